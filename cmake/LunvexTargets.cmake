@@ -1,0 +1,45 @@
+# Helpers that keep the per-folder CMake files short.
+
+# lunvex_sources(<var> <dir>...): every .cpp/.c below the given folders.
+function(lunvex_sources var)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND result ${found})
+  endforeach()
+  set(${var} ${result} PARENT_SCOPE)
+endfunction()
+
+# lunvex_add_tests(<folder> LIBS <libs...>)
+# Every *_test.cpp below <folder> becomes one test program. A test file picks
+# its CTest labels with a comment line such as
+#     // ctest-labels: unit concurrency
+# (default "unit"). "gui" tests run under xvfb-run (see scripts/test).
+# In a sanitizer build only the tests with the matching label are added.
+function(lunvex_add_tests folder)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  foreach(src ${tests})
+    file(STRINGS ${src} label_line REGEX "ctest-labels:" LIMIT_COUNT 1)
+    set(labels unit)
+    if(label_line)
+      string(REGEX REPLACE ".*ctest-labels:[ ]*" "" labels "${label_line}")
+      string(REPLACE " " ";" labels "${labels}")
+    endif()
+    if(LUNVEX_SANITIZE STREQUAL "thread" AND NOT "concurrency" IN_LIST labels)
+      continue()
+    endif()
+    if(LUNVEX_SANITIZE STREQUAL "address" AND NOT "asan" IN_LIST labels AND NOT "fuzz" IN_LIST labels)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
+    string(REGEX REPLACE "\\.cpp$" "" name "${rel}")
+    string(REPLACE "/" "_" name "${name}")
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} lunvex_testsupport GTest::gtest)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
+        ENVIRONMENT "LUNVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()

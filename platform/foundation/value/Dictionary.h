@@ -1,0 +1,55 @@
+#pragma once
+// pf::Dictionary: string keys to values, keeping the order keys were first set.
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pf {
+
+class Value;
+
+class Dictionary {
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    Dictionary();
+    Dictionary(std::initializer_list<Entry> entries);
+    Dictionary(const Dictionary&);
+    Dictionary(Dictionary&&) noexcept;
+    Dictionary& operator=(const Dictionary&);
+    Dictionary& operator=(Dictionary&&) noexcept;
+    ~Dictionary();
+
+    std::size_t size() const { return entries_.size(); }
+    std::size_t count() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    bool contains(const std::string& key) const { return find(key) != nullptr; }
+    // The value under key, or nullptr.
+    const Value* find(const std::string& key) const;
+    Value* find(const std::string& key);
+    // The value under key, or a null value.
+    const Value& get(const std::string& key) const;
+    // Replaces the value in place (keeping the key's position) or appends.
+    void set(const std::string& key, Value value);
+    bool remove(const std::string& key);
+    void clear() { entries_.clear(); }
+    // Creates a null entry when missing.
+    Value& operator[](const std::string& key);
+
+    std::vector<std::string> keys() const;
+    std::vector<Value> values() const;
+
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    auto begin() { return entries_.begin(); }
+    auto end() { return entries_.end(); }
+
+    bool operator==(const Dictionary& other) const;  // order-insensitive, as dictionaries compare
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace pf
