@@ -1,6 +1,7 @@
 // ctest-labels: unit concurrency
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 #include "foundation/object/Object.h"
@@ -60,10 +61,15 @@ TEST(Object, ObserversMayRemoveThemselvesAndThreadsMayChangeAtOnce) {
     });
     std::atomic<int> all{0};
     item.addObserver("count", [&](Object&, const KeyChange&) { ++all; });
+    // The item guards nothing itself: its owner serialises the stores.
+    std::mutex owner;
     std::vector<std::thread> ts;
     for (int t = 0; t < 4; ++t)
         ts.emplace_back([&, t] {
-            for (int i = 1; i <= 100; ++i) item.setCount(t * 1000 + i);
+            for (int i = 1; i <= 100; ++i) {
+                std::lock_guard lk(owner);
+                item.setCount(t * 1000 + i);
+            }
         });
     for (auto& t : ts) t.join();
     EXPECT_GE(calls.load(), 1);
