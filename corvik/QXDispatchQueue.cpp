@@ -40,7 +40,11 @@ void QXDispatchQueue::dispatchOneBlock() {
             block = std::move(self->pendingBlocks_.front());
             self->pendingBlocks_.pop_front();
         }
-        block();
+        try {
+            block();
+        } catch (...) {
+            // The queue goes on with its next block; the worker reports the rest.
+        }
         if (self->serial_) {
             std::lock_guard lk(self->lock_);
             if (!self->pendingBlocks_.empty())

@@ -5,8 +5,12 @@ namespace yw {
 void QXLocker::lock(const pf::Block& block) {
     if (!block) return;
     inLock_.wait();
+    // Released even when the block throws.
+    struct Release {
+        pf::DispatchSemaphore& s;
+        ~Release() { s.signal(); }
+    } release{inLock_};
     block();
-    inLock_.signal();
 }
 
 void QXLocker::lock() { inLock_.wait(); }

@@ -196,11 +196,20 @@ struct MainJob {
     DispatchQueuePtr queue;
     std::function<void()> run;
 };
+// GLib's context lock hands a job to the main thread, but ThreadSanitizer
+// cannot see inside GLib; taking this lock on both sides makes the hand-over
+// visible to it (and costs nothing measurable).
+std::mutex g_mainHandoff;
+
 gboolean runMainJob(gpointer data) {
+    { std::lock_guard lk(g_mainHandoff); }
     static_cast<MainJob*>(data)->run();
     return G_SOURCE_REMOVE;
 }
-void freeMainJob(gpointer data) { delete static_cast<MainJob*>(data); }
+void freeMainJob(gpointer data) {
+    { std::lock_guard lk(g_mainHandoff); }
+    delete static_cast<MainJob*>(data);
+}
 }  // namespace
 
 void DispatchQueue::launch(Item item) {
@@ -208,9 +217,13 @@ void DispatchQueue::launch(Item item) {
     if (isMain_) {
         // An idle source on the main thread's default context; GLib wakes the
         // loop when it is attached from another thread.
-        auto* job = new MainJob{self, [self, it = std::make_shared<Item>(std::move(item))]() mutable {
-                                    self->drain(std::move(*it));
-                                }};
+        MainJob* job;
+        {
+            std::lock_guard lk(g_mainHandoff);
+            job = new MainJob{self, [self, it = std::make_shared<Item>(std::move(item))]() mutable {
+                                  self->drain(std::move(*it));
+                              }};
+        }
         GSource* src = g_idle_source_new();
         g_source_set_priority(src, G_PRIORITY_DEFAULT);
         g_source_set_callback(src, runMainJob, job, freeMainJob);

@@ -159,11 +159,21 @@ void OperationQueue::pumpLocked(std::unique_lock<std::mutex>&) {
             if (r && r->barrier) break;
         }
         pending_.pop_front();
+        std::weak_ptr<Object> weakQueue = weak_from_this();
+        bool shared = !weakQueue.expired();
         std::weak_ptr<bool> alive = alive_;
         Operation* raw = front.get();
-        auto token = front->addObserver("isFinished", [this, alive, raw](Object&, const KeyChange& c) {
+        OperationQueue* self = this;
+        auto token = front->addObserver("isFinished", [weakQueue, shared, alive, raw, self](Object&, const KeyChange& c) {
+            if (!c.newValue.boolValue()) return;
+            if (shared) {
+                // Kept alive for the whole call.
+                if (auto q = weakQueue.lock()) static_cast<OperationQueue*>(q.get())->operationEnded(raw);
+                return;
+            }
+            // A queue that is not shared-owned is checked through its flag.
             auto a = alive.lock();
-            if (c.newValue.boolValue() && a && *a) operationEnded(raw);
+            if (a && *a) self->operationEnded(raw);
         });
         running_.push_back({front, token});
         underlying_->async([front, alive] {

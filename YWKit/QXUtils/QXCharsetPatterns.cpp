@@ -1,0 +1,131 @@
+#include "YWKit/QXUtils/QXCharsetPatterns.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "foundation/text/Regex.h"
+#include "foundation/text/Utf16.h"
+
+namespace yw::charset_detail {
+
+namespace {
+
+bool isControlOrSpace(UChar32 c) { return u_iscntrl(c) || u_isUWhiteSpace(c) || c == 0x85; }
+
+template <typename Pred>
+std::string trimBy(std::string_view s, Pred drop) {
+    // Scan code points from both ends.
+    int32_t start = 0, len = static_cast<int32_t>(s.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    while (start < len) {
+        int32_t i = start;
+        UChar32 c;
+        U8_NEXT(p, i, len, c);
+        if (c < 0 || !drop(c)) break;
+        start = i;
+    }
+    int32_t end = len;
+    while (end > start) {
+        int32_t i = end;
+        UChar32 c;
+        U8_PREV(p, start, i, c);
+        if (c < 0 || !drop(c)) break;
+        end = i;
+    }
+    return std::string(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
+}  // namespace
+
+std::optional<std::string> firstCapture(std::string_view text, std::string_view pattern, std::size_t group,
+                                        bool caseInsensitive) {
+    auto rx = pf::Regex::compile(pattern, caseInsensitive ? std::uint32_t{pf::kRegexCaseInsensitive} : 0u);
+    if (!rx) return std::nullopt;
+    auto m = rx->find(text);
+    if (!m) return std::nullopt;
+    pf::Range r = m->range(group);
+    if (!r.found()) return std::string();
+    return pf::text::substring(text, r.location, r.length);
+}
+
+std::optional<std::string> replaceAll(std::string_view text, std::string_view pattern, std::string_view templ,
+                                      bool caseInsensitive) {
+    auto rx = pf::Regex::compile(pattern, caseInsensitive ? std::uint32_t{pf::kRegexCaseInsensitive} : 0u);
+    if (!rx) return std::nullopt;
+    return rx->replace(text, templ);
+}
+
+std::string escapeTemplate(std::string_view literal) {
+    std::string out;
+    for (char c : literal) {
+        if (c == '$' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string filterControl(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\r' && c != '\t' && c != '\n') out += c;
+    return trimBy(out, isControlOrSpace);
+}
+
+std::string trimWhitespace(std::string_view s) {
+    return trimBy(s, [](UChar32 c) { return u_isUWhiteSpace(c) || c == 0x85 || (c >= 0x0A && c <= 0x0D); });
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string lowercase(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string unescapeUnicode(std::string_view s) {
+    auto hex4 = [&](std::size_t at, char16_t& v) {
+        if (at + 6 > s.size() || s[at] != '%' || (s[at + 1] != 'u' && s[at + 1] != 'U')) return false;
+        v = 0;
+        for (std::size_t k = at + 2; k < at + 6; ++k) {
+            char c = s[k];
+            int h = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            if (h < 0) return false;
+            v = static_cast<char16_t>(v * 16 + h);
+        }
+        return true;
+    };
+    std::u16string units;
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        char16_t v;
+        if (hex4(i, v)) {
+            units.clear();
+            units += v;
+            i += 6;
+            char16_t lo;
+            if (U16_IS_LEAD(v) && hex4(i, lo) && U16_IS_TRAIL(lo)) {
+                units += lo;
+                i += 6;
+            }
+            out += pf::text::toUtf8(units);
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace yw::charset_detail
