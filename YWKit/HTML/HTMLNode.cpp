@@ -117,15 +117,18 @@ HTMLNodePtr HTMLNode::initWithName(const std::string& name, const std::string& s
 }
 
 HTMLNode::~HTMLNode() {
-    if (node_ && node_->_private == this) nodeRelease();
+    if (owns_ && node_ && node_->_private == this) nodeRelease();
 }
 
 void HTMLNode::nodeRetain() {
-    if (node_) node_->_private = this;
+    if (!node_) return;
+    node_->_private = this;
+    owns_ = true;
 }
 
 void HTMLNode::nodeRelease() {
     if (!node_) return;
+    owns_ = false;
     node_->_private = nullptr;
     if (!node_->parent) {
         nodeFree(node_);
@@ -736,9 +739,9 @@ void HTMLNode::addAttribute(const std::string& name, const std::string& value) {
     }
     xmlAttrPtr a = xmlNewProp(nullptr, xc(name), xc(value));
     if (!a) return;
+    // The new attribute belongs to its element like any parsed one, so a later
+    // removal frees it (marking it held would leave nobody to free it).
     xmlAddChild(node_, reinterpret_cast<xmlNodePtr>(a));
-    // Added attributes are held by their view, so a later removal only unlinks them.
-    a->_private = this;
 }
 
 void HTMLNode::setAttributeNamed(const std::string& name, const std::string& value) {

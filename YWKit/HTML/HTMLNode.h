@@ -207,6 +207,9 @@ public:
 protected:
     explicit HTMLNode(xmlNodePtr node) : node_(node) {}
     xmlNodePtr node_;
+    // Whether this view took ownership: a view that does not own its node never
+    // touches it when it goes away (the node may be freed already).
+    bool owns_ = false;
 
 private:
     void removeMatches(const HTMLNodeList& matches);
