@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
 #include "YWKit/QXUtils/QXCharsetPatterns.h"
 #include "foundation/charset/Converter.h"
@@ -28,7 +29,7 @@ std::optional<std::string> sniff(std::string_view text) {
     for (const char* pattern : {kMetaPattern, kQuotedMetaPattern, kXMLPattern}) {
         auto name = firstCapture(text, pattern, 2);
         if (!name) continue;
-        std::string cleaned = filterControl(*name);
+        std::string cleaned = filterControlString(*name);
         auto len = pf::text::length(cleaned);
         if (len >= 2 && len <= 9) return cleaned;
     }

@@ -10,8 +10,6 @@ namespace yw::charset_detail {
 
 namespace {
 
-bool isControlOrSpace(UChar32 c) { return u_iscntrl(c) || u_isUWhiteSpace(c) || c == 0x85; }
-
 template <typename Pred>
 std::string trimBy(std::string_view s, Pred drop) {
     // Scan code points from both ends.
@@ -64,14 +62,6 @@ std::string escapeTemplate(std::string_view literal) {
     return out;
 }
 
-std::string filterControl(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c != '\r' && c != '\t' && c != '\n') out += c;
-    return trimBy(out, isControlOrSpace);
-}
-
 std::string trimWhitespace(std::string_view s) {
     return trimBy(s, [](UChar32 c) { return u_isUWhiteSpace(c) || c == 0x85 || (c >= 0x0A && c <= 0x0D); });
 }
@@ -91,40 +81,6 @@ std::string lowercase(std::string_view s) {
     std::string out(s);
     for (auto& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string unescapeUnicode(std::string_view s) {
-    auto hex4 = [&](std::size_t at, char16_t& v) {
-        if (at + 6 > s.size() || s[at] != '%' || (s[at + 1] != 'u' && s[at + 1] != 'U')) return false;
-        v = 0;
-        for (std::size_t k = at + 2; k < at + 6; ++k) {
-            char c = s[k];
-            int h = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-            if (h < 0) return false;
-            v = static_cast<char16_t>(v * 16 + h);
-        }
-        return true;
-    };
-    std::u16string units;
-    std::string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        char16_t v;
-        if (hex4(i, v)) {
-            units.clear();
-            units += v;
-            i += 6;
-            char16_t lo;
-            if (U16_IS_LEAD(v) && hex4(i, lo) && U16_IS_TRAIL(lo)) {
-                units += lo;
-                i += 6;
-            }
-            out += pf::text::toUtf8(units);
-        } else {
-            out += s[i++];
-        }
-    }
     return out;
 }
 

@@ -26,14 +26,10 @@ std::optional<std::string> replaceAll(std::string_view text, std::string_view pa
 // A literal for use inside a replacement template.
 std::string escapeTemplate(std::string_view literal);
 
-// "\r", "\t" and "\n" removed; control and white-space characters trimmed at both ends.
-std::string filterControl(std::string_view s);
 // White space and line breaks trimmed at both ends.
 std::string trimWhitespace(std::string_view s);
 // ASCII case-insensitive equality.
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::string lowercase(std::string_view s);
-// %uXXXX escapes (and surrogate pairs of them) turned into characters.
-std::string unescapeUnicode(std::string_view s);
 
 }  // namespace yw::charset_detail

@@ -3,6 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/QXUtils/QXCharsetPatterns.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/text/Utf16.h"
@@ -29,9 +30,9 @@ std::string escapeQueryComponent(std::string_view s) {
     return pf::url::addingPercentEncoding(s, queryComponentSet()).value_or(std::string(s));
 }
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool hasPart(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-std::vector<std::string> split(std::string_view s, std::string_view separators) {
+std::vector<std::string> splitAtAny(std::string_view s, std::string_view separators) {
     std::vector<std::string> out;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= s.size(); ++i) {
@@ -155,7 +156,7 @@ std::optional<std::string> stringByDecodingURLFormat(std::string_view s) {
 
 std::string stringByEncodingURLFormat(std::string_view s) {
     std::string out;
-    auto pieces = split(s, " ");
+    auto pieces = splitAtAny(s, " ");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i) out += '+';
         out += qx_stringByAddingPercentEscapesUsingEncoding(pieces[i], pf::kUTF8StringEncoding);
@@ -196,20 +197,20 @@ std::optional<std::string> URLReplacingPercentEscapesString(std::string_view s, 
 
 std::string URLAutoAddingPercentEscapesString(std::string_view s, pf::CFStringEncoding encoding) {
     std::string t = URLReplacingPercentEscapesString(s, encoding).value_or(std::string(s));
-    if (contains(t, "%")) t = URLReplacingPercentEscapesString(t, encoding).value_or(t);
+    if (hasPart(t, "%")) t = URLReplacingPercentEscapesString(t, encoding).value_or(t);
     return URLAddingPercentEscapesString(t, encoding);
 }
 
 std::optional<std::string> URLAutoReplacingPercentEscapesString(std::string_view s, pf::CFStringEncoding encoding) {
     std::string t = URLReplacingPercentEscapesString(s, encoding).value_or(std::string(s));
-    if (contains(t, "%")) t = URLReplacingPercentEscapesString(t, encoding).value_or(t);
+    if (hasPart(t, "%")) t = URLReplacingPercentEscapesString(t, encoding).value_or(t);
     return URLReplacingPercentEscapesString(t, encoding);
 }
 
 std::string URLAutoEncodeString(std::string_view s, pf::CFStringEncoding encoding) {
     pf::StringEncoding ns = cs::stringEncodingFromCF(encoding);
     std::string t = URLReplacingPercentEscapesString(s, encoding).value_or(std::string(s));
-    if (contains(t, "%")) {
+    if (hasPart(t, "%")) {
         t = URLReplacingPercentEscapesString(t, encoding).value_or(t);
         if (auto again = legacyRemove(t, ns)) t = *again;
     }
@@ -220,7 +221,7 @@ std::string URLAutoEncodeString(std::string_view s, pf::CFStringEncoding encodin
 std::string URLAutoDecodeString(std::string_view s, pf::CFStringEncoding encoding, bool IDNAHandle) {
     pf::StringEncoding ns = cs::stringEncodingFromCF(encoding);
     std::string t = URLReplacingPercentEscapesString(s, encoding).value_or(std::string(s));
-    if (contains(t, "%")) {
+    if (hasPart(t, "%")) {
         t = URLReplacingPercentEscapesDecodeString(t, ns).value_or(t);
         t = legacyRemove(t, ns).value_or(t);
     }
@@ -264,8 +265,8 @@ std::optional<std::string> URLAutoReplacingPercentEscapesString(std::string_view
 
 pf::Dictionary dictionaryFromQueryComponents(std::string_view s) {
     pf::Dictionary out;
-    for (const auto& piece : split(s, "&")) {
-        auto parts = split(piece, "=");
+    for (const auto& piece : splitAtAny(s, "&")) {
+        auto parts = splitAtAny(piece, "=");
         if (parts.size() < 2) continue;
         // Malformed escapes keep the text as it is.
         std::string key = stringByDecodingURLFormat(parts[0]).value_or(parts[0]);
@@ -277,8 +278,8 @@ pf::Dictionary dictionaryFromQueryComponents(std::string_view s) {
 
 pf::Dictionary queryContentsUsingEncoding(std::string_view s, pf::StringEncoding encoding) {
     pf::Dictionary out;
-    for (const auto& pair : split(s, "&;")) {
-        auto parts = split(pair, "=");
+    for (const auto& pair : splitAtAny(s, "&;")) {
+        auto parts = splitAtAny(pair, "=");
         if (parts.size() > 2) continue;
         std::string key = legacyRemove(parts[0], encoding).value_or(parts[0]);
         pf::Value value;
@@ -295,8 +296,8 @@ pf::Dictionary uriParams(std::string_view s) {
         if (auto q2 = query.find('?'); q2 != std::string_view::npos) query = query.substr(0, q2);
     }
     pf::Dictionary out;
-    for (const auto& piece : split(query, "&")) {
-        auto parts = split(piece, "=");
+    for (const auto& piece : splitAtAny(query, "&")) {
+        auto parts = splitAtAny(piece, "=");
         if (parts[0].empty()) continue;
         std::string value;
         if (parts.size() > 1 && !parts[1].empty())
@@ -314,7 +315,7 @@ std::string stringByAddingQueryDictionary(std::string_view s, const pf::Dictiona
         if (!pairs.empty()) pairs += '&';
         pairs += key + "=" + v;
     }
-    return std::string(s) + (contains(s, "?") ? "&" : "?") + pairs;
+    return std::string(s) + (hasPart(s, "?") ? "&" : "?") + pairs;
 }
 
 std::string stringByAddingURLEncodedQueryDictionary(std::string_view s, const pf::Dictionary& query) {
@@ -384,8 +385,8 @@ pf::Dictionary URLParts(std::string_view s) {
 }
 
 std::optional<std::string> locationHref(std::string_view s) {
-    if (!contains(s, "location.href") || !contains(s, "=")) return std::nullopt;
-    std::string cleaned = charset_detail::filterControl(s);
+    if (!hasPart(s, "location.href") || !hasPart(s, "=")) return std::nullopt;
+    std::string cleaned = filterAllWarningString(s);
     auto href = charset_detail::firstCapture(cleaned, "href\\s*=\\s*'(.*)'\\s*;", 1);
     if (!href || href->empty()) return std::nullopt;
     return href;

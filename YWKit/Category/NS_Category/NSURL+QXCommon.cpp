@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
+#include "YWKit/Category/NS_Category/NSString+QXUnicode.h"
 #include "YWKit/QXUtils/QXCharsetPatterns.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/url/PercentEncoding.h"
@@ -16,8 +18,8 @@ using pf::url::AllowedSet;
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
+bool beginsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool hasPart(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
 
 std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {
     std::size_t p = 0;
@@ -55,7 +57,7 @@ std::string escapeForRebuild(const std::string& text) {
 
 // "." and ".." resolved, repeated "/" collapsed, a trailing "/" removed.
 std::string standardizePath(std::string_view path) {
-    bool absolute = startsWith(path, "/");
+    bool absolute = beginsWith(path, "/");
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
@@ -144,9 +146,9 @@ const std::vector<pf::CFStringEncoding>& linkFallbackEncodings() {
 std::optional<URL> URLWithCommonString(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
     std::string s = replaceAllLiteral(std::string(*text), "%23", "#");
-    if (startsWith(s, "file://") || startsWith(s, "/")) {
+    if (beginsWith(s, "file://") || beginsWith(s, "/")) {
         auto readFile = [](const std::string& t) -> std::optional<URL> {
-            if (startsWith(t, "/")) return URL::fileURLWithPath(t);
+            if (beginsWith(t, "/")) return URL::fileURLWithPath(t);
             auto u = URL::parse(t);
             if (u && u->isFileURL()) return u;
             return std::nullopt;
@@ -156,7 +158,7 @@ std::optional<URL> URLWithCommonString(std::optional<std::string_view> text) {
         if (!escaped) return std::nullopt;
         return readFile(*escaped);
     }
-    if (!contains(s, "#"))
+    if (!hasPart(s, "#"))
         if (auto u = URL::parse(s)) return u;
     pf::Dictionary parts = URLParts(s);
     std::string rebuilt =
@@ -262,7 +264,7 @@ std::optional<URL> URLByAppendingPath(const URL& url, std::optional<std::string_
     std::string r(*path);
     if (auto absolute = UTF8NotFileURLWithString(r, commonEncoding); absolute && absolute->hasScheme()) return absolute;
     std::string n;
-    if (startsWith(r, "/")) {
+    if (beginsWith(r, "/")) {
         n = r;
     } else {
         std::string p = url.path();
@@ -280,7 +282,7 @@ std::optional<URL> URLByAppendingPath(const URL& url, std::optional<std::string_
             char next = after < a.size() ? a[after] : '\0';
             if (next == '\0' || next == '?' || next == '#') {
                 // A query or fragment reference stays on the same document.
-                if (startsWith(r, "?") || startsWith(r, "#")) {
+                if (beginsWith(r, "?") || beginsWith(r, "#")) {
                     n = standardizePath(p + r);
                     done = true;
                 } else {
@@ -294,7 +296,7 @@ std::optional<URL> URLByAppendingPath(const URL& url, std::optional<std::string_
         }
         if (!done) n = standardizePath(joinPath(dir, r));
         // A path under an authority always starts at the root.
-        if (url.host() && !startsWith(n, "/")) n = "/" + n;
+        if (url.host() && !beginsWith(n, "/")) n = "/" + n;
     }
     if (r.size() >= 2 && r.back() == '/' && (n.empty() || n.back() != '/')) n += '/';
     return URLByReplacingPathWithPath(url, n, withAbsolute, commonEncoding);
@@ -313,7 +315,7 @@ std::optional<URL> URLByAppendingPath(const URL& url, std::optional<std::string_
 
 std::optional<URL> URLByAppendingPathWithRelativePath(const URL& url, std::string_view path) {
     std::string n = standardizePath(joinPath(url.path(), path));
-    if (url.host() && !startsWith(n, "/")) n = "/" + n;
+    if (url.host() && !beginsWith(n, "/")) n = "/" + n;
     if (path.size() >= 2 && path.back() == '/' && (n.empty() || n.back() != '/')) n += '/';
     return URLByReplacingPathWithPath(url, n);
 }
@@ -356,7 +358,7 @@ std::optional<std::string> addURLStr(std::optional<std::string_view> base, bool 
                                      std::optional<std::string_view> link) {
     if (!link || link->empty()) return std::nullopt;
     if (!base) return std::string(*link);
-    std::string l = charset_detail::unescapeUnicode(charset_detail::filterControl(*link));
+    std::string l = unescapeUnicode(filterControlString(*link));
     if (l.empty()) return std::nullopt;
 
     // Decode the link; its encoding becomes the working one.
@@ -384,28 +386,28 @@ std::optional<std::string> addURLStr(std::optional<std::string_view> base, bool 
     std::optional<std::string> t;
     bool absolute = false;
     auto found = [&](const char* pattern) { return charset_detail::firstCapture(*d, pattern, 1); };
-    if (contains(*d, "http://")) {
+    if (hasPart(*d, "http://")) {
         t = found("(http://.*)");
         absolute = true;
-    } else if (contains(*d, "https://")) {
+    } else if (hasPart(*d, "https://")) {
         t = found("(https://.*)");
         absolute = true;
     } else {
         t = d;
     }
-    if (contains(*d, "HTTP://")) {
+    if (hasPart(*d, "HTTP://")) {
         t = found("(HTTP://.*)");
         absolute = true;
-    } else if (contains(*d, "HTTPS://")) {
+    } else if (hasPart(*d, "HTTPS://")) {
         t = found("(HTTPS://.*)");
         absolute = true;
-    } else if (!absolute && startsWith(*d, "//")) {
+    } else if (!absolute && beginsWith(*d, "//")) {
         std::string rest = d->substr(2);
         std::size_t slash = rest.find('/');
         if (slash != std::string::npos) {
             std::string first = rest.substr(0, slash);
             bool isHost = u && u->host() && first == *u->host();
-            if (isHost || (contains(first, ".") && charset_detail::firstCapture(first, kHostPattern, 0))) {
+            if (isHost || (hasPart(first, ".") && charset_detail::firstCapture(first, kHostPattern, 0))) {
                 std::string scheme = u && u->scheme() ? *u->scheme() : "http";
                 t = scheme + ":" + *d;
                 absolute = true;

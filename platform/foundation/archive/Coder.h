@@ -91,7 +91,7 @@ public:
 
     // ---- encoding ----------------------------------------------------------
     // Any value: plain values inline, object handles by reference (the object
-    // must be Coding, otherwise null is recorded). A null value records an
+    // must be Coding, otherwise the whole archiving fails). A null value records an
     // explicit null under the key (containsValueForKey answers true).
     virtual void encodeObject(const Value& value, const std::string& key) = 0;
     template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>

@@ -1,0 +1,30 @@
+#pragma once
+// YWHTMLAttributeNode: a handle on an attribute. A detached attribute keeps
+// its namespace in a declaration private to the handle (attrNsPtr).
+#include "YWKit/HTML/YWHTMLNode.h"
+
+namespace yw {
+
+class YWHTMLAttributeNode : public YWHTMLNode {
+public:
+    using YWHTMLNode::YWHTMLNode;
+    ~YWHTMLAttributeNode() override;
+
+    xmlAttrPtr xmlAttr() const { return static_cast<xmlAttrPtr>(ptr_); }
+    xmlNsPtr attrNsPtr() const { return attrNs_; }
+
+    std::optional<std::string> name() const override;
+    std::optional<std::string> stringValue() const override;
+    void setStringValue(const std::string& value) override;
+    std::optional<std::string> URI() const override;
+    void setURI(const std::optional<std::string>& uri) override;
+    void detach() override;
+    YWHTMLNodePtr previousNode() override { return nullptr; }
+    YWHTMLNodePtr nextNode() override { return nullptr; }
+
+private:
+    void freePrivateNs();
+    xmlNsPtr attrNs_ = nullptr;
+};
+
+}  // namespace yw
