@@ -23,6 +23,7 @@ public:
     YWHTMLNodePtr nextNode() override { return nullptr; }
 
 private:
+    friend class YWHTMLElement;
     void freePrivateNs();
     xmlNsPtr attrNs_ = nullptr;
 };
