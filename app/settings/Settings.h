@@ -34,6 +34,7 @@ public:
     std::vector<std::string> archiveSuperclasses() const override { return {"QXBaseSettings"}; }
 
     void initCommon() override;
+    void initLoad() override;
     void encodeWithCoder(pf::Coder& coder) const override;
     void decodeWithCoder(pf::Coder& coder) override;
     // The archive's factory: defaults first, then what the archive holds.
@@ -126,7 +127,7 @@ public:
     void setWebAdBlockEnable(bool value);
     void setWebContentBlockEnable(bool value);
     void setEnableAdBlockNb(const pf::Value& number) { setWebAdBlockEnable(number.boolValue()); }
-    void setWebContentBlockEnableNb(const pf::Value& number) { setWebAdBlockEnable(number.boolValue()); }
+    void setWebContentBlockEnableNb(const pf::Value& number) { setWebContentBlockEnable(number.boolValue()); }
     std::int64_t blockCount() const;
 
     // ---- folders -----------------------------------------------------------------------------------
@@ -138,6 +139,8 @@ protected:
 
 private:
     static pf::Array buildAgentList();
+    void initOwnDefaults();
+    static std::shared_ptr<Settings> load();
     void postUserAgentChanged();
     bool offlineBool(const char* entry, bool def) const;
     void setOfflineEntry(const char* property, const char* entry, const pf::Value& value);
