@@ -4,25 +4,11 @@
 // Not re-entrant: a block run by lock() must not lock the same locker again.
 #include <memory>
 
-#include "foundation/dispatch/Block.h"
-#include "foundation/dispatch/DispatchSemaphore.h"
+#include "foundation/dispatch/SemaphoreLock.h"
 
 namespace corvik {
 
-class QXAysncSLocker {
-public:
-    QXAysncSLocker() = default;
-    QXAysncSLocker(const QXAysncSLocker&) = delete;
-    QXAysncSLocker& operator=(const QXAysncSLocker&) = delete;
-
-    // lock: — a null block does nothing.
-    void lock(const pf::Block& block);
-    void lock();
-    void unlock();
-
-private:
-    pf::DispatchSemaphore inLock_{1};
-};
+class QXAysncSLocker : public pf::SemaphoreLock {};
 
 using QXAysncSLockerPtr = std::shared_ptr<QXAysncSLocker>;
 

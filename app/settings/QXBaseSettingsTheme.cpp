@@ -30,7 +30,7 @@ pf::ColorPtr colorFromHex(std::string s) {
 pf::ColorPtr rgb(int r, int g, int b) { return pf::Color::make(r / 255.0, g / 255.0, b / 255.0, 1.0); }
 
 pf::FontPtr systemFont(double size, bool bold = false) {
-    return pf::Font::withFamily(QXBaseSettings::systemFontFamily(), size, bold ? pf::kFontBoldTrait : 0);
+    return pf::Font::withFamily(QXBaseSettings::systemFontFamily(), size, bold ? std::uint32_t{pf::kFontBoldTrait} : std::uint32_t{0});
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ public:
     std::vector<std::string> archiveSuperclasses() const override { return {"QXBaseSettings"}; }
 
     void initCommon() override;
-    void initLoad() override;
     void encodeWithCoder(pf::Coder& coder) const override;
     void decodeWithCoder(pf::Coder& coder) override;
     // The archive's factory: defaults first, then what the archive holds.

@@ -113,22 +113,11 @@ struct Waiter {
 };
 }  // namespace
 
-void DispatchQueue::sync(Block block) {
-    if (!block) return;
-    if (current() == this) {
-        block();
-        return;
-    }
-    auto w = std::make_shared<Waiter>();
-    enqueue(Item{[&block, w] {
-                     block();
-                     w->finish();
-                 },
-                 false});
-    w->wait();
-}
+void DispatchQueue::sync(Block block) { syncItem(std::move(block), false); }
 
-void DispatchQueue::barrierSync(Block block) {
+void DispatchQueue::barrierSync(Block block) { syncItem(std::move(block), !isGlobal_); }
+
+void DispatchQueue::syncItem(Block block, bool barrier) {
     if (!block) return;
     if (current() == this) {
         block();
@@ -139,7 +128,7 @@ void DispatchQueue::barrierSync(Block block) {
                      block();
                      w->finish();
                  },
-                 !isGlobal_});
+                 barrier});
     w->wait();
 }
 

@@ -88,6 +88,7 @@ private:
     friend class DispatchQueueAccess;
 
     void enqueue(Item item);
+    void syncItem(Block block, bool barrier);
     void pumpLocked(std::unique_lock<std::mutex>& lk);
     void launch(Item item);
     void drain(Item first);
