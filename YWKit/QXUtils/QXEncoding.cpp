@@ -1,5 +1,7 @@
 #include "YWKit/QXUtils/QXEncoding.h"
 
+#include "foundation/text/StringOps.h"
+
 #include <spdlog/spdlog.h>
 
 #include "foundation/charset/Converter.h"
@@ -40,20 +42,7 @@ std::optional<std::string> QXEncoding::UnicodeCStrToUnicode(const char* bytes, s
 }
 
 std::string QXEncoding::UrlEncode(std::string_view text) {
-    static constexpr std::string_view kEscaped = "!*'\"();:@&=+$,/?%#[] ";
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        if (kEscaped.find(c) != std::string_view::npos) {
-            auto b = static_cast<unsigned char>(c);
-            out += '%';
-            out += hex[b >> 4];
-            out += hex[b & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return pf::text::percentEscapeBytes(text, "!*'\"();:@&=+$,/?%#[] ");
 }
 
 void QXEncoding::logAllEncodings() {

@@ -1,5 +1,7 @@
 #include "YWKit/Category/NS_Category/NSString+NodeText.h"
 
+#include "foundation/text/StringOps.h"
+
 #include <vector>
 
 #include "YWKit/QXUtils/QXCharsetPatterns.h"
@@ -8,15 +10,7 @@ namespace yw {
 
 namespace {
 
-std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {
-    if (from.empty()) return s;
-    std::size_t p = 0;
-    while ((p = s.find(from, p)) != std::string::npos) {
-        s.replace(p, from.size(), to);
-        p += to.size();
-    }
-    return s;
-}
+using pf::text::replaceAllLiteral;
 
 // Paragraphs as the platform enumerates them: split at "\n", "\r", "\r\n",
 // U+2028 and U+2029 (and U+0085), separators not included.

@@ -1,5 +1,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
 
+#include "foundation/text/StringOps.h"
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -44,15 +46,7 @@ std::vector<std::string> splitAtAny(std::string_view s, std::string_view separat
     return out;
 }
 
-std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {
-    if (from.empty()) return s;
-    std::size_t p = 0;
-    while ((p = s.find(from, p)) != std::string::npos) {
-        s.replace(p, from.size(), to);
-        p += to.size();
-    }
-    return s;
-}
+using pf::text::replaceAllLiteral;
 
 std::string nfkc(std::string_view s) {
     UErrorCode status = U_ZERO_ERROR;
@@ -133,21 +127,7 @@ std::optional<std::string> qx_stringByReplacingPercentEscapesUsingEncoding(std::
     return pf::url::removingPercentEncoding(s);
 }
 
-std::string urlEncoded(std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (char c : s) {
-        if (kEscapeSetE.find(c) != std::string_view::npos) {
-            auto b = static_cast<unsigned char>(c);
-            out += '%';
-            out += hex[b >> 4];
-            out += hex[b & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string urlEncoded(std::string_view s) { return pf::text::percentEscapeBytes(s, kEscapeSetE); }
 
 std::optional<std::string> stringByDecodingURLFormat(std::string_view s) {
     return qx_stringByReplacingPercentEscapesUsingEncoding(replaceAllLiteral(std::string(s), "+", " "),

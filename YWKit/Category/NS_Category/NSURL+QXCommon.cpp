@@ -1,5 +1,7 @@
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 
+#include "foundation/text/StringOps.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -21,14 +23,7 @@ namespace {
 bool beginsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool hasPart(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
 
-std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {
-    std::size_t p = 0;
-    while ((p = s.find(from, p)) != std::string::npos) {
-        s.replace(p, from.size(), to);
-        p += to.size();
-    }
-    return s;
-}
+using pf::text::replaceAllLiteral;
 
 std::string str(const pf::Dictionary& d, const char* key) { return d.get(key).asString(); }
 

@@ -1,0 +1,38 @@
+#pragma once
+// Small literal string operations shared across the kit.
+#include <string>
+#include <string_view>
+
+namespace pf::text {
+
+// Every occurrence of from replaced by to, left to right, without rescanning
+// the replacement. An empty from changes nothing.
+inline std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
+    std::size_t p = 0;
+    while ((p = s.find(from, p)) != std::string::npos) {
+        s.replace(p, from.size(), to);
+        p += to.size();
+    }
+    return s;
+}
+
+// Each byte found in escaped written as %XX (upper-case hex); others kept.
+inline std::string percentEscapeBytes(std::string_view s, std::string_view escaped) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (escaped.find(c) != std::string_view::npos) {
+            auto b = static_cast<unsigned char>(c);
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace pf::text
