@@ -10,9 +10,19 @@ const xmlChar* xstr(const std::string& s) { return reinterpret_cast<const xmlCha
 }  // namespace
 
 YWHTMLAttributeNode::~YWHTMLAttributeNode() {
+    // A private declaration exists only while the attribute is on no element,
+    // so this handle owns both; the attribute itself is freed by the base.
+    if (attrNs_) xmlFreeNs(attrNs_);
+}
+
+void YWHTMLAttributeNode::adoptPrivateNs() {
     xmlAttrPtr a = xmlAttr();
-    if (a && a->ns == attrNs_) a->ns = nullptr;
-    freePrivateNs();
+    if (!attrNs_ || !a || !a->parent) return;
+    attrNs_->next = nullptr;
+    xmlNsPtr* tail = &a->parent->nsDef;
+    while (*tail) tail = &(*tail)->next;
+    *tail = attrNs_;
+    attrNs_ = nullptr;
 }
 
 void YWHTMLAttributeNode::freePrivateNs() {
@@ -78,6 +88,7 @@ void YWHTMLAttributeNode::setURI(const std::optional<std::string>& uri) {
     }
     attrNs_ = xmlNewNs(nullptr, xstr(*uri), nullptr);
     a->ns = attrNs_;
+    adoptPrivateNs();
 }
 
 void YWHTMLAttributeNode::detach() {

@@ -25,6 +25,9 @@ public:
 private:
     friend class YWHTMLElement;
     void freePrivateNs();
+    // Once the attribute is on an element, its private declaration moves into
+    // the element's list so the tree owns it.
+    void adoptPrivateNs();
     xmlNsPtr attrNs_ = nullptr;
 };
 

@@ -240,16 +240,7 @@ void YWHTMLElement::addAttribute(const YWHTMLNodePtr& attribute) {
         last->next = a;
         a->prev = last;
     }
-    if (auto ah = std::dynamic_pointer_cast<YWHTMLAttributeNode>(attribute); ah && ah->attrNs_ && !a->ns) {
-        // The private declaration moves onto the element, so the tree holds it.
-        xmlNsPtr ns = ah->attrNs_;
-        ah->attrNs_ = nullptr;
-        ns->next = nullptr;
-        xmlNsPtr* tail = &xmlNode()->nsDef;
-        while (*tail) tail = &(*tail)->next;
-        *tail = ns;
-        a->ns = ns;
-    }
+    if (auto ah = std::dynamic_pointer_cast<YWHTMLAttributeNode>(attribute)) ah->adoptPrivateNs();
     attribute->owner_ = self();
 }
 

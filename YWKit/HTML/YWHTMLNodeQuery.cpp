@@ -114,8 +114,9 @@ std::optional<YWHTMLNodeList> YWHTMLNode::nodesForXPath(const std::string& xpath
     if (temp) {
         temp->children = temp->last = nullptr;
         top->parent = nullptr;
-        xmlFreeDoc(temp);
+        // Before the document goes: its ID table still names the tree's attributes.
         recursiveStripDocPointersFromNode(top);
+        xmlFreeDoc(temp);
     }
     if (block) block(result ? &*result : nullptr, nullptr, kFinal, true);
     return result;
@@ -140,8 +141,9 @@ std::string stepsUpFrom(xmlNodePtr start, xmlNodePtr stopAt) {
         std::string step;
         if (p->parent || p->doc) {
             int pos = 1;
+            // Same kind and name, so the step selects the node again (a DTD is named like the root).
             for (xmlNodePtr s = p->prev; s; s = s->prev)
-                if (xmlStrEqual(s->name, p->name)) ++pos;
+                if (s->type == p->type && xmlStrEqual(s->name, p->name)) ++pos;
             step = "/" + name + "[" + std::to_string(pos) + "]";
         } else {
             step = name;

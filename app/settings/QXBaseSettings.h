@@ -20,6 +20,55 @@
 #include "foundation/object/Object.h"
 #include "foundation/value/Value.h"
 
+// Colour properties and the style-sheet variables they read.
+#define LUNVEX_THEME_COLORS(X) \
+    X(navigationColor, "$top-bar-tint-color") \
+    X(mainBackgroundColor, "$main-bg-color") \
+    X(cellBgColor, "$cell-bg-color") \
+    X(cellSectionBgColor, "$cell-section-bg-color") \
+    X(cellSectionTextColor, "$cell-section-text-color") \
+    X(cellSelectedColor, "$cell-selected-bg-color") \
+    X(tintColor, "$toolbar-tint-color") \
+    X(webTabToolbarTintColor, "$webtoolbar-bartint-color") \
+    X(webNavBottomLineColor, "$webNavBottomLineColor") \
+    X(webNavBottomLineColor1, "$webNavBottomLineColor1") \
+    X(webNavBgColor, "$webNavBgColor") \
+    X(webNavInputBgColor, "$webNavInputBgColor") \
+    X(webBackgroundColor, "$webBgColor") \
+    X(webDividerColor, "$webCellSeparatorColor") \
+    X(webCellBgColor, "$webBgColor") \
+    X(webSectionBgColor, "$webBgColor") \
+    X(foregroundColor, "$main-text-color") \
+    X(subforegroundColor, "$sub-text-color") \
+    X(foregroundColor_Readed, "$sub-text-color1") \
+    X(foregroundColor_Browser, "$sub-text-color2") \
+    X(foregroundSelectedColor, "$foregroundSelectedColor") \
+    X(foregroundGrayColor, "$sub-text-color") \
+    X(channelActiveColor, "$channelActiveColor") \
+    X(channelColor, "$channelColor") \
+    X(popBgColor, "$popBgColor") \
+    X(dividerColor, "$table-separator-color") \
+    X(borderColor, "$borderColor") \
+    X(buttonColor, "$buttonColor") \
+    X(hightLightColor, "$hightLightColor") \
+    X(contentTextColor, "$contentTextColor") \
+    X(sliderColor, "$sliderColor") \
+    X(titleColor, "$titleColor") \
+    X(textColor, "$textColor") \
+    X(commentColor, "$commentColor") \
+    X(commentMoreBgColor, "$commentMoreBgColor") \
+    X(authorColor, "$authorColor") \
+    X(replyColor, "$replyColor") \
+    X(dateColor, "$dateColor") \
+    X(floorColor, "$floorColor") \
+    X(quoteColor, "$quoteColor") \
+    X(quoteLineColor, "$quoteLineColor") \
+    X(quoteFillColor, "$quoteFillColor") \
+    X(linkColor, "$linkColor") \
+    X(linkClickColor, "$linkClickColor")
+#define LUNVEX_COLOR_GETTER(name, var) \
+    pf::ColorPtr name() const { return casColorForKey(std::string(var)); }
+
 namespace lunvex {
 
 enum class SetterKind { Saving, Manual, Plain };
@@ -148,16 +197,7 @@ public:
     static std::optional<std::string> colorVariableForProperty(const std::string& property);
     pf::ColorPtr colorForProperty(const std::string& property) const;
 
-    pf::ColorPtr navigationColor() const { return colorForProperty("navigationColor"); }
-    pf::ColorPtr mainBackgroundColor() const { return colorForProperty("mainBackgroundColor"); }
-    pf::ColorPtr cellBgColor() const { return colorForProperty("cellBgColor"); }
-    pf::ColorPtr tintColor() const { return colorForProperty("tintColor"); }
-    pf::ColorPtr webBackgroundColor() const { return colorForProperty("webBackgroundColor"); }
-    pf::ColorPtr webNavBgColor() const { return colorForProperty("webNavBgColor"); }
-    pf::ColorPtr foregroundColor() const { return colorForProperty("foregroundColor"); }
-    pf::ColorPtr subforegroundColor() const { return colorForProperty("subforegroundColor"); }
-    pf::ColorPtr contentTextColor() const { return colorForProperty("contentTextColor"); }
-    pf::ColorPtr dividerColor() const { return colorForProperty("dividerColor"); }
+    LUNVEX_THEME_COLORS(LUNVEX_COLOR_GETTER)
     pf::ColorPtr readBackgroundColorOfTheme(std::int64_t n) const;
     pf::ColorPtr inputTextColor() const { return CASColorForKey(std::string("$search-text-color")); }
     pf::ColorPtr backgroundColor() const { return nullptr; }

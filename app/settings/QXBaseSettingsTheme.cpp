@@ -229,52 +229,9 @@ pf::FontPtr QXBaseSettings::CASFont(const std::string& fontVar, const std::strin
 }
 
 std::optional<std::string> QXBaseSettings::colorVariableForProperty(const std::string& property) {
-    static const std::map<std::string, std::string> table{
-        {"navigationColor", "$top-bar-tint-color"},
-        {"mainBackgroundColor", "$main-bg-color"},
-        {"cellBgColor", "$cell-bg-color"},
-        {"cellSectionBgColor", "$cell-section-bg-color"},
-        {"cellSectionTextColor", "$cell-section-text-color"},
-        {"cellSelectedColor", "$cell-selected-bg-color"},
-        {"tintColor", "$toolbar-tint-color"},
-        {"webTabToolbarTintColor", "$webtoolbar-bartint-color"},
-        {"webNavBottomLineColor", "$webNavBottomLineColor"},
-        {"webNavBottomLineColor1", "$webNavBottomLineColor1"},
-        {"webNavBgColor", "$webNavBgColor"},
-        {"webNavInputBgColor", "$webNavInputBgColor"},
-        {"webBackgroundColor", "$webBgColor"},
-        {"webDividerColor", "$webCellSeparatorColor"},
-        {"webCellBgColor", "$webBgColor"},
-        {"webSectionBgColor", "$webBgColor"},
-        {"foregroundColor", "$main-text-color"},
-        {"subforegroundColor", "$sub-text-color"},
-        {"foregroundColor_Readed", "$sub-text-color1"},
-        {"foregroundColor_Browser", "$sub-text-color2"},
-        {"foregroundSelectedColor", "$foregroundSelectedColor"},
-        {"foregroundGrayColor", "$sub-text-color"},
-        {"channelActiveColor", "$channelActiveColor"},
-        {"channelColor", "$channelColor"},
-        {"popBgColor", "$popBgColor"},
-        {"dividerColor", "$table-separator-color"},
-        {"borderColor", "$borderColor"},
-        {"buttonColor", "$buttonColor"},
-        {"hightLightColor", "$hightLightColor"},
-        {"contentTextColor", "$contentTextColor"},
-        {"sliderColor", "$sliderColor"},
-        {"titleColor", "$titleColor"},
-        {"textColor", "$textColor"},
-        {"commentColor", "$commentColor"},
-        {"commentMoreBgColor", "$commentMoreBgColor"},
-        {"authorColor", "$authorColor"},
-        {"replyColor", "$replyColor"},
-        {"dateColor", "$dateColor"},
-        {"floorColor", "$floorColor"},
-        {"quoteColor", "$quoteColor"},
-        {"quoteLineColor", "$quoteLineColor"},
-        {"quoteFillColor", "$quoteFillColor"},
-        {"linkColor", "$linkColor"},
-        {"linkClickColor", "$linkClickColor"},
-    };
+#define LUNVEX_COLOR_ENTRY(name, var) {#name, var},
+    static const std::map<std::string, std::string> table{LUNVEX_THEME_COLORS(LUNVEX_COLOR_ENTRY)};
+#undef LUNVEX_COLOR_ENTRY
     auto it = table.find(property);
     if (it == table.end()) return std::nullopt;
     return it->second;

@@ -360,3 +360,146 @@ pf::Value QXEModelDb::valueForKey(const std::string& key) const {
 }
 
 }  // namespace lunvex
+
+// --- rows of the article table ---
+
+namespace lunvex {
+
+namespace {
+bool hasColumn(const pf::sql::ResultSet& rs, const char* c) { return rs.columnIndex(c) >= 0 && !rs.isNull(c); }
+OptInt colInt(const pf::sql::ResultSet& rs, const char* c) {
+    return hasColumn(rs, c) ? integerFromValue(rs.value(c)) : std::nullopt;
+}
+OptReal colReal(const pf::sql::ResultSet& rs, const char* c) {
+    return hasColumn(rs, c) ? realFromValue(rs.value(c)) : std::nullopt;
+}
+OptText colText(const pf::sql::ResultSet& rs, const char* c) {
+    return hasColumn(rs, c) ? OptText(rs.string(c)) : std::nullopt;
+}
+OptDate colDate(const pf::sql::ResultSet& rs, const char* c) {
+    auto t = colReal(rs, c);
+    return t ? OptDate(pf::Date{*t}) : std::nullopt;
+}
+}  // namespace
+
+QXEModelDbPtr QXEModelDb::fromResultSet(const pf::sql::ResultSet& rs) {
+    auto r = make();
+    r->dbNid_ = colInt(rs, "nid");
+    r->existenceInDb_ = r->dbNid_.has_value();
+    r->dbUUID_ = colText(rs, "uuid");
+    r->dbGuid_ = colText(rs, "guid");
+    r->dbUrl_ = colText(rs, "url");
+    r->dbTitle_ = colText(rs, "title");
+    r->dbReferer_ = colText(rs, "referer");
+    r->dbDesc_ = colText(rs, "desc");
+    r->dbSource_ = colText(rs, "source");
+    r->dbSourceid_ = colText(rs, "sourceid");
+    r->dbImageCount_ = colInt(rs, "image_count");
+    if (auto images = colText(rs, "images")) {
+        auto v = pf::jsonParse(*images);
+        if (v && v->isArray()) r->dbImages_ = v->asArray();
+    }
+    r->dbImageLayoutType_ = colInt(rs, "image_layout");
+    r->dbPdate_ = colText(rs, "pdate");
+    r->dbUpdate_ = colText(rs, "updatestr");
+    r->dbPTime_ = colReal(rs, "ptime");
+    r->dbUTime_ = colReal(rs, "uptime");
+    r->dbDownloadDate_ = colDate(rs, "ddate");
+    r->dbCdate_ = colDate(rs, "cdate");
+    r->dbUdate_ = colDate(rs, "udate");
+    r->dbSubDesc1_ = colText(rs, "subDesc1");
+    r->dbSubDesc2_ = colText(rs, "subDesc2");
+    r->dbSubDesc3_ = colText(rs, "subDesc3");
+    r->dbcontentLen_ = colInt(rs, "contentLen");
+    r->dbType_ = colInt(rs, "type");
+    r->dbDisable_ = colInt(rs, "disable");
+    r->dbDel_ = colInt(rs, "del");
+    r->dbDelTime_ = colDate(rs, "deltime");
+    r->dbPermaLink_ = colInt(rs, "permaLink");
+    r->dbIfid_ = colInt(rs, "ifid");
+    r->dbIfgid_ = colInt(rs, "ifgid");
+    r->dbIfcateid_ = colInt(rs, "ifcateid");
+    r->dbIfcontentid_ = colInt(rs, "ifcontentid");
+    r->dbReveal_ = colInt(rs, "reveal");
+    r->dbAccess_ = colInt(rs, "access");
+    r->dbReaded_ = colInt(rs, "readed");
+    r->dbLastread_ = colDate(rs, "lastread");
+    r->setDbOtherinfo(colText(rs, "otherinfo"));
+    r->dbContentType_ = colInt(rs, "content_type");
+    r->dbLiked_ = colInt(rs, "liked");
+    r->dbLikedTime_ = colDate(rs, "likedtime");
+    r->dbModeItemType_ = colInt(rs, "modetype");
+    r->dbSubscribe_ = colInt(rs, "subscribe");
+    // Body values, when the query joined the body row in.
+    r->dbAllDescLen_ = colInt(rs, "excontentlen");
+    r->dbAllDesc_ = colText(rs, "excontent");
+    r->dbContent_ = colText(rs, "content");
+    r->dbOLen_ = colInt(rs, "oLen");
+    r->dbOExtractLen_ = colInt(rs, "oextractlen");
+    if (auto o = colText(rs, "others")) {
+        if (auto d = jsonDictionaryFromText(*o)) r->dbContentOthers_ = std::move(*d);
+    }
+    return r;
+}
+
+pf::Dictionary QXEModelDb::dbColumnValues() const {
+    pf::Dictionary kv;
+    auto i = [&](const OptInt& v, const char* c) {
+        if (v) kv.set(c, pf::Value(static_cast<long long>(*v)));
+    };
+    auto t = [&](const OptText& v, const char* c) {
+        if (v) kv.set(c, *v);
+    };
+    auto r = [&](const OptReal& v, const char* c) {
+        if (v) kv.set(c, *v);
+    };
+    auto d = [&](const OptDate& v, const char* c) {
+        if (v) kv.set(c, v->secondsSince1970);
+    };
+    t(dbUUID_, "uuid");
+    t(dbGuid_, "guid");
+    t(dbUrl_, "url");
+    t(dbTitle_, "title");
+    t(dbReferer_, "referer");
+    t(dbDesc_, "desc");
+    t(dbSource_, "source");
+    t(dbSourceid_, "sourceid");
+    i(dbImageCount_, "image_count");
+    if (dbImages_) {
+        if (auto json = pf::jsonSerialize(pf::Value(*dbImages_))) kv.set("images", *json);
+    }
+    i(dbImageLayoutType_, "image_layout");
+    t(dbPdate_, "pdate");
+    t(dbUpdate_, "updatestr");
+    r(dbPTime_, "ptime");
+    r(dbUTime_, "uptime");
+    d(dbDownloadDate_, "ddate");
+    d(dbCdate_, "cdate");
+    d(dbUdate_, "udate");
+    t(dbSubDesc1_, "subDesc1");
+    t(dbSubDesc2_, "subDesc2");
+    t(dbSubDesc3_, "subDesc3");
+    i(dbcontentLen_, "contentLen");
+    i(dbType_, "type");
+    i(dbDisable_, "disable");
+    i(dbDel_, "del");
+    d(dbDelTime_, "deltime");
+    i(dbPermaLink_, "permaLink");
+    i(dbIfid_, "ifid");
+    i(dbIfgid_, "ifgid");
+    i(dbIfcateid_, "ifcateid");
+    i(dbIfcontentid_, "ifcontentid");
+    i(dbReveal_, "reveal");
+    i(dbAccess_, "access");
+    i(dbReaded_, "readed");
+    d(dbLastread_, "lastread");
+    t(dbOtherinfo_, "otherinfo");
+    i(dbContentType_, "content_type");
+    i(dbLiked_, "liked");
+    d(dbLikedTime_, "likedtime");
+    i(dbModeItemType_, "modetype");
+    i(dbSubscribe_, "subscribe");
+    return kv;
+}
+
+}  // namespace lunvex

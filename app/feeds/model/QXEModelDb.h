@@ -10,6 +10,7 @@
 #include "app/feeds/model/QXEProperty.h"
 #include "app/feeds/model/QXEValueUpdate.h"
 #include "foundation/archive/Coder.h"
+#include "foundation/sql/Database.h"
 #include "foundation/object/Object.h"
 
 namespace lunvex {
@@ -68,6 +69,13 @@ public:
     static pf::ObjectPtr initWithCoder(pf::Coder& coder);
     // The classes an unarchiver must allow to read rows and articles.
     static const pf::ClassSet& archiveClasses();
+
+    // A row read from a query of the article table (body columns joined in
+    // are taken when the query has them); nid and existence are set first.
+    static QXEModelDbPtr fromResultSet(const pf::sql::ResultSet& rs);
+    // Column name to value for every present stored field of the article
+    // table (never nid, never the body columns); dates as seconds since 1970.
+    pf::Dictionary dbColumnValues() const;
 
     // Equality of rows: by nid when the other row has one, else by identity key.
     bool isEqual(const pf::Object* other) const;

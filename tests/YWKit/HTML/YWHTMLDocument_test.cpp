@@ -64,7 +64,9 @@ TEST(YWHTMLDocument, KindsAndNavigation) {
     auto p = root->parent();
     ASSERT_TRUE(p);
     EXPECT_EQ(typeid(*p), typeid(YWHTMLNode));
-    EXPECT_FALSE(root->previousNode());
+    // The parser puts a DTD before the root; the head's previous node is its parent.
+    EXPECT_EQ(root->previousNode()->kind(), 8);
+    EXPECT_TRUE(*d->head()->previousNode() == *root);
 
     auto body = d->body();
     ASSERT_TRUE(body);
@@ -170,6 +172,10 @@ TEST(YWHTMLDocument, XPathOnAFreeElementStaysInItsTree) {
     EXPECT_EQ((*hit)[0]->stringValue(), "x");
     EXPECT_FALSE(free->rootDocument());
     EXPECT_EQ(free->HTMLString(), "<section><p>x</p></section>");
+    // An id attribute is registered with the temporary document and let go with it.
+    free->addAttributeWithName("id", "s");
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(free->nodeForXPath("//section[@id='s']"));
+    EXPECT_FALSE(free->rootDocument());
 
     // From a node inside a document the removal path stays inside that node.
     auto d = parse();

@@ -59,6 +59,7 @@ TEST(NSStringYWHTML, TextOperations) {
     EXPECT_FALSE(p_isEqualToNOCASEString("a", std::nullopt));
     EXPECT_EQ(ywStringFilterAb("a&#13;b"), "ab");
     EXPECT_EQ(yw_stringByTrimming("\u3000 a b\n"), "a b");
-    EXPECT_EQ(p_filterControlString(" \x01\ta\r\n "), "a");
+    EXPECT_EQ(p_filterControlString("\x01 a\r\n \x02"), "a");
+    EXPECT_EQ(p_filterControlString(" \x01a "), "\x01a");
     EXPECT_EQ(p_filterAllWarningString("\n a \t"), "a");
 }

@@ -183,3 +183,49 @@ TEST(QXEModelDbArchive, RoundTripKeepsFields) {
     EXPECT_EQ(back->dbPermaLink(), -1);
     EXPECT_FALSE(back->dbDesc());
 }
+
+#include "TestSupport.h"
+
+TEST(QXEModelDbRows, WrittenAndReadBackThroughSQLite) {
+    auto dir = lunvex::test::makeTempDir("rows");
+    auto db = pf::sql::Database::open((dir / "data.db").string());
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->executeScript(
+        "CREATE TABLE manews (nid integer PRIMARY KEY AUTOINCREMENT, uuid text, url text, title text, \"desc\" text,"
+        " images text, ptime double, uptime double, ddate double, readed integer, liked integer, ifid integer,"
+        " otherinfo text, permaLink integer);"));
+    auto row = QXEModelDb::make();
+    row->setDbUrl("http://a/1");
+    row->setDbTitle("Title");
+    row->setDbDesc("'; DROP TABLE manews; --");
+    row->setDbImages(pf::Array{"http://i/1"});
+    row->setDbPTime(1700000000.5);
+    row->setDbUTime(1700000100.5);
+    row->setDbDownloadDate(pf::Date{1700000200});
+    row->setDbReaded(1);
+    row->setDbIfid(5001);
+    row->setDbPermaLink(1);
+    row->setDbOtherinfo(std::string(R"({"author":"a"})"));
+    row->setDbUUID(row->makeUUID());
+    pf::Dictionary kv = row->dbColumnValues();
+    std::string cols, params;
+    for (const auto& [key, value] : kv) {
+        ASSERT_TRUE(pf::sql::Database::quoteIdentifier(key));
+        cols += (cols.empty() ? "" : ",") + *pf::sql::Database::quoteIdentifier(key);
+        params += (params.empty() ? ":" : ",:") + key;
+    }
+    ASSERT_TRUE(db->executeNamed("INSERT INTO manews (" + cols + ") VALUES (" + params + ")", kv));
+    auto rs = db->query("SELECT * FROM manews WHERE ifid=? AND uuid=?", {5001, *row->dbUUID()});
+    ASSERT_TRUE(rs && rs->next());
+    auto back = QXEModelDb::fromResultSet(*rs);
+    EXPECT_TRUE(back->existenceInDb());
+    EXPECT_TRUE(back->isOnDB());
+    EXPECT_EQ(back->dbDesc(), row->dbDesc());
+    EXPECT_EQ(back->dbImages()->size(), 1u);
+    EXPECT_DOUBLE_EQ(*back->dbUTime(), 1700000100.5);
+    EXPECT_EQ(back->dbDownloadDate()->secondsSince1970, 1700000200);
+    EXPECT_TRUE(back->readed());
+    EXPECT_EQ(back->others().get("author").asString(), "a");
+    EXPECT_TRUE(back->isEqual(row.get()));  // by identity key, the stored copy has a nid
+    EXPECT_FALSE(back->dbLiked());
+}

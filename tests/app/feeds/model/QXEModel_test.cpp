@@ -166,7 +166,11 @@ TEST(QXEModelArchive, RoundTripInstallsTheRow) {
     int notices = 0;
     back->addObserver("changedSelectorStr", [&](pf::Object&, const pf::KeyChange&) { ++notices; });
     back->cacheDBObject()->setDbReaded(1);
+    back->cacheDBObject()->setDbReaded(1);  // an equal number: no second notice
     EXPECT_EQ(notices, 1);
+    back->cacheDBObject()->setExistenceInDb(true);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(back->changedSelectorStr(), "existenceInDb");
 }
 
 TEST(QXEModelFeedExtras, CategoriesAndEnclosures) {
