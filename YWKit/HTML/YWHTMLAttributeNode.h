@@ -9,6 +9,9 @@ class YWHTMLAttributeNode : public YWHTMLNode {
 public:
     using YWHTMLNode::YWHTMLNode;
     ~YWHTMLAttributeNode() override;
+    static std::shared_ptr<YWHTMLAttributeNode> nodeWithAttrPrimitive(xmlAttrPtr attr, const YWHTMLNodePtr& owner) {
+        return attr ? std::make_shared<YWHTMLAttributeNode>(attr, owner) : nullptr;
+    }
 
     xmlAttrPtr xmlAttr() const { return static_cast<xmlAttrPtr>(ptr_); }
     xmlNsPtr attrNsPtr() const { return attrNs_; }

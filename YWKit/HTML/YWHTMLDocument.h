@@ -37,6 +37,9 @@ public:
     }
 
     xmlDocPtr xmlDoc() const { return static_cast<xmlDocPtr>(ptr_); }
+    static std::shared_ptr<YWHTMLDocument> nodeWithDocPrimitive(xmlDocPtr doc, const YWHTMLNodePtr& owner) {
+        return doc ? std::make_shared<YWHTMLDocument>(doc, owner) : nullptr;
+    }
     std::shared_ptr<YWHTMLElement> rootElement();
     std::optional<std::string> docVersion() const;
     // Platform string-encoding code of the declared charset; UTF-8 (4) otherwise.

@@ -24,6 +24,9 @@ public:
     // The root element of the string parsed with options 0, detached from its document.
     static std::shared_ptr<YWHTMLElement> initWithHTMLString(const std::string& html, pf::ErrorOut error = nullptr);
     static std::shared_ptr<YWHTMLElement> elementWithNameXmlns(const std::string& name, const std::string& uri);
+    static std::shared_ptr<YWHTMLElement> nodeWithElementPrimitive(xmlNodePtr node, const YWHTMLNodePtr& owner) {
+        return node ? std::make_shared<YWHTMLElement>(node, owner) : nullptr;
+    }
 
     // ---- children ----
     void addChild(const YWHTMLNodePtr& child);

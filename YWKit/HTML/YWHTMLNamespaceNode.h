@@ -10,6 +10,10 @@ public:
     YWHTMLNamespaceNode(xmlNsPtr ns, xmlNodePtr nsParent, YWHTMLNodePtr owner)
         : YWHTMLNode(ns, std::move(owner)), nsParent_(nsParent) {}
     ~YWHTMLNamespaceNode() override;
+    static std::shared_ptr<YWHTMLNamespaceNode> nodeWithNsPrimitive(xmlNsPtr ns, xmlNodePtr nsParent,
+                                                                    const YWHTMLNodePtr& owner) {
+        return ns ? std::make_shared<YWHTMLNamespaceNode>(ns, nsParent, owner) : nullptr;
+    }
 
     xmlNsPtr xmlNs() const { return static_cast<xmlNsPtr>(ptr_); }
     xmlNodePtr nsParentPtr() const { return nsParent_; }

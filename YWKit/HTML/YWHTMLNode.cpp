@@ -43,12 +43,14 @@ void MyYWErrorHandler(void*, xmlErrorPtr error) {
 }  // namespace
 
 // libxml2 keeps these settings per thread, so every thread gets them once.
+// The structured handler is put back every time: other libxml2 users on the
+// thread reset it to none after their own calls.
 void ywhtmlEnsureThreadSetUp() {
+    xmlSetStructuredErrorFunc(nullptr, MyYWErrorHandler);
     thread_local bool done = false;
     if (done) return;
     done = true;
     xmlSetGenericErrorFunc(nullptr, nullptr);
-    xmlSetStructuredErrorFunc(nullptr, MyYWErrorHandler);
     xmlKeepBlanksDefault(0);
 }
 

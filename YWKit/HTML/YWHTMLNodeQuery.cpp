@@ -22,6 +22,8 @@
 
 namespace yw {
 
+void ywhtmlEnsureThreadSetUp();
+
 namespace {
 
 const char* cstr(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
@@ -89,6 +91,7 @@ std::optional<YWHTMLNodeList> YWHTMLNode::nodesForXPath(const std::string& xpath
         if (first && first->type == XML_ELEMENT_NODE)
             for (xmlNsPtr d = first->nsDef; d; d = d->next)
                 if (d->prefix) xmlXPathRegisterNs(ctx, d->prefix, d->href);
+        ywhtmlEnsureThreadSetUp();
         xmlResetLastError();
         xmlXPathObjectPtr obj = xmlXPathEvalExpression(xstr(xpath), ctx);
         if (!obj) {

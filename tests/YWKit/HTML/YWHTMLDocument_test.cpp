@@ -115,6 +115,8 @@ TEST(YWHTMLDocument, NodePaths) {
     auto attr = std::static_pointer_cast<YWHTMLElement>(d->nodeForXPath("//div"))->attributeForName("id");
     ASSERT_TRUE(attr);
     EXPECT_EQ(attr->XPath(), "/html[1]/body[1]/div[1]/@id");
+    EXPECT_EQ(attr->HTMLString(), "id=\"d\"");
+    EXPECT_EQ(attr->parent()->name(), "div");
     // The path finds the node again.
     EXPECT_TRUE(*d->nodeForXPath(second->XPath()) == *second);
 }

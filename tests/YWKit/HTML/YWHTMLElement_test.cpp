@@ -200,3 +200,26 @@ TEST(YWHTMLElement, ElementsForName) {
     EXPECT_TRUE(div->elementsForLocalName(std::nullopt, std::nullopt).empty());
     EXPECT_FALSE(div->elementForName("q"));
 }
+
+TEST(YWHTMLElement, NodesLeavingAnXMLDocumentKeepTheirNames) {
+    // XML documents intern names in a dictionary that dies with the document.
+    const char xml[] = "<r xmlns:x=\"urn:x\"><x:item k=\"v\">text</x:item><a>ab</a></r>";
+    xmlDocPtr raw = xmlReadMemory(xml, sizeof(xml) - 1, nullptr, nullptr, XML_PARSE_NONET);
+    ASSERT_TRUE(raw);
+    ASSERT_TRUE(raw->dict);
+    auto doc = YWHTMLNode::nodeWithUnknownPrimitive(raw, nullptr);  // owner-less: owns the document
+    EXPECT_EQ(doc->kind(), 1);
+    EXPECT_TRUE(doc->isDocNode());
+    auto item = doc->nodeForXPath("//x:item");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->name(), "x:item");
+    EXPECT_EQ(item->URI(), "urn:x");
+    item->detach();
+    auto a = doc->nodeForXPath("//a");
+    a->detach();
+    doc.reset();
+    EXPECT_EQ(item->name(), "x:item");  // the declaration was copied onto the detached node
+    EXPECT_EQ(item->URI(), "urn:x");
+    EXPECT_EQ(item->HTMLString(), "<x:item xmlns:x=\"urn:x\" k=\"v\">text</x:item>");
+    EXPECT_EQ(a->HTMLString(), "<a>ab</a>");
+}
