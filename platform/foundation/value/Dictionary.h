@@ -2,6 +2,7 @@
 // pf::Dictionary: string keys to values, keeping the order keys were first set.
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,10 @@ public:
     // Replaces the value in place (keeping the key's position) or appends.
     void set(const std::string& key, Value value);
     bool remove(const std::string& key);
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        index_.clear();
+    }
     // Creates a null entry when missing.
     Value& operator[](const std::string& key);
 
@@ -49,7 +53,12 @@ public:
     bool operator==(const Dictionary& other) const;  // order-insensitive, as dictionaries compare
 
 private:
+    // Larger dictionaries keep a key index, maintained on every change so
+    // that reading stays free of hidden writes (and safe from many threads).
+    static constexpr std::size_t kIndexThreshold = 16;
+    void rebuildIndex();
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;
 };
 
 }  // namespace pf

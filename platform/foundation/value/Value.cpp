@@ -208,15 +208,24 @@ Dictionary& Dictionary::operator=(const Dictionary&) = default;
 Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
 Dictionary::~Dictionary() = default;
 
+void Dictionary::rebuildIndex() {
+    index_.clear();
+    if (entries_.size() < kIndexThreshold) return;
+    index_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+}
+
 const Value* Dictionary::find(const std::string& key) const {
+    if (!index_.empty()) {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].second;
+    }
     for (const auto& e : entries_)
         if (e.first == key) return &e.second;
     return nullptr;
 }
 Value* Dictionary::find(const std::string& key) {
-    for (auto& e : entries_)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    return const_cast<Value*>(static_cast<const Dictionary&>(*this).find(key));
 }
 const Value& Dictionary::get(const std::string& key) const {
     const Value* v = find(key);
@@ -228,11 +237,16 @@ void Dictionary::set(const std::string& key, Value value) {
         return;
     }
     entries_.emplace_back(key, std::move(value));
+    if (!index_.empty())
+        index_.emplace(key, entries_.size() - 1);
+    else if (entries_.size() >= kIndexThreshold)
+        rebuildIndex();
 }
 bool Dictionary::remove(const std::string& key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->first == key) {
             entries_.erase(it);
+            rebuildIndex();
             return true;
         }
     }
@@ -240,7 +254,7 @@ bool Dictionary::remove(const std::string& key) {
 }
 Value& Dictionary::operator[](const std::string& key) {
     if (Value* v = find(key)) return *v;
-    entries_.emplace_back(key, Value());
+    set(key, Value());
     return entries_.back().second;
 }
 std::vector<std::string> Dictionary::keys() const {
