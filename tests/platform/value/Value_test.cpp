@@ -62,3 +62,27 @@ TEST(Value, DescriptionPrintsNumbersShortest) {
     EXPECT_EQ(Value(3).description(), "3");
     EXPECT_EQ(Value(true).description(), "1");
 }
+
+TEST(Value, LargeDictionaryKeepsOrderAndLookupsThroughRemovals) {
+    Dictionary d;
+    for (int i = 0; i < 100; ++i) d.set("k" + std::to_string(i), i);
+    d.set("k5", 500);
+    EXPECT_TRUE(d.remove("k0"));
+    EXPECT_TRUE(d.remove("k50"));
+    EXPECT_FALSE(d.remove("k50"));
+    d["new"] = Value("n");
+    EXPECT_EQ(d.size(), 99u);
+    EXPECT_EQ(d.keys().front(), "k1");
+    EXPECT_EQ(d.keys().back(), "new");
+    EXPECT_EQ(d.get("k5"), Value(500));
+    EXPECT_EQ(d.get("k99"), Value(99));
+    EXPECT_TRUE(d.get("k50").isNull());
+    Dictionary copy = d;
+    copy.set("k1", -1);
+    EXPECT_EQ(d.get("k1"), Value(1));
+    EXPECT_EQ(copy.get("k1"), Value(-1));
+    d.clear();
+    EXPECT_FALSE(d.contains("k1"));
+    d.set("a", 1);
+    EXPECT_EQ(d.get("a"), Value(1));
+}
