@@ -1,5 +1,7 @@
 #include "foundation/system/SystemInfo.h"
 
+#include "foundation/files/Bundle.h"
+
 #include <arpa/inet.h>
 #include <gio/gio.h>
 #include <ifaddrs.h>
@@ -286,11 +288,14 @@ std::optional<int> userInterfaceIdiom() {
 pf::Dictionary applicationInfo() {
     std::lock_guard lock(gFactsMutex);
     if (gAppInfo) return *gAppInfo;
-    return pf::Dictionary{{"CFBundleName", pf::Value("Lunvex")},
-                          {"CFBundleDisplayName", pf::Value("Lunvex")},
-                          {"CFBundleShortVersionString", pf::Value("0.1")},
-                          {"CFBundleVersion", pf::Value("1")},
-                          {"CFBundleInfoDictionaryVersion", pf::Value("6.0")}};
+    // The main bundle's information, over the defaults for keys it lacks.
+    pf::Dictionary info{{"CFBundleName", pf::Value("Lunvex")},
+                        {"CFBundleDisplayName", pf::Value("Lunvex")},
+                        {"CFBundleShortVersionString", pf::Value("0.1")},
+                        {"CFBundleVersion", pf::Value("1")},
+                        {"CFBundleInfoDictionaryVersion", pf::Value("6.0")}};
+    for (const auto& [key, value] : pf::Bundle::main().infoDictionary()) info.set(key, value);
+    return info;
 }
 
 void setApplicationInfo(pf::Dictionary info) {
