@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/url/URL.h"
-#include "foundation/value/Dictionary.h"
+#include "foundation/value/Value.h"
 
 namespace yw {
 

@@ -12,7 +12,7 @@ struct HTTPCookie {
     std::string value;
     std::string domain;  // a leading "." means the domain and its subdomains
     std::string path = "/";
-    std::optional<double> expiresDate;  // seconds since 1970; none for a session cookie
+    std::optional<Date> expiresDate;  // none for a session cookie
     bool secure = false;
     bool httpOnly = false;
     std::string sameSite;  // "Lax", "Strict", "None" or empty

@@ -23,7 +23,6 @@ Error urlErrorFromGError(const GError* error, const std::string& url) {
             case G_IO_ERROR_NETWORK_UNREACHABLE:
                 return makeURLError(URLErrorCannotConnectToHost, msg, url);
             case G_IO_ERROR_CONNECTION_CLOSED:
-            case G_IO_ERROR_BROKEN_PIPE:
                 return makeURLError(URLErrorNetworkConnectionLost, msg, url);
             default: break;
         }
@@ -31,7 +30,6 @@ Error urlErrorFromGError(const GError* error, const std::string& url) {
     if (error->domain == G_RESOLVER_ERROR) return makeURLError(URLErrorCannotFindHost, msg, url);
     if (error->domain == G_TLS_ERROR) return makeURLError(URLErrorServerCertificateUntrusted, msg, url);
     if (error->domain == SOUP_SESSION_ERROR) {
-        if (error->code == SOUP_SESSION_ERROR_UNSUPPORTED_URI_SCHEME) return makeURLError(URLErrorUnsupportedURL, msg, url);
         if (error->code == SOUP_SESSION_ERROR_TOO_MANY_REDIRECTS) return makeURLError(URLErrorHTTPTooManyRedirects, msg, url);
         return makeURLError(URLErrorBadServerResponse, msg, url);
     }

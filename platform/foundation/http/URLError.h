@@ -20,6 +20,7 @@ enum URLErrorCode : std::int64_t {
     URLErrorCannotConnectToHost = -1004,
     URLErrorNetworkConnectionLost = -1005,
     URLErrorHTTPTooManyRedirects = -1007,
+    URLErrorFileDoesNotExist = -1100,
     URLErrorBadServerResponse = -1011,
     URLErrorUserCancelledAuthentication = -1012,
     URLErrorCannotCreateFile = -3000,

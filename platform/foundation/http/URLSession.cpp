@@ -1,0 +1,865 @@
+#include "foundation/http/URLSession.h"
+
+#include <gio/gio.h>
+#include <glib/gstdio.h>
+#include <libsoup/soup.h>
+
+#include <atomic>
+#include <future>
+#include <map>
+#include <thread>
+
+#include "foundation/http/URLError.h"
+#include "foundation/http/SoupSupport.h"
+
+namespace pf {
+
+namespace {
+
+constexpr gsize kChunkSize = 64 * 1024;
+std::atomic<std::uint64_t> gNextTaskId{1};
+
+}  // namespace
+
+// Network-thread state of one task. Touched only on the network thread.
+struct Transfer : std::enable_shared_from_this<Transfer> {
+    URLSession::Impl* d = nullptr;
+    std::shared_ptr<URLSessionTask> task;
+    SoupMessage* msg = nullptr;
+    GCancellable* cancellable = nullptr;
+    GInputStream* in = nullptr;
+    GOutputStream* out = nullptr;
+    GIOStream* io = nullptr;  // owns the file behind `out`
+    std::string tempPath;
+    GSource* timer = nullptr;
+    bool timedOut = false;
+    bool done = false;
+    bool download = false;
+    bool paused = false;
+    bool stalled = false;  // a read was due while paused
+    int redirects = 0;
+    Data collected;
+    bool collect = false;
+
+    ~Transfer() { release(); }
+    void release() {
+        if (timer) {
+            g_source_destroy(timer);
+            g_source_unref(timer);
+            timer = nullptr;
+        }
+        if (cancellable) g_cancellable_cancel(cancellable);
+        if (msg) g_signal_handlers_disconnect_by_data(msg, this);
+        g_clear_object(&in);
+        g_clear_object(&out);
+        g_clear_object(&io);
+        g_clear_object(&msg);
+        g_clear_object(&cancellable);
+    }
+};
+using TransferPtr = std::shared_ptr<Transfer>;
+
+struct URLSession::Impl {
+    URLSessionConfiguration config;
+    std::shared_ptr<URLSessionDelegate> delegate;
+    DispatchQueuePtr queue;
+    std::weak_ptr<URLSession> self;
+
+    std::thread thread;
+    GMainContext* ctx = nullptr;
+    GMainLoop* loop = nullptr;
+    SoupSession* soup = nullptr;
+    SoupCookieJar* jar = nullptr;
+    SoupCache* cache = nullptr;
+    std::map<std::uint64_t, TransferPtr> transfers;  // network thread only
+    std::atomic<bool> invalidated{false};
+    std::atomic<bool> shuttingDown{false};
+
+    // Runs f on the network thread (at once when called there).
+    void post(std::function<void()> f) {
+        auto* heap = new std::function<void()>(std::move(f));
+        g_main_context_invoke_full(
+            ctx, G_PRIORITY_DEFAULT,
+            [](gpointer p) -> gboolean {
+                (*static_cast<std::function<void()>*>(p))();
+                return G_SOURCE_REMOVE;
+            },
+            heap, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+    }
+    // Runs f on the delegate queue with the session, if it still exists.
+    void deliver(std::function<void(URLSession&)> f) {
+        queue->async([w = self, f = std::move(f)] {
+            if (auto s = w.lock()) f(*s);
+        });
+    }
+
+    void run(std::promise<void>& ready);
+    void start(const TransferPtr& t);
+    void armTimer(const TransferPtr& t);
+    void stopTimer(const TransferPtr& t);
+    void onSent(const TransferPtr& t, GInputStream* stream, GError* error);
+    void redirect(const TransferPtr& t, const HTTPURLResponse& response);
+    void gate(const TransferPtr& t);
+    void openDownload(const TransferPtr& t);
+    void readNext(const TransferPtr& t);
+    void onRead(const TransferPtr& t, GBytes* bytes, GError* error);
+    void finishBody(const TransferPtr& t);
+    void complete(const TransferPtr& t, std::optional<Error> error);
+    void fail(const TransferPtr& t, const GError* error);
+    gboolean authenticate(const TransferPtr& t, SoupAuth* auth, gboolean retrying);
+};
+
+// --- set-up ---------------------------------------------------------------
+
+URLSession::URLSession() : impl_(std::make_unique<Impl>()) {}
+
+std::shared_ptr<URLSession> URLSession::create(URLSessionConfiguration config, std::shared_ptr<URLSessionDelegate> delegate) {
+    std::shared_ptr<URLSession> s(new URLSession());
+    Impl& d = *s->impl_;
+    d.config = std::move(config);
+    d.delegate = delegate ? std::move(delegate) : std::make_shared<URLSessionDelegate>();
+    d.queue = d.config.delegateQueue ? d.config.delegateQueue : DispatchQueue::create("pf.urlsession.delegate");
+    d.self = s;
+    d.ctx = g_main_context_new();
+    d.loop = g_main_loop_new(d.ctx, FALSE);
+    std::promise<void> ready;
+    auto fut = ready.get_future();
+    d.thread = std::thread([&d, &ready] { d.run(ready); });
+    fut.wait();
+    return s;
+}
+
+void URLSession::Impl::run(std::promise<void>& ready) {
+    g_main_context_push_thread_default(ctx);
+    soup = soup_session_new_with_options("max-conns", 32, "max-conns-per-host", 8, nullptr);
+    if (!config.userAgent.empty()) soup_session_set_user_agent(soup, config.userAgent.c_str());
+    // Time-outs are ours, per request.
+    soup_session_set_timeout(soup, 0);
+    soup_session_set_idle_timeout(soup, 60);
+    jar = soup_cookie_jar_new();
+    soup_cookie_jar_set_accept_policy(jar, SOUP_COOKIE_JAR_ACCEPT_ALWAYS);
+    soup_session_add_feature(soup, SOUP_SESSION_FEATURE(jar));
+    if (!config.cacheDirectory.empty()) {
+        g_mkdir_with_parents(config.cacheDirectory.c_str(), 0700);
+        cache = http::newGatedCache(config.cacheDirectory.c_str());
+        if (config.cacheCapacity > 0) soup_cache_set_max_size(cache, static_cast<guint>(std::min<std::uint64_t>(config.cacheCapacity, G_MAXUINT)));
+        soup_cache_load(cache);
+        soup_session_add_feature(soup, SOUP_SESSION_FEATURE(cache));
+    }
+    ready.set_value();
+    g_main_loop_run(loop);
+    transfers.clear();
+    if (cache) {
+        soup_cache_flush(cache);
+        soup_cache_dump(cache);
+    }
+    soup_session_abort(soup);
+    g_clear_object(&cache);
+    g_clear_object(&jar);
+    g_clear_object(&soup);
+    while (g_main_context_iteration(ctx, FALSE)) {
+    }
+    g_main_context_pop_thread_default(ctx);
+}
+
+URLSession::~URLSession() {
+    Impl& d = *impl_;
+    d.shuttingDown = true;
+    d.post([&d] {
+        for (auto& [id, t] : d.transfers) {
+            t->done = true;
+            t->release();
+            t->task->state_ = URLSessionTask::State::Completed;
+        }
+        d.transfers.clear();
+        g_main_loop_quit(d.loop);
+    });
+    // The network thread never holds a reference to the session, so this is another thread.
+    d.thread.join();
+    g_main_loop_unref(d.loop);
+    g_main_context_unref(d.ctx);
+}
+
+const DispatchQueuePtr& URLSession::delegateQueue() const { return impl_->queue; }
+const std::shared_ptr<URLSessionDelegate>& URLSession::delegate() const { return impl_->delegate; }
+
+void URLSession::invalidateAndCancel() {
+    impl_->invalidated = true;
+    Impl& d = *impl_;
+    d.post([&d] {
+        auto all = d.transfers;
+        for (auto& [id, t] : all) d.complete(t, makeURLError(URLErrorCancelled, "cancelled", t->task->currentRequest().url.absoluteString()));
+    });
+}
+
+// --- tasks ----------------------------------------------------------------
+
+std::shared_ptr<URLSessionTask> URLSession::makeTask(URLSessionTask::Kind kind, URLRequest request, URLSessionTaskCallbacks callbacks) {
+    std::shared_ptr<URLSessionTask> t(new URLSessionTask());
+    t->id_ = gNextTaskId++;
+    t->kind_ = kind;
+    if (request.timeoutInterval == 60.0) request.timeoutInterval = impl_->config.timeoutIntervalForRequest;
+    t->original_ = request;
+    t->current_ = std::move(request);
+    t->callbacks_ = std::move(callbacks);
+    t->session_ = weak_from_this();
+    return t;
+}
+
+std::shared_ptr<URLSessionTask> URLSession::dataTask(URLRequest request, URLSessionTaskCallbacks callbacks) {
+    return makeTask(URLSessionTask::Kind::Data, std::move(request), std::move(callbacks));
+}
+
+std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, Data body, URLSessionTaskCallbacks callbacks) {
+    request.body = std::move(body);
+    request.bodyFile.clear();
+    return makeTask(URLSessionTask::Kind::Upload, std::move(request), std::move(callbacks));
+}
+
+std::shared_ptr<URLSessionTask> URLSession::uploadTaskFromFile(URLRequest request, std::string path, URLSessionTaskCallbacks callbacks) {
+    request.bodyFile = std::move(path);
+    return makeTask(URLSessionTask::Kind::Upload, std::move(request), std::move(callbacks));
+}
+
+std::shared_ptr<URLSessionTask> URLSession::downloadTask(URLRequest request, URLSessionTaskCallbacks callbacks) {
+    return makeTask(URLSessionTask::Kind::Download, std::move(request), std::move(callbacks));
+}
+
+void URLSession::resumeTask(const std::shared_ptr<URLSessionTask>& task) {
+    Impl& d = *impl_;
+    auto suspended = URLSessionTask::State::Suspended;
+    if (!task->state_.compare_exchange_strong(suspended, URLSessionTask::State::Running)) return;
+    if (task->started_.exchange(true)) {
+        d.post([&d, task] {
+            auto it = d.transfers.find(task->id_);
+            if (it == d.transfers.end()) return;
+            TransferPtr t = it->second;
+            t->paused = false;
+            if (t->stalled) {
+                t->stalled = false;
+                d.readNext(t);
+            }
+        });
+        return;
+    }
+    d.post([&d, task] {
+        auto t = std::make_shared<Transfer>();
+        t->d = &d;
+        t->task = task;
+        t->download = task->kind_ == URLSessionTask::Kind::Download;
+        t->collect = static_cast<bool>(task->callbacks_.completion) && !t->download;
+        if (d.invalidated || task->state_ == URLSessionTask::State::Canceling) {
+            d.transfers[task->id_] = t;
+            d.complete(t, makeURLError(URLErrorCancelled, "cancelled", task->currentRequest().url.absoluteString()));
+            return;
+        }
+        d.transfers[task->id_] = t;
+        d.start(t);
+    });
+}
+
+void URLSession::suspendTask(const std::shared_ptr<URLSessionTask>& task) {
+    auto expected = URLSessionTask::State::Running;
+    if (!task->state_.compare_exchange_strong(expected, URLSessionTask::State::Suspended)) return;
+    Impl& d = *impl_;
+    d.post([&d, task] {
+        auto it = d.transfers.find(task->id_);
+        if (it != d.transfers.end()) it->second->paused = true;
+    });
+}
+
+void URLSession::cancelTask(const std::shared_ptr<URLSessionTask>& task) {
+    Impl& d = *impl_;
+    auto st = task->state_.load();
+    do {
+        if (st == URLSessionTask::State::Completed || st == URLSessionTask::State::Canceling) return;
+    } while (!task->state_.compare_exchange_weak(st, URLSessionTask::State::Canceling));
+    d.post([&d, task] {
+        auto err = makeURLError(URLErrorCancelled, "cancelled", task->currentRequest().url.absoluteString());
+        auto it = d.transfers.find(task->id_);
+        if (it != d.transfers.end()) {
+            d.complete(it->second, std::move(err));
+            return;
+        }
+        if (task->started_) return;  // completed already
+        // Never resumed: it still completes, once.
+        task->started_ = true;
+        auto t = std::make_shared<Transfer>();
+        t->d = &d;
+        t->task = task;
+        d.transfers[task->id_] = t;
+        d.complete(t, std::move(err));
+    });
+}
+
+// --- network thread: one hop ---------------------------------------------
+
+namespace {
+
+// Holds a transfer alive across one libsoup/GIO callback.
+struct Hold {
+    URLSession::Impl* d;
+    TransferPtr t;
+};
+
+bool isDowngradeOrCrossOrigin(const URL& from, const URL& to) {
+    if (originOf(from) != originOf(to)) return true;
+    return false;
+}
+
+}  // namespace
+
+void URLSession::Impl::armTimer(const TransferPtr& t) {
+    stopTimer(t);
+    double secs = t->task->currentRequest().timeoutInterval;
+    if (secs <= 0) return;
+    t->timer = g_timeout_source_new(static_cast<guint>(secs * 1000));
+    auto* h = new Hold{this, t};
+    g_source_set_callback(
+        t->timer,
+        [](gpointer p) -> gboolean {
+            auto* h = static_cast<Hold*>(p);
+            if (!h->t->done) {
+                h->t->timedOut = true;
+                h->d->complete(h->t, makeURLError(URLErrorTimedOut, "The request timed out.",
+                                                  h->t->task->currentRequest().url.absoluteString()));
+            }
+            return G_SOURCE_REMOVE;
+        },
+        h, [](gpointer p) { delete static_cast<Hold*>(p); });
+    g_source_attach(t->timer, ctx);
+}
+
+void URLSession::Impl::stopTimer(const TransferPtr& t) {
+    if (!t->timer) return;
+    GSource* s = t->timer;
+    t->timer = nullptr;
+    g_source_destroy(s);
+    g_source_unref(s);
+}
+
+void URLSession::Impl::start(const TransferPtr& t) {
+    URLRequest req = t->task->currentRequest();
+    GUri* uri = http::toGUri(req.url);
+    if (!uri) {
+        complete(t, makeURLError(URLErrorUnsupportedURL, "unsupported URL", req.url.absoluteString()));
+        return;
+    }
+    if (t->msg) g_signal_handlers_disconnect_by_data(t->msg, t.get());
+    g_clear_object(&t->msg);
+    g_clear_object(&t->in);
+    g_clear_object(&t->cancellable);
+    t->msg = soup_message_new_from_uri(req.method.c_str(), uri);
+    t->cancellable = g_cancellable_new();
+    SoupMessage* msg = t->msg;
+    soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
+    soup_message_set_first_party(msg, uri);
+    soup_message_set_site_for_cookies(msg, uri);
+    soup_message_set_is_top_level_navigation(msg, TRUE);
+    g_uri_unref(uri);
+    SoupMessageHeaders* hdrs = soup_message_get_request_headers(msg);
+    for (const auto& [n, v] : req.headers.fields()) soup_message_headers_append(hdrs, n.c_str(), v.c_str());
+    if (!req.shouldHandleCookies) soup_message_disable_feature(msg, SOUP_TYPE_COOKIE_JAR);
+    if (req.cachePolicy == URLRequestCachePolicy::ReloadIgnoringLocalCacheData) soup_message_disable_feature(msg, SOUP_TYPE_CACHE);
+
+    std::int64_t bodyLength = 0;
+    if (!req.bodyFile.empty()) {
+        GFile* f = g_file_new_for_path(req.bodyFile.c_str());
+        GError* err = nullptr;
+        GFileInfo* info = g_file_query_info(f, G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE, nullptr, &err);
+        GFileInputStream* fin = info ? g_file_read(f, nullptr, &err) : nullptr;
+        g_object_unref(f);
+        if (!fin) {
+            if (info) g_object_unref(info);
+            std::string m = err ? err->message : "cannot read body file";
+            g_clear_error(&err);
+            complete(t, makeURLError(URLErrorFileDoesNotExist, m, req.url.absoluteString()));
+            return;
+        }
+        bodyLength = g_file_info_get_size(info);
+        g_object_unref(info);
+        soup_message_set_request_body(msg, nullptr, G_INPUT_STREAM(fin), bodyLength);
+        g_object_unref(fin);
+    } else if (!req.body.empty()) {
+        GBytes* b = g_bytes_new(req.body.data(), req.body.size());
+        soup_message_set_request_body_from_bytes(msg, nullptr, b);
+        g_bytes_unref(b);
+        bodyLength = static_cast<std::int64_t>(req.body.size());
+    }
+    t->task->expectedSend_ = bodyLength;
+    t->task->sent_ = 0;
+
+    g_signal_connect(msg, "authenticate", G_CALLBACK(+[](SoupMessage*, SoupAuth* auth, gboolean retrying, gpointer p) -> gboolean {
+                         auto* tr = static_cast<Transfer*>(p);
+                         return tr->d->authenticate(tr->shared_from_this(), auth, retrying);
+                     }),
+                     t.get());
+    g_signal_connect(msg, "wrote-body-data", G_CALLBACK(+[](SoupMessage*, guint n, gpointer p) {
+                         auto* tr = static_cast<Transfer*>(p);
+                         auto* d = tr->d;
+                         auto task = tr->task;
+                         std::int64_t total = (task->sent_ += n);
+                         std::int64_t expected = task->expectedSend_;
+                         d->armTimer(tr->shared_from_this());
+                         d->deliver([task, n, total, expected](URLSession& s) {
+                             if (task->callbacks_.uploadProgress) task->callbacks_.uploadProgress(*task, total, expected);
+                             s.delegate()->didSendBodyData(s, *task, n, total, expected);
+                         });
+                     }),
+                     t.get());
+    // The cache asks while reading headers; the delegate queue answers.
+    std::weak_ptr<Transfer> wt = t;
+    http::setCacheGate(msg, [this, wt](SoupMessage* m) {
+        auto tp = wt.lock();
+        if (!tp || tp->done) return false;
+        auto task = tp->task;
+        HTTPURLResponse r = http::responseFromMessage(m);
+        auto answer = std::make_shared<std::promise<bool>>();
+        auto fut = answer->get_future();
+        deliver([task, r, answer](URLSession& s) {
+            if (task->callbacks_.willCacheResponse) answer->set_value(task->callbacks_.willCacheResponse(*task, r));
+            else answer->set_value(s.delegate()->willCacheResponse(s, *task, r));
+        });
+        // Not storing is always safe: give up when the session goes away, or
+        // when the delegate queue is busy waiting on this thread (cookie calls).
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (fut.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            if (shuttingDown || std::chrono::steady_clock::now() > until) return false;
+        return fut.get();
+    });
+
+    armTimer(t);
+    soup_session_send_async(
+        soup, msg, G_PRIORITY_DEFAULT, t->cancellable,
+        [](GObject* src, GAsyncResult* res, gpointer p) {
+            std::unique_ptr<Hold> h(static_cast<Hold*>(p));
+            GError* err = nullptr;
+            GInputStream* in = soup_session_send_finish(SOUP_SESSION(src), res, &err);
+            h->d->onSent(h->t, in, err);
+        },
+        new Hold{this, t});
+}
+
+void URLSession::Impl::onSent(const TransferPtr& t, GInputStream* stream, GError* error) {
+    if (t->done) {
+        if (stream) g_object_unref(stream);
+        g_clear_error(&error);
+        return;
+    }
+    if (!stream) {
+        fail(t, error);
+        g_clear_error(&error);
+        return;
+    }
+    stopTimer(t);
+    t->in = stream;
+    HTTPURLResponse r = http::responseFromMessage(t->msg);
+    if (r.isRedirect()) {
+        redirect(t, r);
+        return;
+    }
+    {
+        std::lock_guard lk(t->task->mutex_);
+        t->task->response_ = r;
+    }
+    gate(t);
+}
+
+void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) {
+    URLRequest prev = t->task->currentRequest();
+    auto target = URL::parse(*r.headers.value("Location"), prev.url);
+    if (!target || !target->hasScheme()) {
+        // Not a place we could go: the 3xx is the answer.
+        std::lock_guard lk(t->task->mutex_);
+        t->task->response_ = r;
+    }
+    if (!target || !target->hasScheme()) {
+        gate(t);
+        return;
+    }
+    if (++t->redirects > config.maximumRedirects) {
+        complete(t, makeURLError(URLErrorHTTPTooManyRedirects, "too many HTTP redirects", prev.url.absoluteString()));
+        return;
+    }
+    URLRequest proposed = prev;
+    proposed.url = *target;
+    bool toGet = (r.statusCode == 303 && prev.method != "HEAD") ||
+                 ((r.statusCode == 301 || r.statusCode == 302) && prev.method == "POST");
+    if (toGet) {
+        proposed.method = "GET";
+        proposed.body.clear();
+        proposed.bodyFile.clear();
+        proposed.headers.remove("Content-Type");
+        proposed.headers.remove("Content-Length");
+    }
+    bool crossOrigin = isDowngradeOrCrossOrigin(prev.url, *target);
+    std::optional<std::string> prevAuth = prev.headers.value("Authorization");
+    if (crossOrigin) proposed.headers.remove("Authorization");
+
+    auto task = t->task;
+    std::weak_ptr<Transfer> wt = t;
+    auto decided = [this, wt, prevAuth, prevURL = prev.url](std::optional<URLRequest> next) {
+        post([this, wt, next = std::move(next), prevAuth, prevURL]() mutable {
+            auto tp = wt.lock();
+            if (!tp || tp->done) return;
+            if (!next) {
+                {
+                    std::lock_guard lk(tp->task->mutex_);
+                    tp->task->response_ = http::responseFromMessage(tp->msg);
+                }
+                gate(tp);
+                return;
+            }
+            // Whatever the callback answered, the old origin's credentials stay behind.
+            if (prevAuth && isDowngradeOrCrossOrigin(prevURL, next->url) && next->headers.value("Authorization") == prevAuth)
+                next->headers.remove("Authorization");
+            {
+                std::lock_guard lk(tp->task->mutex_);
+                tp->task->current_ = std::move(*next);
+            }
+            start(tp);
+        });
+    };
+    deliver([task, r, proposed = std::move(proposed), decided](URLSession& s) mutable {
+        if (task->callbacks_.willPerformHTTPRedirection)
+            task->callbacks_.willPerformHTTPRedirection(*task, r, std::move(proposed), decided);
+        else
+            s.delegate()->willPerformHTTPRedirection(s, *task, r, std::move(proposed), decided);
+    });
+}
+
+void URLSession::Impl::gate(const TransferPtr& t) {
+    auto task = t->task;
+    HTTPURLResponse r = *task->response();
+    task->expectedReceive_ = r.expectedContentLength;
+    std::weak_ptr<Transfer> wt = t;
+    auto decided = [this, wt](URLSessionResponseDisposition disp) {
+        post([this, wt, disp] {
+            auto tp = wt.lock();
+            if (!tp || tp->done) return;
+            auto task = tp->task;
+            if (disp == URLSessionResponseDisposition::Cancel) {
+                complete(tp, makeURLError(URLErrorCancelled, "cancelled", task->currentRequest().url.absoluteString()));
+                return;
+            }
+            if (disp == URLSessionResponseDisposition::BecomeDownload && !tp->download) {
+                tp->download = true;
+                tp->collect = false;
+                task->kind_ = URLSessionTask::Kind::Download;
+                deliver([task](URLSession& s) { s.delegate()->didBecomeDownloadTask(s, *task); });
+            }
+            if (tp->download) openDownload(tp);
+            if (!tp->done) readNext(tp);
+        });
+    };
+    deliver([task, r, decided](URLSession& s) {
+        if (task->callbacks_.didReceiveResponse)
+            task->callbacks_.didReceiveResponse(*task, r, decided);
+        else
+            s.delegate()->didReceiveResponse(s, *task, r, decided);
+    });
+}
+
+void URLSession::Impl::openDownload(const TransferPtr& t) {
+    GError* err = nullptr;
+    GFileIOStream* io = nullptr;
+    GFile* f = g_file_new_tmp("pf-download-XXXXXX", &io, &err);
+    if (!f) {
+        complete(t, makeURLError(URLErrorCannotCreateFile, err ? err->message : "cannot create file",
+                                 t->task->currentRequest().url.absoluteString()));
+        g_clear_error(&err);
+        return;
+    }
+    char* path = g_file_get_path(f);
+    t->tempPath = path;
+    g_free(path);
+    t->out = G_OUTPUT_STREAM(g_object_ref(g_io_stream_get_output_stream(G_IO_STREAM(io))));
+    t->io = G_IO_STREAM(io);
+    g_object_unref(f);
+}
+
+void URLSession::Impl::readNext(const TransferPtr& t) {
+    if (t->done) return;
+    if (t->paused) {
+        stopTimer(t);  // a suspended task does not time out
+        t->stalled = true;
+        return;
+    }
+    armTimer(t);
+    g_input_stream_read_bytes_async(
+        t->in, kChunkSize, G_PRIORITY_DEFAULT, t->cancellable,
+        [](GObject* src, GAsyncResult* res, gpointer p) {
+            std::unique_ptr<Hold> h(static_cast<Hold*>(p));
+            GError* err = nullptr;
+            GBytes* b = g_input_stream_read_bytes_finish(G_INPUT_STREAM(src), res, &err);
+            h->d->onRead(h->t, b, err);
+        },
+        new Hold{this, t});
+}
+
+void URLSession::Impl::onRead(const TransferPtr& t, GBytes* bytes, GError* error) {
+    if (t->done || !bytes) {
+        if (!t->done) fail(t, error);
+        if (bytes) g_bytes_unref(bytes);
+        g_clear_error(&error);
+        return;
+    }
+    gsize n = g_bytes_get_size(bytes);
+    if (n == 0) {
+        g_bytes_unref(bytes);
+        finishBody(t);
+        return;
+    }
+    auto task = t->task;
+    std::int64_t total = (task->received_ += static_cast<std::int64_t>(n));
+    std::int64_t expected = task->expectedReceive_;
+    if (t->download) {
+        struct Write {
+            Hold hold;
+            GBytes* bytes;
+            std::int64_t total, expected, n;
+        };
+        auto* w = new Write{{this, t}, bytes, total, expected, static_cast<std::int64_t>(n)};
+        g_output_stream_write_all_async(
+            t->out, g_bytes_get_data(bytes, nullptr), n, G_PRIORITY_DEFAULT, t->cancellable,
+            [](GObject* src, GAsyncResult* res, gpointer p) {
+                std::unique_ptr<Write> w(static_cast<Write*>(p));
+                g_bytes_unref(w->bytes);
+                GError* err = nullptr;
+                gboolean ok = g_output_stream_write_all_finish(G_OUTPUT_STREAM(src), res, nullptr, &err);
+                Impl* d = w->hold.d;
+                const TransferPtr& t = w->hold.t;
+                if (t->done) {
+                    g_clear_error(&err);
+                    return;
+                }
+                if (!ok) {
+                    d->complete(t, makeURLError(URLErrorCannotWriteToFile, err ? err->message : "write failed",
+                                                t->task->currentRequest().url.absoluteString()));
+                    g_clear_error(&err);
+                    return;
+                }
+                auto task = t->task;
+                d->deliver([task, n = w->n, total = w->total, expected = w->expected](URLSession& s) {
+                    if (task->callbacks_.downloadProgress) task->callbacks_.downloadProgress(*task, total, expected);
+                    s.delegate()->didWriteData(s, *task, n, total, expected);
+                });
+                d->readNext(t);
+            },
+            w);
+        return;
+    }
+    Data chunk(static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, nullptr)),
+               static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, nullptr)) + n);
+    g_bytes_unref(bytes);
+    if (t->collect) t->collected.insert(t->collected.end(), chunk.begin(), chunk.end());
+    stopTimer(t);
+    std::weak_ptr<Transfer> wt = t;
+    // The next chunk is read once this one is handed over, so a slow
+    // delegate holds back the transfer instead of piling up memory.
+    deliver([this, wt, task, chunk = std::move(chunk), total, expected](URLSession& s) {
+        if (task->callbacks_.didReceiveData) task->callbacks_.didReceiveData(*task, chunk);
+        s.delegate()->didReceiveData(s, *task, chunk);
+        if (task->callbacks_.downloadProgress) task->callbacks_.downloadProgress(*task, total, expected);
+        post([this, wt] {
+            if (auto tp = wt.lock()) readNext(tp);
+        });
+    });
+}
+
+void URLSession::Impl::finishBody(const TransferPtr& t) {
+    stopTimer(t);
+    if (!t->download) {
+        complete(t, std::nullopt);
+        return;
+    }
+    GError* err = nullptr;
+    if (!g_output_stream_close(t->out, nullptr, &err)) {
+        complete(t, makeURLError(URLErrorCannotWriteToFile, err ? err->message : "close failed",
+                                 t->task->currentRequest().url.absoluteString()));
+        g_clear_error(&err);
+        return;
+    }
+    g_clear_object(&t->out);
+    g_clear_object(&t->io);
+    auto task = t->task;
+    std::string temp = t->tempPath;
+    std::weak_ptr<Transfer> wt = t;
+    deliver([this, wt, task, temp](URLSession& s) {
+        std::optional<Error> error;
+        HTTPURLResponse r = task->response().value_or(HTTPURLResponse{});
+        std::optional<std::string> dest;
+        if (task->callbacks_.destination) dest = task->callbacks_.destination(*task, r, temp);
+        if (dest && !dest->empty()) {
+            GFile* from = g_file_new_for_path(temp.c_str());
+            GFile* to = g_file_new_for_path(dest->c_str());
+            GError* e = nullptr;
+            if (g_file_move(from, to, G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, &e)) {
+                std::lock_guard lk(task->mutex_);
+                task->destinationPath_ = *dest;
+            } else {
+                error = makeURLError(URLErrorCannotWriteToFile, e ? e->message : "move failed", r.url.absoluteString());
+            }
+            g_clear_error(&e);
+            g_object_unref(from);
+            g_object_unref(to);
+        }
+        if (!error) s.delegate()->didFinishDownloadingToURL(s, *task, temp);
+        g_remove(temp.c_str());
+        post([this, wt, error] {
+            if (auto tp = wt.lock()) {
+                tp->tempPath.clear();
+                complete(tp, error);
+            }
+        });
+    });
+}
+
+void URLSession::Impl::fail(const TransferPtr& t, const GError* error) {
+    std::string url = t->task->currentRequest().url.absoluteString();
+    if (t->timedOut) {
+        complete(t, makeURLError(URLErrorTimedOut, "The request timed out.", url));
+        return;
+    }
+    complete(t, urlErrorFromGError(error, url));
+}
+
+void URLSession::Impl::complete(const TransferPtr& t, std::optional<Error> error) {
+    if (t->done) return;
+    t->done = true;
+    t->release();
+    if (!t->tempPath.empty()) g_remove(t->tempPath.c_str());
+    auto task = t->task;
+    transfers.erase(task->id_);
+    Data body = std::move(t->collected);
+    {
+        std::lock_guard lk(task->mutex_);
+        task->error_ = error;
+    }
+    task->state_ = URLSessionTask::State::Completed;
+    deliver([task, body = std::move(body), error](URLSession& s) {
+        if (task->callbacks_.completion) task->callbacks_.completion(*task, task->response(), body, error);
+        s.delegate()->didCompleteWithError(s, *task, error);
+    });
+}
+
+gboolean URLSession::Impl::authenticate(const TransferPtr& t, SoupAuth* auth, gboolean retrying) {
+    if (t->done) return FALSE;
+    URLRequest req = t->task->currentRequest();
+    URLAuthenticationChallenge ch;
+    ch.protocol = req.url.scheme().value_or("http");
+    ch.host = req.url.host().value_or("");
+    ch.port = req.url.port().value_or(ch.protocol == "https" ? 443 : 80);
+    ch.authenticationMethod = soup_auth_get_scheme_name(auth);
+    if (const char* realm = soup_auth_get_realm(auth)) ch.realm = realm;
+    ch.previousFailureCount = retrying ? 1 : 0;
+    g_object_ref(auth);
+    stopTimer(t);
+    auto task = t->task;
+    std::weak_ptr<Transfer> wt = t;
+    auto decided = [this, wt, auth](URLSessionAuthChallengeDisposition disp, std::optional<URLCredential> cred) {
+        post([this, wt, auth, disp, cred] {
+            auto tp = wt.lock();
+            if (!tp || tp->done) {
+                soup_auth_cancel(auth);
+            } else if (disp == URLSessionAuthChallengeDisposition::UseCredential && cred) {
+                soup_auth_authenticate(auth, cred->user.c_str(), cred->password.c_str());
+                armTimer(tp);
+            } else {
+                soup_auth_cancel(auth);
+                if (disp == URLSessionAuthChallengeDisposition::CancelAuthenticationChallenge)
+                    complete(tp, makeURLError(URLErrorCancelled, "cancelled", tp->task->currentRequest().url.absoluteString()));
+                else
+                    armTimer(tp);
+            }
+            g_object_unref(auth);
+        });
+    };
+    deliver([task, ch, decided](URLSession& s) {
+        if (task->callbacks_.didReceiveChallenge)
+            task->callbacks_.didReceiveChallenge(*task, ch, decided);
+        else
+            s.delegate()->didReceiveChallenge(s, *task, ch, decided);
+    });
+    return TRUE;
+}
+
+// --- cookies ----------------------------------------------------------------
+
+namespace {
+
+template <typename F>
+auto onNetworkThread(URLSession::Impl& d, F f) -> decltype(f()) {
+    using R = decltype(f());
+    if (g_main_context_is_owner(d.ctx)) return f();
+    std::promise<R> p;
+    auto fut = p.get_future();
+    d.post([&] {
+        if constexpr (std::is_void_v<R>) {
+            f();
+            p.set_value();
+        } else {
+            p.set_value(f());
+        }
+    });
+    return fut.get();
+}
+
+std::vector<HTTPCookie> convertList(GSList* list) {
+    std::vector<HTTPCookie> out;
+    for (GSList* l = list; l; l = l->next) out.push_back(http::cookieFromSoup(static_cast<SoupCookie*>(l->data)));
+    g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+    return out;
+}
+
+}  // namespace
+
+std::vector<HTTPCookie> URLSession::cookiesForURL(const URL& url) const {
+    Impl& d = *impl_;
+    return onNetworkThread(d, [&] {
+        GUri* uri = http::toGUri(url);
+        if (!uri) return std::vector<HTTPCookie>{};
+        auto out = convertList(soup_cookie_jar_get_cookie_list(d.jar, uri, TRUE));
+        g_uri_unref(uri);
+        return out;
+    });
+}
+
+std::string URLSession::cookieHeaderForURL(const URL& url) const {
+    Impl& d = *impl_;
+    return onNetworkThread(d, [&] {
+        GUri* uri = http::toGUri(url);
+        if (!uri) return std::string();
+        char* h = soup_cookie_jar_get_cookies(d.jar, uri, TRUE);
+        g_uri_unref(uri);
+        std::string out = h ? h : "";
+        g_free(h);
+        return out;
+    });
+}
+
+void URLSession::setCookies(const std::vector<std::string>& headers, const URL& url) {
+    Impl& d = *impl_;
+    onNetworkThread(d, [&] {
+        GUri* uri = http::toGUri(url);
+        if (!uri) return;
+        for (const auto& h : headers) soup_cookie_jar_set_cookie_with_first_party(d.jar, uri, uri, h.c_str());
+        g_uri_unref(uri);
+    });
+}
+
+std::vector<HTTPCookie> URLSession::allCookies() const {
+    Impl& d = *impl_;
+    return onNetworkThread(d, [&] { return convertList(soup_cookie_jar_all_cookies(d.jar)); });
+}
+
+void URLSession::deleteCookie(const HTTPCookie& cookie) {
+    Impl& d = *impl_;
+    onNetworkThread(d, [&] {
+        SoupCookie* c = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
+        soup_cookie_jar_delete_cookie(d.jar, c);
+        soup_cookie_free(c);
+    });
+}
+
+}  // namespace pf
