@@ -104,7 +104,7 @@ struct URLSession::Impl {
     void readNext(const TransferPtr& t);
     void onRead(const TransferPtr& t, GBytes* bytes, GError* error);
     void finishBody(const TransferPtr& t);
-    void complete(const TransferPtr& t, std::optional<Error> error);
+    void complete(TransferPtr t, std::optional<Error> error);
     void fail(const TransferPtr& t, const GError* error);
     gboolean authenticate(const TransferPtr& t, SoupAuth* auth, gboolean retrying);
 };
@@ -724,7 +724,7 @@ void URLSession::Impl::fail(const TransferPtr& t, const GError* error) {
     complete(t, urlErrorFromGError(error, url));
 }
 
-void URLSession::Impl::complete(const TransferPtr& t, std::optional<Error> error) {
+void URLSession::Impl::complete(TransferPtr t, std::optional<Error> error) {
     if (t->done) return;
     t->done = true;
     t->release();

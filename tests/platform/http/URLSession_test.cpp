@@ -381,6 +381,7 @@ TEST_F(URLSessionTest, LargeDownloadStreamsToDiskWithFlatMemory) {
     EXPECT_FALSE(std::filesystem::exists(tempSeen));
     EXPECT_TRUE(waitFor([&] { return progress == kSize; }));
     EXPECT_LT(growthKb, 30 * 1024) << "peak RSS grew by " << growthKb << " KiB";
+    RecordProperty("peakRssGrowthKb", static_cast<int>(growthKb));
 }
 
 TEST_F(URLSessionTest, DelegateGetsTheDownloadWhenNoDestinationIsGiven) {
@@ -424,33 +425,38 @@ TEST_F(URLSessionTest, FailuresMapToURLErrors) {
     EXPECT_EQ(refused->error->code, URLErrorCannotConnectToHost);
     EXPECT_NE(refused->error->userInfo.get(kURLErrorFailingURLStringKey).asString().find("127.0.0.1"), std::string::npos);
 
-    // TLS spoken to a plain HTTP server fails the handshake.
-    auto tls = get("https://127.0.0.1:" + std::to_string(server.port()) + "/slow");
-    ASSERT_TRUE(tls->error);
-    EXPECT_EQ(tls->error->code, URLErrorServerCertificateUntrusted);
 
-    // A reply that is not HTTP at all.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    listen(fd, 1);
-    std::thread junk([fd] {
-        int c = accept(fd, nullptr, nullptr);
-        char buf[1024];
-        (void)!read(c, buf, sizeof buf);
-        const char reply[] = "this is not http\r\n\r\n";
-        (void)!write(c, reply, sizeof reply - 1);
-        close(c);
-    });
-    auto bad = get("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/");
-    junk.join();
-    close(fd);
-    ASSERT_TRUE(bad->error);
-    EXPECT_EQ(bad->error->code, URLErrorBadServerResponse);
+    // A peer that answers anything with junk: not HTTP over plain TCP, not TLS either.
+    struct Case {
+        const char* scheme;
+        std::int64_t code;
+    } cases[] = {{"http", URLErrorBadServerResponse}, {"https", URLErrorServerCertificateUntrusted}};
+    for (const auto& c : cases) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        listen(fd, 1);
+        std::thread junk([fd] {
+            int conn = accept(fd, nullptr, nullptr);
+            char buf[1024];
+            (void)!read(conn, buf, sizeof buf);
+            const char reply[] = "this is not what you asked for\r\n\r\n";
+            (void)!write(conn, reply, sizeof reply - 1);
+            close(conn);
+        });
+        auto jr = httptest::request(std::string(c.scheme) + "://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/");
+        jr.timeoutInterval = 5;
+        auto res = std::make_shared<Result>();
+        run(session->dataTask(jr, collect(res)), res);
+        junk.join();
+        close(fd);
+        ASSERT_TRUE(res->error) << c.scheme;
+        EXPECT_EQ(res->error->code, c.code) << c.scheme << ": " << res->error->localizedDescription();
+    }
 }
 
 TEST_F(URLSessionTest, ServerCookiesComeBackOnTheNextRequest) {
