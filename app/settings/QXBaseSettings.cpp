@@ -6,6 +6,7 @@
 #include "YWKit/Category/NS_Category/NSUserDefaults+QXSync.h"
 #include "app/settings/SettingsArchiveFile.h"
 #include "app/settings/SettingsEnvironment.h"
+#include "app/settings/SettingsCoding.h"
 #include "foundation/archive/KeyedArchiver.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/log/Log.h"
@@ -14,40 +15,7 @@ namespace lunvex {
 
 namespace {
 
-template <class T>
-T fromValue(const pf::Value& v) {
-    if constexpr (std::is_same_v<T, bool>)
-        return v.boolValue();
-    else
-        return static_cast<T>(v.integerValue());
-}
-
-template <class T>
-pf::Value toValue(T v) {
-    if constexpr (std::is_same_v<T, bool>)
-        return pf::Value(v);
-    else
-        return pf::Value(static_cast<std::int64_t>(v));
-}
-
-// A number under the key, or nothing (missing, or not a number).
-std::optional<pf::Value> storedNumber(pf::Coder& c, const std::string& key) {
-    if (!c.containsValueForKey(key)) return std::nullopt;
-    pf::Value v = c.decodeObject(key);
-    if (!v.isNumber()) return std::nullopt;
-    return v;
-}
-
-template <class T>
-void readAlways(pf::Coder& c, const std::string& key, T& field) {
-    auto v = storedNumber(c, key);
-    field = v ? fromValue<T>(*v) : T{};
-}
-
-template <class T>
-void readPresent(pf::Coder& c, const std::string& key, T& field) {
-    if (auto v = storedNumber(c, key)) field = fromValue<T>(*v);
-}
+using namespace settings_coding;
 
 }  // namespace
 

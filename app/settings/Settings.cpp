@@ -10,6 +10,7 @@
 #include "YWKit/QXUtils/QXLanguage.h"
 #include "app/settings/SettingsArchiveFile.h"
 #include "app/settings/SettingsEnvironment.h"
+#include "app/settings/SettingsCoding.h"
 #include "foundation/archive/KeyedUnarchiver.h"
 #include "foundation/date/Locale.h"
 #include "foundation/defaults/UserDefaults.h"
@@ -27,39 +28,7 @@ std::shared_ptr<Settings> g_shared;
 
 const pf::CodingRegistration g_registration("Settings", &Settings::initWithCoder);
 
-template <class T>
-T fromValue(const pf::Value& v) {
-    if constexpr (std::is_same_v<T, bool>)
-        return v.boolValue();
-    else
-        return static_cast<T>(v.integerValue());
-}
-
-template <class T>
-pf::Value toValue(T v) {
-    if constexpr (std::is_same_v<T, bool>)
-        return pf::Value(v);
-    else
-        return pf::Value(static_cast<std::int64_t>(v));
-}
-
-std::optional<pf::Value> storedNumber(pf::Coder& c, const std::string& key) {
-    if (!c.containsValueForKey(key)) return std::nullopt;
-    pf::Value v = c.decodeObject(key);
-    if (!v.isNumber()) return std::nullopt;
-    return v;
-}
-
-template <class T>
-void readAlways(pf::Coder& c, const std::string& key, T& field) {
-    auto v = storedNumber(c, key);
-    field = v ? fromValue<T>(*v) : T{};
-}
-
-template <class T>
-void readPresent(pf::Coder& c, const std::string& key, T& field) {
-    if (auto v = storedNumber(c, key)) field = fromValue<T>(*v);
-}
+using namespace settings_coding;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
