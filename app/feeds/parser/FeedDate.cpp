@@ -29,6 +29,30 @@ std::string removeAll(std::string_view s, std::string_view part) {
     return yw::filterControlString(yw::replace(s, part, ""));
 }
 
+// The platform's strict parse wants two digits for a two-letter day or time
+// field; feeds write "2020年10月1日" and "2020-10-1 8:05". The same pattern
+// with those fields at their one-letter width accepts both widths.
+std::string oneDigitFields(std::string_view pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        const bool numeric = c == 'd' || c == 'H' || c == 'h' || c == 'm' || c == 's';
+        out.append(numeric && run == 2 ? 1 : run, c);
+        i += run;
+    }
+    return out;
+}
+
+// A fresh formatter in the device's locale and zone, on the whole text.
+std::optional<pf::Date> parseLocal(std::string_view text, std::string_view pattern) {
+    if (auto d = yw::YWdateFromString(text, pattern)) return d;
+    const std::string relaxed = oneDigitFields(pattern);
+    if (relaxed == pattern) return std::nullopt;
+    return yw::YWdateFromString(text, relaxed);
+}
+
 std::string currentYear() { return std::to_string(yw::ywyear(pf::Date::now())); }
 
 std::optional<pf::Date> relativeDate(const std::string& trimmed) {
@@ -61,7 +85,7 @@ std::optional<pf::Date> relativeDate(const std::string& trimmed) {
 }
 
 std::optional<pf::Date> chineseDate(const std::string& t) {
-    if (!has(t, ":")) return yw::YWdateFromString(t, has(t, "日") ? "yyyy年MM月dd日" : "yyyy年MM月dd");
+    if (!has(t, ":")) return parseLocal(t, has(t, "日") ? "yyyy年MM月dd日" : "yyyy年MM月dd");
     std::string s = t;
     if (has(s, "日 ")) {
         s = yw::replace(s, "日", "");
@@ -69,7 +93,7 @@ std::optional<pf::Date> chineseDate(const std::string& t) {
         s = yw::replace(s, "日", " ");
     }
     const auto parts = yw::split(s, ":");
-    return yw::YWdateFromString(s, parts.size() == 2 ? "yyyy年MM月dd H:mm" : "yyyy年MM月dd H:mm:ss");
+    return parseLocal(s, parts.size() == 2 ? "yyyy年MM月dd H:mm" : "yyyy年MM月dd H:mm:ss");
 }
 
 std::optional<pf::Date> dashedDate(const std::string& t) {
@@ -91,10 +115,10 @@ std::optional<pf::Date> dashedDate(const std::string& t) {
     };
     for (const Form& f : kForms) {
         if (!matches(t, f.pattern)) continue;
-        return yw::YWdateFromString(f.addYear ? currentYear() + "-" + t : t, f.format);
+        return parseLocal(f.addYear ? currentYear() + "-" + t : t, f.format);
     }
     pf::log::write("INVALIDE DATE FORMAT:" + t);
-    return yw::YWdateFromString(t, "yyyy-MM-dd");
+    return parseLocal(t, "yyyy-MM-dd");
 }
 
 std::optional<pf::Date> slashedDate(const std::string& t) {
@@ -122,7 +146,7 @@ std::optional<pf::Date> slashedDate(const std::string& t) {
         }
     }
     if (pf::text::length(pattern) < 5) pattern = "yyyy-MM-dd";
-    return yw::YWdateFromString(s, pattern);
+    return parseLocal(s, pattern);
 }
 
 std::optional<std::string> asText(const std::optional<pf::Date>& d) {
@@ -159,6 +183,8 @@ std::optional<pf::Date> eg_date_ymdaahms(std::string_view s) {
     if (!yw::qx_stringByMatching(s, R"(\d{4}/\d{1,2}/\d{1,2}\s+\S+\s+\d{1,2}:\d{1,2}:\d{1,2})")) return std::nullopt;
     pf::DateFormatter formatter;
     formatter.setPattern("yyyy/MM/dd aa HH:mm:ss");
+    if (auto d = formatter.parse(s)) return d;
+    formatter.setPattern(oneDigitFields("yyyy/MM/dd aa HH:mm:ss"));
     return formatter.parse(s);
 }
 
@@ -172,7 +198,7 @@ std::optional<pf::Date> eg_toDate(std::string_view s) {
     if (has(t, "年")) return chineseDate(t);
     if (has(t, "-")) return dashedDate(t);
     if (has(t, "/")) return slashedDate(t);
-    return yw::YWdateFromString(t, "yyyy-MM-dd");
+    return parseLocal(t, "yyyy-MM-dd");
 }
 
 std::optional<pf::Date> _eg_rfc822(std::string_view s) { return yw::YWdateFromRFC822String(s); }

@@ -302,9 +302,13 @@ struct Hold {
     TransferPtr t;
 };
 
-bool isDowngradeOrCrossOrigin(const URL& from, const URL& to) {
-    if (originOf(from) != originOf(to)) return true;
-    return false;
+// The scheme is part of the origin, so https to http counts as well.
+bool isDowngradeOrCrossOrigin(const URL& from, const URL& to) { return originOf(from) != originOf(to); }
+
+bool isHTTPURL(const URL& url) {
+    auto scheme = url.scheme();
+    return scheme && url.host() && !url.host()->empty() &&
+           (g_ascii_strcasecmp(scheme->c_str(), "http") == 0 || g_ascii_strcasecmp(scheme->c_str(), "https") == 0);
 }
 
 }  // namespace
@@ -340,7 +344,7 @@ void URLSession::Impl::stopTimer(const TransferPtr& t) {
 
 void URLSession::Impl::start(const TransferPtr& t) {
     URLRequest req = t->task->currentRequest();
-    GUri* uri = http::toGUri(req.url);
+    GUri* uri = isHTTPURL(req.url) ? http::toGUri(req.url) : nullptr;
     if (!uri) {
         complete(t, makeURLError(URLErrorUnsupportedURL, "unsupported URL", req.url.absoluteString()));
         return;
@@ -468,12 +472,12 @@ void URLSession::Impl::onSent(const TransferPtr& t, GInputStream* stream, GError
 void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) {
     URLRequest prev = t->task->currentRequest();
     auto target = URL::parse(*r.headers.value("Location"), prev.url);
-    if (!target || !target->hasScheme()) {
+    if (!target || !isHTTPURL(*target)) {
         // Not a place we could go: the 3xx is the answer.
-        std::lock_guard lk(t->task->mutex_);
-        t->task->response_ = r;
-    }
-    if (!target || !target->hasScheme()) {
+        {
+            std::lock_guard lk(t->task->mutex_);
+            t->task->response_ = r;
+        }
         gate(t);
         return;
     }

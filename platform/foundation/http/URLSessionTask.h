@@ -73,7 +73,6 @@ private:
     std::string destinationPath_;
     URLSessionTaskCallbacks callbacks_;
     std::weak_ptr<URLSession> session_;
-    std::shared_ptr<void> transfer_;  // network-thread state, owned by the session
 };
 
 }  // namespace pf

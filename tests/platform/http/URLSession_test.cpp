@@ -185,6 +185,11 @@ TEST_F(URLSessionTest, DelegateFollowsByDefaultUpToTheCap) {
     });
     auto r = get(server.url("/a"));
     EXPECT_EQ(r->body.toString(), "landed GET");
+    server.redirect("/elsewhere", "ftp://127.0.0.1/file");
+    EXPECT_EQ(get(server.url("/elsewhere"))->response->statusCode, 302);
+    auto ftp = get("ftp://127.0.0.1/file");
+    ASSERT_TRUE(ftp->error);
+    EXPECT_EQ(ftp->error->code, URLErrorUnsupportedURL);
     auto loop = get(server.url("/loop"));
     ASSERT_TRUE(loop->error);
     EXPECT_EQ(loop->error->domain, kURLErrorDomain);
@@ -381,7 +386,6 @@ TEST_F(URLSessionTest, LargeDownloadStreamsToDiskWithFlatMemory) {
     EXPECT_FALSE(std::filesystem::exists(tempSeen));
     EXPECT_TRUE(waitFor([&] { return progress == kSize; }));
     EXPECT_LT(growthKb, 30 * 1024) << "peak RSS grew by " << growthKb << " KiB";
-    RecordProperty("peakRssGrowthKb", static_cast<int>(growthKb));
 }
 
 TEST_F(URLSessionTest, DelegateGetsTheDownloadWhenNoDestinationIsGiven) {
