@@ -11,6 +11,7 @@
 #include "YWKit/Category/NS_Category/NSDate+QXInternetDate.h"
 #include "app/feeds/model/QXEItemChannel.h"
 #include "app/feeds/parser/FeedDate.h"
+#include "foundation/log/Log.h"
 
 namespace {
 
@@ -128,6 +129,15 @@ TEST_P(FeedDateTest, TextsItCannotReadGiveNothing) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(eg_commonDate(text).has_value());
     }
+}
+
+TEST_P(FeedDateTest, UnknownDashedTextIsLoggedAndStillTried) {
+    std::vector<std::string> lines;
+    const auto token = pf::log::addSink([&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(eg_toDate("  ab-cd-ef ").has_value());
+    pf::log::removeSink(token);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("INVALIDE DATE FORMAT:ab-cd-ef"), std::string::npos);
 }
 
 TEST_P(FeedDateTest, TextFormsAreUTC) {
