@@ -41,6 +41,19 @@ std::optional<std::string> utf8(const xmlChar* bytes, std::size_t length) {
     if (!pf::text::isValidUtf8(view)) return std::nullopt;
     return std::string(view);
 }
+std::string decodeAmpersands(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size();) {
+        if (in.compare(i, 5, "&#38;") == 0) {
+            out += '&';
+            i += 5;
+        } else {
+            out += in[i++];
+        }
+    }
+    return out;
+}
 }  // namespace
 
 bool RBSAXEqualTags(const xmlChar* received, const char* name) {
@@ -56,8 +69,18 @@ RBSAXParser::RBSAXParser(std::weak_ptr<RBSAXParserDelegate> delegate) : delegate
     initialize();
 }
 
+namespace {
+void freeContext(xmlParserCtxtPtr ctxt) {
+    // A DOCTYPE with entity declarations makes libxml2 keep a stand-in
+    // document on the context that freeing the context leaves behind.
+    if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+}
+}  // namespace
+
 RBSAXParser::~RBSAXParser() {
-    if (context_) xmlFreeParserCtxt(context_);
+    if (context_) freeContext(context_);
 }
 
 void RBSAXParser::parseBytes(const void* bytes, std::size_t numberOfBytes) {
@@ -82,7 +105,7 @@ void RBSAXParser::parseBytes(const void* bytes, std::size_t numberOfBytes) {
 void RBSAXParser::finishParsing() {
     if (!context_) return;
     if (!stopped_) xmlParseChunk(context_, nullptr, 0, 1);
-    xmlFreeParserCtxt(context_);
+    freeContext(context_);
     context_ = nullptr;
     characters_.reset();
     storingCharacters_ = false;
@@ -140,7 +163,11 @@ std::optional<pf::Dictionary> RBSAXParser::attributesDictionary(const xmlChar** 
         if (delegate)
             if (const std::string* shared = delegate->saxParserInternedStringForValue(*this, valueStart, length))
                 value = *shared;
-        if (!value && valueStart) value = utf8(valueStart, length);
+        if (!value && valueStart) {
+            value = utf8(valueStart, length);
+            // Without entity substitution libxml2 hands a literal "&" over as "&#38;".
+            if (value && value->find("&#38;") != std::string::npos) value = decodeAmpersands(*value);
+        }
         std::optional<std::string> name;
         if (delegate)
             if (const std::string* shared = delegate->saxParserInternedStringForName(*this, localName, prefix))
