@@ -19,20 +19,6 @@ using namespace settings_coding;
 
 }  // namespace
 
-// Archive code generated from the catalogue.
-#define LUNVEX_DECODE_Always(name, key) readAlways(c, key, name##_);
-#define LUNVEX_DECODE_Present(name, key) readPresent(c, key, name##_);
-#define LUNVEX_DECODE_Memory(name, key)
-#define LUNVEX_DECODE_ByHand(name, key)
-#define LUNVEX_DECODE(T, name, setter, def, key, rule, kind) LUNVEX_DECODE_##rule(name, key)
-#define LUNVEX_ENCODE_Always(name, key) c.encodeObject(toValue(name##_), key);
-#define LUNVEX_ENCODE_Present(name, key) c.encodeObject(toValue(name##_), key);
-#define LUNVEX_ENCODE_ByHand(name, key) c.encodeObject(toValue(name##_), key);
-#define LUNVEX_ENCODE_Memory(name, key)
-#define LUNVEX_ENCODE(T, name, setter, def, key, rule, kind) LUNVEX_ENCODE_##rule(name, key)
-#define LUNVEX_DEFAULT(T, name, setter, def, key, rule, kind) name##_ = def;
-#define LUNVEX_VALUE_FOR_KEY(T, name, setter, def, key, rule, kind) \
-    if (k == #name) return toValue(name##_);
 
 QXBaseSettings::QXBaseSettings() { QXBaseSettings::initCommon(); }
 

@@ -49,3 +49,19 @@ void readPresent(pf::Coder& c, const std::string& key, T& field) {
 }
 
 }  // namespace lunvex::settings_coding
+
+// Archive, default and key-value code generated from the option catalogue:
+// each expects the coder as `c`, the key text as `k` and the fields as <name>_.
+#define LUNVEX_DECODE_Always(name, key) readAlways(c, key, name##_);
+#define LUNVEX_DECODE_Present(name, key) readPresent(c, key, name##_);
+#define LUNVEX_DECODE_Memory(name, key)
+#define LUNVEX_DECODE_ByHand(name, key)
+#define LUNVEX_DECODE(T, name, setter, def, key, rule, kind) LUNVEX_DECODE_##rule(name, key)
+#define LUNVEX_ENCODE_Always(name, key) c.encodeObject(toValue(name##_), key);
+#define LUNVEX_ENCODE_Present(name, key) c.encodeObject(toValue(name##_), key);
+#define LUNVEX_ENCODE_ByHand(name, key) c.encodeObject(toValue(name##_), key);
+#define LUNVEX_ENCODE_Memory(name, key)
+#define LUNVEX_ENCODE(T, name, setter, def, key, rule, kind) LUNVEX_ENCODE_##rule(name, key)
+#define LUNVEX_DEFAULT(T, name, setter, def, key, rule, kind) name##_ = def;
+#define LUNVEX_VALUE_FOR_KEY(T, name, setter, def, key, rule, kind) \
+    if (k == #name) return toValue(name##_);

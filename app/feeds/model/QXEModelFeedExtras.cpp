@@ -1,4 +1,5 @@
 // The article's readings of feed-specific extra fields: the podcast episode,
+#include "app/feeds/model/QXEValueUpdate.h"
 // categories, content base, local dates and enclosures.
 #include <algorithm>
 #include <cmath>
@@ -11,20 +12,9 @@ namespace lunvex {
 namespace {
 const char kPodcastItemKey = 0;  // address key of the attached episode
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
+using text::lower;
 
-std::string pathExtension(const std::string& url) {
-    std::string path = url;
-    auto cut = path.find_first_of("?#");
-    if (cut != std::string::npos) path.resize(cut);
-    auto slash = path.rfind('/');
-    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    auto dot = last.rfind('.');
-    return dot == std::string::npos ? std::string() : last.substr(dot + 1);
-}
+using text::pathExtension;
 
 // Relative time from now, in whole units.
 std::string relativeText(double seconds) {

@@ -1,4 +1,5 @@
 #include "app/feeds/model/QXENeighbourServices.h"
+#include "app/feeds/model/QXEValueUpdate.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,10 +21,7 @@ bool isSimulateNewsURL(const pf::URL& url) {
 }
 
 namespace {
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
+using text::lower;
 std::vector<std::string> labels(const std::string& host) {
     std::vector<std::string> out;
     std::size_t start = 0;

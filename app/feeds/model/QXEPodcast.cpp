@@ -1,4 +1,5 @@
 #include "app/feeds/model/QXEPodcast.h"
+#include "app/feeds/model/QXEValueUpdate.h"
 
 #include <algorithm>
 
@@ -38,21 +39,9 @@ void take(pf::Value& field, const pf::Dictionary& d, const char* key, std::int64
     }
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
+using text::lower;
 
-std::string pathExtension(const std::string& url) {
-    std::string path = url;
-    auto cut = path.find_first_of("?#");
-    if (cut != std::string::npos) path.resize(cut);
-    auto slash = path.rfind('/');
-    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    auto dot = last.rfind('.');
-    if (dot == std::string::npos) return "";
-    return last.substr(dot + 1);
-}
+using text::pathExtension;
 
 std::vector<QXEPodcastEnclosurePtr> enclosuresFrom(const pf::Value& es) {
     std::vector<QXEPodcastEnclosurePtr> out;

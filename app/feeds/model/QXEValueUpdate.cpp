@@ -8,6 +8,24 @@
 
 namespace lunvex {
 
+namespace text {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string pathExtension(const std::string& url) {
+    std::string path = url;
+    auto cut = path.find_first_of("?#");
+    if (cut != std::string::npos) path.resize(cut);
+    auto slash = path.rfind('/');
+    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto dot = last.rfind('.');
+    return dot == std::string::npos ? std::string() : last.substr(dot + 1);
+}
+}  // namespace text
+
+
 namespace {
 std::string lowerTrimmed(const std::string& s) {
     std::size_t b = 0, e = s.size();

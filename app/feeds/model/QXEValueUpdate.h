@@ -11,6 +11,13 @@
 
 namespace lunvex {
 
+namespace text {
+// ASCII lower case.
+std::string lower(std::string s);
+// The extension of a URL's last path component (query and fragment cut), or "".
+std::string pathExtension(const std::string& url);
+}  // namespace text
+
 using OptInt = std::optional<std::int64_t>;
 using OptReal = std::optional<double>;
 using OptText = std::optional<std::string>;
