@@ -4,13 +4,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
-#include <strings.h>
-#include <fstream>
-#include <iterator>
 
 #include "YWKit/Category/NS_Category/NSString+NodeText.h"
+#include "YWKit/HTML/HTMLReadMemory.h"
 #include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "foundation/files/FileManager.h"
 
 namespace yw {
 
@@ -22,25 +20,6 @@ constexpr pf::CFStringEncoding kInvalidCF = 0xFFFFFFFF;
 
 void fill(pf::ErrorOut error, int code) {
     if (error) *error = pf::Error(kHTMLParserErrorDomain, code);
-}
-
-// The bytes are parsed with their length, so a NUL byte cannot cut a page short.
-htmlDocPtr readBytes(const char* bytes, std::size_t size, const char* encoding, int options) {
-    if (size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    // libxml2's HTML parser stops at a NUL byte; in the ASCII-based encodings a
-    // NUL is never part of a character, so it is dropped instead.
-    std::string_view enc = encoding ? encoding : "";
-    bool wide = enc.size() >= 5 && (strncasecmp(enc.data(), "utf-1", 5) == 0 || strncasecmp(enc.data(), "utf-3", 5) == 0 ||
-                                    strncasecmp(enc.data(), "ucs", 3) == 0);
-    if (!wide && std::memchr(bytes, 0, size)) {
-        std::string copy;
-        copy.reserve(size);
-        for (std::size_t i = 0; i < size; ++i)
-            if (bytes[i] != '\0') copy += bytes[i];
-        return htmlReadMemory(copy.data(), static_cast<int>(copy.size()), "", encoding, options | HTML_PARSE_NONET);
-    }
-    // Network access stays off whatever the caller's options say.
-    return htmlReadMemory(bytes, static_cast<int>(size), "", encoding, options | HTML_PARSE_NONET);
 }
 
 constexpr int kOwnDefaultOptions = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
@@ -101,13 +80,12 @@ std::unique_ptr<HTMLParser> HTMLParser::initWithContentsOfURL(const std::string&
         if (error) *error = pf::Error::make(kHTMLParserErrorDomain, 1, "only local resources can be read here");
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto data = pf::FileManager::defaultManager().contentsAtPath(path);
+    if (!data) {
         if (error) *error = pf::Error::make(kHTMLParserErrorDomain, 1, "cannot read " + path);
         return nullptr;
     }
-    pf::Data data(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    return initWithUTF8Data(data, error);
+    return initWithUTF8Data(*data, error);
 }
 
 // ---- parsing --------------------------------------------------------------------
@@ -135,10 +113,10 @@ bool HTMLParser::setParserHtmlDocFrom(const HTMLInput& input, const char* encode
     }
     const char* bytes = reinterpret_cast<const char*>(d.data());
     auto utf8 = encodeIANANameFrom(kUTF8).value_or("utf-8");
-    doc_ = readBytes(bytes, d.size(), name->c_str(), optionsHtml);
-    if (!doc_) doc_ = readBytes(bytes, d.size(), name->c_str(), kOwnDefaultOptions);
-    if (!doc_) doc_ = readBytes(bytes, d.size(), utf8.c_str(), optionsHtml);
-    if (!doc_) doc_ = readBytes(bytes, d.size(), "GBK", optionsHtml);
+    doc_ = htmlReadBytes(bytes, d.size(), "", name->c_str(), optionsHtml);
+    if (!doc_) doc_ = htmlReadBytes(bytes, d.size(), "", name->c_str(), kOwnDefaultOptions);
+    if (!doc_) doc_ = htmlReadBytes(bytes, d.size(), "", utf8.c_str(), optionsHtml);
+    if (!doc_) doc_ = htmlReadBytes(bytes, d.size(), "", "GBK", optionsHtml);
     if (!doc_) {
         fill(error, 2);
         return false;
@@ -159,8 +137,8 @@ bool HTMLParser::setParserHtmlDocFromString(const HTMLInput& input, int optionsH
         return false;
     }
     const std::string& t = std::get<std::string>(prepared);
-    doc_ = readBytes(t.data(), t.size(), name.c_str(), optionsHtml);
-    if (!doc_) doc_ = readBytes(t.data(), t.size(), name.c_str(), kOwnDefaultOptions);
+    doc_ = htmlReadBytes(t.data(), t.size(), "", name.c_str(), optionsHtml);
+    if (!doc_) doc_ = htmlReadBytes(t.data(), t.size(), "", name.c_str(), kOwnDefaultOptions);
     if (!doc_) {
         fill(error, 2);
         return false;

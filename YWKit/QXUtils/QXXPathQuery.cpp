@@ -3,8 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
-#include <fstream>
-#include <iterator>
+#include "foundation/files/FileManager.h"
+
 #include <memory>
 #include <vector>
 
@@ -95,9 +95,8 @@ std::vector<std::string> pathComponents(const std::string& path) {
 
 QXXPathQuery QXXPathQuery::initWithContentsOfURL(const std::string& url) {
     std::string path = url.rfind("file://", 0) == 0 ? url.substr(7) : url;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return QXXPathQuery();
-    return QXXPathQuery(pf::Data(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})));
+    auto data = pf::FileManager::defaultManager().contentsAtPath(path);
+    return data ? QXXPathQuery(std::move(*data)) : QXXPathQuery();
 }
 
 bool QXXPathQuery::parse() {

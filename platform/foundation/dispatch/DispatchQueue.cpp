@@ -182,7 +182,6 @@ void DispatchQueue::pumpLocked(std::unique_lock<std::mutex>&) {
 
 namespace {
 struct MainJob {
-    DispatchQueuePtr queue;
     std::function<void()> run;
 };
 // GLib's context lock hands a job to the main thread, but ThreadSanitizer
@@ -209,7 +208,7 @@ void DispatchQueue::launch(Item item) {
         MainJob* job;
         {
             std::lock_guard lk(g_mainHandoff);
-            job = new MainJob{self, [self, it = std::make_shared<Item>(std::move(item))]() mutable {
+            job = new MainJob{[self, it = std::make_shared<Item>(std::move(item))]() mutable {
                                   self->drain(std::move(*it));
                               }};
         }

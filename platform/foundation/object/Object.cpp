@@ -37,13 +37,9 @@ bool Object::hasObservers(const std::string& key) const {
 }
 
 void Object::willChangeValueForKey(const std::string& key) {
-    if (!hasObservers(key)) {
-        // Still record the bracket so did/will stay paired for late observers.
-        std::lock_guard lk(mutex_);
-        pending_.push_back({key, Value(), std::this_thread::get_id()});
-        return;
-    }
-    Value old = valueForKey(key);
+    // The old value is read only for listeners; the bracket is recorded either
+    // way so will/did stay paired for an observer added in between.
+    Value old = hasObservers(key) ? valueForKey(key) : Value();
     std::lock_guard lk(mutex_);
     pending_.push_back({key, std::move(old), std::this_thread::get_id()});
 }

@@ -32,18 +32,16 @@ void collectXPathError(void* ctx, xmlErrorPtr err) {
                  Dictionary{{kLocalizedDescriptionKey, Value(msg)}, {"xmlErrorDomain", Value(err->domain)}});
 }
 
-// Clears the document back-pointers of a subtree that leaves a temporary document.
+// Clears the document back-pointers of a node, its attributes and its whole
+// subtree, when it leaves a temporary document.
 void clearDocPointers(xmlNodePtr n) {
-    for (; n; n = n->next) {
-        n->doc = nullptr;
-        if (n->type == XML_ELEMENT_NODE) {
-            for (xmlAttrPtr a = n->properties; a; a = a->next) {
-                a->doc = nullptr;
-                clearDocPointers(a->children);
-            }
+    n->doc = nullptr;
+    if (n->type == XML_ELEMENT_NODE)
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            a->doc = nullptr;
+            for (xmlNodePtr v = a->children; v; v = v->next) clearDocPointers(v);
         }
-        clearDocPointers(n->children);
-    }
+    for (xmlNodePtr c = n->children; c; c = c->next) clearDocPointers(c);
 }
 
 }  // namespace
@@ -221,13 +219,7 @@ std::optional<std::vector<NodePtr>> Node::nodesForXPath(const std::string& xpath
         temporary->children = temporary->last = nullptr;
         node_->parent = nullptr;
         xmlFreeDoc(temporary);
-        node_->doc = nullptr;
-        clearDocPointers(node_->children);
-        if (node_->type == XML_ELEMENT_NODE)
-            for (xmlAttrPtr a = node_->properties; a; a = a->next) {
-                a->doc = nullptr;
-                clearDocPointers(a->children);
-            }
+        clearDocPointers(node_);
     }
     return result;
 }

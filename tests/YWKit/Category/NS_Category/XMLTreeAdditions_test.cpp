@@ -41,10 +41,11 @@ TEST(XMLTree, ExternalEntitiesAreNeverLoaded) {
     EXPECT_EQ(doc->rootElement()->stringValue(), "");
 }
 
-TEST(XMLTree, ParseReadsPastNulBytes) {
+TEST(XMLTree, ANulByteInTheInputIsRecoveredFrom) {
     std::string text("<a>1</a>\0<b/>", 13);
     std::optional<pf::Error> err;
-    // The NUL is part of the input: the strict parse refuses, recovery keeps <a>.
+    // The NUL is part of the given length, so the strict parse refuses it and
+    // the recovering parse keeps <a> (XML allows no content after a NUL).
     auto doc = XMLDocumentInit::initWithData(Data(text), 0, &err, false);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->rootElement()->name(), "a");
