@@ -3,36 +3,13 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
 
-#include <climits>
-#include <cstring>
-#include <strings.h>
-
+#include "YWKit/HTML/HTMLReadMemory.h"
 #include "YWKit/HTML/YWHTMLElement.h"
 #include "YWKit/QXUtils/QXCharsetConvert.h"
 
 namespace yw {
 
 namespace {
-
-// libxml2's HTML parser stops at a NUL byte; in the ASCII-based encodings a NUL
-// is never part of a character, so it is dropped instead.
-htmlDocPtr readBytes(const char* bytes, std::size_t size, const char* url, const char* encoding, int options) {
-    if (size > static_cast<std::size_t>(INT_MAX)) return nullptr;
-    std::string_view enc = encoding ? encoding : "";
-    bool wide = enc.size() >= 5 && (strncasecmp(enc.data(), "utf-1", 5) == 0 || strncasecmp(enc.data(), "utf-3", 5) == 0 ||
-                                    strncasecmp(enc.data(), "ucs", 3) == 0 || strncasecmp(enc.data(), "unicode", 7) == 0);
-    std::string copy;
-    if (!wide && std::memchr(bytes, 0, size)) {
-        copy.reserve(size);
-        for (std::size_t i = 0; i < size; ++i)
-            if (bytes[i] != '\0') copy += bytes[i];
-        bytes = copy.data();
-        size = copy.size();
-        if (size == 0) return nullptr;
-    }
-    // Network access stays off whatever the options say.
-    return htmlReadMemory(bytes, static_cast<int>(size), url, encoding, options | HTML_PARSE_NONET);
-}
 
 void fail(pf::ErrorOut error, int code) {
     if (error) *error = pf::Error(kYWHTMLErrorDomain, code);
@@ -55,9 +32,9 @@ std::shared_ptr<YWHTMLDocument> YWHTMLDocument::initWithData(const pf::Data& dat
     std::string url = dataUrl.value_or("");
     const char* bytes = reinterpret_cast<const char*>(data.data());
     const char* enc = encodeIANAName ? encodeIANAName : "utf-8";
-    htmlDocPtr doc = readBytes(bytes, data.size(), url.c_str(), enc, options);
-    if (!doc) doc = readBytes(bytes, data.size(), nullptr, enc, 0);
-    if (!doc && !encodeIANAName) doc = readBytes(bytes, data.size(), url.c_str(), "GBK", options);
+    htmlDocPtr doc = htmlReadBytes(bytes, data.size(), url.c_str(), enc, options);
+    if (!doc) doc = htmlReadBytes(bytes, data.size(), nullptr, enc, 0);
+    if (!doc && !encodeIANAName) doc = htmlReadBytes(bytes, data.size(), url.c_str(), "GBK", options);
     if (!doc) {
         fail(error, 1);
         return nullptr;

@@ -1,4 +1,5 @@
 #include "YWKit/HTML/YWHTMLNode.h"
+#include "foundation/text/Utf16.h"
 
 #include <libxml/entities.h>
 #include <libxml/valid.h>
@@ -119,23 +120,7 @@ std::string unescapeHexReferences(const std::string& s) {
             bool valid = j > i + 3 && j < s.size() && s[j] == ';' && v != 0 && v <= 0x10FFFF &&
                          !(v >= 0xD800 && v <= 0xDFFF);
             if (valid && !markup) {
-                char buf[4];
-                int n = 0;
-                if (v < 0x80) buf[n++] = static_cast<char>(v);
-                else if (v < 0x800) {
-                    buf[n++] = static_cast<char>(0xC0 | (v >> 6));
-                    buf[n++] = static_cast<char>(0x80 | (v & 0x3F));
-                } else if (v < 0x10000) {
-                    buf[n++] = static_cast<char>(0xE0 | (v >> 12));
-                    buf[n++] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-                    buf[n++] = static_cast<char>(0x80 | (v & 0x3F));
-                } else {
-                    buf[n++] = static_cast<char>(0xF0 | (v >> 18));
-                    buf[n++] = static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-                    buf[n++] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-                    buf[n++] = static_cast<char>(0x80 | (v & 0x3F));
-                }
-                out.append(buf, static_cast<std::size_t>(n));
+                pf::text::appendUtf8(out, static_cast<char32_t>(v));
                 i = j + 1;
                 continue;
             }

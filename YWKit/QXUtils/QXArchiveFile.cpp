@@ -5,9 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "foundation/files/FileManager.h"
 #include "foundation/value/UUID.h"
 
 namespace yw {
@@ -40,11 +39,7 @@ std::optional<pf::Data> QXReadFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    pf::Data out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return out;
+    return pf::FileManager::defaultManager().contentsAtPath(path);
 }
 
 std::optional<std::string> QXArchivePath(const std::string& folder, const std::string& name,

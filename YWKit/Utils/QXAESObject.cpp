@@ -6,6 +6,7 @@
 
 #include "YWKit/QXUtils/QXKitKeys.h"
 #include "YWKit/Utils/QXC2Cipher.h"
+#include "foundation/files/FileManager.h"
 
 namespace yw {
 namespace {
@@ -40,16 +41,7 @@ std::optional<pf::Data> transform(const pf::Data& data, Chain chain) {
 
 std::optional<pf::Data> readFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    pf::Data out;
-    std::uint8_t buffer[16 * 1024];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return out;
+    return pf::FileManager::defaultManager().contentsAtPath(path);
 }
 
 bool transformToFile(const pf::Data& data, const std::string& path, Chain chain) {

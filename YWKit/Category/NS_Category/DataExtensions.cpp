@@ -17,6 +17,7 @@
 #include "foundation/crypto/Aes.h"
 #include "foundation/crypto/Digest.h"
 #include "foundation/crypto/Gzip.h"
+#include "foundation/files/FileManager.h"
 #include "foundation/text/Utf16.h"
 
 namespace yw {
@@ -318,12 +319,9 @@ bool writeAESEcodeToFile(const pf::Data& data, const std::string& path, bool ato
 
 std::optional<pf::Data> DataFromAESEcodeFile(const std::string& path, bool /*decodeFlag*/, bool system) {
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    pf::Data contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    if (contents.empty()) return contents;
-    return system ? qx_AES256Decrypt(contents) : QXAESDecodeData(contents);
+    auto contents = pf::FileManager::defaultManager().contentsAtPath(path);
+    if (!contents || contents->empty()) return contents;
+    return system ? qx_AES256Decrypt(*contents) : QXAESDecodeData(*contents);
 }
 
 pf::Data UTF8Data(const pf::Data& data) {

@@ -1,4 +1,5 @@
 #include "YWKit/Category/NS_Category/NSString+QXConversion.h"
+#include "foundation/text/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "YWKit/Category/NS_Category/QXTextSupport.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/files/FileManager.h"
 
 namespace yw {
 
@@ -51,31 +53,12 @@ std::optional<std::string> decodeData(const pf::Data* data, std::uint32_t cf) {
 }
 
 std::optional<std::string> decodeFile(const std::string& path, std::uint32_t cf) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return pf::charset::decode(bytes, cf);
+    auto bytes = pf::FileManager::defaultManager().contentsAtPath(path);
+    if (!bytes) return std::nullopt;
+    return pf::charset::decode(bytes->view(), cf);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using pf::text::appendUtf8;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "foundation/files/Path.h"
 #include "foundation/log/Log.h"
 #include "foundation/text/Regex.h"
+#include "foundation/text/StringOps.h"
 #include "foundation/value/JSON.h"
 #include "foundation/value/UUID.h"
 
@@ -148,15 +149,7 @@ std::string removeSubString(std::string_view s, std::string_view part) {
 }
 
 std::string replace(std::string_view s, std::string_view target, std::string_view replacement) {
-    if (target.empty()) return std::string(s);
-    std::string out;
-    std::size_t from = 0;
-    for (auto at = s.find(target); at != std::string_view::npos; at = s.find(target, from)) {
-        out.append(s.substr(from, at - from)).append(replacement);
-        from = at + target.size();
-    }
-    out.append(s.substr(from));
-    return out;
+    return pf::text::replaceAllLiteral(std::string(s), target, replacement);
 }
 
 std::string replaceCharcter(std::string_view s, std::string_view target, std::string_view replacement) {

@@ -6,21 +6,14 @@
 
 #include "YWKit/QXUtils/QXCharsetPatterns.h"
 #include "foundation/text/Regex.h"
+#include "foundation/text/StringOps.h"
 #include "foundation/text/Utf16.h"
 
 namespace yw {
 
 namespace {
 
-std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {
-    if (from.empty()) return s;
-    std::size_t p = 0;
-    while ((p = s.find(from, p)) != std::string::npos) {
-        s.replace(p, from.size(), to);
-        p += to.size();
-    }
-    return s;
-}
+using pf::text::replaceAllLiteral;
 
 const pf::Regex& regex(const char* pattern, std::uint32_t options) {
     // Patterns are fixed; a failure to compile is a programming error caught by the tests.

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
+#include "foundation/text/StringOps.h"
 
 namespace yw::textsupport {
 
@@ -21,15 +23,7 @@ bool contains(std::string_view s, std::string_view part) { return !part.empty() 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
-    if (from.empty()) return s;
-    std::string out;
-    std::size_t pos = 0;
-    for (std::size_t hit; (hit = s.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
-        out.append(s, pos, hit - pos);
-        out.append(to);
-    }
-    out.append(s, pos, std::string::npos);
-    return out;
+    return pf::text::replaceAllLiteral(std::move(s), from, to);
 }
 
 std::vector<std::string> characters(std::string_view s) {

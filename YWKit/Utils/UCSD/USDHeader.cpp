@@ -1,12 +1,11 @@
 #include "YWKit/Utils/UCSD/USDHeader.h"
 
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "YWKit/Category/NS_Category/NSData+UCD.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/charset/Detector.h"
+#include "foundation/files/FileManager.h"
 
 namespace yw {
 
@@ -39,9 +38,7 @@ std::string lower(std::string_view s) {
 std::optional<pf::Data> readFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return pf::Data(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return pf::FileManager::defaultManager().contentsAtPath(path);
 }
 
 }  // namespace

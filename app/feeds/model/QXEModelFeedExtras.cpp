@@ -1,11 +1,11 @@
 // The article's readings of feed-specific extra fields: the podcast episode,
-#include "app/feeds/model/QXEValueUpdate.h"
 // categories, content base, local dates and enclosures.
 #include <algorithm>
 #include <cmath>
 
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/model/QXEPodcast.h"
+#include "app/feeds/model/QXEValueUpdate.h"
 
 namespace lunvex {
 
@@ -13,8 +13,23 @@ namespace {
 const char kPodcastItemKey = 0;  // address key of the attached episode
 
 using text::lower;
-
 using text::pathExtension;
+
+// The enclosure dictionaries of `list` that `keep` accepts, given the lower-cased
+// extension of their address and their type as written.
+template <typename Keep>
+std::optional<pf::Array> filterEnclosures(const std::optional<pf::Array>& list, Keep keep) {
+    if (!list) return std::nullopt;
+    pf::Array out;
+    for (const pf::Value& e : *list) {
+        if (!e.isDictionary()) continue;
+        const pf::Dictionary& d = e.asDictionary();
+        std::string ext = d.get("url").isString() ? pathExtension(lower(d.get("url").asString())) : std::string();
+        std::string type = d.get("type").isString() ? d.get("type").asString() : std::string();
+        if (keep(ext, type)) out.push_back(e);
+    }
+    return out;
+}
 
 // Relative time from now, in whole units.
 std::string relativeText(double seconds) {
@@ -122,34 +137,19 @@ std::optional<pf::Array> QXEModel::otherEnclosureList() const {
 }
 
 std::optional<pf::Array> QXEModel::otherAudioEnclosureList() const {
-    auto list = otherEnclosureList();
-    if (!list) return std::nullopt;
-    pf::Array out;
-    for (const pf::Value& e : *list) {
-        if (!e.isDictionary()) continue;
-        const pf::Dictionary& d = e.asDictionary();
-        std::string ext = d.get("url").isString() ? pathExtension(lower(d.get("url").asString())) : std::string();
-        std::string type = d.get("type").isString() ? d.get("type").asString() : std::string();
-        if (ext.find("mp3") != std::string::npos || type.find("audio") != std::string::npos) out.push_back(e);
-    }
-    return out;
+    return filterEnclosures(otherEnclosureList(), [](const std::string& ext, const std::string& type) {
+        return ext.find("mp3") != std::string::npos || type.find("audio") != std::string::npos;
+    });
 }
 
 std::optional<pf::Array> QXEModel::otherVideoEnclosureList() const {
-    auto list = otherEnclosureList();
-    if (!list) return std::nullopt;
-    pf::Array out;
-    for (const pf::Value& e : *list) {
-        if (!e.isDictionary()) continue;
-        const pf::Dictionary& d = e.asDictionary();
-        std::string ext = d.get("url").isString() ? pathExtension(lower(d.get("url").asString())) : std::string();
-        std::string type = d.get("type").isString() ? lower(d.get("type").asString()) : std::string();
-        bool video = ext.find("mp4") != std::string::npos;
+    return filterEnclosures(otherEnclosureList(), [](const std::string& ext, const std::string& rawType) {
+        if (ext.find("mp4") != std::string::npos) return true;
+        std::string type = lower(rawType);
         for (const char* k : {"quicktime", "mov", "m4v", "m4a", "movie", "mp4", "video"})
-            if (type.find(k) != std::string::npos) video = true;
-        if (video) out.push_back(e);
-    }
-    return out;
+            if (type.find(k) != std::string::npos) return true;
+        return false;
+    });
 }
 
 }  // namespace lunvex

@@ -83,7 +83,7 @@ std::optional<Dictionary> Coder::decodeDictionaryOfObjects(const std::string& ke
 }
 
 bool Coder::decodeBool(const std::string& key) {
-    if (holdsOtherThan(key, Value::Type::Integer)) return 0;
+    if (holdsOtherThan(key, Value::Type::Integer)) return false;
     Value v = decodeObject(key);
     return v.isNumber() && v.boolValue();
 }

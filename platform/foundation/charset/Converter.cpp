@@ -37,27 +37,36 @@ void replacementCallback(const void* context, UConverterToUnicodeArgs* args, con
     ucnv_cbToUWriteUChars(args, &fffd, 1, 0, err);
 }
 
+// Runs one streaming ICU conversion into out, doubling out until the source
+// fits; convert(dst, dstEnd, status) advances dst. Out ends at what was written.
+template <typename Unit, typename Out, typename Convert>
+bool convertGrowing(Out& out, Convert convert) {
+    std::size_t used = 0;
+    for (;;) {
+        Unit* base = reinterpret_cast<Unit*>(out.data());
+        Unit* dst = base + used;
+        UErrorCode status = U_ZERO_ERROR;
+        convert(dst, base + out.size(), status);
+        used = static_cast<std::size_t>(dst - base);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(status)) return false;
+        out.resize(used);
+        return true;
+    }
+}
+
 std::optional<std::u16string> toUtf16(UConverter* c, std::string_view bytes) {
     std::u16string out;
     out.resize(bytes.size() * 2 + 16);
     const char* src = bytes.data();
     const char* srcEnd = src + bytes.size();
-    UChar* base = reinterpret_cast<UChar*>(out.data());
-    UChar* dst = base;
-    for (;;) {
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(c, &dst, base + out.size(), &src, srcEnd, nullptr, true, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            std::size_t used = static_cast<std::size_t>(dst - base);
-            out.resize(out.size() * 2);
-            base = reinterpret_cast<UChar*>(out.data());
-            dst = base + used;
-            continue;
-        }
-        if (U_FAILURE(status)) return std::nullopt;
-        break;
-    }
-    out.resize(static_cast<std::size_t>(dst - base));
+    bool ok = convertGrowing<UChar>(out, [&](UChar*& dst, UChar* dstEnd, UErrorCode& status) {
+        ucnv_toUnicode(c, &dst, dstEnd, &src, srcEnd, nullptr, true, &status);
+    });
+    if (!ok) return std::nullopt;
     return out;
 }
 
@@ -243,22 +252,10 @@ std::optional<std::string> encode(std::string_view utf8, CFStringEncoding cf) {
     out.resize(u->size() * 4 + 16);
     const UChar* src = reinterpret_cast<const UChar*>(u->data());
     const UChar* srcEnd = src + u->size();
-    char* base = out.data();
-    char* dst = base;
-    for (;;) {
-        status = U_ZERO_ERROR;
-        ucnv_fromUnicode(c.get(), &dst, base + out.size(), &src, srcEnd, nullptr, true, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            std::size_t used = static_cast<std::size_t>(dst - base);
-            out.resize(out.size() * 2);
-            base = out.data();
-            dst = base + used;
-            continue;
-        }
-        if (U_FAILURE(status)) return std::nullopt;
-        break;
-    }
-    out.resize(static_cast<std::size_t>(dst - base));
+    bool ok = convertGrowing<char>(out, [&](char*& dst, char* dstEnd, UErrorCode& st) {
+        ucnv_fromUnicode(c.get(), &dst, dstEnd, &src, srcEnd, nullptr, true, &st);
+    });
+    if (!ok) return std::nullopt;
     return out;
 }
 

@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/files/FileManager.h"
 #include "foundation/files/Folders.h"
 #include "foundation/value/PropertyList.h"
 
@@ -99,11 +98,9 @@ std::string UserDefaults::filePath() const { return folders::configDir() + "/" +
 
 void UserDefaults::loadLocked() {
     values_ = Dictionary();
-    std::ifstream in(filePath(), std::ios::binary);
-    if (!in) return;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return;
-    auto plist = plistParse(bytes);
+    auto bytes = FileManager::defaultManager().contentsAtPath(filePath());
+    if (!bytes || bytes->empty()) return;
+    auto plist = plistParse(*bytes);
     // An unreadable file counts as empty; the next change writes a sound one.
     if (plist && plist->isDictionary()) values_ = plist->asDictionary();
 }

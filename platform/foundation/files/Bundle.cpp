@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -86,9 +85,8 @@ Bundle::Bundle(std::string path) : path_(std::move(path)) {
                        {"CFBundleExecutable", Value("lunvex")},
                        {"CFBundleShortVersionString", Value("0.1")},
                        {"CFBundleVersion", Value("1")}};
-    std::ifstream in(path::appendComponent(path_, "Info.json"));
-    if (in) {
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (auto bytes = FileManager::defaultManager().contentsAtPath(path::appendComponent(path_, "Info.json"))) {
+        nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
         if (j.is_object())
             for (auto it = j.begin(); it != j.end(); ++it) info_.set(it.key(), fromJson(it.value()));
     }

@@ -27,6 +27,11 @@ std::string xdg(const char* name, const char* fallbackUnderHome) {
     return path::appendComponent(homeDir(), fallbackUnderHome);
 }
 
+// A folder in the app's own place under the XDG data home.
+std::string appDataDir(const char* name) {
+    return path::appendComponent(path::appendComponent(xdg("XDG_DATA_HOME", ".local/share"), "lunvex"), name);
+}
+
 std::string lunvexHome() {
     std::string h = env("LUNVEX_HOME");
     return h.empty() ? h : path::expandTilde(h);
@@ -54,13 +59,13 @@ std::string homeDir() {
 std::string libraryDir() {
     std::string h = lunvexHome();
     if (!h.empty()) return path::appendComponent(h, "Library");
-    return path::appendComponent(path::appendComponent(xdg("XDG_DATA_HOME", ".local/share"), "lunvex"), "Library");
+    return appDataDir("Library");
 }
 
 std::string documentsDir() {
     std::string h = lunvexHome();
     if (!h.empty()) return path::appendComponent(h, "Documents");
-    return path::appendComponent(path::appendComponent(xdg("XDG_DATA_HOME", ".local/share"), "lunvex"), "Documents");
+    return appDataDir("Documents");
 }
 
 std::string cachesDir() {
@@ -74,7 +79,7 @@ std::string applicationSupportDir() { return path::appendComponent(libraryDir(),
 std::string groupContainerDir() {
     std::string h = lunvexHome();
     if (!h.empty()) return path::appendComponent(h, "group");
-    return path::appendComponent(path::appendComponent(xdg("XDG_DATA_HOME", ".local/share"), "lunvex"), "group");
+    return appDataDir("group");
 }
 
 std::string configDir() {

@@ -173,7 +173,6 @@ std::optional<VmStatistics> vmStatistics() {
         if (!in) return std::nullopt;
         std::string key;
         std::uint64_t value = 0;
-        std::string unit;
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream ls(line);
@@ -189,8 +188,9 @@ std::optional<VmStatistics> vmStatistics() {
         std::uint64_t value = 0;
         while (in >> key >> value) vm[key] = value;
     }
-    const std::uint64_t pageKb = static_cast<std::uint64_t>(pageSize() > 0 ? pageSize() : 4096) / 1024;
-    auto pages = [&](const char* key) { return static_cast<std::uint32_t>(mem[key] / (pageKb ? pageKb : 4)); };
+    std::uint64_t pageKb = static_cast<std::uint64_t>(pageSize() > 0 ? pageSize() : 4096) / 1024;
+    if (pageKb == 0) pageKb = 4;
+    auto pages = [&](const char* key) { return static_cast<std::uint32_t>(mem[key] / pageKb); };
     auto count = [&](const char* key) { return static_cast<std::uint32_t>(vm[key]); };
     VmStatistics s{};
     s[0] = pages("MemFree");
@@ -199,8 +199,8 @@ std::optional<VmStatistics> vmStatistics() {
     s[3] = pages("Unevictable");
     s[4] = 0;  // zero-fill is not counted separately
     s[5] = count("pgactivate");
-    s[6] = static_cast<std::uint32_t>(vm["pgpgin"] / (pageKb ? pageKb : 4));
-    s[7] = static_cast<std::uint32_t>(vm["pgpgout"] / (pageKb ? pageKb : 4));
+    s[6] = static_cast<std::uint32_t>(vm["pgpgin"] / pageKb);
+    s[7] = static_cast<std::uint32_t>(vm["pgpgout"] / pageKb);
     s[8] = count("pgfault");
     s[9] = 0;
     s[10] = 0;

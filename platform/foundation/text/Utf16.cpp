@@ -45,7 +45,10 @@ char32_t decodeOne(std::string_view s, std::size_t& i, bool* valid = nullptr) {
     return cp;
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -62,8 +65,6 @@ void appendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 std::u16string toUtf16(std::string_view s) {
     std::u16string out;

@@ -42,6 +42,9 @@ std::string substringTo(std::string_view utf8, std::int64_t location);
 Range rangeFromBytes(std::string_view utf8, std::size_t byteStart, std::size_t byteLength);
 std::pair<std::size_t, std::size_t> bytesFromRange(std::string_view utf8, Range range);
 
+// Appends one code point as UTF-8; surrogates and values past U+10FFFF become U+FFFD.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // Whether the bytes are valid UTF-8.
 bool isValidUtf8(std::string_view bytes);
 // The bytes with every invalid sequence replaced by U+FFFD.
