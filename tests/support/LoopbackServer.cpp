@@ -71,6 +71,9 @@ struct LoopbackServer::Impl {
                                       return;
                                   }
                                   soup_server_message_pause(m);
+                                  // The timer holds the message: a client that goes away
+                                  // mid-stream must not leave it pointing at a freed one.
+                                  g_object_ref(m);
                                   GSource* t = g_timeout_source_new(static_cast<guint>(s->chunkDelayMs));
                                   g_source_set_callback(
                                       t,
@@ -81,15 +84,20 @@ struct LoopbackServer::Impl {
                                           soup_server_message_unpause(s->msg);
                                           return G_SOURCE_REMOVE;
                                       },
-                                      new SP(s), [](gpointer p) { delete static_cast<SP*>(p); });
+                                      new SP(s), [](gpointer p) {
+                                          SP* sp = static_cast<SP*>(p);
+                                          g_object_unref((*sp)->msg);
+                                          delete sp;
+                                      });
                                   g_source_attach(t, s->ctx);
                                   g_source_unref(t);
                               }),
                               new SP(s), [](gpointer p, GClosure*) { delete static_cast<SP*>(p); }, G_CONNECT_DEFAULT);
-        g_signal_connect_data(msg, "finished", G_CALLBACK(+[](SoupServerMessage*, gpointer p) {
-                                  (*static_cast<SP*>(p))->finished = true;
-                              }),
-                              new SP(s), [](gpointer p, GClosure*) { delete static_cast<SP*>(p); }, G_CONNECT_DEFAULT);
+        for (const char* done : {"finished", "disconnected"})
+            g_signal_connect_data(msg, done, G_CALLBACK(+[](SoupServerMessage*, gpointer p) {
+                                      (*static_cast<SP*>(p))->finished = true;
+                                  }),
+                                  new SP(s), [](gpointer p, GClosure*) { delete static_cast<SP*>(p); }, G_CONNECT_DEFAULT);
         appendChunk(s.get());
     }
 

@@ -50,27 +50,29 @@ DispatchQueuePtr DispatchQueue::create(std::string label, Attr attr, QoS qos) {
                                                  false);
 }
 
+// The process-wide queues are never destroyed: singletons torn down at exit
+// may still post to them from their destructors.
 DispatchQueuePtr DispatchQueue::main() {
-    static DispatchQueuePtr q = std::make_shared<DispatchQueueAccess>("lunvex.main-queue", 1, QoS::UserInteractive,
-                                                                      false, true);
-    return q;
+    static const auto* q = new DispatchQueuePtr(
+        std::make_shared<DispatchQueueAccess>("lunvex.main-queue", 1, QoS::UserInteractive, false, true));
+    return *q;
 }
 
 DispatchQueuePtr DispatchQueue::global(QoS qos) {
     auto make = [](const char* label, QoS q) {
-        return std::make_shared<DispatchQueueAccess>(label, INT_MAX, q, true, false);
+        return new DispatchQueuePtr(std::make_shared<DispatchQueueAccess>(label, INT_MAX, q, true, false));
     };
-    static DispatchQueuePtr interactive = make("lunvex.root.user-interactive-qos", QoS::UserInteractive);
-    static DispatchQueuePtr initiated = make("lunvex.root.user-initiated-qos", QoS::UserInitiated);
-    static DispatchQueuePtr def = make("lunvex.root.default-qos", QoS::Default);
-    static DispatchQueuePtr utility = make("lunvex.root.utility-qos", QoS::Utility);
-    static DispatchQueuePtr background = make("lunvex.root.background-qos", QoS::Background);
+    static const auto* interactive = make("lunvex.root.user-interactive-qos", QoS::UserInteractive);
+    static const auto* initiated = make("lunvex.root.user-initiated-qos", QoS::UserInitiated);
+    static const auto* def = make("lunvex.root.default-qos", QoS::Default);
+    static const auto* utility = make("lunvex.root.utility-qos", QoS::Utility);
+    static const auto* background = make("lunvex.root.background-qos", QoS::Background);
     switch (qos) {
-        case QoS::UserInteractive: return interactive;
-        case QoS::UserInitiated: return initiated;
-        case QoS::Utility: return utility;
-        case QoS::Background: return background;
-        default: return def;
+        case QoS::UserInteractive: return *interactive;
+        case QoS::UserInitiated: return *initiated;
+        case QoS::Utility: return *utility;
+        case QoS::Background: return *background;
+        default: return *def;
     }
 }
 

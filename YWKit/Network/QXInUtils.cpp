@@ -1,0 +1,284 @@
+#include "YWKit/Network/QXInUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "YWKit/Network/QXAFNetworkCenter.h"
+#include "YWKit/QXUtils/QXFileUtil.h"
+#include "YWKit/QXUtils/QXLog.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/date/DateFormatter.h"
+#include "foundation/date/TimeZone.h"
+
+namespace yw {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool isQuote(char c) { return c == '"' || c == '\''; }
+bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string trim(std::string_view s, bool (*pred)(char)) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && pred(s[b])) ++b;
+    while (e > b && pred(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string cookieString(const QXCookie& c, const char* key) {
+    const pf::Value& v = c.get(key);
+    return v.isString() ? v.asString() : v.isNull() ? std::string() : v.description();
+}
+
+// Reads the number after "max-age" (an optional "=" first); 0 when unreadable.
+double maxAgeFromCacheControl(const std::string& cacheControl) {
+    std::string lc = lower(cacheControl);
+    auto pos = lc.find("max-age");
+    if (pos == std::string::npos) return 0;
+    pos += 7;
+    while (pos < lc.size() && isWhite(lc[pos])) ++pos;
+    if (pos < lc.size() && lc[pos] == '=') ++pos;
+    while (pos < lc.size() && isWhite(lc[pos])) ++pos;
+    const char* start = lc.c_str() + pos;
+    char* end = nullptr;
+    double v = std::strtod(start, &end);
+    if (end == start) return 0;
+    return v;
+}
+
+}  // namespace
+
+pf::CFStringEncoding QXInUtils::QXCFEncodingValueFromName(const std::optional<std::string>& name) {
+    if (!name) return pf::kCFStringEncodingInvalidId;
+    std::string lc = lower(*name);
+    if (lc == "utf8" || lc == "utf-8") return pf::kCFStringEncodingUTF8;
+    if (lc == "gb18030") return pf::kCFStringEncodingGB_18030_2000;
+    if (lc == "gbk") return pf::kCFStringEncodingDOSChineseSimplif;
+    if (lc == "gb2312") return pf::kCFStringEncodingGB_18030_2000;
+    return pf::charset::cfEncodingFromIANAName(*name);
+}
+
+pf::StringEncoding QXInUtils::QXNSEncodingValueFromName(const std::optional<std::string>& name) {
+    pf::CFStringEncoding cf = QXCFEncodingValueFromName(name);
+    if (cf == pf::kCFStringEncodingInvalidId) return pf::kStringEncodingInvalid;
+    return pf::charset::stringEncodingFromCF(cf);
+}
+
+void QXInUtils::parseMimeType(std::optional<std::string>* mimeType, pf::StringEncoding* responseEncoding,
+                              std::optional<std::string>* ianaEncode, const std::optional<std::string>& contentType) {
+    if (!contentType) return;
+    const std::string& text = *contentType;
+    std::size_t start = 0;
+    while (start < text.size() && isWhite(text[start])) ++start;
+    std::size_t semi = text.find(';', start);
+    // A text that begins with ";" scans nothing, which counts as no ";" found.
+    if (semi == std::string::npos || semi == start) {
+        if (mimeType) *mimeType = trim(text, isSpaceOrTab);
+        return;
+    }
+    if (mimeType) *mimeType = trim(std::string_view(text).substr(start, semi - start), isSpaceOrTab);
+    std::string rest = text.substr(semi);
+    std::string lc = lower(rest);
+    auto cs = lc.find("charset=");
+    if (cs == std::string::npos) return;
+    std::size_t b = cs + 8;
+    if (b >= rest.size()) return;
+    while (b < rest.size() && isWhite(rest[b])) ++b;
+    std::size_t e = rest.find(';', b);
+    std::string name = rest.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    if (name.empty()) return;
+    pf::CFStringEncoding cf = pf::charset::cfEncodingFromIANAName(name);
+    if (cf != pf::kCFStringEncodingInvalidId) {
+        if (responseEncoding) *responseEncoding = pf::charset::stringEncodingFromCF(cf);
+    }
+    if (ianaEncode) *ianaEncode = name;
+}
+
+std::optional<pf::Date> QXInUtils::expiryDateForRequest(const pf::Dictionary& headers, double maxAge) {
+    double m = maxAge;
+    if (m == 0) {
+        const pf::Value& cc = headers.get("Cache-Control");
+        if (cc.isString()) m = maxAgeFromCacheControl(cc.asString());
+    }
+    if (m != 0) return pf::Date::now().addingSeconds(m);
+    const pf::Value& expires = headers.get("Expires");
+    if (expires.isString()) return dateFromRFC1123String(expires.asString());
+    return std::nullopt;
+}
+
+std::optional<pf::Date> QXInUtils::dateFromRFC1123String(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string first = text.find(',') != std::string_view::npos ? "EEE, " : "";
+    std::size_t colons = static_cast<std::size_t>(std::count(text.begin(), text.end(), ':'));
+    std::string second = colons == 2 ? ":ss" : "";
+    // Each parse has a formatter of its own, so this is safe from any thread.
+    pf::DateFormatter formatter("en_US_POSIX");
+    formatter.setTimeZone(pf::TimeZone::system());
+    formatter.setPattern(first + "dd MMM yyyy HH:mm" + second + " z");
+    return formatter.parse(text);
+}
+
+std::optional<std::string> QXInUtils::StringForCookies(const std::optional<QXCookieList>& cookies) {
+    if (!cookies || cookies->empty()) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < cookies->size(); ++i) {
+        if (i) out += "; ";
+        out += cookieString((*cookies)[i], kQXCookieName) + "=" + cookieString((*cookies)[i], kQXCookieValue);
+    }
+    return out;
+}
+
+std::optional<std::string> QXInUtils::parentDomain(const std::string& name) {
+    auto dot = name.find('.');
+    if (dot == std::string::npos) return std::nullopt;
+    std::string rest = name.substr(dot + 1);
+    // ".y.z": the first label is empty, so dropping it leaves "y.z".
+    if (dot == 0) return "." + rest;
+    return "." + rest;
+}
+
+QXCookieList QXInUtils::cookiesChosenForHost(const QXCookieList& cookies, const std::optional<std::string>& host,
+                                             const char* logTag) {
+    QXCookieList chosen, others;
+    if (!host || host->empty()) return chosen;
+    std::optional<std::string> hostParent = parentDomain(*host);
+    for (const auto& cookie : cookies) {
+        std::string domain = cookieString(cookie, kQXCookieDomain);
+        if (domain.empty()) continue;
+        if (lower(cookieString(cookie, kQXCookieValue)) == "deleted") continue;
+        if (domain.find('.') == std::string::npos) continue;
+        bool match = domain == *host || domain.find(*host) != std::string::npos ||
+                     host->find(domain) != std::string::npos;
+        if (!match) {
+            std::optional<std::string> parent = parentDomain(domain);
+            if (parent && (host->find(*parent) != std::string::npos ||
+                           (hostParent && hostParent->find(*parent) != std::string::npos)))
+                match = true;
+        }
+        (match ? chosen : others).push_back(cookie);
+    }
+    for (const auto& cookie : others) {
+        std::string name = cookieString(cookie, kQXCookieName);
+        bool taken = std::any_of(chosen.begin(), chosen.end(),
+                                 [&](const QXCookie& c) { return cookieString(c, kQXCookieName) == name; });
+        if (taken) {
+            // Names the cookie by name and domain only: its value is a secret of the site.
+            std::string who = name + " (" + cookieString(cookie, kQXCookieDomain) + ")";
+            QXLog::file(__FILE__, __func__, __LINE__, "%scookie invalid %s", logTag, who.c_str());
+            continue;
+        }
+        chosen.push_back(cookie);
+    }
+    return chosen;
+}
+
+std::optional<std::string> QXInUtils::HeaderCookies(const std::optional<QXCookieList>& cookies,
+                                                    const std::optional<pf::URL>& url) {
+    if (!cookies) return std::nullopt;
+    std::optional<std::string> host = url ? url->host() : std::nullopt;
+    return StringForCookies(cookiesChosenForHost(*cookies, host, "2"));
+}
+
+std::string QXInUtils::base64forData(const std::optional<pf::Data>& data) {
+    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    if (!data || data->empty()) return {};
+    const pf::Data& d = *data;
+    std::string out;
+    out.reserve((d.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < d.size(); i += 3) {
+        std::uint32_t n = static_cast<std::uint32_t>(d[i]) << 16;
+        if (i + 1 < d.size()) n |= static_cast<std::uint32_t>(d[i + 1]) << 8;
+        if (i + 2 < d.size()) n |= d[i + 2];
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += i + 1 < d.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < d.size() ? kAlphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+std::vector<std::string> QXInUtils::CSSURLsFromString(std::string_view css) {
+    std::vector<std::string> out;
+    std::string lc = lower(css);
+    std::size_t pos = 0;
+    while (true) {
+        auto u = lc.find("url(", pos);
+        if (u == std::string::npos) break;
+        std::size_t b = u + 4;
+        while (b < css.size() && isWhite(css[b])) ++b;
+        if (b >= css.size()) break;
+        auto close = css.find(')', b);
+        if (close == b) break;  // an empty url() ends the scan
+        std::string_view inner = css.substr(b, close == std::string_view::npos ? std::string_view::npos : close - b);
+        std::string item = trim(inner, isWhite);
+        item = trim(item, isQuote);
+        item = trim(item, isWhite);
+        out.push_back(item);
+        if (close == std::string_view::npos) break;
+        pos = close;
+    }
+    return out;
+}
+
+namespace {
+std::vector<std::string> pathComponents(const std::string& path) {
+    std::vector<std::string> components;
+    if (path.empty()) return components;
+    if (path[0] == '/') components.push_back("/");
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && path[i] == '/') ++i;
+        std::size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        if (j > i) components.push_back(path.substr(i, j - i));
+        i = j;
+    }
+    return components;
+}
+}  // namespace
+
+std::string QXInUtils::relativePathTo(const std::string& target, const std::string& fromPath) {
+    auto b = pathComponents(fromPath);
+    auto t = pathComponents(target);
+    if (b.empty()) return {};
+    std::size_t k = b.size();
+    for (std::size_t i = 0; i < b.size() && i < t.size(); ++i) {
+        if (b[i] != t[i]) {
+            k = i;
+            break;
+        }
+    }
+    if (k == b.size()) return {};
+    std::vector<std::string> components;
+    for (std::size_t i = 0; i + k + 1 < b.size(); ++i) components.push_back("..");
+    for (std::size_t i = k; i < t.size(); ++i) components.push_back(t[i]);
+    std::string out;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i && out != "/") out += "/";
+        out += components[i];
+    }
+    return out;
+}
+
+bool QXInUtilsConvertWebp(const std::string& sourcePath, const std::string& targetPath) {
+    auto decode = QXAFNetworkCenter::Center()->webpImageBlock();
+    if (!decode) return true;
+    if (QXFileUtil::isFileExist(targetPath)) return true;
+    auto bytes = pf::FileManager::defaultManager().contentsAtPath(sourcePath);
+    if (!bytes) {
+        QXLog::file(__FILE__, __func__, __LINE__, "convert webp to png failed!,[%s] content is nil", sourcePath.c_str());
+        return false;
+    }
+    auto image = decode(*bytes);
+    if (image && image->savePNGToPath(targetPath, true)) return true;
+    QXLog::file(__FILE__, __func__, __LINE__, "convert webp to png failed!");
+    return false;
+}
+
+}  // namespace yw

@@ -1,0 +1,244 @@
+// ctest-labels: unit
+// Headers a caller sets itself next to the session's own machinery: the
+// Cookie header beside the cookie store, Accept-Encoding beside the disk cache.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HttpTestSupport.h"
+#include "LoopbackServer.h"
+#include "TestSupport.h"
+#include "foundation/crypto/Gzip.h"
+
+using namespace pf;
+using lunvex::test::LoopbackServer;
+using lunvex::test::waitFor;
+using Server = LoopbackServer;
+
+namespace {
+
+struct Result {
+    std::atomic<bool> done{false};
+    std::optional<HTTPURLResponse> response;
+    Data body;
+    std::optional<Error> error;
+};
+
+std::shared_ptr<Result> fetch(URLSession& s, URLRequest req, URLSessionTaskCallbacks cb = {}) {
+    auto r = std::make_shared<Result>();
+    cb.completion = [r](URLSessionTask&, const std::optional<HTTPURLResponse>& resp, const Data& body, const std::optional<Error>& e) {
+        r->response = resp;
+        r->body = body;
+        r->error = e;
+        r->done = true;
+    };
+    s.dataTask(std::move(req), std::move(cb))->resume();
+    EXPECT_TRUE(waitFor([&] { return r->done.load(); }, 10));
+    return r;
+}
+
+URLRequest withHeaders(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
+    auto req = httptest::request(url);
+    for (const auto& [n, v] : headers) req.setValue(v, n);
+    return req;
+}
+
+// Echoes the Cookie header it received as the body.
+Server::Response echoCookie(const Server::Request& q) {
+    Server::Response r;
+    r.body = q.header("Cookie");
+    return r;
+}
+
+}  // namespace
+
+// --- Cookie header --------------------------------------------------------
+
+class OwnCookieHeader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session = URLSession::create();
+        server.handle("/echo", echoCookie);
+        site = *URL::parse(server.url("/"));
+    }
+    std::string sentCookie(const std::string& own, bool handle = true) {
+        auto req = httptest::request(server.url("/echo"));
+        if (!own.empty()) req.setValue(own, "Cookie");
+        req.shouldHandleCookies = handle;
+        auto r = fetch(*session, req);
+        EXPECT_FALSE(r->error) << (r->error ? r->error->localizedDescription() : "");
+        return r->body.toString();
+    }
+
+    Server server;
+    std::shared_ptr<URLSession> session;
+    URL site;
+};
+
+TEST_F(OwnCookieHeader, OwnHeaderLeadsAndStoredCookiesFollowUnlessNamed) {
+    session->setCookies({"b=2; Path=/", "a=stored; Path=/"}, site);
+    struct Case {
+        std::string own;
+        bool handle;
+        std::string sent;
+    } cases[] = {
+        {"a=1", true, "a=1; b=2"},         // a stored "a" never overrides the caller's
+        {"a=1; b=9", true, "a=1; b=9"},    // every stored name already carried
+        {"x=7", true, "x=7; b=2; a=stored"},
+        {"", true, "b=2; a=stored"},       // nothing of its own: the store alone
+        {"a=1", false, "a=1"},             // handling off: exactly the caller's text
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string got = sentCookie(c.own, c.handle);
+        if (c.handle && c.own == "x=7") {
+            // The store's order is its own; the caller's text always leads.
+            EXPECT_EQ(got.rfind("x=7; ", 0), 0u) << got;
+            EXPECT_NE(got.find("b=2"), std::string::npos) << got;
+            EXPECT_NE(got.find("a=stored"), std::string::npos) << got;
+            continue;
+        }
+        if (c.handle && c.own.empty()) {
+            EXPECT_NE(got.find("b=2"), std::string::npos) << got;
+            EXPECT_NE(got.find("a=stored"), std::string::npos) << got;
+            continue;
+        }
+        EXPECT_EQ(got, c.sent) << "own='" << c.own << "' handle=" << c.handle;
+    }
+}
+
+TEST_F(OwnCookieHeader, SetCookieIsStillStoredWhenTheCallerSendsItsOwn) {
+    server.handle("/set", [](const Server::Request&) {
+        Server::Response r;
+        r.headers = {{"Set-Cookie", "sid=abc; Path=/"}};
+        return r;
+    });
+    auto r = fetch(*session, withHeaders(server.url("/set"), {{"Cookie", "mine=1"}}));
+    ASSERT_FALSE(r->error);
+    EXPECT_EQ(session->cookieHeaderForURL(site), "sid=abc");
+    EXPECT_EQ(sentCookie("mine=1"), "mine=1; sid=abc");
+}
+
+TEST_F(OwnCookieHeader, RedirectHopsStoreTheirCookiesAndKeepTheCallersHeader) {
+    server.handle("/hop", [this](const Server::Request&) {
+        Server::Response r;
+        r.status = 302;
+        r.headers = {{"Set-Cookie", "hop=1; Path=/"}, {"Location", server.url("/echo")}};
+        return r;
+    });
+    auto r = fetch(*session, withHeaders(server.url("/hop"), {{"Cookie", "mine=1"}}));
+    ASSERT_FALSE(r->error);
+    EXPECT_EQ(r->body.toString(), "mine=1; hop=1");
+    EXPECT_EQ(session->cookieHeaderForURL(site), "hop=1");
+}
+
+TEST_F(OwnCookieHeader, AHandlingOffRequestStoresNothing) {
+    server.handle("/set", [](const Server::Request&) {
+        Server::Response r;
+        r.headers = {{"Set-Cookie", "sid=abc; Path=/"}};
+        return r;
+    });
+    auto req = withHeaders(server.url("/set"), {{"Cookie", "mine=1"}});
+    req.shouldHandleCookies = false;
+    ASSERT_FALSE(fetch(*session, req)->error);
+    EXPECT_EQ(session->cookieHeaderForURL(site), "");
+    EXPECT_EQ(server.requests().back().header("Cookie"), "mine=1");
+}
+
+// --- disk cache and Accept-Encoding --------------------------------------
+
+class CacheWithOwnHeaders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        URLSessionConfiguration cfg;
+        cfg.cacheDirectory = (lunvex::test::makeTempDir("cache") / "http").string();
+        cfg.cacheCapacity = 10 * 1024 * 1024;
+        session = URLSession::create(cfg);
+    }
+    std::string get(const std::string& path, const std::vector<std::pair<std::string, std::string>>& headers) {
+        auto r = fetch(*session, withHeaders(server.url(path), headers));
+        EXPECT_FALSE(r->error) << (r->error ? r->error->localizedDescription() : "");
+        return r->body.toString();
+    }
+
+    Server server;
+    std::shared_ptr<URLSession> session;
+};
+
+TEST_F(CacheWithOwnHeaders, FreshResponseAnswersARequestThatSetsAcceptEncoding) {
+    server.handle("/feed", [](const Server::Request&) {
+        Server::Response r;
+        r.headers = {{"Cache-Control", "max-age=60"}, {"Content-Type", "application/xml"}};
+        r.body = "<rss/>";
+        return r;
+    });
+    EXPECT_EQ(get("/feed", {{"Accept-Encoding", "gzip"}}), "<rss/>");
+    EXPECT_EQ(get("/feed", {{"Accept-Encoding", "gzip"}}), "<rss/>");
+    EXPECT_EQ(server.hits("/feed"), 1);
+}
+
+TEST_F(CacheWithOwnHeaders, CompressedBodyIsServedDecodedFromTheStore) {
+    std::string text(4000, 'a');
+    auto packed = gzipCompress(Data(text.begin(), text.end()));
+    ASSERT_TRUE(packed);
+    std::string wire(packed->begin(), packed->end());
+    server.handle("/gz", [wire](const Server::Request&) {
+        Server::Response r;
+        r.headers = {{"Cache-Control", "max-age=60"}, {"Content-Encoding", "gzip"}, {"Vary", "Accept-Encoding"},
+                     {"Content-Type", "text/plain"}};
+        r.body = wire;
+        return r;
+    });
+    EXPECT_EQ(get("/gz", {{"Accept-Encoding", "gzip"}}), text);
+    EXPECT_EQ(get("/gz", {{"Accept-Encoding", "gzip"}}), text);
+    EXPECT_EQ(server.hits("/gz"), 1);
+}
+
+TEST_F(CacheWithOwnHeaders, VaryDecidesWhichRequestsAStoredResponseAnswers) {
+    std::atomic<int> n{0};
+    server.handle("/vary", [&n](const Server::Request& q) {
+        Server::Response r;
+        r.headers = {{"Cache-Control", "max-age=60"}, {"Vary", "Accept-Encoding, Accept-Language"}};
+        r.body = "v" + std::to_string(++n) + ":" + q.header("Accept-Encoding");
+        return r;
+    });
+    EXPECT_EQ(get("/vary", {{"Accept-Encoding", "gzip"}}), "v1:gzip");
+    // Same selecting headers (case and spacing aside): served from the store.
+    EXPECT_EQ(get("/vary", {{"Accept-Encoding", "GZIP"}}), "v1:gzip");
+    EXPECT_EQ(server.hits("/vary"), 1);
+    // Another Accept-Encoding, or a selecting header the stored request lacked: the server answers.
+    EXPECT_EQ(get("/vary", {{"Accept-Encoding", "identity"}}), "v2:identity");
+    EXPECT_EQ(get("/vary", {{"Accept-Encoding", "identity"}, {"Accept-Language", "de"}}), "v3:identity");
+    EXPECT_EQ(server.hits("/vary"), 3);
+}
+
+TEST_F(CacheWithOwnHeaders, VaryStarIsNeverServedFromTheStore) {
+    server.handle("/star", [](const Server::Request&) {
+        Server::Response r;
+        r.headers = {{"Cache-Control", "max-age=60"}, {"Vary", "*"}};
+        r.body = "star";
+        return r;
+    });
+    get("/star", {{"Accept-Encoding", "gzip"}});
+    get("/star", {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(server.hits("/star"), 2);
+}
+
+TEST_F(CacheWithOwnHeaders, ReloadPolicyStillGoesToTheServer) {
+    server.handle("/feed", [](const Server::Request&) {
+        Server::Response r;
+        r.headers = {{"Cache-Control", "max-age=60"}};
+        r.body = "x";
+        return r;
+    });
+    get("/feed", {{"Accept-Encoding", "gzip"}});
+    auto req = withHeaders(server.url("/feed"), {{"Accept-Encoding", "gzip"}});
+    req.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
+    ASSERT_FALSE(fetch(*session, req)->error);
+    EXPECT_EQ(server.hits("/feed"), 2);
+}
+
