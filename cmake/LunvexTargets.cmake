@@ -37,6 +37,10 @@ function(lunvex_add_tests folder)
     string(REGEX REPLACE "\\.cpp$" "" name "${rel}")
     string(REPLACE "/" "_" name "${name}")
     add_executable(${name} ${src})
+    if(LUNVEX_SANITIZE STREQUAL "")
+      # Test programs themselves need no optimiser: it halves their build time.
+      target_compile_options(${name} PRIVATE -O0 -g1)
+    endif()
     target_link_libraries(${name} PRIVATE ${T_LIBS} lunvex_testsupport GTest::gtest)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300

@@ -166,6 +166,9 @@ void QXAURLNetworkQueue::schedulingPass() {
     std::vector<QXAURLBaseRequestPtr> started, removed;
     const std::int64_t limit = maxConcurrentOperationCount();
     std::int64_t count = 0;
+    // Requests still running from an earlier pass hold their places, so a
+    // completion that triggers a pass lets only one more start: the queue
+    // never runs more than its limit at once.
     // Requests are started outside the list lock: a start raises events whose
     // handlers may call back into this queue.
     for (const auto& r : waiting) {
@@ -177,11 +180,14 @@ void QXAURLNetworkQueue::schedulingPass() {
             r->clearQueueIf(this);
             continue;
         }
-        if (!r->isStart() || r->isSuspended()) {
-            if (count < limit && r->startRequest(true)) {
-                started.push_back(r);
-                ++count;
-            }
+        if (r->isStart() && !r->isSuspended()) {
+            started.push_back(r);
+            ++count;
+            continue;
+        }
+        if (count < limit && r->startRequest(true)) {
+            started.push_back(r);
+            ++count;
         }
     }
     std::lock_guard lk(listMutex_);

@@ -117,6 +117,10 @@ private:
     std::unordered_map<std::string, std::uint64_t> strings_;
     std::map<std::vector<std::string>, std::uint64_t> classes_;
     std::unordered_map<const Object*, std::uint64_t> seen_;
+    // Objects already written stay alive until the archive is done: a
+    // temporary freed mid-archive could hand its address to a new object,
+    // which would then be written as a reference to the old one.
+    std::vector<ObjectPtr> held_;
 
     std::uint64_t append(Value v) {
         objects.push_back(std::move(v));
@@ -134,6 +138,7 @@ private:
         std::uint64_t uid = append(Value());
         // Known before the contents are written, so a cycle refers back to it.
         seen_.emplace(object.get(), uid);
+        held_.push_back(object);
         ArchivingCoder coder(*this, depth);
         coding->encodeWithCoder(coder);
         std::vector<std::string> chain{object->className()};

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "FixedUserAgent.h"
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "YWKit/Network/NSString+HttpUserAgent.h"
@@ -26,38 +27,7 @@ using yw::QXAURLBaseRequest;
 using yw::QXHTTPRequest;
 using yw::QXHTTPRequestPtr;
 
-// GLib, GIO and libsoup are not built with ThreadSanitizer, so it cannot see
-// their own synchronisation; our code is still checked.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libglib-2.0.so\n"
-           "race:libgio-2.0.so\n"
-           "race:libgobject-2.0.so\n"
-           "race:libsoup-3.0.so\n"
-           "race:libproxy.so\n"
-           "race:libgiognutls.so\n"
-           "race:libgnutls.so\n";
-}
-
 namespace {
-
-// Stands in for the hidden web view that tells the registry the system's
-// agent, so the registry's learning timer is done before the program exits.
-class FixedAgent : public yw::QXUserAgentEvaluator {
-public:
-    void evaluateUserAgent(std::function<void(std::optional<std::string>)> completion) override {
-        completion(std::string("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko)"));
-    }
-};
-
-class AgentEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { yw::QXHttpUserAgent::setEvaluator(std::make_shared<FixedAgent>()); }
-    void TearDown() override {
-        waitFor([] { return !yw::QXHttpUserAgent::shareAppUserAgent()->isLearning(); }, 5.0);
-        pf::RunLoop::runFor(0.05);
-    }
-};
-::testing::Environment* const kAgentEnvironment = ::testing::AddGlobalTestEnvironment(new AgentEnvironment);
 
 pf::URL url(const std::string& text) { return *pf::URL::parse(text); }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "FixedUserAgent.h"
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "YWKit/Network/QXHTTPRequest.h"
@@ -19,38 +20,7 @@ using yw::QXAURLNetworkQueue;
 using yw::QXAURLNetworkQueuePtr;
 using yw::QXHTTPRequest;
 
-// GLib, GIO and libsoup are not built with ThreadSanitizer, so it cannot see
-// their own synchronisation; our code is still checked.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libglib-2.0.so\n"
-           "race:libgio-2.0.so\n"
-           "race:libgobject-2.0.so\n"
-           "race:libsoup-3.0.so\n"
-           "race:libproxy.so\n"
-           "race:libgiognutls.so\n"
-           "race:libgnutls.so\n";
-}
-
 namespace {
-
-// Stands in for the hidden web view that tells the registry the system's
-// agent, so the registry's learning timer is done before the program exits.
-class FixedAgent : public yw::QXUserAgentEvaluator {
-public:
-    void evaluateUserAgent(std::function<void(std::optional<std::string>)> completion) override {
-        completion(std::string("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko)"));
-    }
-};
-
-class AgentEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { yw::QXHttpUserAgent::setEvaluator(std::make_shared<FixedAgent>()); }
-    void TearDown() override {
-        waitFor([] { return !yw::QXHttpUserAgent::shareAppUserAgent()->isLearning(); }, 5.0);
-        pf::RunLoop::runFor(0.05);
-    }
-};
-::testing::Environment* const kAgentEnvironment = ::testing::AddGlobalTestEnvironment(new AgentEnvironment);
 
 pf::URL url(const std::string& text) { return *pf::URL::parse(text); }
 
@@ -149,16 +119,25 @@ TEST(QXAURLNetworkQueue, DefaultsAndAdding) {
 
 TEST(QXAURLNetworkQueue, SixRequestsRunFourAtATimeInOrder) {
     LoopbackServer server;
-    serveDelays(server, {300, 2500});
+    serveDelays(server, {300, 1500, 2500});
     auto q = QXAURLNetworkQueue::queue();
     Journal j;
     j.attach(q);
     std::vector<QXAURLBaseRequestPtr> all;
     for (int i = 1; i <= 6; ++i) {
-        auto r = named("r" + std::to_string(i), server.url(i == 1 ? "/d/300" : "/d/2500"));
+        auto r = named("r" + std::to_string(i), server.url(i == 1 ? "/d/300" : i == 2 ? "/d/1500" : "/d/2500"));
         all.push_back(r);
         q->addOperation(r);
     }
+    // Every start is counted against what is running at that moment.
+    std::atomic<int> mostRunning{0};
+    auto journalStart = q->requestDidStartBlock();
+    q->setRequestDidStartBlock([&, journalStart](const auto& queue, const QXAURLBaseRequestPtr& r) {
+        journalStart(queue, r);
+        int now = running(all);
+        for (int seen = mostRunning.load(); now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
+        }
+    });
     q->go();
     ASSERT_TRUE(waitFor([&] { return j.startedNow().size() >= 4; }));
     EXPECT_EQ(j.startedNow(), (std::vector<std::string>{"r1", "r2", "r3", "r4"}));
@@ -167,15 +146,16 @@ TEST(QXAURLNetworkQueue, SixRequestsRunFourAtATimeInOrder) {
     EXPECT_EQ(q->activeRequestCount(), 4);
     EXPECT_FALSE(q->isActiveRequestCountBelowMaximumLimit());
 
-    // r1 finishes first; the next pass starts both waiting ones.
+    // r1 finishes first and lets r5 in; r6 waits for the next place.
+    ASSERT_TRUE(waitFor([&] { return j.startedNow().size() >= 5; }, 10.0));
+    EXPECT_EQ(j.startedNow()[4], "r5");
+    EXPECT_LE(running(all), 4);
     ASSERT_TRUE(waitFor([&] { return j.startedNow().size() == 6; }, 10.0));
     EXPECT_EQ(j.startedNow(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6"}));
-    ASSERT_TRUE(waitFor([&] { return q->activeOperations().size() == 2; }));
-    EXPECT_EQ(q->activeOperations(), (std::vector<QXAURLBaseRequestPtr>{all[4], all[5]}));
-    // Requests of the earlier pass are not counted: five run at once.
-    EXPECT_EQ(running(all), 5);
+    EXPECT_LE(running(all), 4);
 
     ASSERT_TRUE(waitFor([&] { return j.completedCount() == 6; }, 15.0));
+    EXPECT_LE(mostRunning.load(), 4);
     EXPECT_EQ(j.finishedCalls.load(), 1);
     EXPECT_EQ(q->operationCount(), 0u);
     EXPECT_EQ(q->activeRequestCount(), 0);

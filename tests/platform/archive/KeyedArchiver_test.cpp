@@ -133,6 +133,37 @@ TEST(KeyedArchiver, CodingObjectsRoundTripAndKeepSharedIdentity) {
     EXPECT_EQ(a2->parent, b2->parent);
 }
 
+// Objects made on the fly while encoding (values computed by a getter) are
+// freed right after they are written; the next one may get the same address
+// and must still be written as an object of its own.
+TEST(KeyedArchiver, TemporariesMadeWhileEncodingStayDistinct) {
+    class Pair : public Object, public Coding {
+    public:
+        std::string className() const override { return "TestPair"; }
+        void encodeWithCoder(Coder& c) const override {
+            for (const char* key : {"first", "second", "third"}) {
+                auto f = std::make_shared<Feed>();
+                f->title = key;
+                c.encodeObject(ObjectPtr(f), key);
+            }
+        }
+    };
+    static const CodingRegistration reg("TestPair", [](Coder& c) -> ObjectPtr {
+        auto feed = [&](const char* key) { return c.decodeObject(key).asObjectOf<Feed>(); };
+        auto out = std::make_shared<Feed>();
+        for (const char* key : {"first", "second", "third"}) {
+            auto f = feed(key);
+            out->tags.push_back(Value(f ? f->title : std::string("missing")));
+        }
+        return out;
+    });
+    Data data = KeyedArchiver::archivedData(Value(ObjectPtr(std::make_shared<Pair>())));
+    ASSERT_FALSE(data.empty());
+    auto back = decode({"TestPair", "TestFeed"}, data).asObjectOf<Feed>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->tags, (Array{Value("first"), Value("second"), Value("third")}));
+}
+
 TEST(KeyedArchiver, ClassesOutsideTheAllowedSetAreRefused) {
     auto feed = std::make_shared<Feed>();
     Data feedData = KeyedArchiver::archivedData(feed);
