@@ -13,18 +13,6 @@ using namespace pf;
 using lunvex::test::LoopbackServer;
 using lunvex::test::waitFor;
 
-// GLib, GIO and the proxy library are not built with ThreadSanitizer, so it
-// cannot see their own synchronisation; our code is still checked.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libglib-2.0.so\n"
-           "race:libgio-2.0.so\n"
-           "race:libgobject-2.0.so\n"
-           "race:libsoup-3.0.so\n"
-           "race:libproxy.so\n"
-           "race:libgiognutls.so\n"
-           "race:libgnutls.so\n";
-}
-
 namespace {
 
 struct CountingDelegate : httptest::RecordingDelegate {
