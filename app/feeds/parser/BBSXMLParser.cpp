@@ -1,0 +1,336 @@
+#include "app/feeds/parser/BBSXMLParser.h"
+
+#include <libxml/tree.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "YWKit/Category/NS_Category/NSString+QXCore.h"
+#include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
+#include "YWKit/Category/NS_Category/XMLTreeAdditions.h"
+#include "app/feeds/parser/FeedDate.h"
+#include "app/feeds/parser/FeedInternetDate.h"
+#include "app/feeds/parser/FeedNodeValues.h"
+#include "app/feeds/parser/FeedTextServices.h"
+#include "foundation/charset/Converter.h"
+#include "foundation/charset/Detector.h"
+#include "foundation/charset/Encoding.h"
+#include "foundation/text/Utf16.h"
+#include "foundation/url/URL.h"
+
+namespace lunvex {
+
+namespace {
+
+constexpr const char* kDefaultNamespacePrefix = "ywspsm";
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
+}
+
+// The extent of a leading XML declaration ("<?xml" up to "?>"), or npos.
+std::size_t declarationEnd(std::string_view s) {
+    if (!startsWith(s, "<?xml")) return std::string_view::npos;
+    std::size_t end = s.find("?>");
+    if (end == std::string_view::npos || end > 1024) return std::string_view::npos;
+    return end;
+}
+
+// The value range of the encoding pseudo-attribute inside the declaration.
+bool encodingRange(std::string_view s, std::size_t declEnd, std::size_t& start, std::size_t& length) {
+    std::size_t at = s.substr(0, declEnd).find("encoding");
+    if (at == std::string_view::npos) return false;
+    std::size_t i = at + 8;
+    while (i < declEnd && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    if (i >= declEnd || s[i] != '=') return false;
+    ++i;
+    while (i < declEnd && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    if (i >= declEnd || (s[i] != '"' && s[i] != '\'')) return false;
+    char q = s[i++];
+    std::size_t close = s.find(q, i);
+    if (close == std::string_view::npos || close > declEnd) return false;
+    start = i;
+    length = close - i;
+    return true;
+}
+
+std::optional<std::string> declaredEncoding(std::string_view bytes) {
+    std::size_t end = declarationEnd(bytes);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::size_t start = 0, length = 0;
+    if (!encodingRange(bytes, end, start, length)) return std::nullopt;
+    return lowerAscii(std::string(bytes.substr(start, length)));
+}
+
+bool isUTF8Name(const std::string& name) { return name == "utf-8" || name == "utf8"; }
+
+std::optional<std::string> decodeNamed(std::string_view bytes, const std::string& name) {
+    pf::CFStringEncoding cf = pf::charset::cfEncodingFromIANAName(name);
+    if (cf != pf::kCFStringEncodingInvalidId) {
+        if (auto t = pf::charset::decode(bytes, cf, true)) return t;
+    }
+    // Feeds that declare the narrow Chinese sets routinely use the wider one.
+    if (name == "gb2312" || name == "gbk" || name == "x-gbk" || name == "cp936") {
+        pf::CFStringEncoding wide = pf::charset::cfEncodingFromIANAName("gb18030");
+        if (wide != pf::kCFStringEncodingInvalidId)
+            if (auto t = pf::charset::decode(bytes, wide, true)) return t;
+    }
+    if (feedIsValidUtf8(bytes)) return std::string(bytes);
+    if (cf != pf::kCFStringEncodingInvalidId) return pf::charset::decodeLossy(bytes, cf);
+    return std::nullopt;
+}
+
+// Default-namespace declarations become declarations of a prefix that no
+// element uses, so that unprefixed names match plain XPath names.
+void stripDefaultNamespaces(xmlNodePtr root) {
+    std::vector<xmlNodePtr> stack;
+    std::vector<xmlNsPtr> defaults;
+    stack.push_back(root);
+    while (!stack.empty()) {
+        xmlNodePtr n = stack.back();
+        stack.pop_back();
+        if (n->type != XML_ELEMENT_NODE) continue;
+        if (n->ns && !n->ns->prefix) n->ns = nullptr;
+        for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
+            if (!ns->prefix) defaults.push_back(ns);
+        for (xmlNodePtr c = n->last; c; c = c->prev)
+            if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+    }
+    for (xmlNsPtr ns : defaults) ns->prefix = xmlStrdup(reinterpret_cast<const xmlChar*>(kDefaultNamespacePrefix));
+}
+
+void silentXMLError(void*, const char*, ...) {}
+
+void ensureDateReader() {
+    static std::once_flag once;
+    std::call_once(once, [] { feeddate::installFeedDateReader(); });
+}
+
+bool hasUnsafeScheme(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == ':') return i > 0;
+        bool schemeChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!schemeChar) return false;
+    }
+    return false;
+}
+
+// Characters a URL may not carry, percent-encoded as UTF-8 bytes.
+std::string escapeLoose(std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}') {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> webText(const std::optional<pf::URL>& u) {
+    if (!u || !u->scheme() || !u->host() || u->host()->empty()) return std::nullopt;
+    std::string scheme = lowerAscii(*u->scheme());
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    return u->absoluteString();
+}
+
+// Seconds of max-age when the cache headers allow caching at all.
+std::optional<double> cacheLifetime(const pf::HTTPURLResponse& response) {
+    auto cc = response.valueForHTTPHeaderField("Cache-Control");
+    if (!cc) return std::nullopt;
+    std::string v = lowerAscii(*cc);
+    if (v.find("no-cache") != std::string::npos || v.find("no-store") != std::string::npos) return std::nullopt;
+    std::size_t at = v.find("max-age");
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t i = at + 7;
+    while (i < v.size() && v[i] == ' ') ++i;
+    if (i >= v.size() || v[i] != '=') return std::nullopt;
+    ++i;
+    while (i < v.size() && (v[i] == ' ' || v[i] == '"')) ++i;
+    char* end = nullptr;
+    double seconds = std::strtod(v.c_str() + i, &end);
+    if (end == v.c_str() + i) return std::nullopt;
+    if (auto age = response.valueForHTTPHeaderField("Age")) seconds -= std::strtod(age->c_str(), nullptr);
+    return seconds;
+}
+
+}  // namespace
+
+BBSXMLParser::BBSXMLParser()
+    : random_(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    ensureDateReader();
+}
+
+BBSXMLParser::~BBSXMLParser() = default;
+
+std::string BBSXMLParser::UTF8FeedText(const pf::Data& data) {
+    std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    std::string text;
+    if (startsWith(bytes, "\xEF\xBB\xBF")) {
+        text = pf::text::repairUtf8(bytes.substr(3));
+    } else if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
+        auto t = pf::charset::decode(bytes, pf::kCFStringEncodingUTF16, true);
+        text = t ? *t : pf::text::repairUtf8(bytes);
+    } else if (startsWith(bytes, std::string_view("<\0?\0", 4)) || startsWith(bytes, std::string_view("\0<\0?", 4))) {
+        // UTF-16 without a byte-order mark, told by the bytes of "<?".
+        auto t =
+            pf::charset::decode(bytes, bytes[0] == '<' ? pf::kCFStringEncodingUTF16LE : pf::kCFStringEncodingUTF16BE);
+        text = t ? *t : pf::text::repairUtf8(bytes);
+    } else {
+        auto declared = declaredEncoding(bytes);
+        // A declaration readable as ASCII cannot name a UTF-16 or UTF-32 document.
+        if (declared && (startsWith(*declared, "utf-16") || startsWith(*declared, "utf-32") ||
+                         startsWith(*declared, "ucs") || *declared == "unicode"))
+            declared.reset();
+        std::optional<std::string> t;
+        if (declared && !isUTF8Name(*declared)) t = decodeNamed(bytes, *declared);
+        if (!t && feedIsValidUtf8(bytes)) t = std::string(bytes);
+        if (!t) {
+            auto found = pf::charset::detectEncoding(bytes);
+            t = found.text;
+        }
+        text = t ? std::move(*t) : pf::text::repairUtf8(bytes);
+    }
+    if (startsWith(text, "\xEF\xBB\xBF")) text.erase(0, 3);
+    std::size_t end = declarationEnd(text);
+    std::size_t start = 0, length = 0;
+    if (end != std::string::npos && encodingRange(text, end, start, length)) text.replace(start, length, "UTF-8");
+    return text;
+}
+
+std::unique_ptr<BBSXMLParser> BBSXMLParser::initWithData(const pf::Data& data, std::optional<std::string> finalURL,
+                                                         pf::ErrorOut error) {
+    auto parser = std::make_unique<BBSXMLParser>();
+    parser->finalURL_ = std::move(finalURL);
+    if (data.empty()) {
+        if (error) *error = pf::Error(pf::xml::kErrorDomain, 0);
+        return parser;
+    }
+    std::string text = UTF8FeedText(data);
+    // Encoding complaints of the reader come back as the error, not on stderr.
+    xmlSetGenericErrorFunc(nullptr, silentXMLError);
+    auto doc = yw::XMLDocumentInit::initWithData(pf::Data(text), 0, error, "utf-8", true);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    if (!doc) return parser;
+    xmlNodePtr root = xmlDocGetRootElement(doc->docPrimitive());
+    if (!root) {
+        // The recovering reader gives an empty document for bytes that hold no
+        // markup at all; that is no document.
+        if (error) *error = doc->docError.value_or(pf::Error::make(pf::xml::kErrorDomain, 1, "Document is empty"));
+        return parser;
+    }
+    stripDefaultNamespaces(root);
+    parser->doc_ = std::move(doc);
+    return parser;
+}
+
+bool BBSXMLParser::isRSS() const {
+    if (!doc_) return false;
+    auto root = doc_->rootElement();
+    return root && lowerAscii(root->name()) == "rss";
+}
+
+bool BBSXMLParser::docContainNamespaceForPrefix(const std::string& prefix) const {
+    if (!doc_) return false;
+    xmlNodePtr root = xmlDocGetRootElement(doc_->docPrimitive());
+    if (!root) return false;
+    for (xmlNsPtr ns = root->nsDef; ns; ns = ns->next)
+        if (ns->prefix && prefix == reinterpret_cast<const char*>(ns->prefix)) return true;
+    return false;
+}
+
+std::int64_t BBSXMLParser::feedTTLFromHTTPResponseHeader() const {
+    if (!response_) return 0;
+    auto seconds = cacheLifetime(*response_);
+    if (!seconds || *seconds <= 0 || *seconds < 120) return 0;
+    double s = *seconds;
+    if (s < 300) s = 300;
+    if (s > 86400) s = 86400;
+    return static_cast<std::int64_t>(s / 60);
+}
+
+std::optional<pf::xml::NodePtr> BBSXMLParser::first(const pf::xml::Node& node, const std::string& xpath) const {
+    auto nodes = node.nodesForXPath(xpath, nullptr, true);
+    if (!nodes || nodes->empty()) return std::nullopt;
+    return nodes->front();
+}
+
+std::optional<pf::Dictionary> BBSXMLParser::nodeDate(const pf::xml::Node& node, const std::string& xpath) const {
+    auto n = first(node, xpath);
+    if (!n) return std::nullopt;
+    std::string t = feednode::text(**n);
+    auto d = feedDate(t);
+    if (!d) return std::nullopt;
+    return pf::Dictionary{{"d", pf::Value(*d)}, {"ds", pf::Value(t)}};
+}
+
+namespace {
+std::optional<pf::Dictionary> itemDate(const BBSXMLParser& p, const pf::xml::Node& channel, bool rss, const char* pos) {
+    const std::string item = std::string(rss ? "./item[" : "./entry[") + pos + "]/";
+    std::vector<std::string> list{item + "pubDate", item + "published", item + "updated"};
+    if (!rss && p.docContainNamespaceForPrefix("dc")) list.push_back(item + "dc:date");
+    for (const auto& x : list)
+        if (auto d = p.nodeDate(channel, x)) return d;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<pf::Dictionary> BBSXMLParser::getItemFirstPubDate(const pf::xml::Node& channel, bool rss) const {
+    return itemDate(*this, channel, rss, "1");
+}
+
+std::optional<pf::Dictionary> BBSXMLParser::getItemLastPubDate(const pf::xml::Node& channel, bool rss) const {
+    return itemDate(*this, channel, rss, "last()");
+}
+
+std::optional<std::string> BBSXMLParser::addURLPath(const std::optional<std::string>& url,
+                                                    const std::optional<std::string>& base) {
+    if (!url) return std::nullopt;
+    std::string s = feedTrim(*url);
+    if (s.empty()) return std::nullopt;
+    std::string lower = lowerAscii(s.substr(0, 8));
+    if (startsWith(lower, "http://") || startsWith(lower, "https://")) {
+        if (auto t = webText(pf::URL::parse(s))) return t;
+        if (auto t = webText(yw::URLWithCommonString(std::string_view(s)))) return t;
+        return webText(pf::URL::parse(escapeLoose(s)));
+    }
+    // Any other scheme is never made into an address.
+    if (hasUnsafeScheme(s)) return std::nullopt;
+    if (!base) return std::nullopt;
+    std::string b = feedTrim(*base);
+    std::string lb = lowerAscii(b.substr(0, 8));
+    if (!startsWith(lb, "http://") && !startsWith(lb, "https://")) return std::nullopt;
+    std::optional<pf::URL> baseURL = yw::URLWithCommonString(std::string_view(b));
+    if (!baseURL) baseURL = pf::URL::parse(escapeLoose(b));
+    if (!baseURL) return std::nullopt;
+    auto r = pf::URL::parse(s, *baseURL);
+    if (!r) r = pf::URL::parse(escapeLoose(s), *baseURL);
+    return webText(r);
+}
+
+std::optional<std::string> BBSXMLParser::nodeBase(const pf::xml::Node& node) const {
+    if (!doc_ || !node.primitive()) return finalURL_;
+    xmlChar* b = xmlNodeGetBase(doc_->docPrimitive(), node.primitive());
+    if (!b) return finalURL_;
+    std::string base = reinterpret_cast<const char*>(b);
+    xmlFree(b);
+    if (auto resolved = addURLPath(base, finalURL_)) return resolved;
+    return finalURL_;
+}
+
+}  // namespace lunvex
