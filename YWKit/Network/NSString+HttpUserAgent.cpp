@@ -4,18 +4,12 @@
 #include <cctype>
 
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXHttpUserAgent.h"
 #include "foundation/text/Utf16.h"
 
 namespace yw {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::int64_t captureInteger(std::string_view agent, std::int64_t capture, std::int64_t missing) {
     auto text = qx_stringByMatching(agent, QXUseragentRegex(), capture);
@@ -80,7 +74,7 @@ std::string filterUserAgentSuffix(std::string_view agent) { return QXHttpUserAge
 
 bool isEqualToUserAgent(std::string_view agent, std::optional<std::string_view> other) {
     if (!other) return false;
-    std::string a = lower(agent), b = lower(*other);
+    std::string a = asciiLower(agent), b = asciiLower(*other);
     if (a == b) return true;
     return filterUserAgentSuffix(a) == filterUserAgentSuffix(b);
 }

@@ -8,6 +8,7 @@
 #include "YWKit/Network/Category/NSURLResponse+QXNet.h"
 #include "YWKit/Network/Client/HTTPResponseSerializer.h"
 #include "YWKit/Network/Client/SecurityPolicy.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXHTTPRequestSerializer.h"
 #include "YWKit/QXUtils/QXLog.h"
 #include "foundation/files/FileManager.h"
@@ -144,30 +145,12 @@ std::shared_ptr<QXAFNetworkCenter> QXAFNetworkCenter::Center() {
     return *center;
 }
 
-QXAFNetworkCenter::CacheGetBlock QXAFNetworkCenter::cacheGetBlock() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return cacheGet_;
-}
-void QXAFNetworkCenter::setCacheGetBlock(CacheGetBlock block) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cacheGet_ = std::move(block);
-}
-QXAFNetworkCenter::CacheSetBlock QXAFNetworkCenter::cacheSetBlock() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return cacheSet_;
-}
-void QXAFNetworkCenter::setCacheSetBlock(CacheSetBlock block) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cacheSet_ = std::move(block);
-}
-QXAFNetworkCenter::WebpImageBlock QXAFNetworkCenter::webpImageBlock() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return webp_;
-}
-void QXAFNetworkCenter::setWebpImageBlock(WebpImageBlock block) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    webp_ = std::move(block);
-}
+QXAFNetworkCenter::CacheGetBlock QXAFNetworkCenter::cacheGetBlock() const { return cacheGet_.get(); }
+void QXAFNetworkCenter::setCacheGetBlock(CacheGetBlock block) { cacheGet_.set(std::move(block)); }
+QXAFNetworkCenter::CacheSetBlock QXAFNetworkCenter::cacheSetBlock() const { return cacheSet_.get(); }
+void QXAFNetworkCenter::setCacheSetBlock(CacheSetBlock block) { cacheSet_.set(std::move(block)); }
+QXAFNetworkCenter::WebpImageBlock QXAFNetworkCenter::webpImageBlock() const { return webp_.get(); }
+void QXAFNetworkCenter::setWebpImageBlock(WebpImageBlock block) { webp_.set(std::move(block)); }
 
 QXCenterSessionManagerPtr QXAFNetworkCenter::sessionManager() {
     // Made once, on first use, and never released.
@@ -334,8 +317,7 @@ std::optional<std::string> QXAFNetworkCenter::suggestedFilenameForResponse(const
     if (!response) return std::nullopt;
     if (auto cd = response->headers.value("Content-Disposition")) {
         const std::string& v = *cd;
-        std::string lower = v;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::string lower = asciiLower(v);
         std::optional<std::string> found;
         if (std::size_t p = lower.find("filename*="); p != std::string::npos) {
             std::string rest = v.substr(p + 10);
@@ -486,8 +468,7 @@ URLSessionTaskPtr QXAFNetworkCenter::downloadWithURL(const std::string& URLStrin
 URLSessionTaskPtr QXAFNetworkCenter::proxyWithRequest(const pf::URLRequest& request, bool autoResume,
                                                       const URLSessionTaskPtr& orgTask,
                                                       ProxyCompletionBlock completionHandler) {
-    std::string method = request.method;
-    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string method = asciiLower(request.method);
     bool isGET = method == "get";
     bool isPOST = method == "post";
     auto manager = sessionManager();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "YWKit/Network/Client/NetworkReachabilityManager.h"
+#include "YWKit/Network/LockedValue.h"
 #include "YWKit/Network/QXCenterSessionManager.h"
 #include "YWKit/Network/QXNetImage.h"
 
@@ -172,10 +173,9 @@ public:
     static QXCenterSessionManagerPtr sessionManager();
 
 private:
-    mutable std::mutex mutex_;
-    CacheGetBlock cacheGet_;
-    CacheSetBlock cacheSet_;
-    WebpImageBlock webp_;
+    LockedValue<CacheGetBlock> cacheGet_;
+    LockedValue<CacheSetBlock> cacheSet_;
+    LockedValue<WebpImageBlock> webp_;
 };
 
 }  // namespace yw

@@ -8,6 +8,7 @@
 #include "YWKit/Network/Category/NSURLResponse+QXNet.h"
 #include "YWKit/Network/Client/MultipartFormData.h"
 #include "YWKit/Network/NSString+HttpUserAgent.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXHTTPSessionManager.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
 #include "YWKit/QXUtils/QXNetFileUtil.h"
@@ -24,11 +25,6 @@ namespace yw {
 namespace {
 
 std::atomic<std::int64_t> gRequestIDCounter{0};
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 bool sameResponse(const QXURLResponse& a, const QXURLResponse& b) {
     if (a.attachment != b.attachment || a.isHTTP != b.isHTTP) return false;
@@ -48,7 +44,7 @@ std::string suggestedFilenameOf(const QXURLResponse& response) {
     std::string name;
     if (auto cd = response.response.valueForHTTPHeaderField("Content-Disposition")) {
         std::string v = *cd;
-        std::string lv = lower(v);
+        std::string lv = asciiLower(v);
         auto pos = lv.find("filename=");
         if (pos != std::string::npos) {
             name = v.substr(pos + 9);
@@ -70,13 +66,13 @@ std::string suggestedFilenameOf(const QXURLResponse& response) {
 }
 
 std::optional<std::string> headerEntryValue(const pf::Array& entries, const std::string& name, bool notCase) {
-    std::string want = notCase ? lower(name) : name;
+    std::string want = notCase ? asciiLower(name) : name;
     for (const auto& e : entries) {
         if (!e.isDictionary()) continue;
         const auto& d = e.asDictionary();
         const pf::Value& k = d.get(kQXHeaderEntryKey);
         if (!k.isString()) continue;
-        std::string key = notCase ? lower(k.asString()) : k.asString();
+        std::string key = notCase ? asciiLower(k.asString()) : k.asString();
         if (key != want) continue;
         const pf::Value& v = d.get(kQXHeaderEntryValue);
         return v.isString() ? v.asString() : std::string();
@@ -310,8 +306,8 @@ void QXAURLBaseRequest::removeUserFlagWithKey(const std::string& key) {
 void QXAURLBaseRequest::addRequestHeader(const std::optional<std::string>& name, const std::optional<std::string>& value) {
     if (!name) return;
     std::string v = value.value_or("");
-    if (lower(*name) == "user-agent") v = fullUserAgent(v).value_or(v);
-    if (lower(*name) == "authorization") noteCredentialOrigin();
+    if (asciiLower(*name) == "user-agent") v = fullUserAgent(v).value_or(v);
+    if (asciiLower(*name) == "authorization") noteCredentialOrigin();
     requestHeaders.push_back(pf::Dictionary{{kQXHeaderEntryKey, *name}, {kQXHeaderEntryValue, v}});
 }
 
@@ -874,7 +870,7 @@ bool QXAURLBaseRequest::prepareRequestTask() {
                                       [](const pf::Value& e) {
                                           if (!e.isDictionary()) return false;
                                           const pf::Value& k = e.asDictionary().get(kQXHeaderEntryKey);
-                                          return k.isString() && lower(k.asString()) == "authorization";
+                                          return k.isString() && asciiLower(k.asString()) == "authorization";
                                       }),
                        headers->end());
     }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "foundation/crypto/Gzip.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXHttpUserAgent.h"
 
 namespace yw {
@@ -23,8 +24,7 @@ std::optional<std::string> QXHTTPRequestSerializer::defaultUserAgent() const {
 pf::URLRequest& QXHTTPRequestSerializer::compressRequest(pf::URLRequest& request, pf::ErrorOut error) const {
     if (error) error->reset();
     if (request.body.empty()) return request;
-    std::string encoding = request.valueForHTTPHeaderField("Content-Encoding").value_or("");
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string encoding = asciiLower(request.valueForHTTPHeaderField("Content-Encoding").value_or(""));
     if (encoding == "gzip") return request;
     std::optional<pf::Error> failure;
     auto gz = pf::gzipCompress(request.body, -1, pf::kGzipWindowBits, 8, 0, &failure);

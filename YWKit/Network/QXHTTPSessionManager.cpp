@@ -1,10 +1,9 @@
 #include "YWKit/Network/QXHTTPSessionManager.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <filesystem>
 
+#include "YWKit/Network/NetworkText.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/FileManager.h"
@@ -23,11 +22,6 @@ constexpr const char* kCacheFolderName = "QXHTTPNetSessionCache";
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
@@ -61,11 +55,7 @@ std::string textInEncoding(const std::string& utf8, pf::StringEncoding encoding)
 }
 
 std::string basicAuthorization(const std::string& user, const std::string& password) {
-    std::string raw = user + ":" + password;
-    gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(raw.data()), raw.size());
-    std::string out = std::string("Basic ") + b64;
-    g_free(b64);
-    return out;
+    return "Basic " + base64Line(user + ":" + password);
 }
 
 void appendListedParts(MultipartFormData& form, const pf::Array& entries, pf::StringEncoding bodyEncode) {
@@ -253,7 +243,7 @@ static std::optional<Prepared> prepare(
             if (!key.isString() || key.asString().empty() || value.isNull()) continue;
             std::string name = key.asString();
             std::string text = QXQueryStringTextForm(value);
-            std::string l = lower(name);
+            std::string l = asciiLower(name);
             if (request.valueForHTTPHeaderField(name) && l != "user-agent" && l != "accept-language" && l != "cookie")
                 request.addValue(text, name);
             else
@@ -279,7 +269,7 @@ static std::optional<Prepared> prepare(
     auto acceptEncoding = request.valueForHTTPHeaderField("Accept-Encoding");
     std::optional<std::string> current;
     if (acceptEncoding) {
-        std::string t = lower(trimmed(*acceptEncoding));
+        std::string t = asciiLower(trimmed(*acceptEncoding));
         if (!t.empty()) current = t;
     }
     if (allowCompressedResponse) {

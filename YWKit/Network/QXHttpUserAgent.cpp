@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "YWKit/Network/NSString+HttpUserAgent.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/QXUtils/QXSystem.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "foundation/defaults/UserDefaults.h"
@@ -31,13 +32,6 @@ constexpr std::int32_t kDefaultType = 1;
 
 std::atomic<bool> gEnableLog{false};
 std::shared_ptr<QXUserAgentEvaluator> gEvaluator;
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
@@ -108,17 +102,17 @@ std::shared_ptr<QXUserAgentItem> QXUserAgentItem::UserAgentItem(const pf::Array&
 }
 
 bool QXUserAgentItem::isIPad() const {
-    return type == 0 ? contains(lower(useragent), "ipad") : (type >= 200 && type < 300);
+    return type == 0 ? contains(asciiLower(useragent), "ipad") : (type >= 200 && type < 300);
 }
 bool QXUserAgentItem::isIPhone() const {
-    return type == 0 ? contains(lower(useragent), "iphone") : (type >= 300 && type < 400);
+    return type == 0 ? contains(asciiLower(useragent), "iphone") : (type >= 300 && type < 400);
 }
 bool QXUserAgentItem::isAndroid() const {
-    return type == 0 ? contains(lower(useragent), "android") : (type >= 400 && type < 500);
+    return type == 0 ? contains(asciiLower(useragent), "android") : (type >= 400 && type < 500);
 }
 bool QXUserAgentItem::isPC() const {
     if (type == 0) {
-        std::string l = lower(useragent);
+        std::string l = asciiLower(useragent);
         return contains(l, "windows") || contains(l, "macintosh");
     }
     return type > 0 && type < 99;
@@ -334,9 +328,9 @@ std::optional<std::string> QXHttpUserAgent::userAgentValueDefaultForAgentType(st
 }
 
 QXUserAgentItemPtr QXHttpUserAgent::userAgentItemForAgentName(std::string_view name) const {
-    std::string want = lower(name);
+    std::string want = asciiLower(name);
     for (const auto& item : userAgentArray_) {
-        if (lower(item->name) == want) return item;
+        if (asciiLower(item->name) == want) return item;
     }
     return nullptr;
 }
@@ -352,7 +346,7 @@ std::optional<std::string> QXHttpUserAgent::useragentValueForAgentName(std::opti
 
 std::int32_t QXHttpUserAgent::useragentTypeForAgentName(std::optional<std::string_view> name) const {
     if (!name) return -1;
-    std::string l = lower(*name);
+    std::string l = asciiLower(*name);
     if (l == "system") return 0;
     if (l == "chrome") return 1;
     if (l == "chromeua") return 2;
@@ -373,8 +367,8 @@ QXUserAgentItemPtr QXHttpUserAgent::userAgentItemForAgentValue(std::string_view 
 }
 
 std::int32_t QXHttpUserAgent::useragentTypeForAgentValue(std::optional<std::string_view> agent) const {
-    if (!agent || lower(*agent) == lower(systemDefaultUserAgent())) return 0;
-    if (lower(filterUserAgentSuffix(*agent)) == lower(appPCChromUserAgent())) return 1;
+    if (!agent || asciiLower(*agent) == asciiLower(systemDefaultUserAgent())) return 0;
+    if (asciiLower(filterUserAgentSuffix(*agent)) == asciiLower(appPCChromUserAgent())) return 1;
     auto item = userAgentItemForAgentValue(*agent);
     return item ? item->type : -1;
 }

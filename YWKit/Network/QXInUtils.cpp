@@ -4,21 +4,15 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "YWKit/Category/NS_Category/NSDate+QXInternetDate.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXAFNetworkCenter.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
 #include "YWKit/QXUtils/QXLog.h"
 #include "foundation/files/FileManager.h"
-#include "foundation/date/DateFormatter.h"
-#include "foundation/date/TimeZone.h"
 
 namespace yw {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool isQuote(char c) { return c == '"' || c == '\''; }
@@ -38,7 +32,7 @@ std::string cookieString(const QXCookie& c, const char* key) {
 
 // Reads the number after "max-age" (an optional "=" first); 0 when unreadable.
 double maxAgeFromCacheControl(const std::string& cacheControl) {
-    std::string lc = lower(cacheControl);
+    std::string lc = asciiLower(cacheControl);
     auto pos = lc.find("max-age");
     if (pos == std::string::npos) return 0;
     pos += 7;
@@ -56,7 +50,7 @@ double maxAgeFromCacheControl(const std::string& cacheControl) {
 
 pf::CFStringEncoding QXInUtils::QXCFEncodingValueFromName(const std::optional<std::string>& name) {
     if (!name) return pf::kCFStringEncodingInvalidId;
-    std::string lc = lower(*name);
+    std::string lc = asciiLower(*name);
     if (lc == "utf8" || lc == "utf-8") return pf::kCFStringEncodingUTF8;
     if (lc == "gb18030") return pf::kCFStringEncodingGB_18030_2000;
     if (lc == "gbk") return pf::kCFStringEncodingDOSChineseSimplif;
@@ -84,7 +78,7 @@ void QXInUtils::parseMimeType(std::optional<std::string>* mimeType, pf::StringEn
     }
     if (mimeType) *mimeType = trim(std::string_view(text).substr(start, semi - start), isSpaceOrTab);
     std::string rest = text.substr(semi);
-    std::string lc = lower(rest);
+    std::string lc = asciiLower(rest);
     auto cs = lc.find("charset=");
     if (cs == std::string::npos) return;
     std::size_t b = cs + 8;
@@ -114,14 +108,7 @@ std::optional<pf::Date> QXInUtils::expiryDateForRequest(const pf::Dictionary& he
 
 std::optional<pf::Date> QXInUtils::dateFromRFC1123String(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    std::string first = text.find(',') != std::string_view::npos ? "EEE, " : "";
-    std::size_t colons = static_cast<std::size_t>(std::count(text.begin(), text.end(), ':'));
-    std::string second = colons == 2 ? ":ss" : "";
-    // Each parse has a formatter of its own, so this is safe from any thread.
-    pf::DateFormatter formatter("en_US_POSIX");
-    formatter.setTimeZone(pf::TimeZone::system());
-    formatter.setPattern(first + "dd MMM yyyy HH:mm" + second + " z");
-    return formatter.parse(text);
+    return YWdateFromRFC1123String(text);
 }
 
 std::optional<std::string> QXInUtils::StringForCookies(const std::optional<QXCookieList>& cookies) {
@@ -139,7 +126,6 @@ std::optional<std::string> QXInUtils::parentDomain(const std::string& name) {
     if (dot == std::string::npos) return std::nullopt;
     std::string rest = name.substr(dot + 1);
     // ".y.z": the first label is empty, so dropping it leaves "y.z".
-    if (dot == 0) return "." + rest;
     return "." + rest;
 }
 
@@ -151,7 +137,7 @@ QXCookieList QXInUtils::cookiesChosenForHost(const QXCookieList& cookies, const 
     for (const auto& cookie : cookies) {
         std::string domain = cookieString(cookie, kQXCookieDomain);
         if (domain.empty()) continue;
-        if (lower(cookieString(cookie, kQXCookieValue)) == "deleted") continue;
+        if (asciiLower(cookieString(cookie, kQXCookieValue)) == "deleted") continue;
         if (domain.find('.') == std::string::npos) continue;
         bool match = domain == *host || domain.find(*host) != std::string::npos ||
                      host->find(domain) != std::string::npos;
@@ -186,26 +172,12 @@ std::optional<std::string> QXInUtils::HeaderCookies(const std::optional<QXCookie
 }
 
 std::string QXInUtils::base64forData(const std::optional<pf::Data>& data) {
-    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    if (!data || data->empty()) return {};
-    const pf::Data& d = *data;
-    std::string out;
-    out.reserve((d.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < d.size(); i += 3) {
-        std::uint32_t n = static_cast<std::uint32_t>(d[i]) << 16;
-        if (i + 1 < d.size()) n |= static_cast<std::uint32_t>(d[i + 1]) << 8;
-        if (i + 2 < d.size()) n |= d[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += i + 1 < d.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < d.size() ? kAlphabet[n & 63] : '=';
-    }
-    return out;
+    return data ? base64Line(data->view()) : std::string();
 }
 
 std::vector<std::string> QXInUtils::CSSURLsFromString(std::string_view css) {
     std::vector<std::string> out;
-    std::string lc = lower(css);
+    std::string lc = asciiLower(css);
     std::size_t pos = 0;
     while (true) {
         auto u = lc.find("url(", pos);

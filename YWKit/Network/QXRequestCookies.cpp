@@ -4,16 +4,12 @@
 #include <cctype>
 #include <set>
 
+#include "YWKit/Network/NetworkText.h"
 #include "foundation/http/PublicSuffix.h"
 #include "foundation/value/Date.h"
 
 namespace yw {
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string stringProperty(const QXCookie& cookie, const char* key) {
     const pf::Value* v = cookie.find(key);
@@ -40,8 +36,8 @@ void append(QXCookieList& to, const QXCookieList& from) { to.insert(to.end(), fr
 }  // namespace
 
 bool QXRequestCookies::domainMatches(const std::string& hostIn, const std::string& cookieDomain) {
-    std::string host = lower(hostIn);
-    std::string domain = lower(cookieDomain);
+    std::string host = asciiLower(hostIn);
+    std::string domain = asciiLower(cookieDomain);
     while (!domain.empty() && domain.front() == '.') domain.erase(0, 1);
     if (host.empty() || domain.empty()) return false;
     if (host == domain) {
@@ -67,10 +63,10 @@ bool QXRequestCookies::pathMatches(const std::string& requestPathIn, const std::
 bool QXRequestCookies::cookieApplies(const QXCookie& cookie, const pf::URL& url) {
     std::string domain = stringProperty(cookie, kQXCookieDomain);
     if (domain.empty()) return false;
-    if (lower(stringProperty(cookie, kQXCookieValue)) == "deleted") return false;
+    if (asciiLower(stringProperty(cookie, kQXCookieValue)) == "deleted") return false;
     if (isExpired(cookie)) return false;
     const pf::Value* secure = cookie.find(kQXCookieSecure);
-    if (secure && secure->isNumber() && secure->boolValue() && lower(url.scheme().value_or("")) != "https") {
+    if (secure && secure->isNumber() && secure->boolValue() && asciiLower(url.scheme().value_or("")) != "https") {
         return false;
     }
     if (!domainMatches(url.host().value_or(""), domain)) return false;

@@ -7,6 +7,7 @@
 #include "YWKit/Category/NS_Category/NSData+UCD.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/QXUtils/QXCharsetConvert.h"
 #include "foundation/crypto/Gzip.h"
 #include "foundation/log/Log.h"
@@ -17,19 +18,14 @@ namespace {
 
 using Names = std::optional<std::string>;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 bool containsAny(const std::string& s, std::initializer_list<const char*> words) {
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return s.find(w) != std::string::npos; });
 }
 
 const pf::Value* headerValue(const pf::Dictionary& headers, const std::string& key) {
-    std::string want = lower(key);
+    std::string want = asciiLower(key);
     for (const auto& [k, v] : headers) {
-        if (lower(k) == want) return &v;
+        if (asciiLower(k) == want) return &v;
     }
     return nullptr;
 }
@@ -71,8 +67,8 @@ QXResponseFacts QXResponseFacts::fromResponse(const pf::Dictionary& headers, con
     const pf::Value* type = headerValue(headers, "Content-Type");
     if (type && type->isString()) {
         const std::string& value = type->asString();
-        std::string mime = lower(trim(value.substr(0, value.find(';'))));
-        if (mime.empty()) mime = lower(trim(value));
+        std::string mime = asciiLower(trim(value.substr(0, value.find(';'))));
+        if (mime.empty()) mime = asciiLower(trim(value));
         if (!mime.empty()) {
             bool video = containsAny(mime, {"video", "lsa", "quicktime", "mov", "movie", "mpeg", "mp4", "swf"});
             facts.isImageData = containsAny(mime, {"image", "png", "jpeg", "jpg", "gif", "bmp", "tiff", "webp",
@@ -88,7 +84,7 @@ QXResponseFacts QXResponseFacts::fromResponse(const pf::Dictionary& headers, con
     }
     if (body) {
         const pf::Value* coding = headerValue(headers, "Content-Encoding");
-        bool gzip = coding && coding->isString() && lower(coding->asString()).find("gzip") != std::string::npos;
+        bool gzip = coding && coding->isString() && asciiLower(coding->asString()).find("gzip") != std::string::npos;
         // The session usually inflates already; only a body that still carries
         // the gzip magic is inflated here, under the inflater's cap.
         if (gzip && body->size() >= 2 && (*body)[0] == 0x1f && (*body)[1] == 0x8b) {
@@ -257,7 +253,7 @@ std::optional<pf::Data> QXResponseDecoding::convertResponseDataToUTF8Data(const 
     if (responseDataCanEncodeToString(facts)) {
         if (facts.responseAbleData) {
             std::optional<std::string> charset;
-            if (facts.responseContentTypeCharset) charset = lower(*facts.responseContentTypeCharset);
+            if (facts.responseContentTypeCharset) charset = asciiLower(*facts.responseContentTypeCharset);
             answer = ConvertResponseDataUTF8Data(
                 *facts.responseAbleData, charset, encoding, flag,
                 [this](const Names& used, const Names& declared) {

@@ -4,6 +4,7 @@
 
 #include "YWKit/Category/NS_Category/FileManagerAppFolders.h"
 #include "YWKit/Network/NSString+HttpUserAgent.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXHttpUserAgent.h"
 #include "YWKit/Network/QXInUtils.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
@@ -30,8 +31,7 @@ std::string upperHex(const pf::Data& d) {
 }
 
 bool isCredentialHeader(const std::string& name) {
-    std::string lc = name;
-    for (auto& c : lc) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string lc = asciiLower(name);
     return lc == "authorization" || lc == "proxy-authorization" || lc == "cookie";
 }
 
@@ -521,14 +521,7 @@ bool QXWebRequest::fillResponseResultToWebURL() {
 }
 
 std::int64_t QXWebRequest::HandleWebContentType(const std::optional<std::string>& type) {
-    if (!type || type->empty()) return kQXWebContentNone;
-    for (const char* t : {"text", "jsp", "php", "htm", "asp", "txt"})
-        if (type->find(t) != std::string::npos) return kQXWebContentText;
-    if (*type == "pdf") return kQXWebContentPDF;
-    if (*type == "audio") return kQXWebContentAudio;
-    if (*type == "video") return kQXWebContentVideo;
-    if (*type == "image") return kQXWebContentImage;
-    return kQXWebContentOther;
+    return QXWebContentKind(type, {"text", "jsp", "php", "htm", "asp", "txt"});
 }
 
 pf::Value QXWebRequest::parserResponseDataAs(std::int64_t kind, pf::ErrorOut error) {
@@ -656,18 +649,13 @@ std::int64_t QXWebRequest::fillExtenalResourceQueueFromCacheQueue() {
         if (needCancel()) break;
         auto record = stack->popRecord();
         if (!record) break;
-        std::string wanted = record->urlString().value_or("");
-        for (auto& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string wanted = asciiLower(record->urlString().value_or(""));
         bool running = false;
         for (const auto& op : q->operations()) {
             auto other = recordOf(op);
             if (!other) continue;
-            auto lower = [](std::optional<std::string> s) {
-                std::string t = s.value_or("");
-                for (auto& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                return t;
-            };
-            if (lower(other->originString()) == wanted || lower(other->urlString()) == wanted) {
+            if (asciiLower(other->originString().value_or("")) == wanted ||
+                asciiLower(other->urlString().value_or("")) == wanted) {
                 running = true;
                 break;
             }

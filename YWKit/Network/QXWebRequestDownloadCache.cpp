@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "YWKit/Category/NS_Category/FileManagerAppFolders.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXInUtils.h"
 #include "YWKit/Network/QXWebURL.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
@@ -23,11 +23,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 std::atomic<bool> g_launchClearFlag{false};
 std::atomic<bool> g_sessionClearedAtLaunch{false};
 
-std::string lowerOf(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string joinPath(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (a.back() == '/') return a + b;
@@ -41,30 +36,8 @@ bool isFile(const std::string& path) {
     return pf::FileManager::defaultManager().fileExistsAtPath(path, &dir) && !dir;
 }
 
-// Writes through a temporary file in the same folder and renames it into
+// Copies through a temporary file in the same folder and renames it into
 // place, so the file is either the old one or the whole new one.
-bool writeFileReplacing(const std::string& path, std::string_view bytes) {
-    std::string tmp = path + ".tmp-" + pf::uuidString();
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.good()) {
-            out.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-
 bool copyFileReplacing(const std::string& from, const std::string& to) {
     std::string tmp = to + ".tmp-" + pf::uuidString();
     std::error_code ec;
@@ -91,10 +64,10 @@ std::optional<pf::Dictionary> readHeaderFile(const std::string& path) {
 bool writeHeaderFile(const std::string& path, const pf::Dictionary& headers) {
     auto bytes = pf::plistSerialize(pf::Value(headers), pf::PropertyListFormat::XML);
     if (!bytes) return false;
-    return writeFileReplacing(path, bytes->view());
+    return pf::FileManager::defaultManager().createFileAtPath(path, &*bytes);
 }
 
-std::string stemOf(const std::string& path) { return lowerOf(fs::path(path).stem().string()); }
+std::string stemOf(const std::string& path) { return asciiLower(fs::path(path).stem().string()); }
 
 pf::Error cacheFailure(const char* name, const std::string& reason) {
     return pf::Error(name, 0, pf::Dictionary{{pf::kLocalizedDescriptionKey, pf::Value(reason)},
@@ -460,7 +433,7 @@ bool QXWebRequestDownloadCache::canUseCachedDataForRequest(const QXWebURLProtoco
 // Writing and removing
 
 bool QXWebRequestDownloadCache::isPrivateHeaderField(const std::string& name) {
-    std::string lc = lowerOf(name);
+    std::string lc = asciiLower(name);
     return lc == "set-cookie" || lc == "set-cookie2" || lc == "cookie" || lc == "authorization" ||
            lc == "proxy-authorization" || lc == "www-authenticate" || lc == "proxy-authenticate" ||
            lc == "authentication-info" || lc == "proxy-authentication-info";
@@ -483,14 +456,14 @@ bool QXWebRequestDownloadCache::storeResponseForRequest(const QXWebURLProtocolPt
     pf::Dictionary stored;
     for (const auto& [k, v] : *headers) {
         if (isPrivateHeaderField(k)) continue;
-        if (lowerOf(k) == "content-encoding" && record->isResponseCompressed()) continue;
+        if (asciiLower(k) == "content-encoding" && record->isResponseCompressed()) continue;
         stored.set(k, v);
     }
     if (auto expiry = ExpiryDateForRequest(record, maxAge)) stored.set(kQXCacheExpiresKey, pf::Value(expiry->secondsSince1970));
     stored.set(kQXCacheStatusCodeKey, pf::Value(status));
     // The body goes first: a header file then always has its body beside it.
     if (auto data = record->responseData()) {
-        writeFileReplacing(*bodyPath, data->view());
+        pf::FileManager::defaultManager().createFileAtPath(*bodyPath, &*data);
     } else if (auto downloaded = record->destinationDownloadPath(); downloaded && *downloaded != *bodyPath) {
         if (isFile(*downloaded)) copyFileReplacing(*downloaded, *bodyPath);
     }

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "YWKit/Network/QXInUtils.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXWebRequestDownloadCache.h"
 #include "YWKit/Network/QXWebURL.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
@@ -27,11 +28,6 @@ std::string capBytes(std::string s, std::size_t cap) {
     std::size_t n = cap;
     while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
     s.resize(n);
-    return s;
-}
-
-std::string lowerOf(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -166,7 +162,7 @@ void QXWebURL::clearAllCacheFiles() {
 }
 
 bool QXWebURL::convertWebpToPng() {
-    if (lowerOf(extensionHTMLFromURL(requestUrl())) != "webp") return false;
+    if (asciiLower(extensionHTMLFromURL(requestUrl())) != "webp") return false;
     auto source = cacheFullPath();
     if (!source) return false;
     std::string target = *source + ".png";

@@ -7,6 +7,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXDigest.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "YWKit/Network/Category/NSURLResponse+QXNet.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXInUtils.h"
 #include "YWKit/Network/QXWebRequestDownloadCache.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
@@ -70,11 +71,6 @@ pf::Value cookieValue(const QXCookieList& list) {
 std::optional<std::string> stringOf(const pf::Value& v) {
     if (v.isString()) return v.asString();
     return std::nullopt;
-}
-
-std::string lowerOf(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // The digest of the text's UTF-8 bytes up to a first zero byte.
@@ -164,9 +160,9 @@ pf::Dictionary QXHeaderDictionary(const pf::HTTPHeaders& headers) {
 
 const pf::Value& QXHeaderValue(const pf::Dictionary& headers, const std::string& name) {
     if (const pf::Value* v = headers.find(name)) return *v;
-    std::string lc = lowerOf(name);
+    std::string lc = asciiLower(name);
     for (const auto& [k, v] : headers)
-        if (lowerOf(k) == lc) return v;
+        if (asciiLower(k) == lc) return v;
     return pf::Value::null();
 }
 
@@ -900,15 +896,20 @@ void QXWebURL::fillRequestWithCacheHeader(const std::optional<pf::URLRequest>& r
     fillRequest(request, cacheHeader, responseObject, status, mime, name, err);
 }
 
-std::int64_t QXWebURL::HandleWebContentType(const std::optional<std::string>& type) {
+std::int64_t QXWebContentKind(const std::optional<std::string>& type,
+                              std::initializer_list<std::string_view> textMarkers) {
     if (!type || type->empty()) return kQXWebContentNone;
-    for (const char* t : {"text", "application/xhtml+xml", "jsp", "php", "html", "htm", "asp", "txt", "js"})
+    for (std::string_view t : textMarkers)
         if (type->find(t) != std::string::npos) return kQXWebContentText;
     if (*type == "pdf") return kQXWebContentPDF;
     if (*type == "audio") return kQXWebContentAudio;
     if (*type == "video") return kQXWebContentVideo;
     if (*type == "image") return kQXWebContentImage;
     return kQXWebContentOther;
+}
+
+std::int64_t QXWebURL::HandleWebContentType(const std::optional<std::string>& type) {
+    return QXWebContentKind(type, {"text", "application/xhtml+xml", "jsp", "php", "html", "htm", "asp", "txt", "js"});
 }
 
 std::int64_t QXWebURL::handleWebContentType(const std::optional<std::string>& type) const {

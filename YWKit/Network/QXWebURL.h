@@ -4,7 +4,9 @@
 // the record archives under fixed keys too; one recursive lock guards the
 // record, so it may be read from one thread while another fills it.
 #include <atomic>
+#include <initializer_list>
 #include <mutex>
+#include <string_view>
 
 #include "YWKit/Network/QXWebURLProtocol.h"
 
@@ -22,6 +24,11 @@ inline constexpr std::int64_t kQXWebContentAudio = 4;
 inline constexpr std::int64_t kQXWebContentImage = 5;
 inline constexpr std::int64_t kQXWebContentPDF = 6;
 inline constexpr std::int64_t kQXWebContentOther = 7;
+
+// The content kind of a MIME type: text when it holds one of textMarkers,
+// else the media kind it names exactly; none for no type.
+std::int64_t QXWebContentKind(const std::optional<std::string>& type,
+                              std::initializer_list<std::string_view> textMarkers);
 
 inline constexpr const char* kQXWebURLNetworkRequestErrorDomain = "QXWebURLNetworkRequestErrorDomain";
 

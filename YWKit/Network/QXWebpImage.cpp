@@ -3,11 +3,9 @@
 #include <webp/decode.h>
 #include <zlib.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "foundation/files/FileManager.h"
-#include "foundation/value/UUID.h"
 
 namespace yw {
 namespace {
@@ -81,22 +79,11 @@ std::optional<pf::Data> QXWebpImage::JPEGRepresentation(double) const { return s
 bool QXWebpImage::savePNGToPath(const std::string& path, bool atomically) const {
     pf::Data png = PNGRepresentation();
     if (png.empty()) return false;
-    std::string target = atomically ? path + ".tmp-" + pf::uuidString() : path;
-    {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!out.good()) return false;
-    }
-    if (atomically) {
-        std::error_code ec;
-        std::filesystem::rename(target, path, ec);
-        if (ec) {
-            std::filesystem::remove(target, ec);
-            return false;
-        }
-    }
-    return true;
+    if (atomically) return pf::FileManager::defaultManager().createFileAtPath(path, &png);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return out.good();
 }
 
 bool QXWebpConvertFileToPng(const std::string& source, const std::string& target) {

@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include "foundation/text/Regex.h"
+#include "foundation/text/StringOps.h"
 #include "foundation/text/Utf16.h"
 
 namespace yw::charset_detail {
@@ -77,11 +78,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string lowercase(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+std::string lowercase(std::string_view s) { return pf::text::asciiLower(s); }
 
 }  // namespace yw::charset_detail

@@ -9,6 +9,7 @@
 #include "YWKit/Category/NS_Category/NSDate+QXInternetDate.h"
 #include "YWKit/Network/Category/NSString+QXNetworking.h"
 #include "YWKit/Network/Client/HTTPResponseSerializer.h"
+#include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXRequestCookies.h"
 #include "YWKit/QXUtils/QXCharsetConvert.h"
 #include "YWKit/QXUtils/QXLog.h"
@@ -19,12 +20,6 @@
 namespace yw {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool contains(std::string_view haystack, std::string_view needle) { return haystack.find(needle) != std::string_view::npos; }
 
@@ -128,7 +123,7 @@ std::optional<pf::HTTPCookie> parseSetCookie(std::string_view line, const pf::UR
     for (std::size_t i = 1; i < parts.size(); ++i) {
         std::string attr = parts[i];
         std::size_t e = attr.find('=');
-        std::string key = lower(trimWhitespace(attr.substr(0, e)));
+        std::string key = asciiLower(trimWhitespace(attr.substr(0, e)));
         std::string value = e == std::string::npos ? std::string() : trimWhitespace(attr.substr(e + 1));
         if (key == "expires") {
             if (auto d = cookieDate(value)) expires = d;
@@ -138,7 +133,7 @@ std::optional<pf::HTTPCookie> parseSetCookie(std::string_view line, const pf::UR
                 maxAgeDate = secs <= 0 ? pf::Date{0} : pf::Date::now().addingSeconds(static_cast<double>(secs));
             }
         } else if (key == "domain") {
-            std::string d = lower(value);
+            std::string d = asciiLower(value);
             while (!d.empty() && d[0] == '.') d.erase(0, 1);
             if (d.empty()) continue;
             // A domain that does not cover the host would let one site set
@@ -152,7 +147,7 @@ std::optional<pf::HTTPCookie> parseSetCookie(std::string_view line, const pf::UR
         } else if (key == "httponly") {
             c.httpOnly = true;
         } else if (key == "samesite") {
-            std::string v = lower(value);
+            std::string v = asciiLower(value);
             if (v == "lax") c.sameSite = "Lax";
             else if (v == "strict") c.sameSite = "Strict";
             else if (v == "none") c.sameSite = "None";
@@ -269,9 +264,9 @@ std::optional<std::vector<pf::HTTPCookie>> resCookiesForURL(const QXURLResponse&
     std::vector<pf::HTTPCookie> out;
     auto host = url->host();
     if (!host || host->empty()) return out;
-    std::string h = lower(*host);
+    std::string h = asciiLower(*host);
     for (const auto& [name, value] : r.response.headers.fields()) {
-        if (lower(name) != "set-cookie") continue;
+        if (asciiLower(name) != "set-cookie") continue;
         for (const auto& line : splitCookieLines(value))
             if (auto c = parseSetCookie(line, *url, h)) out.push_back(std::move(*c));
     }
@@ -281,7 +276,7 @@ std::optional<std::vector<pf::HTTPCookie>> resCookiesForURL(const QXURLResponse&
 std::optional<std::string> responseContentType(const QXURLResponse& r) {
     auto value = header(r, "Content-Type");
     if (!value) return std::nullopt;
-    std::string low = lower(*value);
+    std::string low = asciiLower(*value);
     std::size_t pos = 0;
     std::string scanned;
     std::string result = scanUpTo(low, pos, ';', &scanned) ? trimWhitespace(scanned) : trimWhitespace(*value);
@@ -350,13 +345,13 @@ std::int64_t isTextHtmlData(const QXURLResponse& r) {
 std::int64_t isTextJavascriptData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    return contains(lower(*m), "javascript") ? 1 : 0;
+    return contains(asciiLower(*m), "javascript") ? 1 : 0;
 }
 
 std::int64_t isImageData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    return containsAny(lower(*m), {"image", "png", "jpeg", "jpg", "gif", "bmp", "tiff", "webp", "cis-cod", "svg+xml",
+    return containsAny(asciiLower(*m), {"image", "png", "jpeg", "jpg", "gif", "bmp", "tiff", "webp", "cis-cod", "svg+xml",
                                    "x-icon", "heic"})
                ? 1
                : 0;
@@ -365,13 +360,13 @@ std::int64_t isImageData(const QXURLResponse& r) {
 std::int64_t isVideoData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    return containsAny(lower(*m), kVideoWords) ? 1 : 0;
+    return containsAny(asciiLower(*m), kVideoWords) ? 1 : 0;
 }
 
 std::int64_t isTextData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    std::string l = lower(*m);
+    std::string l = asciiLower(*m);
     bool text = containsAny(l, {"text", "html", "htm", "xml", "javascript", "json", "css", "php", "asp", "js"});
     return text && !containsAny(l, kVideoWords) ? 1 : 0;
 }
@@ -382,13 +377,13 @@ std::string localizedStringForStatusCode(const QXURLResponse& r) {
 
 bool isContentTypeImage(const QXURLResponse& r) {
     auto v = header(r, "Content-Type");
-    return v && contains(lower(*v), "image");
+    return v && contains(asciiLower(*v), "image");
 }
 
 bool hasDoNotCacheDirective(const QXURLResponse& r) {
     auto v = header(r, "Cache-Control");
     if (!v) return false;
-    return contains(lower(*v), "no-cache") || maxAge(r) == 0;
+    return contains(asciiLower(*v), "no-cache") || maxAge(r) == 0;
 }
 
 bool hasHTTPCacheHeaders(const QXURLResponse& r) {
@@ -412,7 +407,7 @@ std::int64_t maxAge(const QXURLResponse& r) {
     auto v = header(r, "Cache-Control");
     if (!v) return 0;
     for (const auto& part : split(*v, ',')) {
-        if (!contains(lower(part), "max-age")) continue;
+        if (!contains(asciiLower(part), "max-age")) continue;
         auto pieces = split(part, '=');
         if (pieces.size() >= 2) return leadingInteger(pieces[1]);
     }
@@ -427,7 +422,7 @@ std::optional<pf::Date> cacheExpiryDate(const QXURLResponse& r) {
     if (!v) return std::nullopt;
     std::optional<pf::Date> out;
     for (const auto& part : split(*v, ',')) {
-        std::string l = lower(part);
+        std::string l = asciiLower(part);
         std::size_t eq = part.find('=');
         if (contains(l, "max-age") && eq != std::string::npos) {
             out = pf::Date::now().addingSeconds(static_cast<double>(leadingInteger(std::string_view(part).substr(eq + 1))));

@@ -37,34 +37,11 @@ std::shared_ptr<QXResponseAttachment> attachmentOf(const HTTPResponsePtr& respon
     return record;
 }
 
-std::optional<pf::URL> QXResponseAttachment::resDestinationPath() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return destination_;
-}
-
-void QXResponseAttachment::setResDestinationPath(std::optional<pf::URL> url) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    destination_ = std::move(url);
-}
-
-std::optional<pf::URL> QXResponseAttachment::resDownloadSourcePath() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return source_;
-}
-
-void QXResponseAttachment::setResDownloadSourcePath(std::optional<pf::URL> url) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    source_ = std::move(url);
-}
-
-std::optional<pf::Data> QXResponseAttachment::resDownloadData() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return data_;
-}
-
-void QXResponseAttachment::setResDownloadData(std::optional<pf::Data> data) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    data_ = std::move(data);
-}
+std::optional<pf::URL> QXResponseAttachment::resDestinationPath() const { return destination_.get(); }
+void QXResponseAttachment::setResDestinationPath(std::optional<pf::URL> url) { destination_.set(std::move(url)); }
+std::optional<pf::URL> QXResponseAttachment::resDownloadSourcePath() const { return source_.get(); }
+void QXResponseAttachment::setResDownloadSourcePath(std::optional<pf::URL> url) { source_.set(std::move(url)); }
+std::optional<pf::Data> QXResponseAttachment::resDownloadData() const { return data_.get(); }
+void QXResponseAttachment::setResDownloadData(std::optional<pf::Data> data) { data_.set(std::move(data)); }
 
 }  // namespace yw

@@ -9,7 +9,7 @@
 // copies of a QXURLResponse share one record, the way every holder of a
 // response object sees the same attached values. A QXURLResponse made from a
 // bare pf::HTTPURLResponse starts with an empty record of its own. Setters
-// copy the value in; reads hand out copies. The record keeps a small lock so
+// copy the value in; reads hand out copies. Each value keeps a small lock so
 // copies may be read on other threads than the one that filled it.
 //
 // The session layer hands responses around as shared objects
@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 
+#include "YWKit/Network/LockedValue.h"
 #include "foundation/http/HTTPURLResponse.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/Data.h"
@@ -37,10 +38,9 @@ public:
     void setResDownloadData(std::optional<pf::Data> data);
 
 private:
-    mutable std::mutex mutex_;
-    std::optional<pf::URL> destination_;
-    std::optional<pf::URL> source_;
-    std::optional<pf::Data> data_;
+    LockedValue<std::optional<pf::URL>> destination_;
+    LockedValue<std::optional<pf::URL>> source_;
+    LockedValue<std::optional<pf::Data>> data_;
 };
 
 using HTTPResponsePtr = std::shared_ptr<pf::HTTPURLResponse>;

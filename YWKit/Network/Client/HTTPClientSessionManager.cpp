@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "YWKit/Network/NetworkText.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/http/URLError.h"
 #include "foundation/log/Log.h"
@@ -24,12 +25,7 @@ namespace {
 constexpr std::size_t kRecoveryMinimumBytes = 500;
 constexpr int kRecoveryMinimumRedirects = 6;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-bool isHTTPS(const pf::URL& url) { return lower(url.scheme().value_or("")) == "https"; }
+bool isHTTPS(const pf::URL& url) { return asciiLower(url.scheme().value_or("")) == "https"; }
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -357,7 +353,7 @@ void HTTPClientSessionManager::Impl::complete(pf::URLSession&, pf::URLSessionTas
         bool loopOverHTTPS = isHTTPS(start) || isHTTPS(task.currentRequest().url);
         bool textual = false;
         if (last && (last->statusCode == 301 || last->statusCode == 302)) {
-            std::string type = lower(last->valueForHTTPHeaderField("Content-Type").value_or(""));
+            std::string type = asciiLower(last->valueForHTTPHeaderField("Content-Type").value_or(""));
             for (const char* word : {"text", "html", "xml", "json", "js"})
                 if (type.find(word) != std::string::npos) textual = true;
         }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "YWKit/Network/NetworkText.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/http/URLError.h"
 #include "foundation/system/SystemInfo.h"
@@ -133,10 +134,7 @@ std::optional<std::string> HTTPRequestSerializer::valueForHTTPHeaderField(const 
 
 void HTTPRequestSerializer::setAuthorizationHeaderFieldWithUsername(const std::string& user,
                                                                     const std::string& password) {
-    std::string raw = user + ":" + password;
-    gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(raw.data()), raw.size());
-    setValue(std::string("Basic ") + b64, "Authorization");
-    g_free(b64);
+    setValue("Basic " + base64Line(user + ":" + password), "Authorization");
 }
 
 void HTTPRequestSerializer::clearAuthorizationHeader() { setValue(std::nullopt, "Authorization"); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "YWKit/Network/NetworkText.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/log/Log.h"
@@ -14,9 +15,7 @@ namespace yw {
 namespace {
 
 std::string pemOfDER(const pf::Data& der) {
-    gchar* b64 = g_base64_encode(der.data(), der.size());
-    std::string body = b64;
-    g_free(b64);
+    std::string body = base64Line(der.view());
     std::string pem = "-----BEGIN CERTIFICATE-----\n";
     for (std::size_t i = 0; i < body.size(); i += 64) pem += body.substr(i, 64) + "\n";
     pem += "-----END CERTIFICATE-----\n";
@@ -145,8 +144,7 @@ std::vector<pf::Data> SecurityPolicy::certificatesInBundle() {
     for (const auto& name : *names) {
         auto dot = name.rfind('.');
         if (dot == std::string::npos) continue;
-        std::string ext = name.substr(dot + 1);
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::string ext = asciiLower(name.substr(dot + 1));
         if (ext != "cer" && ext != "der" && ext != "crt" && ext != "pem") continue;
         if (auto cert = certificateFromFile(folder + "/" + name)) out.push_back(std::move(*cert));
     }

@@ -4,15 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "foundation/text/StringOps.h"
 #include "foundation/value/JSON.h"
 
 namespace lunvex {
 
 namespace text {
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
+std::string lower(std::string s) { return pf::text::asciiLower(s); }
 
 std::string pathExtension(const std::string& url) {
     std::string path = url;

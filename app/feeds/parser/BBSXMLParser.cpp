@@ -10,6 +10,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "YWKit/Category/NS_Category/XMLTreeAdditions.h"
+#include "app/feeds/model/QXEValueUpdate.h"
 #include "app/feeds/parser/FeedDate.h"
 #include "app/feeds/parser/FeedInternetDate.h"
 #include "app/feeds/parser/FeedNodeValues.h"
@@ -25,12 +26,6 @@ namespace lunvex {
 namespace {
 
 constexpr const char* kDefaultNamespacePrefix = "ywspsm";
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 bool startsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
@@ -67,7 +62,7 @@ std::optional<std::string> declaredEncoding(std::string_view bytes) {
     if (end == std::string_view::npos) return std::nullopt;
     std::size_t start = 0, length = 0;
     if (!encodingRange(bytes, end, start, length)) return std::nullopt;
-    return lowerAscii(std::string(bytes.substr(start, length)));
+    return text::lower(std::string(bytes.substr(start, length)));
 }
 
 bool isUTF8Name(const std::string& name) { return name == "utf-8" || name == "utf8"; }
@@ -144,7 +139,7 @@ std::string escapeLoose(std::string_view s) {
 
 std::optional<std::string> webText(const std::optional<pf::URL>& u) {
     if (!u || !u->scheme() || !u->host() || u->host()->empty()) return std::nullopt;
-    std::string scheme = lowerAscii(*u->scheme());
+    std::string scheme = text::lower(*u->scheme());
     if (scheme != "http" && scheme != "https") return std::nullopt;
     return u->absoluteString();
 }
@@ -153,7 +148,7 @@ std::optional<std::string> webText(const std::optional<pf::URL>& u) {
 std::optional<double> cacheLifetime(const pf::HTTPURLResponse& response) {
     auto cc = response.valueForHTTPHeaderField("Cache-Control");
     if (!cc) return std::nullopt;
-    std::string v = lowerAscii(*cc);
+    std::string v = text::lower(*cc);
     if (v.find("no-cache") != std::string::npos || v.find("no-store") != std::string::npos) return std::nullopt;
     std::size_t at = v.find("max-age");
     if (at == std::string::npos) return std::nullopt;
@@ -242,7 +237,7 @@ std::unique_ptr<BBSXMLParser> BBSXMLParser::initWithData(const pf::Data& data, s
 bool BBSXMLParser::isRSS() const {
     if (!doc_) return false;
     auto root = doc_->rootElement();
-    return root && lowerAscii(root->name()) == "rss";
+    return root && text::lower(root->name()) == "rss";
 }
 
 bool BBSXMLParser::docContainNamespaceForPrefix(const std::string& prefix) const {
@@ -303,7 +298,7 @@ std::optional<std::string> BBSXMLParser::addURLPath(const std::optional<std::str
     if (!url) return std::nullopt;
     std::string s = feedTrim(*url);
     if (s.empty()) return std::nullopt;
-    std::string lower = lowerAscii(s.substr(0, 8));
+    std::string lower = text::lower(s.substr(0, 8));
     if (startsWith(lower, "http://") || startsWith(lower, "https://")) {
         if (auto t = webText(pf::URL::parse(s))) return t;
         if (auto t = webText(yw::URLWithCommonString(std::string_view(s)))) return t;
@@ -313,7 +308,7 @@ std::optional<std::string> BBSXMLParser::addURLPath(const std::optional<std::str
     if (hasUnsafeScheme(s)) return std::nullopt;
     if (!base) return std::nullopt;
     std::string b = feedTrim(*base);
-    std::string lb = lowerAscii(b.substr(0, 8));
+    std::string lb = text::lower(b.substr(0, 8));
     if (!startsWith(lb, "http://") && !startsWith(lb, "https://")) return std::nullopt;
     std::optional<pf::URL> baseURL = yw::URLWithCommonString(std::string_view(b));
     if (!baseURL) baseURL = pf::URL::parse(escapeLoose(b));

@@ -3,6 +3,7 @@
 
 #include "YWKit/Category/NS_Category/NSDate+QXDisplay.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
+#include "app/feeds/model/QXEValueUpdate.h"
 #include "app/feeds/parser/BBSXMLParserContext.h"
 #include "app/feeds/parser/FeedDate.h"
 #include "app/feeds/parser/FeedInternetDate.h"
@@ -27,12 +28,6 @@ bool isAny(const std::string& s, std::initializer_list<const char*> list) {
     for (const char* v : list)
         if (s == v) return true;
     return false;
-}
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 std::int64_t units(const std::string& s) { return utf16Length(s); }
@@ -100,7 +95,7 @@ void BBSXMLParser::itemChild(Context& cx, ItemState& st, const pf::xml::NodePtr&
         if (auto v = value()) st.row->setDbTitle(item_textTitle_patch(*v));
     } else if (tag == "guid") {
         if (auto v = value()) o.set("guid", *v);
-        if (auto p = feednode::attText(child, "isPermaLink"); p && lowerAscii(*p) == "false") {
+        if (auto p = feednode::attText(child, "isPermaLink"); p && text::lower(*p) == "false") {
             o.set("isPermaLink", pf::Value(0));
             st.row->setDbPermaLink(0);
         }

@@ -6,6 +6,7 @@
 #include "YWKit/Category/NS_Category/NSString+HTML.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
+#include "app/feeds/model/QXEValueUpdate.h"
 #include "foundation/text/Utf16.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/JSON.h"
@@ -47,7 +48,7 @@ std::string decodeUnicodeEscapes(std::string_view s) {
         units.clear();
     };
     for (std::size_t i = 0; i < s.size();) {
-        if (s[i] == '\\' && i + 5 < s.size() + 0 && i + 6 <= s.size() && s[i + 1] == 'u') {
+        if (s[i] == '\\' && i + 6 <= s.size() && s[i + 1] == 'u') {
             int v = 0;
             bool ok = true;
             for (std::size_t k = 2; k < 6; ++k) {
@@ -107,9 +108,25 @@ std::optional<std::string> tagAttribute(std::string_view tagText, std::string_vi
     return std::nullopt;
 }
 
+// Each run of white space between words as one space; none at the ends.
+std::string foldSpaces(std::string_view s) {
+    std::string folded;
+    folded.reserve(s.size());
+    bool space = false;
+    for (char c : s) {
+        if (isSpace(c)) {
+            space = true;
+            continue;
+        }
+        if (space && !folded.empty()) folded += ' ';
+        space = false;
+        folded += c;
+    }
+    return folded;
+}
+
 bool hasImageExtension(std::string_view path) {
-    std::string p(path.substr(0, path.find_first_of("?#")));
-    for (char& c : p) c = lowerAscii(c);
+    std::string p = text::lower(std::string(path.substr(0, path.find_first_of("?#"))));
     for (const char* ext : {".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp", ".svg", ".avif"}) {
         std::string_view e(ext);
         if (p.size() >= e.size() && p.compare(p.size() - e.size(), e.size(), e) == 0) return true;
@@ -171,8 +188,7 @@ bool v_isJson(std::string_view s) {
 }
 
 bool v_isHTMLNode(std::string_view s) {
-    std::string l(s);
-    for (char& c : l) c = lowerAscii(c);
+    std::string l = text::lower(std::string(s));
     for (const char* n :
          {"a", "br", "p", "div", "span", "script", "style", "table", "ul", "li", "iframe", "header", "footer", "body"})
         if (l == n) return true;
@@ -184,36 +200,11 @@ std::string qxe_convertToPlainText(std::string_view s, bool keepLines) {
     if (t.find('<') != std::string::npos || t.find('&') != std::string::npos)
         t = yw::qxe_stringByConvertingHTMLToPlainText(t, keepLines);
     if (keepLines) return feedTrim(t);
-    // One space for every run of white space.
-    std::string folded;
-    folded.reserve(t.size());
-    bool space = false;
-    for (char c : t) {
-        if (isSpace(c)) {
-            space = true;
-            continue;
-        }
-        if (space && !folded.empty()) folded += ' ';
-        space = false;
-        folded += c;
-    }
-    return feedTrim(folded);
+    return feedTrim(foldSpaces(t));
 }
 
 std::string qx_cellValidDesc(std::string_view s) {
-    std::string folded;
-    folded.reserve(s.size());
-    bool space = false;
-    for (char c : s) {
-        if (isSpace(c)) {
-            space = true;
-            continue;
-        }
-        if (space && !folded.empty()) folded += ' ';
-        space = false;
-        folded += c;
-    }
-    folded = feedTrim(folded);
+    std::string folded = feedTrim(foldSpaces(s));
     constexpr std::int64_t kMax = 60;
     if (utf16Length(folded) <= kMax) return folded;
     std::string cut = pf::text::substring(folded, 0, kMax);

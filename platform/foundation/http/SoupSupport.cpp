@@ -1,6 +1,10 @@
 #include "foundation/http/SoupSupport.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
 
 namespace pf::http {
 
@@ -18,7 +22,8 @@ HTTPURLResponse responseFromMessage(SoupMessage* msg) {
     SoupMessageHeadersIter it;
     soup_message_headers_iter_init(&it, h);
     const char *name, *value;
-    while (soup_message_headers_iter_next(&it, &name, &value)) r.headers.append(name, value);
+    while (soup_message_headers_iter_next(&it, &name, &value))
+        if (g_ascii_strcasecmp(name, kCacheVaryHeader) != 0) r.headers.append(name, value);
     if (soup_message_headers_get_encoding(h) == SOUP_ENCODING_CONTENT_LENGTH)
         r.expectedContentLength = soup_message_headers_get_content_length(h);
     // A compressed body's length says nothing about the bytes we hand out.
@@ -52,11 +57,99 @@ HTTPCookie cookieFromSoup(SoupCookie* c) {
     return k;
 }
 
+// --- cookies ---------------------------------------------------------------
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::string mergeCookieHeader(const std::string& own, GSList* stored) {
+    std::set<std::string, std::less<>> names;
+    std::string_view rest = own;
+    while (!rest.empty()) {
+        auto semi = rest.find(';');
+        std::string_view pair = trim(rest.substr(0, semi));
+        rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+        if (pair.empty()) continue;
+        // A pair without "=" is taken as a bare name, so no stored cookie of that name joins it.
+        names.emplace(trim(pair.substr(0, pair.find('='))));
+    }
+    std::string out(trim(own));
+    while (!out.empty() && out.back() == ';') out.pop_back();
+    for (GSList* l = stored; l; l = l->next) {
+        auto* c = static_cast<SoupCookie*>(l->data);
+        if (names.count(std::string_view(soup_cookie_get_name(c)))) continue;
+        if (!out.empty()) out += "; ";
+        out += soup_cookie_get_name(c);
+        out += '=';
+        out += soup_cookie_get_value(c);
+    }
+    return out;
+}
+
 // --- gated cache ---------------------------------------------------------
 
 namespace {
 
 constexpr const char* kGateKey = "pf-cache-gate";
+
+// Headers whose values compare without regard to case.
+bool caseFreeValues(const std::string& name) {
+    return name == "accept" || name == "accept-encoding" || name == "accept-language" || name == "accept-charset";
+}
+
+// The Vary field's names, lower-cased; nullopt for "Vary: *".
+std::optional<std::vector<std::string>> varyNames(SoupMessageHeaders* response) {
+    std::vector<std::string> names;
+    const char* vary = soup_message_headers_get_list(response, "Vary");
+    if (!vary) return names;
+    GSList* list = soup_header_parse_list(vary);
+    bool star = false;
+    for (GSList* l = list; l; l = l->next) {
+        std::string n = static_cast<const char*>(l->data);
+        if (n == "*") star = true;
+        std::transform(n.begin(), n.end(), n.begin(), [](char c) { return g_ascii_tolower(c); });
+        if (!n.empty()) names.push_back(std::move(n));
+    }
+    soup_header_free_list(list);
+    if (star) return std::nullopt;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// "name=value&name2" (a bare name: the request lacked it), values escaped and
+// normalised so spacing around commas does not count.
+std::string selectingKey(const std::vector<std::string>& names, SoupMessageHeaders* request) {
+    std::string key;
+    for (const auto& n : names) {
+        if (!key.empty()) key += '&';
+        key += n;
+        const char* v = soup_message_headers_get_list(request, n.c_str());
+        if (!v) continue;
+        std::string norm;
+        std::string_view rest = v;
+        while (true) {
+            auto comma = rest.find(',');
+            if (!norm.empty()) norm += ',';
+            norm += trim(rest.substr(0, comma));
+            if (comma == std::string_view::npos) break;
+            rest = rest.substr(comma + 1);
+        }
+        if (caseFreeValues(n)) std::transform(norm.begin(), norm.end(), norm.begin(), [](char c) { return g_ascii_tolower(c); });
+        char* esc = g_uri_escape_string(norm.c_str(), nullptr, FALSE);
+        key += '=';
+        key += esc;
+        g_free(esc);
+    }
+    return key;
+}
 
 struct PfGatedCache {
     SoupCache parent;
@@ -71,8 +164,18 @@ G_DEFINE_TYPE(PfGatedCache, pf_gated_cache, SOUP_TYPE_CACHE)
 SoupCacheability gatedCacheability(SoupCache* cache, SoupMessage* msg) {
     SoupCacheability c = SOUP_CACHE_CLASS(pf_gated_cache_parent_class)->get_cacheability(cache, msg);
     if (!(c & SOUP_CACHE_CACHEABLE)) return c;
+    SoupMessageHeaders* response = soup_message_get_response_headers(msg);
+    // "Vary: *" matches no later request, so storing it would only waste space.
+    auto names = varyNames(response);
+    if (!names) return SOUP_CACHE_UNCACHEABLE;
     auto* gate = static_cast<CacheGate*>(g_object_get_data(G_OBJECT(msg), kGateKey));
     if (gate && *gate && !(*gate)(msg)) return SOUP_CACHE_UNCACHEABLE;
+    // The entry copies the response headers right after this answer.
+    if (!names->empty())
+        soup_message_headers_replace(response, kCacheVaryHeader,
+                                     selectingKey(*names, soup_message_get_request_headers(msg)).c_str());
+    else
+        soup_message_headers_remove(response, kCacheVaryHeader);
     return c;
 }
 
@@ -85,6 +188,14 @@ void pf_gated_cache_init(PfGatedCache*) {}
 
 SoupCache* newGatedCache(const char* directory) {
     return SOUP_CACHE(g_object_new(pf_gated_cache_get_type(), "cache-dir", directory, "cache-type", SOUP_CACHE_SINGLE_USER, nullptr));
+}
+
+bool cachedVaryMatches(SoupMessageHeaders* response, SoupMessageHeaders* request) {
+    auto names = varyNames(response);
+    if (!names) return false;
+    if (names->empty()) return true;
+    const char* stored = soup_message_headers_get_one(response, kCacheVaryHeader);
+    return stored && selectingKey(*names, request) == stored;
 }
 
 void setCacheGate(SoupMessage* msg, CacheGate gate) {

@@ -40,14 +40,40 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     int redirects = 0;
     Data collected;
     bool collect = false;
+    // The caller's own Cookie header, sent ahead of the stored cookies.
+    std::string ownCookie;
+    // The caller's own Pragma fields, put back once a cache lookup was skipped.
+    std::vector<std::string> ownPragma;
+    bool skipCacheLookup = false;  // next hop: ask the server, not the disk cache
+    bool lookupSkipped = false;    // this hop did
+    bool wroteRequest = false;     // this hop went to the server
+    // The disk cache writing this hop's body: completion waits for it, so the
+    // next request for the URL finds the entry.
+    GObject* cacheWriter = nullptr;
+    gulong cacheWriterHandler = 0;
+    GSource* cacheWait = nullptr;
+    bool bodyEnded = false;
 
     ~Transfer() { release(); }
+    void dropCacheWriter() {
+        if (cacheWait) {
+            g_source_destroy(cacheWait);
+            g_source_unref(cacheWait);
+            cacheWait = nullptr;
+        }
+        if (cacheWriter) {
+            if (cacheWriterHandler) g_signal_handler_disconnect(cacheWriter, cacheWriterHandler);
+            cacheWriterHandler = 0;
+            g_clear_object(&cacheWriter);
+        }
+    }
     void release() {
         if (timer) {
             g_source_destroy(timer);
             g_source_unref(timer);
             timer = nullptr;
         }
+        dropCacheWriter();
         if (cancellable) g_cancellable_cancel(cancellable);
         if (msg) g_signal_handlers_disconnect_by_data(msg, this);
         g_clear_object(&in);
@@ -102,6 +128,8 @@ struct URLSession::Impl {
     void gate(const TransferPtr& t);
     void openDownload(const TransferPtr& t);
     void readNext(const TransferPtr& t);
+    void watchCacheWriter(const TransferPtr& t);
+    void bodyEnd(const TransferPtr& t);
     void onRead(const TransferPtr& t, GBytes* bytes, GError* error);
     void finishBody(const TransferPtr& t);
     void complete(TransferPtr t, std::optional<Error> error);
@@ -350,9 +378,12 @@ void URLSession::Impl::start(const TransferPtr& t) {
         return;
     }
     if (t->msg) g_signal_handlers_disconnect_by_data(t->msg, t.get());
+    t->dropCacheWriter();
     g_clear_object(&t->msg);
     g_clear_object(&t->in);
     g_clear_object(&t->cancellable);
+    t->wroteRequest = false;
+    t->bodyEnded = false;
     t->msg = soup_message_new_from_uri(req.method.c_str(), uri);
     t->cancellable = g_cancellable_new();
     SoupMessage* msg = t->msg;
@@ -362,9 +393,55 @@ void URLSession::Impl::start(const TransferPtr& t) {
     soup_message_set_is_top_level_navigation(msg, TRUE);
     g_uri_unref(uri);
     SoupMessageHeaders* hdrs = soup_message_get_request_headers(msg);
-    for (const auto& [n, v] : req.headers.fields()) soup_message_headers_append(hdrs, n.c_str(), v.c_str());
-    if (!req.shouldHandleCookies) soup_message_disable_feature(msg, SOUP_TYPE_COOKIE_JAR);
-    if (req.cachePolicy == URLRequestCachePolicy::ReloadIgnoringLocalCacheData) soup_message_disable_feature(msg, SOUP_TYPE_CACHE);
+    t->ownCookie.clear();
+    t->ownPragma.clear();
+    for (const auto& [n, v] : req.headers.fields()) {
+        soup_message_headers_append(hdrs, n.c_str(), v.c_str());
+        if (g_ascii_strcasecmp(n.c_str(), "Cookie") == 0 && !v.empty())
+            t->ownCookie += (t->ownCookie.empty() ? "" : "; ") + v;
+        if (g_ascii_strcasecmp(n.c_str(), "Pragma") == 0) t->ownPragma.push_back(v);
+    }
+    if (!req.shouldHandleCookies) {
+        soup_message_disable_feature(msg, SOUP_TYPE_COOKIE_JAR);
+    } else if (!t->ownCookie.empty()) {
+        // The jar replaces the Cookie header when the message starts (each
+        // restart too); after it, the caller's text goes back in front.
+        g_signal_connect_after(msg, "starting", G_CALLBACK(+[](SoupMessage* m, gpointer p) {
+                                   auto* tr = static_cast<Transfer*>(p);
+                                   const char* method = soup_message_get_method(m);
+                                   bool safe = method == SOUP_METHOD_GET || method == SOUP_METHOD_HEAD ||
+                                               method == SOUP_METHOD_OPTIONS || method == SOUP_METHOD_TRACE;
+                                   GSList* stored = soup_cookie_jar_get_cookie_list_with_same_site_info(
+                                       tr->d->jar, soup_message_get_uri(m), soup_message_get_first_party(m),
+                                       soup_message_get_site_for_cookies(m), TRUE, safe,
+                                       soup_message_get_is_top_level_navigation(m));
+                                   std::string v = http::mergeCookieHeader(tr->ownCookie, stored);
+                                   g_slist_free_full(stored, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+                                   soup_message_headers_replace(soup_message_get_request_headers(m), "Cookie", v.c_str());
+                               }),
+                               t.get());
+    }
+    bool reload = req.cachePolicy == URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
+    if (reload) soup_message_disable_feature(msg, SOUP_TYPE_CACHE);
+    // libsoup consults the disk cache for every message, disabled feature or
+    // not, but never for one asking "Pragma: no-cache"; that field is only
+    // there for the lookup and is gone again before the request is written.
+    t->lookupSkipped = reload || t->skipCacheLookup;
+    t->skipCacheLookup = false;
+    if (cache && t->lookupSkipped && !soup_message_headers_header_contains(hdrs, "Pragma", "no-cache")) {
+        soup_message_headers_append(hdrs, "Pragma", "no-cache");
+        g_signal_connect(msg, "starting", G_CALLBACK(+[](SoupMessage* m, gpointer p) {
+                             auto* tr = static_cast<Transfer*>(p);
+                             SoupMessageHeaders* h = soup_message_get_request_headers(m);
+                             soup_message_headers_remove(h, "Pragma");
+                             for (const auto& v : tr->ownPragma) soup_message_headers_append(h, "Pragma", v.c_str());
+                         }),
+                         t.get());
+    }
+    g_signal_connect(msg, "wrote-headers", G_CALLBACK(+[](SoupMessage*, gpointer p) {
+                         static_cast<Transfer*>(p)->wroteRequest = true;
+                     }),
+                     t.get());
 
     std::int64_t bodyLength = 0;
     if (!req.bodyFile.empty()) {
@@ -457,6 +534,15 @@ void URLSession::Impl::onSent(const TransferPtr& t, GInputStream* stream, GError
     }
     stopTimer(t);
     t->in = stream;
+    if (cache && !t->wroteRequest && !t->lookupSkipped &&
+        !http::cachedVaryMatches(soup_message_get_response_headers(t->msg), soup_message_get_request_headers(t->msg))) {
+        // A stored response chosen by other request headers (libsoup itself
+        // ignores Vary): ask the server instead.
+        t->skipCacheLookup = true;
+        start(t);
+        return;
+    }
+    if (cache && t->wroteRequest) watchCacheWriter(t);
     HTTPURLResponse r = http::responseFromMessage(t->msg);
     if (r.isRedirect()) {
         redirect(t, r);
@@ -498,12 +584,16 @@ void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) 
     }
     bool crossOrigin = isDowngradeOrCrossOrigin(prev.url, *target);
     std::optional<std::string> prevAuth = prev.headers.value("Authorization");
-    if (crossOrigin) proposed.headers.remove("Authorization");
+    std::optional<std::string> prevCookie = prev.headers.value("Cookie");
+    if (crossOrigin) {
+        proposed.headers.remove("Authorization");
+        proposed.headers.remove("Cookie");
+    }
 
     auto task = t->task;
     std::weak_ptr<Transfer> wt = t;
-    auto decided = [this, wt, prevAuth, prevURL = prev.url](std::optional<URLRequest> next) {
-        post([this, wt, next = std::move(next), prevAuth, prevURL]() mutable {
+    auto decided = [this, wt, prevAuth, prevCookie, prevURL = prev.url](std::optional<URLRequest> next) {
+        post([this, wt, next = std::move(next), prevAuth, prevCookie, prevURL]() mutable {
             auto tp = wt.lock();
             if (!tp || tp->done) return;
             if (!next) {
@@ -515,8 +605,10 @@ void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) 
                 return;
             }
             // Whatever the callback answered, the old origin's credentials stay behind.
-            if (prevAuth && isDowngradeOrCrossOrigin(prevURL, next->url) && next->headers.value("Authorization") == prevAuth)
-                next->headers.remove("Authorization");
+            if (isDowngradeOrCrossOrigin(prevURL, next->url)) {
+                if (prevAuth && next->headers.value("Authorization") == prevAuth) next->headers.remove("Authorization");
+                if (prevCookie && next->headers.value("Cookie") == prevCookie) next->headers.remove("Cookie");
+            }
             {
                 std::lock_guard lk(tp->task->mutex_);
                 tp->task->current_ = std::move(*next);
@@ -611,7 +703,7 @@ void URLSession::Impl::onRead(const TransferPtr& t, GBytes* bytes, GError* error
     gsize n = g_bytes_get_size(bytes);
     if (n == 0) {
         g_bytes_unref(bytes);
-        finishBody(t);
+        bodyEnd(t);
         return;
     }
     auto task = t->task;
@@ -669,6 +761,64 @@ void URLSession::Impl::onRead(const TransferPtr& t, GBytes* bytes, GError* error
             if (auto tp = wt.lock()) readNext(tp);
         });
     });
+}
+
+namespace {
+
+// The disk cache's writer is one of the filter streams under the body stream
+// (a private libsoup type, known by its signal).
+GObject* findCacheWriter(GInputStream* stream) {
+    for (GInputStream* s = stream; s;) {
+        if (g_signal_lookup("caching-finished", G_OBJECT_TYPE(s))) return G_OBJECT(s);
+        if (!G_IS_FILTER_INPUT_STREAM(s)) break;
+        s = g_filter_input_stream_get_base_stream(G_FILTER_INPUT_STREAM(s));
+    }
+    return nullptr;
+}
+
+// Longest wait for the cache's last write; the transfer completes regardless.
+constexpr guint kCacheWriteWaitMs = 2000;
+
+}  // namespace
+
+void URLSession::Impl::watchCacheWriter(const TransferPtr& t) {
+    GObject* w = findCacheWriter(t->in);
+    if (!w) return;
+    t->cacheWriter = G_OBJECT(g_object_ref(w));
+    t->cacheWriterHandler = g_signal_connect(w, "caching-finished", G_CALLBACK(+[](GObject*, gint, GError*, gpointer p) {
+                                                 auto* tr = static_cast<Transfer*>(p);
+                                                 TransferPtr keep = tr->shared_from_this();
+                                                 // Disconnecting inside the emission is allowed.
+                                                 tr->dropCacheWriter();
+                                                 if (tr->bodyEnded && !tr->done) tr->d->finishBody(keep);
+                                             }),
+                                             t.get());
+}
+
+void URLSession::Impl::bodyEnd(const TransferPtr& t) {
+    stopTimer(t);
+    t->bodyEnded = true;
+    if (!t->cacheWriter) {
+        finishBody(t);
+        return;
+    }
+    t->cacheWait = g_timeout_source_new(kCacheWriteWaitMs);
+    auto* h = new Hold{this, t};
+    g_source_set_callback(
+        t->cacheWait,
+        [](gpointer p) -> gboolean {
+            auto* h = static_cast<Hold*>(p);
+            TransferPtr t = h->t;
+            Impl* d = h->d;
+            // The source is finishing: forget it before dropping the writer.
+            g_source_unref(t->cacheWait);
+            t->cacheWait = nullptr;
+            t->dropCacheWriter();
+            if (!t->done) d->finishBody(t);
+            return G_SOURCE_REMOVE;
+        },
+        h, [](gpointer p) { delete static_cast<Hold*>(p); });
+    g_source_attach(t->cacheWait, ctx);
 }
 
 void URLSession::Impl::finishBody(const TransferPtr& t) {

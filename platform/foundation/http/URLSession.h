@@ -2,9 +2,9 @@
 // pf::URLSession: HTTP transfers over libsoup on one network thread with its
 // own GLib main context. Tasks may be made, resumed and cancelled from any
 // thread; callbacks run on the delegate queue. Redirects are decided hop by
-// hop by the callbacks; credentials and the Authorization header never follow
-// a redirect to another origin or from https to http; invalid certificates are
-// always refused.
+// hop by the callbacks; credentials and the caller's Authorization and Cookie
+// headers never follow a redirect to another origin or from https to http;
+// invalid certificates are always refused.
 #include <memory>
 #include <string>
 #include <vector>

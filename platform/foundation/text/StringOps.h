@@ -5,6 +5,15 @@
 
 namespace pf::text {
 
+// ASCII letters lowered; every other byte (UTF-8 included) kept. For names
+// compared without regard to case: headers, schemes, charsets, tags.
+inline std::string asciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 // Every occurrence of from replaced by to, left to right, without rescanning
 // the replacement. An empty from changes nothing.
 inline std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ChineseText.h"
 #include "FixedUserAgent.h"
 #include "LoopbackServer.h"
 #include "TestSupport.h"
@@ -22,6 +23,10 @@
 #include "foundation/http/URLError.h"
 
 using lunvex::test::LoopbackServer;
+using lunvex::test::contains;
+using lunvex::test::encode;
+using lunvex::test::kSimplified;
+using lunvex::test::kTraditional;
 using lunvex::test::waitFor;
 using yw::QXAURLBaseRequest;
 using yw::QXHTTPRequest;
@@ -585,27 +590,6 @@ TEST(QXAURLBaseRequest, RedirectCookiesTravelAlongTheChain) {
     EXPECT_EQ(names(plain->responseCookies()), (std::vector<std::string>{"f"}));
 }
 
-namespace {
-
-const std::string kTraditional =
-    "第一章 風雨之夜。他推開窗戶，看見遠處的燈火在雨中閃爍，心裡想著明天該如何向師父說明這一切。"
-    "城裡的人們早已入睡，只有更夫的鑼聲一下一下地傳來。";
-const std::string kSimplified =
-    "第一章 风雨之夜。他推开窗户，看见远处的灯火在雨中闪烁，心里想着明天该如何向师父说明这一切。"
-    "城里的人们早已入睡，只有更夫的锣声一下一下地传来。";
-
-std::string encode(const std::string& utf8, pf::CFStringEncoding cf) {
-    auto bytes = yw::QXCharsetConvert::ConvertDataFromUTF8Data(pf::Data(utf8), cf, false);
-    EXPECT_TRUE(bytes.has_value());
-    return bytes ? bytes->toString() : std::string();
-}
-
-bool contains(const std::optional<std::string>& text, const std::string& part) {
-    return text && text->find(part) != std::string::npos;
-}
-
-}  // namespace
-
 TEST(QXAURLBaseRequest, BodiesComeBackAsTextInTheirCharset) {
     LoopbackServer server;
     const std::string big5Page =
@@ -614,9 +598,9 @@ TEST(QXAURLBaseRequest, BodiesComeBackAsTextInTheirCharset) {
                                 "</head><body>" + kSimplified + "</body></html>";
     const std::string feed = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss><channel><title>" + kSimplified +
                              "</title></channel></rss>";
-    server.handle("/big5", [&](const LoopbackServer::Request&) { return ok(encode(big5Page, pf::kCFStringEncodingBig5), "text/html"); });
+    server.handle("/big5", [&](const LoopbackServer::Request&) { return ok(encode(big5Page, pf::kCFStringEncodingBig5).toString(), "text/html"); });
     server.handle("/gbk", [&](const LoopbackServer::Request&) {
-        return ok(encode(gbkPage, pf::kCFStringEncodingDOSChineseSimplif), "text/html");
+        return ok(encode(gbkPage, pf::kCFStringEncodingDOSChineseSimplif).toString(), "text/html");
     });
     server.handle("/feed", [&](const LoopbackServer::Request&) {
         auto gz = pf::gzipCompress(pf::Data(feed));

@@ -154,7 +154,8 @@ TEST(QXAURLNetworkQueue, SixRequestsRunFourAtATimeInOrder) {
     EXPECT_EQ(j.startedNow(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6"}));
     EXPECT_LE(running(all), 4);
 
-    ASSERT_TRUE(waitFor([&] { return j.completedCount() == 6; }, 15.0));
+    // The queue is told it ran empty after the last completion block.
+    ASSERT_TRUE(waitFor([&] { return j.completedCount() == 6 && j.finishedCalls.load() > 0; }, 15.0));
     EXPECT_LE(mostRunning.load(), 4);
     EXPECT_EQ(j.finishedCalls.load(), 1);
     EXPECT_EQ(q->operationCount(), 0u);
@@ -173,7 +174,7 @@ TEST(QXAURLNetworkQueue, PriorityOnePutsARequestFirst) {
     q->addOperation(named("p1", server.url("/d/0"), 1));
     q->addOperation(named("p2", server.url("/d/0"), 1));
     q->go();
-    ASSERT_TRUE(waitFor([&] { return j.completedCount() == 5; }));
+    ASSERT_TRUE(waitFor([&] { return j.completedCount() == 5 && j.finishedCalls.load() > 0; }));
     EXPECT_EQ(j.startedNow(), (std::vector<std::string>{"p2", "p1", "a", "b", "c"}));
     EXPECT_EQ(j.finishedCalls.load(), 1);
 }

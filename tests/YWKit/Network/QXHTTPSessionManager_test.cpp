@@ -639,9 +639,6 @@ TEST(SessionCacheTest, CacheHookThatGivesNothingKeepsTheResponseOutOfTheCache) {
         Factory f;
         f.URL = url(server.url(path));
         f.cachePolicy = 0;
-        // The session's disk cache does not answer requests that carry their
-        // own Accept-Encoding, so this one offers none.
-        f.compressedResponse = false;
         if (refuse)
             f.hooks.willCacheResponse = [](pf::URLSession&, pf::URLSessionTask&, const pf::HTTPURLResponse&) {
                 return std::optional<pf::HTTPURLResponse>();
@@ -652,13 +649,12 @@ TEST(SessionCacheTest, CacheHookThatGivesNothingKeepsTheResponseOutOfTheCache) {
         f.task(*manager)->resume();
         EXPECT_TRUE(waitFor([&] { return done.load(); }, 15));
     };
-    // The cache stores an entry a little after the transfer ends, so each
-    // path is fetched a few times with pauses between.
-    auto pause = [] { waitFor([] { return false; }, 0.2); };
-    for (int i = 0; i < 3; ++i, pause()) fetch("/cached", true);
+    // A task completes once its entry is stored, so back-to-back fetches
+    // (offering gzip, as every request of the kit does) are served from it.
+    for (int i = 0; i < 3; ++i) fetch("/cached", true);
     EXPECT_EQ(server.hits("/cached"), 3);
-    for (int i = 0; i < 3; ++i, pause()) fetch("/kept", false);
-    EXPECT_LT(server.hits("/kept"), 3);
+    for (int i = 0; i < 3; ++i) fetch("/kept", false);
+    EXPECT_EQ(server.hits("/kept"), 1);
 }
 
 // ---- throughput samples -------------------------------------------------------------------

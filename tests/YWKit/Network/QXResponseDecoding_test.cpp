@@ -3,38 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include "ChineseText.h"
 #include "YWKit/QXUtils/QXCharsetConvert.h"
 #include "foundation/crypto/Gzip.h"
 #include "foundation/text/Utf16.h"
 
+using lunvex::test::contains;
+using lunvex::test::encode;
+using lunvex::test::kSimplified;
+using lunvex::test::kTraditional;
 using yw::QXCharsetConvert;
 using yw::QXResponseDecoding;
 using yw::QXResponseFacts;
 
 namespace {
 
-const std::string kTraditional =
-    "第一章 風雨之夜。他推開窗戶，看見遠處的燈火在雨中閃爍，心裡想著明天該如何向師父說明這一切。"
-    "城裡的人們早已入睡，只有更夫的鑼聲一下一下地傳來。";
-const std::string kSimplified =
-    "第一章 风雨之夜。他推开窗户，看见远处的灯火在雨中闪烁，心里想着明天该如何向师父说明这一切。"
-    "城里的人们早已入睡，只有更夫的锣声一下一下地传来。";
-
-pf::Data encode(const std::string& utf8, pf::CFStringEncoding cf) {
-    auto bytes = QXCharsetConvert::ConvertDataFromUTF8Data(pf::Data(utf8), cf, false);
-    EXPECT_TRUE(bytes.has_value());
-    return bytes.value_or(pf::Data());
-}
-
 pf::Dictionary headers(const std::string& contentType, const std::string& contentEncoding = "") {
     pf::Dictionary h;
     h.set("Content-Type", contentType);
     if (!contentEncoding.empty()) h.set("Content-Encoding", contentEncoding);
     return h;
-}
-
-bool contains(const std::optional<std::string>& text, const std::string& part) {
-    return text && text->find(part) != std::string::npos;
 }
 
 }  // namespace

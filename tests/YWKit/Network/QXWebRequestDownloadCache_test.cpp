@@ -10,8 +10,7 @@
 #include "YWKit/Network/QXWebURL.h"
 #include "YWKit/Network/QXWebURLCacheQueue.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
-#include "foundation/files/FileManager.h"
-#include "foundation/value/PropertyList.h"
+#include "PlistFile.h"
 #include "TestSupport.h"
 
 using namespace yw;
@@ -36,13 +35,7 @@ QXWebURLPtr answered(std::int64_t policy, pf::Dictionary headers = {}, std::int6
 QXWebRequestDownloadCache::Ptr cache() { return QXWebRequestDownloadCache::shareDownloadCache(); }
 
 std::optional<pf::Dictionary> headerFile(const QXWebURLPtr& r) {
-    auto p = cache()->pathToStoreCachedResponseHeadersForRequest(r);
-    if (!p) return std::nullopt;
-    auto bytes = pf::FileManager::defaultManager().contentsAtPath(*p);
-    if (!bytes) return std::nullopt;
-    auto v = pf::plistParse(*bytes);
-    if (!v || !v->isDictionary()) return std::nullopt;
-    return v->asDictionary();
+    return lunvex::test::readPlistDictionary(cache()->pathToStoreCachedResponseHeadersForRequest(r));
 }
 
 void writeFile(const std::string& path, const std::string& text) {

@@ -12,12 +12,11 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "PlistFile.h"
 #include "TestSupport.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
 #include "foundation/date/DateFormatter.h"
 #include "foundation/date/TimeZone.h"
-#include "foundation/files/FileManager.h"
-#include "foundation/value/PropertyList.h"
 
 using namespace yw;
 using lunvex::test::LoopbackServer;
@@ -85,13 +84,7 @@ public:
 QXWebRequestDownloadCache::Ptr cache() { return QXWebRequestDownloadCache::shareDownloadCache(); }
 
 std::optional<pf::Dictionary> storedHeaders(const QXWebURLProtocolPtr& r) {
-    auto p = cache()->pathToCachedResponseHeadersForRequest(r);
-    if (!p) return std::nullopt;
-    auto bytes = pf::FileManager::defaultManager().contentsAtPath(*p);
-    if (!bytes) return std::nullopt;
-    auto v = pf::plistParse(*bytes);
-    if (!v || !v->isDictionary()) return std::nullopt;
-    return v->asDictionary();
+    return lunvex::test::readPlistDictionary(cache()->pathToCachedResponseHeadersForRequest(r));
 }
 
 // Starts the page request and waits for its completion.

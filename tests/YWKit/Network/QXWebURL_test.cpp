@@ -5,6 +5,7 @@
 
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -424,4 +425,25 @@ TEST(QXWebpImage, DecodesAndRefusesGarbage) {
     EXPECT_EQ(img->rgba()[6], 255);
     EXPECT_FALSE(QXWebpImage::imageWithWebpData(pf::Data(std::string_view("RIFF....WEBPVP8 "))));
     EXPECT_FALSE(QXWebpImage::imageWithWebpData(pf::Data()));
+}
+
+TEST(QXWebpImage, SavesPNGReplacingAnOldFileWithNothingLeftBeside) {
+    auto img = QXWebpImage::imageWithWebpData(tinyWebp());
+    ASSERT_TRUE(img);
+    fs::path dir = lunvex::test::makeTempDir("webp-save");
+    auto& fm = pf::FileManager::defaultManager();
+    for (bool atomically : {true, false}) {
+        std::string path = (dir / (atomically ? "atomic.png" : "direct.png")).string();
+        std::ofstream(path) << "an older, longer file that must go away entirely";
+        ASSERT_TRUE(img->savePNGToPath(path, atomically)) << atomically;
+        auto bytes = fm.contentsAtPath(path);
+        ASSERT_TRUE(bytes) << atomically;
+        EXPECT_EQ(bytes->toString(), img->PNGRepresentation().toString()) << atomically;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"atomic.png", "direct.png"}));
+    EXPECT_FALSE(img->savePNGToPath((dir / "no-such-folder" / "x.png").string(), true));
+    EXPECT_FALSE(img->savePNGToPath((dir / "no-such-folder" / "x.png").string(), false));
 }

@@ -1,8 +1,9 @@
-// ctest-labels: unit
+// ctest-labels: unit concurrency asan
 // Headers a caller sets itself next to the session's own machinery: the
 // Cookie header beside the cookie store, Accept-Encoding beside the disk cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -79,35 +80,45 @@ protected:
     URL site;
 };
 
+namespace {
+
+// The pairs of a Cookie header, in order.
+std::vector<std::string> pairs(const std::string& header) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < header.size();) {
+        size_t semi = header.find("; ", at);
+        out.push_back(header.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
+        at = semi == std::string::npos ? header.size() : semi + 2;
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST_F(OwnCookieHeader, OwnHeaderLeadsAndStoredCookiesFollowUnlessNamed) {
     session->setCookies({"b=2; Path=/", "a=stored; Path=/"}, site);
     struct Case {
         std::string own;
         bool handle;
-        std::string sent;
+        std::vector<std::string> lead;    // the caller's pairs, first and in order
+        std::vector<std::string> stored;  // then these, in the store's order
     } cases[] = {
-        {"a=1", true, "a=1; b=2"},         // a stored "a" never overrides the caller's
-        {"a=1; b=9", true, "a=1; b=9"},    // every stored name already carried
-        {"x=7", true, "x=7; b=2; a=stored"},
-        {"", true, "b=2; a=stored"},       // nothing of its own: the store alone
-        {"a=1", false, "a=1"},             // handling off: exactly the caller's text
-        {"", false, ""},
+        {"a=1", true, {"a=1"}, {"b=2"}},  // a stored "a" never joins the caller's
+        {"a=1; b=9", true, {"a=1", "b=9"}, {}},
+        {"a=1;b=9;", true, {"a=1;b=9"}, {}},  // spacing is the caller's own
+        {"x=7", true, {"x=7"}, {"a=stored", "b=2"}},
+        {"", true, {}, {"a=stored", "b=2"}},  // nothing of its own: the store alone
+        {"a=1", false, {"a=1"}, {}},          // handling off: exactly the caller's text
+        {"", false, {}, {}},
     };
     for (const auto& c : cases) {
-        std::string got = sentCookie(c.own, c.handle);
-        if (c.handle && c.own == "x=7") {
-            // The store's order is its own; the caller's text always leads.
-            EXPECT_EQ(got.rfind("x=7; ", 0), 0u) << got;
-            EXPECT_NE(got.find("b=2"), std::string::npos) << got;
-            EXPECT_NE(got.find("a=stored"), std::string::npos) << got;
-            continue;
-        }
-        if (c.handle && c.own.empty()) {
-            EXPECT_NE(got.find("b=2"), std::string::npos) << got;
-            EXPECT_NE(got.find("a=stored"), std::string::npos) << got;
-            continue;
-        }
-        EXPECT_EQ(got, c.sent) << "own='" << c.own << "' handle=" << c.handle;
+        auto got = pairs(sentCookie(c.own, c.handle));
+        SCOPED_TRACE("own='" + c.own + "' handle=" + std::to_string(c.handle));
+        ASSERT_EQ(got.size(), c.lead.size() + c.stored.size());
+        EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + c.lead.size()), c.lead);
+        std::vector<std::string> rest(got.begin() + c.lead.size(), got.end());
+        std::sort(rest.begin(), rest.end());
+        EXPECT_EQ(rest, c.stored);
     }
 }
 
@@ -134,6 +145,30 @@ TEST_F(OwnCookieHeader, RedirectHopsStoreTheirCookiesAndKeepTheCallersHeader) {
     ASSERT_FALSE(r->error);
     EXPECT_EQ(r->body.toString(), "mine=1; hop=1");
     EXPECT_EQ(session->cookieHeaderForURL(site), "hop=1");
+}
+
+TEST_F(OwnCookieHeader, TheCallersHeaderStaysWithItsOrigin) {
+    // 127.0.0.2 is another origin on the same server.
+    server.handle("/away", [this](const Server::Request&) {
+        Server::Response r;
+        r.status = 302;
+        r.headers = {{"Location", server.url("/echo", "127.0.0.2")}};
+        return r;
+    });
+    auto r = fetch(*session, withHeaders(server.url("/away"), {{"Cookie", "secret=1"}}));
+    ASSERT_FALSE(r->error);
+    EXPECT_EQ(r->body.toString(), "");
+
+    // Not even when the redirect hook hands the header back unchanged.
+    URLSessionTaskCallbacks cb;
+    cb.willPerformHTTPRedirection = [](URLSessionTask&, const HTTPURLResponse&, URLRequest proposed,
+                                       std::function<void(std::optional<URLRequest>)> decide) {
+        proposed.setValue(std::string("secret=1"), "Cookie");
+        decide(std::move(proposed));
+    };
+    auto again = fetch(*session, withHeaders(server.url("/away"), {{"Cookie", "secret=1"}}), cb);
+    ASSERT_FALSE(again->error);
+    EXPECT_EQ(again->body.toString(), "");
 }
 
 TEST_F(OwnCookieHeader, AHandlingOffRequestStoresNothing) {
@@ -182,7 +217,9 @@ TEST_F(CacheWithOwnHeaders, FreshResponseAnswersARequestThatSetsAcceptEncoding) 
 }
 
 TEST_F(CacheWithOwnHeaders, CompressedBodyIsServedDecodedFromTheStore) {
-    std::string text(4000, 'a');
+    // Large and varied enough to arrive in many reads.
+    std::string text;
+    for (unsigned i = 0, x = 1; i < 400000; ++i, x = x * 1103515245u + 12345u) text += static_cast<char>('a' + (x >> 16) % 26);
     auto packed = gzipCompress(Data(text.begin(), text.end()));
     ASSERT_TRUE(packed);
     std::string wire(packed->begin(), packed->end());
@@ -206,7 +243,15 @@ TEST_F(CacheWithOwnHeaders, VaryDecidesWhichRequestsAStoredResponseAnswers) {
         r.body = "v" + std::to_string(++n) + ":" + q.header("Accept-Encoding");
         return r;
     });
-    EXPECT_EQ(get("/vary", {{"Accept-Encoding", "gzip"}}), "v1:gzip");
+    auto first = fetch(*session, withHeaders(server.url("/vary"), {{"Accept-Encoding", "gzip"}}));
+    EXPECT_EQ(first->body.toString(), "v1:gzip");
+    // The cache's bookkeeping stays inside the session.
+    ASSERT_TRUE(first->response);
+    for (const auto& [n, v] : first->response->headers.fields()) EXPECT_EQ(n.find("Lunvex"), std::string::npos) << n;
+    auto served = fetch(*session, withHeaders(server.url("/vary"), {{"Accept-Encoding", "gzip"}}));
+    ASSERT_TRUE(served->response);
+    EXPECT_EQ(served->response->headers.value("Vary"), "Accept-Encoding, Accept-Language");
+    for (const auto& [n, v] : served->response->headers.fields()) EXPECT_EQ(n.find("Lunvex"), std::string::npos) << n;
     // Same selecting headers (case and spacing aside): served from the store.
     EXPECT_EQ(get("/vary", {{"Accept-Encoding", "GZIP"}}), "v1:gzip");
     EXPECT_EQ(server.hits("/vary"), 1);
@@ -214,6 +259,23 @@ TEST_F(CacheWithOwnHeaders, VaryDecidesWhichRequestsAStoredResponseAnswers) {
     EXPECT_EQ(get("/vary", {{"Accept-Encoding", "identity"}}), "v2:identity");
     EXPECT_EQ(get("/vary", {{"Accept-Encoding", "identity"}, {"Accept-Language", "de"}}), "v3:identity");
     EXPECT_EQ(server.hits("/vary"), 3);
+}
+
+TEST_F(CacheWithOwnHeaders, AVariedEntryStillAnswersAfterARestart) {
+    server.handle("/kept", [](const Server::Request&) {
+        Server::Response r;
+        r.headers = {{"Cache-Control", "max-age=60"}, {"Vary", "Accept-Encoding"}};
+        r.body = "kept";
+        return r;
+    });
+    URLSessionConfiguration cfg;
+    cfg.cacheDirectory = (lunvex::test::makeTempDir("cache") / "http").string();
+    for (int round = 0; round < 2; ++round) {
+        auto s = URLSession::create(cfg);
+        auto r = fetch(*s, withHeaders(server.url("/kept"), {{"Accept-Encoding", "gzip"}}));
+        EXPECT_EQ(r->body.toString(), "kept");
+    }
+    EXPECT_EQ(server.hits("/kept"), 1);
 }
 
 TEST_F(CacheWithOwnHeaders, VaryStarIsNeverServedFromTheStore) {
@@ -240,5 +302,11 @@ TEST_F(CacheWithOwnHeaders, ReloadPolicyStillGoesToTheServer) {
     req.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
     ASSERT_FALSE(fetch(*session, req)->error);
     EXPECT_EQ(server.hits("/feed"), 2);
+    // What made the cache step aside is not sent; the caller's own Pragma is.
+    EXPECT_EQ(server.requests().back().header("Pragma"), "");
+    req.setValue(std::string("x-trace"), "Pragma");
+    ASSERT_FALSE(fetch(*session, req)->error);
+    EXPECT_EQ(server.hits("/feed"), 3);
+    EXPECT_EQ(server.requests().back().header("Pragma"), "x-trace");
 }
 
