@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "YWKit/Category/NS_Category/NSDate+QXInternetDate.h"
@@ -39,11 +40,26 @@ double maxAgeFromCacheControl(const std::string& cacheControl) {
     while (pos < lc.size() && isWhite(lc[pos])) ++pos;
     if (pos < lc.size() && lc[pos] == '=') ++pos;
     while (pos < lc.size() && isWhite(lc[pos])) ++pos;
-    const char* start = lc.c_str() + pos;
-    char* end = nullptr;
-    double v = std::strtod(start, &end);
-    if (end == start) return 0;
-    return v;
+    // Only a plain decimal number counts: strtod would also take "nan",
+    // "inf" or hex, and a server could then make an entry fresh forever.
+    std::size_t end = pos;
+    if (end < lc.size() && (lc[end] == '+' || lc[end] == '-')) ++end;
+    std::size_t digits = 0;
+    while (end < lc.size() && std::isdigit(static_cast<unsigned char>(lc[end]))) ++end, ++digits;
+    if (end < lc.size() && lc[end] == '.') {
+        ++end;
+        while (end < lc.size() && std::isdigit(static_cast<unsigned char>(lc[end]))) ++end, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (end < lc.size() && lc[end] == 'e') {
+        std::size_t e = end + 1;
+        if (e < lc.size() && (lc[e] == '+' || lc[e] == '-')) ++e;
+        std::size_t expStart = e;
+        while (e < lc.size() && std::isdigit(static_cast<unsigned char>(lc[e]))) ++e;
+        if (e > expStart) end = e;
+    }
+    double v = std::strtod(lc.substr(pos, end - pos).c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
 }
 
 }  // namespace

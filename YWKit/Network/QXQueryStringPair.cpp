@@ -31,7 +31,9 @@ std::optional<std::string> escapePiece(const std::string& piece, pf::StringEncod
     if (encoding == kUTF8) return pf::url::addingPercentEncoding(piece, queryValueAllowed());
     pf::CFStringEncoding cf = pf::charset::cfEncodingFromStringEncoding(encoding);
     if (cf == pf::kCFStringEncodingInvalidId) return std::nullopt;
-    return pf::url::addingPercentEscapes(piece, cf);
+    // Only the URI characters of RFC 2396 stay: "#" would cut the query short
+    // and brackets are not URI characters, though a whole-URL escaper keeps them.
+    return pf::url::addingPercentEscapes(piece, cf, "#[]");
 }
 
 }  // namespace

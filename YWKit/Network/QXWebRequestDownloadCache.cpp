@@ -465,7 +465,10 @@ bool QXWebRequestDownloadCache::storeResponseForRequest(const QXWebURLProtocolPt
     if (auto data = record->responseData()) {
         pf::FileManager::defaultManager().createFileAtPath(*bodyPath, &*data);
     } else if (auto downloaded = record->destinationDownloadPath(); downloaded && *downloaded != *bodyPath) {
-        if (isFile(*downloaded)) copyFileReplacing(*downloaded, *bodyPath);
+        // The old body goes whether or not the copy works: it belongs to an
+        // earlier response and must not be served under these headers.
+        if (!isFile(*downloaded) || !copyFileReplacing(*downloaded, *bodyPath))
+            pf::FileManager::defaultManager().removeItemAtPath(*bodyPath);
     }
     return writeHeaderFile(*headerPath, stored);
 }

@@ -81,6 +81,27 @@ TEST(QXInUtils, ExpiryFollowsMaxAgeThenExpires) {
     EXPECT_FALSE(QXInUtils::expiryDateForRequest(pf::Dictionary{{"Cache-Control", pf::Value("max-age=x")}}, 0));
 }
 
+// Only a decimal number of seconds counts: "inf", "nan" or hex must not make
+// an entry fresh forever (or unreadable); Expires then decides.
+TEST(QXInUtils, MaxAgeIsADecimalNumberOnly) {
+    const std::string expires = "Sun, 06 Nov 1994 08:49:37 GMT";
+    for (const char* cc : {"max-age=inf", "max-age=infinity", "max-age=nan", "max-age=0x3c", "max-age=-nan"}) {
+        SCOPED_TRACE(cc);
+        auto e = QXInUtils::expiryDateForRequest(
+            pf::Dictionary{{"Cache-Control", pf::Value(cc)}, {"Expires", pf::Value(expires)}}, 0);
+        ASSERT_TRUE(e);
+        EXPECT_DOUBLE_EQ(e->secondsSince1970, 784111777);
+        EXPECT_FALSE(QXInUtils::expiryDateForRequest(pf::Dictionary{{"Cache-Control", pf::Value(cc)}}, 0));
+    }
+    double now = pf::Date::now().secondsSince1970;
+    auto e = QXInUtils::expiryDateForRequest(pf::Dictionary{{"Cache-Control", pf::Value("max-age = 1.5e2, private")}}, 0);
+    ASSERT_TRUE(e);
+    EXPECT_NEAR(e->secondsSince1970 - now, 150, 5);
+    e = QXInUtils::expiryDateForRequest(pf::Dictionary{{"Cache-Control", pf::Value("max-age=-30")}}, 0);
+    ASSERT_TRUE(e);
+    EXPECT_NEAR(e->secondsSince1970 - now, -30, 5);
+}
+
 TEST(QXInUtils, CookieSelection) {
     auto url = pf::URL::parse("http://www.example.com/page");
     // The host's cookie wins a name clash whichever comes first.

@@ -57,6 +57,16 @@ TEST(QXQueryStringTest, LegacyEscapingInAnotherEncoding) {
     EXPECT_EQ(QXPercentEscapedStringFromString(mixed, gbk), std::string(50, 'a'));
 }
 
+TEST(QXQueryStringTest, LegacyEscapingKeepsOnlyURICharacters) {
+    pf::StringEncoding gbk = pf::charset::stringEncodingFromCF(pf::kCFStringEncodingGBK_95);
+    // Reserved characters and marks stay; "#", brackets, "%" and blanks do not.
+    EXPECT_EQ(QXPercentEscapedStringFromString(";/?:@&=+$,-_.!~*'()", gbk), ";/?:@&=+$,-_.!~*'()");
+    EXPECT_EQ(QXPercentEscapedStringFromString("a#b[c]%d e", gbk), "a%23b%5Bc%5D%25d%20e");
+    // A "#" in a value must not turn the rest of the query into a fragment.
+    pf::Value params(pf::Dictionary{{"q", pf::Value("c#")}, {"t", pf::Value(pf::Array{pf::Value(1)})}});
+    EXPECT_EQ(QXQueryStringFromParameters(params, gbk), "q=c%23&t%5B%5D=1");
+}
+
 TEST(QXQueryStringTest, LongStringsEscapeAlikeInPiecesWithoutSplittingCharacters) {
     std::string text;
     for (int i = 0; i < 24; ++i) text += "ae\xCC\x81 ";  // "a", "e" + combining acute, blank: 4 units each

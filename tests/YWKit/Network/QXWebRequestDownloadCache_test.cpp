@@ -218,6 +218,19 @@ TEST(QXWebRequestDownloadCache, DownloadedFileIsCopiedToTheBodyPath) {
     EXPECT_EQ(cache()->cachedResponseDataForRequest(r)->toString(), "from disk");
 }
 
+// A new response whose downloaded file is gone must not leave the previous
+// body in place under the new headers: stale bytes would pass as current.
+TEST(QXWebRequestDownloadCache, MissingDownloadedFileLeavesNoOldBody) {
+    auto r = answered(2);
+    ASSERT_TRUE(cache()->storeResponseForRequest(r, 0));
+    ASSERT_EQ(cache()->cachedResponseDataForRequest(r)->toString(), "<html>body</html>");
+    r->setResponseData(std::nullopt);
+    r->setDestinationDownloadPath((lunvex::test::makeTempDir("dl") / "gone.bin").string());
+    cache()->storeResponseForRequest(r, 0);
+    EXPECT_FALSE(cache()->cachedResponseDataForRequest(r));
+    EXPECT_FALSE(cache()->canUseCachedDataForRequest(r));
+}
+
 TEST(QXWebRequestDownloadCache, RecordNamesCannotLeaveTheStore) {
     auto r = answered(2);
     r->setCacheDomain(std::string("../../etc"));

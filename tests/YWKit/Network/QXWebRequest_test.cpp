@@ -419,3 +419,26 @@ TEST(QXWebRequest, ContentKindsAndCachePath) {
     EXPECT_EQ(name.substr(32), ".html");
     EXPECT_TRUE(std::all_of(name.begin(), name.begin() + 32, [](char c) { return std::isdigit(c) || (c >= 'A' && c <= 'F'); }));
 }
+
+// The record's cookies decide what the request sends: deleted ones, ones for
+// a dot-less domain, and another site's cookie of a name the host already has
+// never reach the send list; without a cookie list the request handles cookies.
+TEST(QXWebRequest, RecordCookiesChooseTheSendList) {
+    auto cookie = [](const char* name, const char* value, const char* domain) {
+        return QXCookie{{kQXCookieName, pf::Value(name)}, {kQXCookieValue, pf::Value(value)}, {kQXCookieDomain, pf::Value(domain)}};
+    };
+    auto record = QXWebURL::WebURLFromString(std::string("http://www.site.test/page"));
+    record->setRequestCookies(QXCookieList{cookie("a", "2", "other.org"), cookie("gone", "DeLeTeD", "www.site.test"),
+                                           cookie("lh", "1", "localhost"), cookie("a", "1", ".site.test"),
+                                           cookie("b", "3", "other.org")});
+    auto page = QXWebRequest::create(record);
+    EXPECT_FALSE(page->shouldHandleCookies);
+    std::vector<std::string> sent;
+    for (const auto& c : page->requestCookies())
+        sent.push_back(c.get(kQXCookieName).asString() + "=" + c.get(kQXCookieValue).asString());
+    EXPECT_EQ(sent, (std::vector<std::string>{"a=1", "b=3"}));
+
+    auto plain = QXWebRequest::create(QXWebURL::WebURLFromString(std::string("http://www.site.test/other")));
+    EXPECT_TRUE(plain->shouldHandleCookies);
+    EXPECT_TRUE(plain->requestCookies().empty());
+}
