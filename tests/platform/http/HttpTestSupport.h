@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the URL session tests: a delegate that records what it is told.
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,5 +37,27 @@ struct RecordingDelegate : pf::URLSessionDelegate {
 };
 
 inline pf::URLRequest request(const std::string& url) { return *pf::URLRequest::withString(url); }
+
+// What one task's completion callback was handed, and how often it ran.
+struct Result {
+    std::atomic<bool> done{false};
+    std::atomic<int> calls{0};
+    std::optional<pf::HTTPURLResponse> response;
+    pf::Data body;
+    std::optional<pf::Error> error;
+};
+
+// `cb` with a completion callback that fills `r`.
+inline pf::URLSessionTaskCallbacks collect(const std::shared_ptr<Result>& r, pf::URLSessionTaskCallbacks cb = {}) {
+    cb.completion = [r](pf::URLSessionTask&, const std::optional<pf::HTTPURLResponse>& resp, const pf::Data& body,
+                        const std::optional<pf::Error>& e) {
+        r->response = resp;
+        r->body = body;
+        r->error = e;
+        ++r->calls;
+        r->done = true;
+    };
+    return cb;
+}
 
 }  // namespace httptest

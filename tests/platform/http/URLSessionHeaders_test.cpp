@@ -22,22 +22,11 @@ using Server = LoopbackServer;
 
 namespace {
 
-struct Result {
-    std::atomic<bool> done{false};
-    std::optional<HTTPURLResponse> response;
-    Data body;
-    std::optional<Error> error;
-};
+using httptest::Result;
 
 std::shared_ptr<Result> fetch(URLSession& s, URLRequest req, URLSessionTaskCallbacks cb = {}) {
     auto r = std::make_shared<Result>();
-    cb.completion = [r](URLSessionTask&, const std::optional<HTTPURLResponse>& resp, const Data& body, const std::optional<Error>& e) {
-        r->response = resp;
-        r->body = body;
-        r->error = e;
-        r->done = true;
-    };
-    s.dataTask(std::move(req), std::move(cb))->resume();
+    s.dataTask(std::move(req), httptest::collect(r, std::move(cb)))->resume();
     EXPECT_TRUE(waitFor([&] { return r->done.load(); }, 10));
     return r;
 }

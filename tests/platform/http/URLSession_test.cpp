@@ -20,24 +20,8 @@ using Server = LoopbackServer;
 
 namespace {
 
-struct Result {
-    std::atomic<bool> done{false};
-    std::atomic<int> calls{0};
-    std::optional<HTTPURLResponse> response;
-    Data body;
-    std::optional<Error> error;
-};
-
-URLSessionTaskCallbacks collect(const std::shared_ptr<Result>& r, URLSessionTaskCallbacks cb = {}) {
-    cb.completion = [r](URLSessionTask&, const std::optional<HTTPURLResponse>& resp, const Data& body, const std::optional<Error>& e) {
-        r->response = resp;
-        r->body = body;
-        r->error = e;
-        ++r->calls;
-        r->done = true;
-    };
-    return cb;
-}
+using httptest::collect;
+using httptest::Result;
 
 class URLSessionTest : public ::testing::Test {
 protected:
