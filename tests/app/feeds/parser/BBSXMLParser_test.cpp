@@ -598,6 +598,28 @@ TEST(BBSXMLParserChannel, HeaderFieldRules) {
     }
 }
 
+TEST(BBSXMLParserChannel, DublinCoreAndSyndicationFallbacks) {
+    auto p = parse(rss("<title></title><dc:title>DC title</dc:title><dc:language>en</dc:language>"
+                       "<dc:publisher>Publisher</dc:publisher><dc:creator></dc:creator><dc:rights>Rights</dc:rights>"
+                       "<sy:updatePeriod> hourly </sy:updatePeriod><sy:updateFrequency>2</sy:updateFrequency>"
+                       "<pubDate>garbage</pubDate><dc:date>2021-01-02T03:04:05Z</dc:date>",
+                       " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+                       " xmlns:sy=\"http://purl.org/rss/1.0/modules/syndication/\""));
+    ASSERT_TRUE(p.channel);
+    EXPECT_EQ(p.channel->title(), "DC title");
+    auto x = p.extra();
+    EXPECT_EQ(str(x.get("language")), "en");
+    EXPECT_EQ(str(x.get("webMaster")), "Publisher");
+    EXPECT_FALSE(x.contains("managingEditor"));  // an empty creator is no editor
+    EXPECT_EQ(str(x.get("copyright")), "Rights");
+    EXPECT_EQ(str(x.get("updatePeriod")), "hourly");
+    EXPECT_EQ(str(x.get("updateFrequency")), "2");
+    // The unreadable pubDate keeps its text; the date comes from dc:date.
+    EXPECT_EQ(str(x.get("pubDateStr")), "garbage");
+    EXPECT_EQ(str(x.get("dc:date")), "2021-01-02T03:04:05Z");
+    EXPECT_EQ(x.get("pubDateTime").doubleValue(), 1609556645);
+}
+
 TEST(BBSXMLParserChannel, AtomTTLFromCacheHeaders) {
     struct Case {
         const char* cacheControl;
@@ -636,6 +658,46 @@ TEST(BBSXMLParserItem, TitlesGuidsAndDrops) {
     EXPECT_EQ(o.get("isPermaLink").integerValue(), 0);
     EXPECT_FALSE(o.contains("p"));
     EXPECT_EQ(str(o.get("custom")), "kept");
+}
+
+TEST(BBSXMLParserItem, AuthorCommentCategoryAndBodyRules) {
+    const std::string ns = " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+                           " xmlns:wfw=\"http://wellformedweb.org/CommentAPI/\""
+                           " xmlns:content=\"http://purl.org/rss/1.0/modules/content/\"";
+    auto p = parse(rss("<title>C</title>" +
+                           item("<title>Plain</title>"
+                                "<itunes:title xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\">From itunes"
+                                "</itunes:title><link>https://a.example.com/1</link>"
+                                "<dc:creator>Ann</dc:creator><dc:creator>Bob</dc:creator>"
+                                "<category_id>7</category_id><category_title>Seven</category_title>"
+                                "<wfw:commentRss>https://a.example.com/c</wfw:commentRss>"
+                                "<content:encoded><![CDATA[<p>Body</p>]]></content:encoded>"
+                                "<content:encoded></content:encoded>") +
+                           item("<title>Second</title><link>https://a.example.com/2</link>"
+                                "<author><name>http://writer.example.com/</name><uri> https://u.example.com/ </uri>"
+                                "</author><category>Cat1</category>"),
+                       ns));
+    ASSERT_EQ(p.count, 2);
+    const auto& r = row(p);
+    // An itunes:title replaces the title even outside a podcast feed.
+    EXPECT_EQ(r.dbTitle(), "From itunes");
+    auto o = others(p);
+    EXPECT_EQ(str(o.get("author")), "Ann");
+    EXPECT_EQ(str(o.get("dc:creator")), "Bob");
+    EXPECT_EQ(r.dbSubDesc3(), "Ann");
+    ASSERT_EQ(o.get("dc:category").count(), 1u);
+    EXPECT_EQ(str(o.get("dc:category")[0]["id"]), "7");
+    EXPECT_EQ(str(o.get("dc:category")[0]["text"]), "Seven");
+    EXPECT_EQ(str(o.get("commentRss")), "https://a.example.com/c");
+    // The last content element wins, and an empty one clears the body.
+    EXPECT_FALSE(r.dbContent());
+
+    const auto& second = row(p, 1);
+    auto o2 = others(p, 1);
+    EXPECT_EQ(str(o2.get("author")), "http://writer.example.com/");
+    EXPECT_EQ(str(o2.get("author_uri")), "https://u.example.com/");
+    // An author that is an address gives way to the first category.
+    EXPECT_EQ(second.dbSubDesc3(), "Cat1");
 }
 
 TEST(BBSXMLParserItem, AtomLinkDictionaries) {
