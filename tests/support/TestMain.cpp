@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 
-// GLib, GIO, libsoup and the TLS and proxy libraries are not built with
+// GLib, GIO, libsoup, zlib and the TLS and proxy libraries are not built with
 // ThreadSanitizer, so it cannot see their own synchronisation; our code is
 // still checked.
 extern "C" const char* __tsan_default_suppressions() {
@@ -17,7 +17,8 @@ extern "C" const char* __tsan_default_suppressions() {
            "race:libsoup-3.0.so\n"
            "race:libproxy.so\n"
            "race:libgiognutls.so\n"
-           "race:libgnutls.so\n";
+           "race:libgnutls.so\n"
+           "race:libz.so\n";
 }
 
 int main(int argc, char** argv) {
