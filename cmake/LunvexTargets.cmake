@@ -11,65 +11,165 @@ function(lunvex_sources var)
   set(${var} ${result} PARENT_SCOPE)
 endfunction()
 
-# lunvex_add_tests(<folder> LIBS <libs...>)
-# Every *_test.cpp below <folder> becomes one test program. A test file picks
-# its CTest labels with a comment line such as
+# The heavy headers every translation unit of ours reads. A precompiled copy
+# per target saves parsing them once per unity batch.
+set(LUNVEX_PCH_HEADERS
+    <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
+    <set> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+
+# lunvex_pch(<target> [headers...]): the standard set plus the given headers.
+function(lunvex_pch target)
+  if(LUNVEX_PCH)
+    target_precompile_headers(${target} PRIVATE ${LUNVEX_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
+# lunvex_library(<name> STATIC|SHARED|OBJECT <dirs...> [PCH <headers...>])
+# A library of every source below <dirs>, with the precompiled headers.
+function(lunvex_library name kind)
+  cmake_parse_arguments(L "" "" "PCH" ${ARGN})
+  lunvex_sources(sources ${L_UNPARSED_ARGUMENTS})
+  add_library(${name} ${kind} ${sources})
+  lunvex_pch(${name} ${L_PCH})
+endfunction()
+
+# lunvex_labels(<var> <file>): the labels a test file picks with a comment line
 #     // ctest-labels: unit concurrency
 # (default "unit"). "gui" tests run under xvfb-run (see scripts/test).
-# In a sanitizer build only the tests with the matching label are added.
+function(lunvex_labels var src)
+  file(STRINGS ${src} label_line REGEX "ctest-labels:" LIMIT_COUNT 1)
+  set(labels unit)
+  if(label_line)
+    string(REGEX REPLACE ".*ctest-labels:[ ]*" "" labels "${label_line}")
+    string(STRIP "${labels}" labels)
+    string(REGEX REPLACE "[ ]+" ";" labels "${labels}")
+  endif()
+  set(${var} ${labels} PARENT_SCOPE)
+endfunction()
+
+# lunvex_wanted(<var> <labels>): whether this build runs tests with these labels.
+# A sanitizer build keeps only its own: "concurrency" for thread; every test
+# for address (GTK and WebKit run uninstrumented inside).
+function(lunvex_wanted var)
+  set(wanted TRUE)
+  if(LUNVEX_SANITIZE STREQUAL "thread" AND NOT "concurrency" IN_LIST ARGN)
+    set(wanted FALSE)
+  endif()
+  if(LUNVEX_SANITIZE STREQUAL "address" AND "no-asan" IN_LIST ARGN)
+    set(wanted FALSE)
+  endif()
+  set(${var} ${wanted} PARENT_SCOPE)
+endfunction()
+
+# lunvex_add_tests(<folder> LIBS <libs...>)
+# Every *_test.cpp below <folder> goes into one test program named after the
+# folder (tests/app/feeds -> app_feeds_tests). Each GoogleTest suite becomes
+# one CTest test "<program>.<Suite>" with the labels of its file, so
+# `ctest -L unit` and `ctest -R <Suite>` pick single suites and run them in
+# parallel. A last test checks that every suite the program lists was
+# registered (a suite the scan missed would otherwise never run).
 function(lunvex_add_tests folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  list(SORT tests)
+  string(REPLACE "/" "_" area "${folder}")
+  set(program ${area}_tests)
+  set(sources)
+  set(suites)
   foreach(src ${tests})
-    file(STRINGS ${src} label_line REGEX "ctest-labels:" LIMIT_COUNT 1)
-    set(labels unit)
-    if(label_line)
-      string(REGEX REPLACE ".*ctest-labels:[ ]*" "" labels "${label_line}")
-      string(REPLACE " " ";" labels "${labels}")
-    endif()
-    if(LUNVEX_SANITIZE STREQUAL "thread" AND NOT "concurrency" IN_LIST labels)
+    lunvex_labels(labels ${src})
+    lunvex_wanted(wanted ${labels})
+    if(NOT wanted)
       continue()
     endif()
-    if(LUNVEX_SANITIZE STREQUAL "address" AND NOT "asan" IN_LIST labels AND NOT "fuzz" IN_LIST labels)
-      continue()
-    endif()
-    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
-    string(REGEX REPLACE "\\.cpp$" "" name "${rel}")
-    string(REPLACE "/" "_" name "${name}")
-    add_executable(${name} ${src})
-    if(LUNVEX_SANITIZE STREQUAL "")
-      # Test programs themselves need no optimiser: it halves their build time.
-      target_compile_options(${name} PRIVATE -O0 -g1)
-    endif()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} lunvex_testsupport GTest::gtest)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
-        ENVIRONMENT "LUNVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    list(APPEND sources ${src})
+    file(STRINGS ${src} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\([ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*,")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*([A-Z_]+)[ \t]*\\([ \t]*([A-Za-z_][A-Za-z0-9_]*).*" "\\1;\\2" pair "${line}")
+      list(GET pair 0 kind)
+      list(GET pair 1 suite)
+      if(kind STREQUAL "TEST_P")
+        set(pattern "*/${suite}.*")
+      elseif(kind MATCHES "^TYPED_TEST")
+        set(pattern "${suite}/*.*:*/${suite}/*.*")
+      else()
+        set(pattern "${suite}.*")
+      endif()
+      if(NOT suite IN_LIST suites)
+        list(APPEND suites ${suite})
+        set(filter_${suite} ${pattern})
+        set(labels_${suite} ${labels})
+      else()
+        if(NOT pattern IN_LIST filter_${suite})
+          list(APPEND filter_${suite} ${pattern})
+        endif()
+        list(APPEND labels_${suite} ${labels})
+        list(REMOVE_DUPLICATES labels_${suite})
+      endif()
+    endforeach()
   endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${program} ${sources} $<TARGET_OBJECTS:lunvex_sanitizer_defaults>)
+  if(LUNVEX_SANITIZE STREQUAL "")
+    # Test programs themselves need no optimiser: it halves their build time.
+    target_compile_options(${program} PRIVATE -O0 -g1)
+  endif()
+  target_link_libraries(${program} PRIVATE ${T_LIBS} lunvex_testsupport GTest::gtest)
+  set_property(GLOBAL APPEND PROPERTY LUNVEX_TEST_PROGRAMS ${program})
+  lunvex_pch(${program} <gtest/gtest.h>)
+  set(all_labels)
+  foreach(suite ${suites})
+    string(REPLACE ";" ":" filter "${filter_${suite}}")
+    add_test(NAME ${area}.${suite} COMMAND ${program} --gtest_filter=${filter})
+    set_tests_properties(${area}.${suite} PROPERTIES LABELS "${labels_${suite}}" TIMEOUT 300
+        ENVIRONMENT "LUNVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    list(APPEND all_labels ${labels_${suite}})
+  endforeach()
+  list(REMOVE_DUPLICATES all_labels)
+  add_test(NAME ${area}.EverySuiteRegistered
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> "-DSUITES=${suites}"
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckSuites.cmake)
+  set_tests_properties(${area}.EverySuiteRegistered PROPERTIES LABELS "${all_labels}")
 endfunction()
 
 # lunvex_add_fuzzers(<folder> LIBS <libs...>)
-# Every *_fuzz.cpp below <folder> defines LLVMFuzzerTestOneInput and becomes a
-# test labelled "fuzz" that runs the stand-alone driver for a few seconds over
-# the seed files in <same name>.seeds/ when that folder exists.
+# Every *_fuzz.cpp below <folder> defines LLVMFuzzerTestOneInput. Its corpus
+# of small real inputs is tests/fuzz/corpus/<name>/ (name: the path under
+# tests/ with "/" as "_"). With clang's AddressSanitizer build it becomes a
+# libFuzzer program that fuzzes from that corpus for LUNVEX_FUZZ_SECONDS with
+# coverage feedback (new inputs go to the build folder, never the corpus);
+# elsewhere the replay driver runs every corpus file once as a regression test.
 function(lunvex_add_fuzzers folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  if(LUNVEX_SANITIZE STREQUAL "thread")
+    return()
+  endif()
   file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_fuzz.cpp)
   foreach(src ${fuzzers})
-    if(LUNVEX_SANITIZE STREQUAL "thread")
-      continue()
-    endif()
-    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
     string(REGEX REPLACE "\\.cpp$" "" name "${rel}")
     string(REPLACE "/" "_" name "${name}")
-    add_executable(${name} ${src} ${CMAKE_SOURCE_DIR}/tests/support/FuzzMain.cpp)
-    target_link_libraries(${name} PRIVATE ${T_LIBS})
-    string(REGEX REPLACE "\\.cpp$" ".seeds" seeddir "${src}")
-    set(seeds)
-    if(IS_DIRECTORY ${seeddir})
-      file(GLOB seeds ${seeddir}/*)
+    set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    if(LUNVEX_LIBFUZZER)
+      add_executable(${name} ${src} $<TARGET_OBJECTS:lunvex_sanitizer_defaults>)
+      target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+      target_link_libraries(${name} PRIVATE ${T_LIBS})
+      add_test(NAME ${name}
+               COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
+                       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/fuzz-work/${name}
+                       -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+      set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
+    else()
+      add_executable(${name} ${src} ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplay.cpp $<TARGET_OBJECTS:lunvex_sanitizer_defaults>)
+      target_link_libraries(${name} PRIVATE ${T_LIBS})
+      add_test(NAME ${name} COMMAND ${name} ${corpus})
+      set_tests_properties(${name} PROPERTIES LABELS "fuzz;replay" TIMEOUT 300)
     endif()
-    add_test(NAME ${name} COMMAND ${name} ${seeds})
-    set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 120)
+    set_property(GLOBAL APPEND PROPERTY LUNVEX_TEST_PROGRAMS ${name})
+    # A fuzz source is one translation unit on its own: its file-local helpers
+    # need no unique names.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endforeach()
 endfunction()

@@ -7,7 +7,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+NodeText.h"
 #include "YWKit/HTML/HTMLReadMemory.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "foundation/files/FileManager.h"
 
 namespace yw {

@@ -2,12 +2,9 @@
 
 #include <libxml/entities.h>
 
-namespace yw {
+#include "YWKit/HTML/LibxmlStrings.h"
 
-namespace {
-const char* cstr(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
-const xmlChar* xstr(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-}  // namespace
+namespace yw {
 
 YWHTMLAttributeNode::~YWHTMLAttributeNode() {
     // A private declaration exists only while the attribute is on no element,

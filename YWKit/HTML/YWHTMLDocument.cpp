@@ -5,7 +5,7 @@
 
 #include "YWKit/HTML/HTMLReadMemory.h"
 #include "YWKit/HTML/YWHTMLElement.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 
 namespace yw {
 

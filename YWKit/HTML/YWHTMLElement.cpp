@@ -5,19 +5,12 @@
 #include "YWKit/HTML/YWHTMLAttributeNode.h"
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "YWKit/HTML/YWHTMLNamespaceNode.h"
+#include "YWKit/HTML/LibxmlStrings.h"
 #include "foundation/error/InternalInconsistencyException.h"
 
 namespace yw {
 
 namespace {
-
-const char* cstr(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
-const xmlChar* xstr(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-
-bool isTreeType(int t) {
-    return t == XML_ELEMENT_NODE || t == XML_TEXT_NODE || t == XML_CDATA_SECTION_NODE || t == XML_PI_NODE ||
-           t == XML_COMMENT_NODE;
-}
 
 [[noreturn]] void raise(const std::string& why) { throw pf::InternalInconsistencyException(why); }
 

@@ -3,12 +3,11 @@
 #include <libxml/entities.h>
 
 #include "YWKit/HTML/YWHTMLDocument.h"
+#include "YWKit/HTML/LibxmlStrings.h"
 
 namespace yw {
 
 namespace {
-const char* cstr(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
-const xmlChar* xstr(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 }  // namespace
 
 YWHTMLNamespaceNode::~YWHTMLNamespaceNode() {

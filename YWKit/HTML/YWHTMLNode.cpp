@@ -15,14 +15,12 @@
 #include "YWKit/HTML/YWHTMLElement.h"
 #include "YWKit/HTML/YWHTMLInvalidNode.h"
 #include "YWKit/HTML/YWHTMLNamespaceNode.h"
+#include "YWKit/HTML/LibxmlStrings.h"
 #include "foundation/error/InternalInconsistencyException.h"
 
 namespace yw {
 
 namespace {
-
-const char* cstr(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
-const xmlChar* xstr(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
 struct LastError {
     int domain = 0;
@@ -56,12 +54,6 @@ void ywhtmlEnsureThreadSetUp() {
 }
 
 namespace {
-
-bool isTreeType(int t) {
-    return t == XML_ELEMENT_NODE || t == XML_TEXT_NODE || t == XML_CDATA_SECTION_NODE || t == XML_PI_NODE ||
-           t == XML_COMMENT_NODE;
-}
-bool isDocType(int t) { return t == XML_DOCUMENT_NODE || t == XML_HTML_DOCUMENT_NODE; }
 
 // Strings interned in a document's dictionary die with the document; a subtree
 // leaving it gets its own copies first.

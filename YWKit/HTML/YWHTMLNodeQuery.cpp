@@ -16,8 +16,10 @@
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "YWKit/HTML/YWHTMLElement.h"
 #include "YWKit/HTML/YWHTMLNamespaceNode.h"
+#include "YWKit/HTML/LibxmlStrings.h"
 #include "foundation/date/DateFormatter.h"
 #include "foundation/text/Regex.h"
+#include "foundation/text/StringOps.h"
 #include "foundation/text/Utf16.h"
 
 namespace yw {
@@ -25,19 +27,6 @@ namespace yw {
 void ywhtmlEnsureThreadSetUp();
 
 namespace {
-
-const char* cstr(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
-const xmlChar* xstr(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-bool isDocType(int t) { return t == XML_DOCUMENT_NODE || t == XML_HTML_DOCUMENT_NODE; }
-bool isTreeType(int t) {
-    return t == XML_ELEMENT_NODE || t == XML_TEXT_NODE || t == XML_CDATA_SECTION_NODE || t == XML_PI_NODE ||
-           t == XML_COMMENT_NODE;
-}
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // XPath answers namespace nodes as private copies that die with the result; the
 // handle goes to the declaration they stand for.
@@ -282,7 +271,7 @@ std::optional<std::string> YWHTMLNode::textWalk(bool descriptionFlag) {
             continue;
         }
         if (c->type == XML_COMMENT_NODE) continue;
-        std::string tag = lower(h->tagName().value_or(""));
+        std::string tag = pf::text::asciiLower(h->tagName().value_or(""));
         if (tag == "br") {
             if (!descriptionFlag) out += "\n";
             continue;

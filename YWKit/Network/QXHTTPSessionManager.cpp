@@ -20,7 +20,7 @@ constexpr std::uint64_t kMemoryCapacity = 20971520;   // 20 MiB
 constexpr std::uint64_t kDiskCapacity = 157286400;    // 150 MiB
 constexpr const char* kCacheFolderName = "QXHTTPNetSessionCache";
 
-std::string upper(std::string s) {
+std::string methodUpper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
     return s;
 }
@@ -289,7 +289,7 @@ static std::optional<Prepared> prepare(
 
     // 8: parameters into the query or a form body.
     auto serializer = manager.qxrequestSerializer();
-    std::string upperMethod = upper(method);
+    std::string upperMethod = methodUpper(method);
     bool inURI = serializer ? serializer->HTTPMethodsEncodingParametersInURI.count(upperMethod) > 0
                             : (upperMethod == "GET" || upperMethod == "HEAD" || upperMethod == "DELETE");
     if (inURI) {

@@ -33,7 +33,7 @@ constexpr std::int32_t kDefaultType = 1;
 std::atomic<bool> gEnableLog{false};
 std::shared_ptr<QXUserAgentEvaluator> gEvaluator;
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool uaContains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 struct FixedItem {
     const char* name;
@@ -102,18 +102,18 @@ std::shared_ptr<QXUserAgentItem> QXUserAgentItem::UserAgentItem(const pf::Array&
 }
 
 bool QXUserAgentItem::isIPad() const {
-    return type == 0 ? contains(asciiLower(useragent), "ipad") : (type >= 200 && type < 300);
+    return type == 0 ? uaContains(asciiLower(useragent), "ipad") : (type >= 200 && type < 300);
 }
 bool QXUserAgentItem::isIPhone() const {
-    return type == 0 ? contains(asciiLower(useragent), "iphone") : (type >= 300 && type < 400);
+    return type == 0 ? uaContains(asciiLower(useragent), "iphone") : (type >= 300 && type < 400);
 }
 bool QXUserAgentItem::isAndroid() const {
-    return type == 0 ? contains(asciiLower(useragent), "android") : (type >= 400 && type < 500);
+    return type == 0 ? uaContains(asciiLower(useragent), "android") : (type >= 400 && type < 500);
 }
 bool QXUserAgentItem::isPC() const {
     if (type == 0) {
         std::string l = asciiLower(useragent);
-        return contains(l, "windows") || contains(l, "macintosh");
+        return uaContains(l, "windows") || uaContains(l, "macintosh");
     }
     return type > 0 && type < 99;
 }
@@ -538,7 +538,7 @@ std::optional<std::string> QXHttpUserAgent::addDravon_useragent_suffix(std::opti
 
 bool QXHttpUserAgent::containsDravonUserAgent(std::optional<std::string_view> agent) {
     if (!agent) return false;
-    return contains(*agent, "brantolite") || qx_isMatchedByRegex(*agent, QXUseragentRegex());
+    return uaContains(*agent, "brantolite") || qx_isMatchedByRegex(*agent, QXUseragentRegex());
 }
 
 std::string QXHttpUserAgent::filterUserAgentSuffix(std::string_view agent) {

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "YWKit/Category/NS_Category/DataExtensions.h"
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "YWKit/Network/NetworkText.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "foundation/crypto/Gzip.h"
 #include "foundation/log/Log.h"
 #include "foundation/text/Utf16.h"
@@ -18,7 +18,7 @@ namespace {
 
 using Names = std::optional<std::string>;
 
-bool containsAny(const std::string& s, std::initializer_list<const char*> words) {
+bool decodingContainsAny(const std::string& s, std::initializer_list<const char*> words) {
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return s.find(w) != std::string::npos; });
 }
 
@@ -70,12 +70,12 @@ QXResponseFacts QXResponseFacts::fromResponse(const pf::Dictionary& headers, con
         std::string mime = asciiLower(trim(value.substr(0, value.find(';'))));
         if (mime.empty()) mime = asciiLower(trim(value));
         if (!mime.empty()) {
-            bool video = containsAny(mime, {"video", "lsa", "quicktime", "mov", "movie", "mpeg", "mp4", "swf"});
-            facts.isImageData = containsAny(mime, {"image", "png", "jpeg", "jpg", "gif", "bmp", "tiff", "webp",
+            bool video = decodingContainsAny(mime, {"video", "lsa", "quicktime", "mov", "movie", "mpeg", "mp4", "swf"});
+            facts.isImageData = decodingContainsAny(mime, {"image", "png", "jpeg", "jpg", "gif", "bmp", "tiff", "webp",
                                                    "cis-cod", "svg+xml", "x-icon", "heic"})
                                     ? 1
                                     : 0;
-            facts.isTextData = !video && containsAny(mime, {"text", "html", "htm", "xml", "javascript", "json",
+            facts.isTextData = !video && decodingContainsAny(mime, {"text", "html", "htm", "xml", "javascript", "json",
                                                             "css", "php", "asp", "js"})
                                    ? 1
                                    : 0;

@@ -1,6 +1,6 @@
 #include "YWKit/QXUtils/QXICURegex.h"
 
-#include "YWKit/Category/NS_Category/NSArray+QXICURegexEX.h"
+#include "YWKit/QXUtils/NSArray+QXICURegexEX.h"
 
 namespace yw {
 

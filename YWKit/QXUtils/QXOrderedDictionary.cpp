@@ -10,7 +10,7 @@
 namespace yw {
 
 namespace {
-const pf::CodingRegistration kRegistration("QXOrderedDictionary", &QXOrderedDictionary::initWithCoder);
+const pf::CodingRegistration kQXOrderedDictionaryRegistration("QXOrderedDictionary", &QXOrderedDictionary::initWithCoder);
 
 std::string indentOf(std::size_t level) {
     std::string s;

@@ -1,6 +1,6 @@
 #include "YWKit/QXUtils/QXRegularKit.h"
 
-#include "YWKit/Category/NS_Category/NSRegularExpression+QXRegex.h"
+#include "YWKit/QXUtils/NSRegularExpression+QXRegex.h"
 
 namespace yw {
 

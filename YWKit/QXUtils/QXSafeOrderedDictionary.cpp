@@ -10,7 +10,7 @@
 namespace yw {
 
 namespace {
-const pf::CodingRegistration kRegistration("QXSafeOrderedDictionary", &QXSafeOrderedDictionary::initWithCoder);
+const pf::CodingRegistration kQXSafeOrderedDictionaryRegistration("QXSafeOrderedDictionary", &QXSafeOrderedDictionary::initWithCoder);
 }
 
 QXSafeOrderedDictionary::QXSafeOrderedDictionary()

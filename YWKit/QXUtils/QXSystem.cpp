@@ -16,7 +16,7 @@
 #include <regex>
 #include <vector>
 
-#include "YWKit/Category/NS_Category/StringIndexExtensions.h"
+#include "YWKit/QXUtils/StringIndexExtensions.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/system/SystemInfo.h"
 #include "foundation/text/Utf16.h"
@@ -24,7 +24,7 @@
 namespace yw {
 namespace {
 
-std::optional<std::string> infoString(const char* key) {
+std::optional<std::string> systemInfoString(const char* key) {
     const pf::Dictionary info = pf::system::applicationInfo();
     const pf::Value& v = info.get(key);
     if (!v.isString()) return std::nullopt;
@@ -93,14 +93,14 @@ std::string format(const char* fmt, double value) {
 }  // namespace
 
 std::string QXSystem::appNameAndVersion() {
-    std::string name = infoString("CFBundleDisplayName").value_or(infoString("CFBundleName").value_or(""));
+    std::string name = systemInfoString("CFBundleDisplayName").value_or(systemInfoString("CFBundleName").value_or(""));
     return name + currentAppVersion().value_or("") + "(" + currentAppBuildVersion().value_or("") + ")";
 }
 
-std::string QXSystem::appExecuteName() { return infoString("CFBundleName").value_or("") + ".app"; }
-std::optional<std::string> QXSystem::currentAppVersion() { return infoString("CFBundleShortVersionString"); }
-std::optional<std::string> QXSystem::currentAppBuildVersion() { return infoString("CFBundleVersion"); }
-std::optional<std::string> QXSystem::currentAppInfoDictionaryVersion() { return infoString("CFBundleInfoDictionaryVersion"); }
+std::string QXSystem::appExecuteName() { return systemInfoString("CFBundleName").value_or("") + ".app"; }
+std::optional<std::string> QXSystem::currentAppVersion() { return systemInfoString("CFBundleShortVersionString"); }
+std::optional<std::string> QXSystem::currentAppBuildVersion() { return systemInfoString("CFBundleVersion"); }
+std::optional<std::string> QXSystem::currentAppInfoDictionaryVersion() { return systemInfoString("CFBundleInfoDictionaryVersion"); }
 std::optional<std::string> QXSystem::currentAppMajorVersion() { return upToFirstDot(currentAppVersion()); }
 
 std::string QXSystem::osVersion() { return pf::system::osVersion(); }

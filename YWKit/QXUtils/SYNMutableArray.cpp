@@ -10,7 +10,7 @@
 namespace yw {
 
 namespace {
-const pf::CodingRegistration kRegistration("SYNMutableArray", &SYNMutableArray::initWithCoder);
+const pf::CodingRegistration kSYNMutableArrayRegistration("SYNMutableArray", &SYNMutableArray::initWithCoder);
 
 // A range clipped to the list, as [begin, end) indexes.
 std::pair<std::size_t, std::size_t> clip(const pf::Array& a, SYNMutableArray::IndexRange r) {

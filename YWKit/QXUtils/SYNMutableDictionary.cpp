@@ -8,7 +8,7 @@
 namespace yw {
 
 namespace {
-const pf::CodingRegistration kRegistration("SYNMutableDictionary", &SYNMutableDictionary::initWithCoder);
+const pf::CodingRegistration kSYNMutableDictionaryRegistration("SYNMutableDictionary", &SYNMutableDictionary::initWithCoder);
 }
 
 // The label says "array" for the dictionary too: it is the kit's one container label.

@@ -39,7 +39,7 @@ std::optional<pf::Data> transform(const pf::Data& data, Chain chain) {
     return out;
 }
 
-std::optional<pf::Data> readFile(const std::string& path) {
+std::optional<pf::Data> readFileForCipher(const std::string& path) {
     if (path.empty()) return std::nullopt;
     return pf::FileManager::defaultManager().contentsAtPath(path);
 }
@@ -66,13 +66,13 @@ std::optional<pf::Data> QXAESObject::AESEncodeData(const pf::Data& data) { retur
 std::optional<pf::Data> QXAESObject::AESDecodeData(const pf::Data& data) { return transform(data, QX_C2_DCBC); }
 
 std::optional<pf::Data> QXAESObject::AESEncodeDataFrom(const std::string& path) {
-    auto contents = readFile(path);
+    auto contents = readFileForCipher(path);
     if (!contents) return std::nullopt;
     return AESEncodeData(*contents);
 }
 
 std::optional<pf::Data> QXAESObject::AESDecodeDataFrom(const std::string& path) {
-    auto contents = readFile(path);
+    auto contents = readFileForCipher(path);
     if (!contents) return std::nullopt;
     return AESDecodeData(*contents);
 }

@@ -72,9 +72,9 @@ void chainKey(const std::uint8_t start[7], std::uint32_t a, std::uint32_t b, std
     out[6] = static_cast<std::uint8_t>(start[6] ^ b);
 }
 
-using Chain = void (*)(const std::uint8_t*, std::uint8_t*, std::int32_t);
+using C2Chain = void (*)(const std::uint8_t*, std::uint8_t*, std::int32_t);
 
-int cipherFile(const char* srcPath, const char* tagPath, Chain chain) {
+int cipherFile(const char* srcPath, const char* tagPath, C2Chain chain) {
     std::FILE* src = std::fopen(srcPath, "rb");
     if (!src) return -1;
     std::FILE* tag = std::fopen(tagPath, "ab");

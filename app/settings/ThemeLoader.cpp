@@ -9,7 +9,7 @@
 namespace lunvex {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_themeMutex;
 pf::Dictionary g_variables;
 }  // namespace
 
@@ -40,12 +40,12 @@ void ThemeLoader::InstallCasTheme(const std::string& name, const ResourceBlock& 
 }
 
 pf::Dictionary ThemeLoader::variables() {
-    std::lock_guard g(g_mutex);
+    std::lock_guard g(g_themeMutex);
     return g_variables;
 }
 
 void ThemeLoader::setVariables(pf::Dictionary variables) {
-    std::lock_guard g(g_mutex);
+    std::lock_guard g(g_themeMutex);
     g_variables = std::move(variables);
 }
 

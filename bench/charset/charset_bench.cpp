@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "foundation/charset/Converter.h"
 
 using yw::QXCharsetConvert;

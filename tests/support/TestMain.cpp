@@ -7,20 +7,6 @@
 
 #include "TestSupport.h"
 
-// GLib, GIO, libsoup, zlib and the TLS and proxy libraries are not built with
-// ThreadSanitizer, so it cannot see their own synchronisation; our code is
-// still checked.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libglib-2.0.so\n"
-           "race:libgio-2.0.so\n"
-           "race:libgobject-2.0.so\n"
-           "race:libsoup-3.0.so\n"
-           "race:libproxy.so\n"
-           "race:libgiognutls.so\n"
-           "race:libgnutls.so\n"
-           "race:libz.so\n";
-}
-
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const auto& home = lunvex::test::homeDir();

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "YWKit/Category/NS_Category/NSArray+QXICURegexEX.h"
+#include "YWKit/QXUtils/NSArray+QXICURegexEX.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "foundation/text/Utf16.h"
@@ -12,7 +12,7 @@ namespace yw {
 
 namespace {
 
-int hexDigit(char16_t c) {
+int hexDigit16(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -26,7 +26,7 @@ std::uint8_t scanHexChunk(std::u16string_view chunk) {
     while (i < chunk.size() && (chunk[i] == u' ' || (chunk[i] >= u'\t' && chunk[i] <= u'\r'))) ++i;
     unsigned value = 0;
     for (; i < chunk.size(); ++i) {
-        int d = hexDigit(chunk[i]);
+        int d = hexDigit16(chunk[i]);
         if (d < 0) break;
         value = value * 16 + static_cast<unsigned>(d);
     }

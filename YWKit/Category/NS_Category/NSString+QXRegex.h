@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "YWKit/Category/NS_Category/NSRegularExpression+QXRegex.h"
+#include "YWKit/QXUtils/NSRegularExpression+QXRegex.h"
 
 namespace yw {
 

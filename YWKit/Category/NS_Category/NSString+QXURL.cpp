@@ -81,7 +81,7 @@ std::string convertLabels(std::string_view s, Convert convert) {
 }
 
 // A scanner over UTF-8 text that reads up to characters of a set.
-struct Scanner {
+struct URLScanner {
     std::string_view text;
     std::size_t pos = 0;
     bool atEnd() const { return pos >= text.size(); }
@@ -309,7 +309,7 @@ std::string stringByAddingURLEncodedQueryDictionary(std::string_view s, const pf
 
 pf::Dictionary URLParts(std::string_view s) {
     std::string n = nfkc(s);
-    Scanner sc{n};
+    URLScanner sc{n};
     std::string part = sc.upTo(":/");
     std::string scheme, delim;
     if (!part.empty() && !sc.atEnd() && sc.peek() == ':') {
@@ -340,7 +340,7 @@ pf::Dictionary URLParts(std::string_view s) {
             if (!f.empty()) fragment = f;
         }
     }
-    Scanner user{host};
+    URLScanner user{host};
     std::string u = user.upTo(":@");
     if (!u.empty() && !user.atEnd()) {
         if (user.peek() == ':') {

@@ -111,21 +111,21 @@ std::string removeCrTabLf(std::string_view s) {
         if (c != '\r' && c != '\t' && c != '\n') out += c;
     return out;
 }
-bool isControl(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR || u_iscntrl(static_cast<UChar32>(c)); }
-bool isBlank(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
+bool isControlChar(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR || u_iscntrl(static_cast<UChar32>(c)); }
+bool isBlankChar(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
 }  // namespace
 
 std::string p_filterAllWarningString(std::string_view s) {
     std::string t = removeCrTabLf(s);
-    t = trimBy(t, isBlank);
+    t = trimBy(t, isBlankChar);
     t = trimBy(t, isWhiteOrNewline);
-    return trimBy(t, isControl);
+    return trimBy(t, isControlChar);
 }
 
 std::string p_filterControlString(std::string_view s) {
     std::string t = removeCrTabLf(s);
-    t = trimBy(t, isControl);
-    return trimBy(t, isBlank);
+    t = trimBy(t, isControlChar);
+    return trimBy(t, isBlankChar);
 }
 
 bool p_isOnlyNumber(std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; }

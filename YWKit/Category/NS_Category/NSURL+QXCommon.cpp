@@ -21,11 +21,11 @@ using pf::url::AllowedSet;
 namespace {
 
 bool beginsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool hasPart(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
+bool containsPart(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
 
 using pf::text::replaceAllLiteral;
 
-std::string str(const pf::Dictionary& d, const char* key) { return d.get(key).asString(); }
+std::string dictString(const pf::Dictionary& d, const char* key) { return d.get(key).asString(); }
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -153,13 +153,13 @@ std::optional<URL> URLWithCommonString(std::optional<std::string_view> text) {
         if (!escaped) return std::nullopt;
         return readFile(*escaped);
     }
-    if (!hasPart(s, "#"))
+    if (!containsPart(s, "#"))
         if (auto u = URL::parse(s)) return u;
     pf::Dictionary parts = URLParts(s);
     std::string rebuilt =
-        str(parts, "scheme") + str(parts, "delim") + IDNADecodedString(str(parts, "host")) + escapeForRebuild(str(parts, "path"));
+        dictString(parts, "scheme") + dictString(parts, "delim") + IDNADecodedString(dictString(parts, "host")) + escapeForRebuild(dictString(parts, "path"));
     if (parts.contains("fragment"))
-        rebuilt += "#" + escapeForRebuild(str(parts, "fragment"));
+        rebuilt += "#" + escapeForRebuild(dictString(parts, "fragment"));
     if (auto u = URL::parse(rebuilt)) return u;
     if (auto escaped = pf::url::addingPercentEncoding(s, AllowedSet::queryAllowed()))
         if (auto u = URL::parse(*escaped)) return u;
@@ -381,19 +381,19 @@ std::optional<std::string> addURLStr(std::optional<std::string_view> base, bool 
     std::optional<std::string> t;
     bool absolute = false;
     auto found = [&](const char* pattern) { return charset_detail::firstCapture(*d, pattern, 1); };
-    if (hasPart(*d, "http://")) {
+    if (containsPart(*d, "http://")) {
         t = found("(http://.*)");
         absolute = true;
-    } else if (hasPart(*d, "https://")) {
+    } else if (containsPart(*d, "https://")) {
         t = found("(https://.*)");
         absolute = true;
     } else {
         t = d;
     }
-    if (hasPart(*d, "HTTP://")) {
+    if (containsPart(*d, "HTTP://")) {
         t = found("(HTTP://.*)");
         absolute = true;
-    } else if (hasPart(*d, "HTTPS://")) {
+    } else if (containsPart(*d, "HTTPS://")) {
         t = found("(HTTPS://.*)");
         absolute = true;
     } else if (!absolute && beginsWith(*d, "//")) {
@@ -402,7 +402,7 @@ std::optional<std::string> addURLStr(std::optional<std::string_view> base, bool 
         if (slash != std::string::npos) {
             std::string first = rest.substr(0, slash);
             bool isHost = u && u->host() && first == *u->host();
-            if (isHost || (hasPart(first, ".") && charset_detail::firstCapture(first, kHostPattern, 0))) {
+            if (isHost || (containsPart(first, ".") && charset_detail::firstCapture(first, kHostPattern, 0))) {
                 std::string scheme = u && u->scheme() ? *u->scheme() : "http";
                 t = scheme + ":" + *d;
                 absolute = true;

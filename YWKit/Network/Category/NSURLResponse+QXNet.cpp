@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
 #include "YWKit/Category/NS_Category/NSDate+QXInternetDate.h"
 #include "YWKit/Network/Category/NSString+QXNetworking.h"
 #include "YWKit/Network/Client/HTTPResponseSerializer.h"
 #include "YWKit/Network/NetworkText.h"
 #include "YWKit/Network/QXRequestCookies.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "YWKit/QXUtils/QXLog.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/text/CharacterSet.h"
@@ -21,11 +21,11 @@ namespace yw {
 
 namespace {
 
-bool contains(std::string_view haystack, std::string_view needle) { return haystack.find(needle) != std::string_view::npos; }
+bool hasText(std::string_view haystack, std::string_view needle) { return haystack.find(needle) != std::string_view::npos; }
 
-bool containsAny(std::string_view haystack, std::initializer_list<std::string_view> words) {
+bool hasAnyText(std::string_view haystack, std::initializer_list<std::string_view> words) {
     for (auto w : words)
-        if (contains(haystack, w)) return true;
+        if (hasText(haystack, w)) return true;
     return false;
 }
 
@@ -232,7 +232,7 @@ std::optional<pf::URL> locationURL(const QXURLResponse& r) {
     auto location = header(r, "Location");
     if (!location || r.response.url.absoluteString().empty()) return std::nullopt;
     auto resolved = pf::URL::parse(*location, r.response.url);
-    if (!resolved && !contains(*location, "%")) {
+    if (!resolved && !hasText(*location, "%")) {
         if (auto escaped = pf::url::addingPercentEncoding(*location, pf::url::AllowedSet::queryAllowed()))
             resolved = pf::URL::parse(*escaped, r.response.url);
     }
@@ -339,19 +339,19 @@ const std::initializer_list<std::string_view> kVideoWords = {"video", "lsa", "qu
 std::int64_t isTextHtmlData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    return contains(*m, "html") ? 1 : 0;
+    return hasText(*m, "html") ? 1 : 0;
 }
 
 std::int64_t isTextJavascriptData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    return contains(asciiLower(*m), "javascript") ? 1 : 0;
+    return hasText(asciiLower(*m), "javascript") ? 1 : 0;
 }
 
 std::int64_t isImageData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    return containsAny(asciiLower(*m), {"image", "png", "jpeg", "jpg", "gif", "bmp", "tiff", "webp", "cis-cod", "svg+xml",
+    return hasAnyText(asciiLower(*m), {"image", "png", "jpeg", "jpg", "gif", "bmp", "tiff", "webp", "cis-cod", "svg+xml",
                                    "x-icon", "heic"})
                ? 1
                : 0;
@@ -360,15 +360,15 @@ std::int64_t isImageData(const QXURLResponse& r) {
 std::int64_t isVideoData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
-    return containsAny(asciiLower(*m), kVideoWords) ? 1 : 0;
+    return hasAnyText(asciiLower(*m), kVideoWords) ? 1 : 0;
 }
 
 std::int64_t isTextData(const QXURLResponse& r) {
     auto m = responseMimeType(r);
     if (!m) return -1;
     std::string l = asciiLower(*m);
-    bool text = containsAny(l, {"text", "html", "htm", "xml", "javascript", "json", "css", "php", "asp", "js"});
-    return text && !containsAny(l, kVideoWords) ? 1 : 0;
+    bool text = hasAnyText(l, {"text", "html", "htm", "xml", "javascript", "json", "css", "php", "asp", "js"});
+    return text && !hasAnyText(l, kVideoWords) ? 1 : 0;
 }
 
 std::string localizedStringForStatusCode(const QXURLResponse& r) {
@@ -377,13 +377,13 @@ std::string localizedStringForStatusCode(const QXURLResponse& r) {
 
 bool isContentTypeImage(const QXURLResponse& r) {
     auto v = header(r, "Content-Type");
-    return v && contains(asciiLower(*v), "image");
+    return v && hasText(asciiLower(*v), "image");
 }
 
 bool hasDoNotCacheDirective(const QXURLResponse& r) {
     auto v = header(r, "Cache-Control");
     if (!v) return false;
-    return contains(asciiLower(*v), "no-cache") || maxAge(r) == 0;
+    return hasText(asciiLower(*v), "no-cache") || maxAge(r) == 0;
 }
 
 bool hasHTTPCacheHeaders(const QXURLResponse& r) {
@@ -400,14 +400,14 @@ std::optional<std::string> contentSecurityPolicyHeader(const QXURLResponse& r) {
 
 bool hasContentSecurityPolicyHeader(const QXURLResponse& r) {
     auto v = contentSecurityPolicyHeader(r);
-    return v && (contains(*v, "sandbox") || contains(*v, "unsafe-inline"));
+    return v && (hasText(*v, "sandbox") || hasText(*v, "unsafe-inline"));
 }
 
 std::int64_t maxAge(const QXURLResponse& r) {
     auto v = header(r, "Cache-Control");
     if (!v) return 0;
     for (const auto& part : split(*v, ',')) {
-        if (!contains(asciiLower(part), "max-age")) continue;
+        if (!hasText(asciiLower(part), "max-age")) continue;
         auto pieces = split(part, '=');
         if (pieces.size() >= 2) return leadingInteger(pieces[1]);
     }
@@ -424,9 +424,9 @@ std::optional<pf::Date> cacheExpiryDate(const QXURLResponse& r) {
     for (const auto& part : split(*v, ',')) {
         std::string l = asciiLower(part);
         std::size_t eq = part.find('=');
-        if (contains(l, "max-age") && eq != std::string::npos) {
+        if (hasText(l, "max-age") && eq != std::string::npos) {
             out = pf::Date::now().addingSeconds(static_cast<double>(leadingInteger(std::string_view(part).substr(eq + 1))));
-        } else if (contains(l, "no-cache")) {
+        } else if (hasText(l, "no-cache")) {
             out = pf::Date::now();
         }
     }

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/charset/Detector.h"
 #include "foundation/files/FileManager.h"
@@ -35,7 +35,7 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::optional<pf::Data> readFile(const std::string& path) {
+std::optional<pf::Data> readRegularFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return pf::FileManager::defaultManager().contentsAtPath(path);
@@ -122,7 +122,7 @@ pf::StringEncoding USDHeader::AutoNSEncodingInMapWithEncodingString(std::optiona
 
 std::optional<std::string> StringWithContentsOfFile(const std::string& path, pf::StringEncoding hintEncoding,
                                                     pf::ErrorOut) {
-    auto data = readFile(path);
+    auto data = readRegularFile(path);
     if (!data) return std::nullopt;
     USDResult r = ywusdResult(*data);
     if (r.encoding != pf::kStringEncodingInvalid && r.outString) return r.outString;
@@ -139,7 +139,7 @@ std::optional<std::string> StringWithData(const pf::Data& data, pf::StringEncodi
 }
 
 std::optional<USDResult> ywusdResult(const std::string& path) {
-    auto data = readFile(path);
+    auto data = readRegularFile(path);
     if (!data) return std::nullopt;
     return USDHeader::YWStringEncodingForData(*data);
 }

@@ -1,4 +1,5 @@
 #include "app/feeds/model/QXEItemChannel.h"
+#include "app/feeds/model/RecordColumns.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,28 +12,14 @@
 namespace lunvex {
 
 namespace {
-const pf::CodingRegistration kRegistration(QXEItemChannel::kClassName, &QXEItemChannel::initWithCoder);
+const pf::CodingRegistration kQXEItemChannelRegistration(QXEItemChannel::kClassName, &QXEItemChannel::initWithCoder);
 const char kPodcastKey = 0;  // address key of the attached show
 
 std::mutex gReaderMutex;
 QXEFeedDateReader gReader;
 
-bool notEmpty(const OptText& t) { return t && !t->empty(); }
-std::int64_t len(const OptText& t) { return t ? pf::text::length(*t) : 0; }
-pf::Value num(const OptInt& v) { return pf::Value(static_cast<long long>(*v)); }
+pf::Value integerValue(const OptInt& v) { return pf::Value(static_cast<long long>(*v)); }
 
-OptInt rsInt(const pf::sql::ResultSet& rs, const char* c) {
-    if (rs.columnIndex(c) < 0 || rs.isNull(c)) return std::nullopt;
-    return integerFromValue(rs.value(c));
-}
-OptReal rsReal(const pf::sql::ResultSet& rs, const char* c) {
-    if (rs.columnIndex(c) < 0 || rs.isNull(c)) return std::nullopt;
-    return realFromValue(rs.value(c));
-}
-OptText rsText(const pf::sql::ResultSet& rs, const char* c) {
-    if (rs.columnIndex(c) < 0 || rs.isNull(c)) return std::nullopt;
-    return rs.string(c);
-}
 
 OptReal timeOf(const pf::Value& v) {
     if (v.isNumber()) return v.doubleValue();
@@ -97,7 +84,7 @@ QXEItemChannelPtr QXEItemChannel::copy() const {
 void QXEItemChannel::encodeWithCoder(pf::Coder& c) const {
     const_cast<QXEItemChannel*>(this)->convertOtherInfo();
     auto putInt = [&](const OptInt& v, const char* k) {
-        if (v) c.encodeObject(num(v), k);
+        if (v) c.encodeObject(integerValue(v), k);
     };
     auto putText = [&](const OptText& v, const char* k) {
         if (v) c.encodeString(*v, k);
@@ -294,25 +281,25 @@ pf::Dictionary QXEItemChannel::showInformations() {
     std::string type = channelTyleDesc();
     info.set(L("Type"), type.empty() ? L("未知") : type);
     addText("Title", title_);
-    if (len(subtitle_) >= 2) info.set(L("Category"), *subtitle_);
+    if (textLength(subtitle_) >= 2) info.set(L("Category"), *subtitle_);
     if (url_) info.set(L("RSS URL"), *url_);
     addText("Description", desc_);
     addText("GUID", textOf("rguid"));
     addText("Link", link_);
     addText("Icon", notEmpty(icon_) ? icon_ : textOf("icon"));
     OptText label, value;
-    if (len(pubdate_) >= 2) {
+    if (textLength(pubdate_) >= 2) {
         value = pubdate_;
         label = isAtom() ? std::string("published") : L("PubDate");
-    } else if (auto lb = textOf("lastBuildDateStr"); len(lb) >= 2) {
+    } else if (auto lb = textOf("lastBuildDateStr"); textLength(lb) >= 2) {
         value = lb;
         label = L("lastBuildDate");
-    } else if (auto dc = textOf("dc:date"); len(dc) >= 2) {
+    } else if (auto dc = textOf("dc:date"); textLength(dc) >= 2) {
         value = dc;
         label = L("dc:date");
     }
     if (!notEmpty(value)) {
-        if (auto item = othersForRssItemPublicDateStr(); len(item) >= 3) {
+        if (auto item = othersForRssItemPublicDateStr(); textLength(item) >= 3) {
             value = item;
             label = std::string("pubDate");
         }
@@ -351,23 +338,23 @@ void QXEItemChannel::setPodcast(const QXEPodcastPtr& value) {
 
 void QXEItemChannel::readRow(const pf::sql::ResultSet& rs, bool onlyPresent) {
     auto present = [&](const char* c) { return !onlyPresent || (rs.columnIndex(c) >= 0 && !rs.isNull(c)); };
-    if (present("idx")) idx_ = rsInt(rs, "idx");
-    if (present("ttl")) ttl_ = rsInt(rs, "ttl");
-    if (present("rid")) rid_ = rsInt(rs, "rid");
-    if (present("cateid")) cateid_ = rsInt(rs, "cateid");
-    if (present("gid")) gid_ = rsInt(rs, "gid");
-    if (present("cdate")) cdate_ = rsReal(rs, "cdate");
-    if (present("udate")) udate_ = rsReal(rs, "udate");
-    if (present("guid")) guid_ = rsText(rs, "guid");
-    if (present("title")) title_ = rsText(rs, "title");
-    if (present("subtitle")) subtitle_ = rsText(rs, "subtitle");
-    if (present("url")) url_ = rsText(rs, "url");
-    if (present("link")) link_ = rsText(rs, "link");
-    if (present("desc")) desc_ = rsText(rs, "desc");
-    if (present("pubdate")) pubdate_ = rsText(rs, "pubdate");
-    if (present("updatedate")) updatedate_ = rsText(rs, "updatedate");
-    if (present("icon")) icon_ = rsText(rs, "icon");
-    if (present("otherinfo")) setOtherinfo(rsText(rs, "otherinfo"));
+    if (present("idx")) idx_ = columnInt(rs, "idx");
+    if (present("ttl")) ttl_ = columnInt(rs, "ttl");
+    if (present("rid")) rid_ = columnInt(rs, "rid");
+    if (present("cateid")) cateid_ = columnInt(rs, "cateid");
+    if (present("gid")) gid_ = columnInt(rs, "gid");
+    if (present("cdate")) cdate_ = columnReal(rs, "cdate");
+    if (present("udate")) udate_ = columnReal(rs, "udate");
+    if (present("guid")) guid_ = columnText(rs, "guid");
+    if (present("title")) title_ = columnText(rs, "title");
+    if (present("subtitle")) subtitle_ = columnText(rs, "subtitle");
+    if (present("url")) url_ = columnText(rs, "url");
+    if (present("link")) link_ = columnText(rs, "link");
+    if (present("desc")) desc_ = columnText(rs, "desc");
+    if (present("pubdate")) pubdate_ = columnText(rs, "pubdate");
+    if (present("updatedate")) updatedate_ = columnText(rs, "updatedate");
+    if (present("icon")) icon_ = columnText(rs, "icon");
+    if (present("otherinfo")) setOtherinfo(columnText(rs, "otherinfo"));
 }
 
 void QXEItemChannel::_updateFromResultSet(const pf::sql::ResultSet& rs) { readRow(rs, false); }
@@ -376,7 +363,7 @@ void QXEItemChannel::_onlyUpdateFromResultSet(const pf::sql::ResultSet& rs) { re
 pf::Dictionary QXEItemChannel::_updateDBKV() {
     pf::Dictionary kv;
     auto putInt = [&](const OptInt& v, const char* k) {
-        if (v) kv.set(k, num(v));
+        if (v) kv.set(k, integerValue(v));
     };
     auto putText = [&](const OptText& v, const char* k) {
         if (v) kv.set(k, *v);

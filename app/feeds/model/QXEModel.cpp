@@ -6,14 +6,14 @@
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "app/feeds/model/QXENeighbourServices.h"
+#include "app/feeds/model/RecordColumns.h"
 #include "foundation/archive/KeyedArchiver.h"
 
 namespace lunvex {
 
 namespace {
-const pf::CodingRegistration kRegistration(QXEModel::kClassName, &QXEModel::initWithCoder);
+const pf::CodingRegistration kQXEModelRegistration(QXEModel::kClassName, &QXEModel::initWithCoder);
 
-bool notEmpty(const OptText& t) { return t && !t->empty(); }
 
 // "-" then 8 to 20 digits then reply/visit counter characters.
 constexpr const char* kCounterPattern = "-\\d{8,20}[回复访问]+";

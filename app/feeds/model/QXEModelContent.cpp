@@ -2,6 +2,7 @@
 
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "app/feeds/model/QXENeighbourServices.h"
+#include "app/feeds/model/RecordColumns.h"
 #include "foundation/crypto/Gzip.h"
 #include "foundation/log/Log.h"
 #include "foundation/text/Utf16.h"
@@ -25,23 +26,10 @@ bool validUtf8(const pf::Data& d) {
     return true;
 }
 
-OptInt rsInt(const pf::sql::ResultSet& rs, const char* col) {
-    if (rs.columnIndex(col) < 0 || rs.isNull(col)) return std::nullopt;
-    return integerFromValue(rs.value(col));
-}
-OptReal rsReal(const pf::sql::ResultSet& rs, const char* col) {
-    if (rs.columnIndex(col) < 0 || rs.isNull(col)) return std::nullopt;
-    return realFromValue(rs.value(col));
-}
-OptText rsText(const pf::sql::ResultSet& rs, const char* col) {
-    if (rs.columnIndex(col) < 0 || rs.isNull(col)) return std::nullopt;
-    return rs.string(col);
-}
 OptData rsData(const pf::sql::ResultSet& rs, const char* col) {
     if (rs.columnIndex(col) < 0 || rs.isNull(col)) return std::nullopt;
     return rs.data(col);
 }
-bool has(const pf::sql::ResultSet& rs, const char* col) { return rs.columnIndex(col) >= 0 && !rs.isNull(col); }
 
 pf::Value num(std::int64_t v) { return pf::Value(static_cast<long long>(v)); }
 }  // namespace
@@ -196,42 +184,42 @@ bool QXEModelContent::needReExtractFromOData() const {
 // --- record interface ---
 
 void QXEModelContent::_updateFromResultSet(const pf::sql::ResultSet& rs) {
-    idx_ = rsInt(rs, "idx");
-    rid_ = rsInt(rs, "rid");
-    cateid_ = rsInt(rs, "cateid");
-    gid_ = rsInt(rs, "gid");
-    mid_ = rsInt(rs, "mid");
-    contentLen_ = rsInt(rs, "contentLen");
-    content_ = rsText(rs, "content");
-    excontent_ = rsText(rs, "excontent");
+    idx_ = columnInt(rs, "idx");
+    rid_ = columnInt(rs, "rid");
+    cateid_ = columnInt(rs, "cateid");
+    gid_ = columnInt(rs, "gid");
+    mid_ = columnInt(rs, "mid");
+    contentLen_ = columnInt(rs, "contentLen");
+    content_ = columnText(rs, "content");
+    excontent_ = columnText(rs, "excontent");
     excontentLen_ = lengthOf(excontent_);
-    cdate_ = rsReal(rs, "cdate");
-    udate_ = rsReal(rs, "udate");
-    oLen_ = rsInt(rs, "oLen");
+    cdate_ = columnReal(rs, "cdate");
+    udate_ = columnReal(rs, "udate");
+    oLen_ = columnInt(rs, "oLen");
     odata_ = rsData(rs, "odata");
-    oExtractLen_ = rsInt(rs, "oextractlen");
-    oExtract_ = rsText(rs, "oextract");
+    oExtractLen_ = columnInt(rs, "oextractlen");
+    oExtract_ = columnText(rs, "oextract");
 }
 
 void QXEModelContent::_onlyUpdateFromResultSet(const pf::sql::ResultSet& rs) {
-    if (has(rs, "idx")) idx_ = rsInt(rs, "idx");
-    if (has(rs, "rid")) rid_ = rsInt(rs, "rid");
-    if (has(rs, "cateid")) cateid_ = rsInt(rs, "cateid");
-    if (has(rs, "gid")) gid_ = rsInt(rs, "gid");
-    if (has(rs, "mid")) mid_ = rsInt(rs, "mid");
-    if (has(rs, "contentLen")) contentLen_ = rsInt(rs, "contentLen");
-    if (has(rs, "content")) content_ = rsText(rs, "content");
-    if (has(rs, "excontentLen")) excontentLen_ = rsInt(rs, "excontentLen");
-    if (has(rs, "excontent")) {
-        excontent_ = rsText(rs, "excontent");
+    if (hasColumn(rs, "idx")) idx_ = columnInt(rs, "idx");
+    if (hasColumn(rs, "rid")) rid_ = columnInt(rs, "rid");
+    if (hasColumn(rs, "cateid")) cateid_ = columnInt(rs, "cateid");
+    if (hasColumn(rs, "gid")) gid_ = columnInt(rs, "gid");
+    if (hasColumn(rs, "mid")) mid_ = columnInt(rs, "mid");
+    if (hasColumn(rs, "contentLen")) contentLen_ = columnInt(rs, "contentLen");
+    if (hasColumn(rs, "content")) content_ = columnText(rs, "content");
+    if (hasColumn(rs, "excontentLen")) excontentLen_ = columnInt(rs, "excontentLen");
+    if (hasColumn(rs, "excontent")) {
+        excontent_ = columnText(rs, "excontent");
         excontentLen_ = lengthOf(excontent_);
     }
-    if (has(rs, "cdate")) cdate_ = rsReal(rs, "cdate");
-    if (has(rs, "udate")) udate_ = rsReal(rs, "udate");
-    if (has(rs, "oLen")) oLen_ = rsInt(rs, "oLen");
-    if (has(rs, "odata")) odata_ = rsData(rs, "odata");
-    if (has(rs, "oextractlen")) oExtractLen_ = rsInt(rs, "oextractlen");
-    if (has(rs, "oextract")) oExtract_ = rsText(rs, "oextract");
+    if (hasColumn(rs, "cdate")) cdate_ = columnReal(rs, "cdate");
+    if (hasColumn(rs, "udate")) udate_ = columnReal(rs, "udate");
+    if (hasColumn(rs, "oLen")) oLen_ = columnInt(rs, "oLen");
+    if (hasColumn(rs, "odata")) odata_ = rsData(rs, "odata");
+    if (hasColumn(rs, "oextractlen")) oExtractLen_ = columnInt(rs, "oextractlen");
+    if (hasColumn(rs, "oextract")) oExtract_ = columnText(rs, "oextract");
 }
 
 pf::Dictionary QXEModelContent::_updateDBKV() {

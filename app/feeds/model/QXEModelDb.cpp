@@ -1,4 +1,5 @@
 #include "app/feeds/model/QXEModelDb.h"
+#include "app/feeds/model/RecordColumns.h"
 
 #include "YWKit/Category/NS_Category/NSString+QXDigest.h"
 #include "foundation/value/JSON.h"
@@ -6,9 +7,8 @@
 namespace lunvex {
 
 namespace {
-const pf::CodingRegistration kRegistration(QXEModelDb::kClassName, &QXEModelDb::initWithCoder);
+const pf::CodingRegistration kQXEModelDbRegistration(QXEModelDb::kClassName, &QXEModelDb::initWithCoder);
 
-bool notEmpty(const OptText& t) { return t && !t->empty(); }
 std::string orEmpty(const OptText& t) { return t ? *t : std::string(); }
 
 // Archive helpers: absent fields record nothing.

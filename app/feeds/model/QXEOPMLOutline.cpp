@@ -6,13 +6,12 @@
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "app/feeds/model/QXENeighbourServices.h"
+#include "app/feeds/model/RecordColumns.h"
 #include "foundation/text/Utf16.h"
 
 namespace lunvex {
 
 namespace {
-bool notEmpty(const OptText& t) { return t && !t->empty(); }
-std::int64_t len(const OptText& t) { return t ? pf::text::length(*t) : 0; }
 
 void fail(pf::ErrorOut error, std::int64_t code, const std::string& what) {
     if (error) *error = pf::Error::make(kQXEOPMLOutlineErrorDomain, code, what);
@@ -97,14 +96,14 @@ QXEOPMLOutlinePtr QXEOPMLOutline::read(const pf::xml::NodePtr& node, std::int64_
 }
 
 bool QXEOPMLOutline::isNode() const {
-    if (!xmlUrl || len(xmlUrl) < 7) return false;
+    if (!xmlUrl || textLength(xmlUrl) < 7) return false;
     auto url = yw::URLWithCommonString(std::string_view(*xmlUrl));
     return url && isSameHTTPUrl(*url);
 }
 
-bool QXEOPMLOutline::valid() const { return isNode() || notEmpty(text) || len(title) >= 2; }
+bool QXEOPMLOutline::valid() const { return isNode() || notEmpty(text) || textLength(title) >= 2; }
 
-bool QXEOPMLOutline::isFold() const { return !isNode() && (notEmpty(text) || len(title) >= 2); }
+bool QXEOPMLOutline::isFold() const { return !isNode() && (notEmpty(text) || textLength(title) >= 2); }
 
 xmlNodePtr QXEOPMLOutline::buildNode(xmlDocPtr doc) const {
     if (!title && !text && !notEmpty(xmlUrl)) return nullptr;

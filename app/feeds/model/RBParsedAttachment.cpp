@@ -5,7 +5,7 @@
 namespace lunvex {
 
 namespace {
-const pf::CodingRegistration kRegistration(RBParsedAttachment::kClassName, &RBParsedAttachment::initWithCoder);
+const pf::CodingRegistration kRBParsedAttachmentRegistration(RBParsedAttachment::kClassName, &RBParsedAttachment::initWithCoder);
 
 OptReal number(pf::Coder& c, const char* key) {
     if (c.storedTypeForKey(key).value_or(pf::Value::Type::Null) == pf::Value::Type::String) return std::nullopt;

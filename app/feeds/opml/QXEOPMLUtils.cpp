@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
 #include "YWKit/Category/NS_Category/XMLTreeAdditions.h"
 #include "app/feeds/opml/QXEOPMLOutHeader.h"
 #include "foundation/files/FileManager.h"

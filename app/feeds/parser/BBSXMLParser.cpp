@@ -20,6 +20,7 @@
 #include "foundation/charset/Encoding.h"
 #include "foundation/text/Utf16.h"
 #include "foundation/url/URL.h"
+#include "foundation/text/StringOps.h"
 
 namespace lunvex {
 
@@ -27,9 +28,7 @@ namespace {
 
 constexpr const char* kDefaultNamespacePrefix = "ywspsm";
 
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
-}
+using pf::text::startsWith;
 
 // The extent of a leading XML declaration ("<?xml" up to "?>"), or npos.
 std::size_t declarationEnd(std::string_view s) {

@@ -13,6 +13,7 @@
 #include "app/feeds/parser/FeedNodeValues.h"
 #include "app/feeds/parser/FeedTextServices.h"
 #include "foundation/text/Utf16.h"
+#include "foundation/text/StringOps.h"
 
 namespace lunvex {
 
@@ -21,11 +22,9 @@ using feednode::vV;
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
-}
+using pf::text::startsWith;
 
-void put(pf::Dictionary& d, const std::string& key, const std::optional<std::string>& value) {
+void putText(pf::Dictionary& d, const std::string& key, const std::optional<std::string>& value) {
     if (value)
         d.set(key, *value);
     else
@@ -155,10 +154,10 @@ void BBSXMLParser::readChannel(Context& cx, const QXEItemChannelPtr& channel) {
                 x.set("link_self", *href);
             } else if (rel == "search") {
                 x.set("link_search", *href);
-                put(x, "link_search_type", type);
+                putText(x, "link_search_type", type);
             } else if (rel == "hub") {
                 x.set("link_hub", *href);
-                put(x, "link_hub_type", type);
+                putText(x, "link_hub_type", type);
             } else if (rel) {
                 x.set("link_" + *rel, *href);
                 if (type) x.set("link_" + *rel + "_type", *type);
@@ -223,7 +222,7 @@ void BBSXMLParser::readChannel(Context& cx, const QXEItemChannelPtr& channel) {
     }
     if (auto g = textAt("./generator")) x.set("generator", *g);
     auto imageTitle = valueAt("./image/title");
-    put(x, "imageTitle", imageTitle);
+    putText(x, "imageTitle", imageTitle);
     channel->setTitle(valueAt("./title"));
 
     if (cx.rss) {
@@ -236,19 +235,19 @@ void BBSXMLParser::readChannel(Context& cx, const QXEItemChannelPtr& channel) {
         if (auto v = textAt("./language"))
             x.set("language", *v);
         else if (dc)
-            put(x, "language", textAt("./dc:language"));
+            putText(x, "language", textAt("./dc:language"));
         if (auto v = textAt("./copyright"))
             x.set("copyright", *v);
         else if (dc)
-            put(x, "copyright", nonEmptyText("./dc:rights"));
+            putText(x, "copyright", nonEmptyText("./dc:rights"));
         if (auto v = textAt("./webMaster"))
             x.set("webMaster", *v);
         else if (dc)
-            put(x, "webMaster", textAt("./dc:publisher"));
+            putText(x, "webMaster", textAt("./dc:publisher"));
         if (auto v = textAt("./managingEditor"))
             x.set("managingEditor", *v);
         else if (dc)
-            put(x, "managingEditor", nonEmptyText("./dc:creator"));
+            putText(x, "managingEditor", nonEmptyText("./dc:creator"));
         for (const char* k : {"docs", "coding", "rating"})
             if (auto v = textAt(std::string("./") + k)) x.set(k, *v);
         if (auto n = first(ch, "./cloud"))
@@ -271,7 +270,7 @@ void BBSXMLParser::readChannel(Context& cx, const QXEItemChannelPtr& channel) {
         }
         if (auto n = first(ch, "./lastBuildDate")) {
             auto v = vV(**n);
-            put(x, "lastBuildDateStr", v);
+            putText(x, "lastBuildDateStr", v);
             cx.updatedDate = date(feednode::text(**n));
         }
         if (auto v = valueAt("./image/url")) {
@@ -290,15 +289,15 @@ void BBSXMLParser::readChannel(Context& cx, const QXEItemChannelPtr& channel) {
             if (emptyText(channel->title())) {
                 if (auto t = textAt("./dc:title")) channel->setTitle(*t);
             }
-            if (absent(x, "language")) put(x, "language", textAt("./dc:language"));
+            if (absent(x, "language")) putText(x, "language", textAt("./dc:language"));
             if (auto v = valueAt("./dc:date")) {
                 if (absent(x, "pubDateStr")) x.set("pubDateStr", *v);
                 x.set("dc:date", *v);
                 if (!cx.pubDate) cx.pubDate = date(v);
             }
-            if (absent(x, "webMaster")) put(x, "webMaster", textAt("./dc:publisher"));
-            if (absent(x, "managingEditor")) put(x, "managingEditor", nonEmptyText("./dc:creator"));
-            if (absent(x, "copyright")) put(x, "copyright", nonEmptyText("./dc:rights"));
+            if (absent(x, "webMaster")) putText(x, "webMaster", textAt("./dc:publisher"));
+            if (absent(x, "managingEditor")) putText(x, "managingEditor", nonEmptyText("./dc:creator"));
+            if (absent(x, "copyright")) putText(x, "copyright", nonEmptyText("./dc:rights"));
         }
     } else {
         if (auto v = valueAt("./summary")) {
@@ -319,7 +318,7 @@ void BBSXMLParser::readChannel(Context& cx, const QXEItemChannelPtr& channel) {
         else if (auto l2 = feednode::attText(ch, "lang"))
             x.set("language", *l2);
         else if (docContainNamespaceForPrefix("xml"))
-            put(x, "language", textAt("./xml:lang"));
+            putText(x, "language", textAt("./xml:lang"));
         if (std::int64_t ttl = feedTTLFromHTTPResponseHeader(); ttl > 0) {
             channel->setTtl(ttl);
             x.set("ttl", pf::Value(ttl));

@@ -14,6 +14,7 @@
 #include "app/feeds/parser/FeedInternetDate.h"
 #include "app/feeds/parser/FeedNodeValues.h"
 #include "app/feeds/parser/FeedTextServices.h"
+#include "foundation/text/StringOps.h"
 
 namespace lunvex {
 
@@ -23,9 +24,7 @@ using feednode::vV;
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
-}
+using pf::text::startsWith;
 
 // The list under key, made a list when it is missing or holds something else.
 pf::Array& listAt(pf::Dictionary& d, const std::string& key) {

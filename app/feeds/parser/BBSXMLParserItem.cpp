@@ -10,6 +10,7 @@
 #include "app/feeds/parser/FeedNodeValues.h"
 #include "app/feeds/parser/FeedTextServices.h"
 #include "foundation/text/Utf16.h"
+#include "foundation/text/StringOps.h"
 
 namespace lunvex {
 
@@ -20,9 +21,7 @@ namespace {
 
 constexpr std::size_t kMaxImages = 30;
 
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
-}
+using pf::text::startsWith;
 
 bool isAny(const std::string& s, std::initializer_list<const char*> list) {
     for (const char* v : list)

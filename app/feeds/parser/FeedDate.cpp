@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::int64_t kRFC822Hint = 1;
 
-bool has(std::string_view s, std::string_view part) { return yw::containString(s, part); }
+bool hasPart(std::string_view s, std::string_view part) { return yw::containString(s, part); }
 
 bool matches(std::string_view s, std::string_view pattern) {
     return yw::qx_stringByMatching(s, pattern, 1).has_value();
@@ -61,11 +61,11 @@ std::optional<pf::Date> relativeDate(const std::string& trimmed) {
 
     enum class Unit { Hours, Minutes, Seconds };
     Unit unit;
-    if (has(s, "时") || has(s, "hours")) {
+    if (hasPart(s, "时") || hasPart(s, "hours")) {
         unit = Unit::Hours;
-    } else if (has(s, "分") || has(s, "minutes")) {
+    } else if (hasPart(s, "分") || hasPart(s, "minutes")) {
         unit = Unit::Minutes;
-    } else if (has(s, "秒") || has(s, "secondes")) {
+    } else if (hasPart(s, "秒") || hasPart(s, "secondes")) {
         unit = Unit::Seconds;
     } else {
         return std::nullopt;
@@ -85,11 +85,11 @@ std::optional<pf::Date> relativeDate(const std::string& trimmed) {
 }
 
 std::optional<pf::Date> chineseDate(const std::string& t) {
-    if (!has(t, ":")) return parseLocal(t, has(t, "日") ? "yyyy年MM月dd日" : "yyyy年MM月dd");
+    if (!hasPart(t, ":")) return parseLocal(t, hasPart(t, "日") ? "yyyy年MM月dd日" : "yyyy年MM月dd");
     std::string s = t;
-    if (has(s, "日 ")) {
+    if (hasPart(s, "日 ")) {
         s = yw::replace(s, "日", "");
-    } else if (has(s, "日")) {
+    } else if (hasPart(s, "日")) {
         s = yw::replace(s, "日", " ");
     }
     const auto parts = yw::split(s, ":");
@@ -136,7 +136,7 @@ std::optional<pf::Date> slashedDate(const std::string& t) {
     } else {
         pattern = yearFirst ? "yyyy/MM/dd" : "MM/dd/yyyy";
     }
-    if (!leftEmpty && has(s, ":")) {
+    if (!leftEmpty && hasPart(s, ":")) {
         const auto c = yw::split(s, ":").size();
         const auto p = yw::split(s, " ").size();
         if (p == 2) {
@@ -168,7 +168,7 @@ std::optional<pf::Date> _eg_rfc8821Date(std::string_view s) {
     if (auto d = yw::YWdateFromInternetDateTimeString(s, kRFC822Hint)) return d;
 
     pf::DateFormatter formatter("en_US_POSIX");
-    const bool cookieLike = has(s, "-") && has(s, ":");
+    const bool cookieLike = hasPart(s, "-") && hasPart(s, ":");
     for (const char* pattern : {"EEE, d MMM yyyy HH:mm:ss Z", "EEE,d MMM yyyy HH:mm:ss Z",
                                 "EEE,d MMM yyyy HH:mm:ss zzz", "EEE,d-MMM-yyyy HH:mm:ss zzz", "MMM d yyyy HH:mm:ss",
                                 "MMM d yyyy", "MMM d,yyyy"}) {
@@ -193,11 +193,11 @@ std::optional<pf::Date> eg_toDate(std::string_view s) {
     if (auto d = eg_date_ymdaahms(s)) return d;
 
     const std::string t = yw::trim(s);
-    if (has(t, "前") || has(t, "ago")) return relativeDate(t);
+    if (hasPart(t, "前") || hasPart(t, "ago")) return relativeDate(t);
     if (pf::text::length(t) < 5) return std::nullopt;
-    if (has(t, "年")) return chineseDate(t);
-    if (has(t, "-")) return dashedDate(t);
-    if (has(t, "/")) return slashedDate(t);
+    if (hasPart(t, "年")) return chineseDate(t);
+    if (hasPart(t, "-")) return dashedDate(t);
+    if (hasPart(t, "/")) return slashedDate(t);
     return parseLocal(t, "yyyy-MM-dd");
 }
 

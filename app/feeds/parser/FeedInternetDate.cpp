@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/feeds/parser/FeedDate.h"
+#include "foundation/text/StringOps.h"
 
 namespace lunvex {
 
@@ -11,12 +12,12 @@ namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using pf::text::asciiLower;
 
 bool sameNoCase(std::string_view a, const char* b) {
     if (a.size() != std::strlen(b)) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/date/Calendar.h"
 #include "foundation/date/TimeZone.h"
+#include "foundation/text/StringOps.h"
 
 namespace lunvex {
 
@@ -34,7 +35,7 @@ constexpr std::size_t kMaxBytes = 150;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using pf::text::asciiLower;
 
 // Where the next field's search begins: right behind the digits just read.
 std::size_t after(const char* bytes, std::size_t count, std::size_t index) {
@@ -50,7 +51,7 @@ RBField readMonth(const char* bytes, std::size_t count, std::size_t start, std::
         if (start < count) outIndex = count - 1;
         return std::nullopt;
     }
-    switch (lower(bytes[i])) {
+    switch (asciiLower(bytes[i])) {
         case 'd': outIndex = i; return 12;
         case 'f': outIndex = i; return 2;
         case 'n': outIndex = i; return 11;
@@ -63,7 +64,7 @@ RBField readMonth(const char* bytes, std::size_t count, std::size_t start, std::
     std::size_t j = i;
     for (; j < count; ++j) {
         if (!isLetter(bytes[j])) break;
-        run[length++] = lower(bytes[j]);
+        run[length++] = asciiLower(bytes[j]);
         if (length == 3) break;
     }
     outIndex = j < count ? j : count - 1;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/text/Utf16.h"
+#include "foundation/text/StringOps.h"
 
 namespace pf::charset {
 
@@ -98,12 +99,6 @@ CFStringEncoding orderFromMark(std::string_view& bytes, CFStringEncoding cf) {
     return cf;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Non-lossy ASCII: seven-bit text where other characters are written as
 // \uXXXX (or \ooo for the Latin 1 range) and a backslash as "\\".
@@ -122,7 +117,7 @@ std::optional<std::u16string> decodeNonLossy(std::string_view bytes) {
         } else if (i + 5 < bytes.size() && bytes[i + 1] == 'u') {
             int v = 0;
             for (int k = 2; k < 6; ++k) {
-                int h = hexValue(bytes[i + k]);
+                int h = pf::text::hexDigitValue(bytes[i + k]);
                 if (h < 0) return std::nullopt;
                 v = v * 16 + h;
             }

@@ -1,4 +1,5 @@
 #include "foundation/charset/Encoding.h"
+#include "foundation/text/StringOps.h"
 
 #include <unicode/ucnv.h>
 
@@ -156,12 +157,6 @@ constexpr BuiltIn kBuiltIns[] = {
     {30, 0x0000},
 };
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 const Entry* findEntry(CFStringEncoding cf) {
     for (const auto& e : kEntries)
@@ -227,7 +222,7 @@ std::optional<std::string> ianaNameOfCFEncoding(CFStringEncoding cf) {
 CFStringEncoding cfEncodingFromIANAName(std::string_view name) {
     if (name.empty()) return kCFStringEncodingInvalidId;
     const auto& t = namesTable();
-    auto it = t.find(lower(name));
+    auto it = t.find(pf::text::asciiLower(name));
     return it == t.end() ? kCFStringEncodingInvalidId : it->second;
 }
 

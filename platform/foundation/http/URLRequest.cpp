@@ -4,15 +4,13 @@
 
 #include <algorithm>
 
+#include "foundation/text/StringOps.h"
+
 namespace pf {
 
 namespace {
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-std::string lower(std::string s) {
-    for (char& c : s) c = g_ascii_tolower(c);
-    return s;
 }
 }  // namespace
 
@@ -52,9 +50,9 @@ std::optional<URLRequest> URLRequest::withString(std::string_view urlText) {
 }
 
 std::string originOf(const URL& url) {
-    std::string scheme = lower(url.scheme().value_or(""));
+    std::string scheme = pf::text::asciiLower(url.scheme().value_or(""));
     int port = url.port().value_or(scheme == "https" ? 443 : scheme == "http" ? 80 : -1);
-    return scheme + "://" + lower(url.host().value_or("")) + ":" + std::to_string(port);
+    return scheme + "://" + pf::text::asciiLower(url.host().value_or("")) + ":" + std::to_string(port);
 }
 
 }  // namespace pf

@@ -14,6 +14,10 @@ inline std::string asciiLower(std::string_view s) {
     return out;
 }
 
+inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool startsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+
 // Every occurrence of from replaced by to, left to right, without rescanning
 // the replacement. An empty from changes nothing.
 inline std::string replaceAllLiteral(std::string s, std::string_view from, std::string_view to) {
@@ -42,6 +46,14 @@ inline std::string percentEscapeBytes(std::string_view s, std::string_view escap
         }
     }
     return out;
+}
+
+// The value of one hexadecimal digit, -1 for any other byte.
+inline int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 }  // namespace pf::text

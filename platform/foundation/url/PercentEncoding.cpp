@@ -2,6 +2,7 @@
 
 #include "foundation/charset/Converter.h"
 #include "foundation/text/Utf16.h"
+#include "foundation/text/StringOps.h"
 
 namespace pf::url {
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr const char* kHex = "0123456789ABCDEF";
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 void appendEscape(std::string& out, unsigned char b) {
     out += '%';
@@ -47,7 +42,7 @@ std::optional<std::string> unescape(std::string_view text, DecodeRun decodeRun) 
         std::string bytes;
         while (i < text.size() && text[i] == '%') {
             if (i + 2 >= text.size()) return std::nullopt;
-            int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+            int hi = pf::text::hexDigitValue(text[i + 1]), lo = pf::text::hexDigitValue(text[i + 2]);
             if (hi < 0 || lo < 0) return std::nullopt;
             bytes += static_cast<char>(hi * 16 + lo);
             i += 3;

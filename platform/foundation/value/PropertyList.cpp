@@ -16,15 +16,15 @@ namespace pf {
 
 namespace {
 
-constexpr const char* kDomain = "NSCocoaErrorDomain";
+constexpr const char* kPlistErrorDomain = "NSCocoaErrorDomain";
 
 struct PlistFree {
     void operator()(void* p) const { plist_free(p); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-void fail(ErrorOut error, std::int64_t code, const std::string& what) {
-    if (error) *error = Error::make(kDomain, code, what);
+void plistFail(ErrorOut error, std::int64_t code, const std::string& what) {
+    if (error) *error = Error::make(kPlistErrorDomain, code, what);
 }
 
 std::uint64_t readBigEndian(const unsigned char* p, std::size_t n) {
@@ -278,14 +278,14 @@ std::optional<std::uint64_t> plistUIDValue(const Value& value) {
 
 std::optional<Value> plistParse(std::string_view bytes, ErrorOut error, PropertyListFormat* formatOut) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
-        fail(error, kPropertyListReadCorruptError, bytes.empty() ? "The property list is empty." : "The property list is too large.");
+        plistFail(error, kPropertyListReadCorruptError, bytes.empty() ? "The property list is empty." : "The property list is too large.");
         return std::nullopt;
     }
     bool binary = plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != 0;
     plist_t raw = nullptr;
     if (binary) {
         if (binaryHasNulInUtf16Text(bytes)) {
-            fail(error, kPropertyListReadCorruptError, "The property list holds text with a NUL character.");
+            plistFail(error, kPropertyListReadCorruptError, "The property list holds text with a NUL character.");
             return std::nullopt;
         }
         plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
@@ -296,13 +296,13 @@ std::optional<Value> plistParse(std::string_view bytes, ErrorOut error, Property
     }
     PlistPtr root(raw);
     if (!root) {
-        fail(error, kPropertyListReadCorruptError, "The data couldn't be read because it isn't in the correct format.");
+        plistFail(error, kPropertyListReadCorruptError, "The data couldn't be read because it isn't in the correct format.");
         return std::nullopt;
     }
     Reader reader;
     auto out = reader.read(root.get(), 0);
     if (!out) {
-        fail(error, kPropertyListReadCorruptError, reader.problem);
+        plistFail(error, kPropertyListReadCorruptError, reader.problem);
         return std::nullopt;
     }
     if (formatOut) *formatOut = binary ? PropertyListFormat::Binary : PropertyListFormat::XML;
@@ -313,7 +313,7 @@ std::optional<Data> plistSerialize(const Value& value, PropertyListFormat format
     Writer writer;
     PlistPtr root(writer.write(value, 0));
     if (!root) {
-        fail(error, kPropertyListWriteInvalidError, writer.problem);
+        plistFail(error, kPropertyListWriteInvalidError, writer.problem);
         return std::nullopt;
     }
     char* out = nullptr;
@@ -323,7 +323,7 @@ std::optional<Data> plistSerialize(const Value& value, PropertyListFormat format
     else
         plist_to_xml(root.get(), &out, &length);
     if (!out) {
-        fail(error, kPropertyListWriteInvalidError, "The property list could not be written.");
+        plistFail(error, kPropertyListWriteInvalidError, "The property list could not be written.");
         return std::nullopt;
     }
     Data data(reinterpret_cast<std::uint8_t*>(out), reinterpret_cast<std::uint8_t*>(out) + length);

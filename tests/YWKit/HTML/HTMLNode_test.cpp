@@ -6,7 +6,7 @@
 using namespace yw;
 
 namespace {
-std::unique_ptr<HTMLParser> parse(const std::string& html) {
+std::unique_ptr<HTMLParser> parseHTMLNodes(const std::string& html) {
     auto p = HTMLParser::initWithString(html, nullptr);
     EXPECT_TRUE(p);
     return p;
@@ -14,7 +14,7 @@ std::unique_ptr<HTMLParser> parse(const std::string& html) {
 }  // namespace
 
 TEST(HTMLNode, ChildrenSkipTextAndFirstChildDoesNot) {
-    auto p = parse("<p>a<b>x</b>c</p>");
+    auto p = parseHTMLNodes("<p>a<b>x</b>c</p>");
     auto para = p->body()->findChildTag("p");
     ASSERT_TRUE(para);
     EXPECT_EQ(para->children().size(), 1u);
@@ -26,7 +26,7 @@ TEST(HTMLNode, ChildrenSkipTextAndFirstChildDoesNot) {
 }
 
 TEST(HTMLNode, AttributeLookups) {
-    auto p = parse("<a href=\"/x\" class=\"link big\" data-empty>t</a>");
+    auto p = parseHTMLNodes("<a href=\"/x\" class=\"link big\" data-empty>t</a>");
     auto a = p->body()->findChildTag("a");
     EXPECT_EQ(*a->getAttributeNamed("HREF", false, true), "/x");
     EXPECT_EQ(*a->getAttributeNamed("ref", true), "/x");
@@ -38,7 +38,7 @@ TEST(HTMLNode, AttributeLookups) {
 }
 
 TEST(HTMLNode, FirstLevelAndDeepSearches) {
-    auto p = parse("<div id=r><p k=v>1</p><span><i k=v>2</i></span><p k=v>3</p></div><div k=v>4</div>");
+    auto p = parseHTMLNodes("<div id=r><p k=v>1</p><span><i k=v>2</i></span><p k=v>3</p></div><div k=v>4</div>");
     auto root = p->body()->findChildTag("div");
     EXPECT_EQ(root->findChildFromFirstLevelAttribute("k", "v", false)->allContents(), "3");  // the last one
     EXPECT_EQ(root->findChildrenWithAttribute("k", "v", false).size(), 3u);
@@ -50,7 +50,7 @@ TEST(HTMLNode, FirstLevelAndDeepSearches) {
 }
 
 TEST(HTMLNode, XPathStaysInsideTheNode) {
-    auto p = parse("<p id=a><a href=1>in</a></p><p id=b><a href=2>out</a></p>");
+    auto p = parseHTMLNodes("<p id=a><a href=1>in</a></p><p id=b><a href=2>out</a></p>");
     auto first = p->body()->findChildTag("p");
     auto links = first->nodesForXPath("//a");
     ASSERT_TRUE(links);
@@ -66,7 +66,7 @@ TEST(HTMLNode, XPathStaysInsideTheNode) {
 }
 
 TEST(HTMLNode, NodePathsOfTextChildren) {
-    auto p = parse("<p>a<b></b>c</p>");
+    auto p = parseHTMLNodes("<p>a<b></b>c</p>");
     auto para = p->body()->findChildTag("p");
     EXPECT_EQ(*para->nodeTextForIndex(1), "a");
     EXPECT_EQ(*para->nodeTextForIndex(2), "c");
@@ -75,19 +75,19 @@ TEST(HTMLNode, NodePathsOfTextChildren) {
 }
 
 TEST(HTMLNode, SerialisationOptions) {
-    auto p = parse("<div><br>x <span> y </span></div>");
+    auto p = parseHTMLNodes("<div><br>x <span> y </span></div>");
     auto div = p->body()->findChildTag("div");
     EXPECT_EQ(*div->findChildTag("br")->HTMLString(), "<br></br>");
     EXPECT_EQ(*div->findChildTag("br")->HTMLStringWithOptions(kHTMLNodeCompactEmptyElement), "<br/>");
     auto span = div->findChildTag("span");
     EXPECT_EQ(*span->firstChild()->HTMLString(), " y ");  // text keeps its blanks
     // Escaped markup stays escaped when written back.
-    auto q = parse("<p>&lt;script&gt;&#x3C;b&#x3E;</p>");
+    auto q = parseHTMLNodes("<p>&lt;script&gt;&#x3C;b&#x3E;</p>");
     EXPECT_EQ(*q->body()->findChildTag("p")->HTMLString(), "<p>&lt;script&gt;&lt;b&gt;</p>");
 }
 
 TEST(HTMLNode, TextWalkWithBlocksCallbacksAndCancel) {
-    auto p = parse("<div>a<p>b</p>c</div>");
+    auto p = parseHTMLNodes("<div>a<p>b</p>c</div>");
     auto div = p->body()->findChildTag("div");
     EXPECT_EQ(div->allTextContents(), "        ab\n        c");
     EXPECT_EQ(div->allTextContents(false), "ab\nc");
@@ -102,24 +102,24 @@ TEST(HTMLNode, TextWalkWithBlocksCallbacksAndCancel) {
     int calls = 0;
     auto cancelled = div->allTextContents(false, nullptr, [&] { return ++calls >= 3; }, nullptr);
     EXPECT_EQ(cancelled, "a");
-    auto leafDoc = parse("<div><i>q</i></div>");
+    auto leafDoc = parseHTMLNodes("<div><i>q</i></div>");
     auto leaf = leafDoc->body()->findChildTag("i");
     EXPECT_EQ(*leaf->onlyNodeContents(), " q ");
 }
 
 TEST(HTMLNode, RemovingNestedMatchesFreesEachOnce) {
-    auto p = parse("<section><div><div>x</div></div><div>y</div><em>z</em></section>");
+    auto p = parseHTMLNodes("<section><div><div>x</div></div><div>y</div><em>z</em></section>");
     auto s = p->body()->findChildTag("section");
     s->removeChildWithTags("div");
     EXPECT_EQ(*s->HTMLString(), "<section><em>z</em></section>");
-    auto q = parse("<div><p><span class=c>1</span></p><b>2</b><span>3</span></div>");
+    auto q = parseHTMLNodes("<div><p><span class=c>1</span></p><b>2</b><span>3</span></div>");
     auto d = q->body()->findChildTag("div");
     d->removeChildWithTags("span", "class");
     EXPECT_EQ(*d->HTMLString(), "<div><p></p><b>2</b><span>3</span></div>");
 }
 
 TEST(HTMLNode, RemoveByXPathStopsAtTheNodeItself) {
-    auto p = parse("<div><script>1</script><p><script>2</script></p></div>");
+    auto p = parseHTMLNodes("<div><script>1</script><p><script>2</script></p></div>");
     auto d = p->body()->findChildTag("div");
     d->removeNodesForXpath("//script");
     EXPECT_EQ(*d->HTMLString(), "<div><p></p></div>");
@@ -128,7 +128,7 @@ TEST(HTMLNode, RemoveByXPathStopsAtTheNodeItself) {
 }
 
 TEST(HTMLNode, EditingAttributesAndChildren) {
-    auto p = parse("<div class=old>t<b>b</b></div>");
+    auto p = parseHTMLNodes("<div class=old>t<b>b</b></div>");
     auto d = p->body()->findChildTag("div");
     d->addAttribute("class", "a&b");
     EXPECT_EQ(*d->getAttributeNamed("class"), "a&b");
@@ -153,7 +153,7 @@ TEST(HTMLNode, OwnedNodesAreFreedOnlyWhenParentless) {
         auto lone = HTMLNode::initWithName("video");
         EXPECT_FALSE(lone->htmlNodeIsNull());
     }  // freed here (checked by the address sanitizer build)
-    auto p = parse("<div></div>");
+    auto p = parseHTMLNodes("<div></div>");
     auto d = p->body()->findChildTag("div");
     {
         auto v = HTMLNode::initWithName("video");

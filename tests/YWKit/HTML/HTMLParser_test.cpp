@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "YWKit/HTML/HTMLParser.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 
 using namespace yw;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "foundation/value/Data.h"
 
 namespace lunvex::test {

@@ -340,7 +340,7 @@ DownloadResult download(const std::string& url, const std::optional<std::string>
     return *r;
 }
 
-std::string readAll(const std::string& path) {
+std::string readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -354,15 +354,15 @@ TEST_F(FacadeTest, DownloadNamingNumberedOrExact) {
     ASSERT_FALSE(one.error);
     ASSERT_FALSE(two.error);
     EXPECT_NE(one.fileURL, two.fileURL);
-    EXPECT_EQ(readAll(pathOfFileURL(one.fileURL)), "file-content");
-    EXPECT_EQ(readAll(pathOfFileURL(two.fileURL)), "file-content");
+    EXPECT_EQ(readWholeFile(pathOfFileURL(one.fileURL)), "file-content");
+    EXPECT_EQ(readWholeFile(pathOfFileURL(two.fileURL)), "file-content");
     EXPECT_EQ(fs::path(pathOfFileURL(one.fileURL)).parent_path(), fs::path(dir));
 
     auto three = download(server.url("/file.bin"), dir, std::string("exact.bin"), false, true);
     auto four = download(server.url("/file.bin"), dir, std::string("exact.bin"), false, true);
     EXPECT_EQ(three.fileURL, four.fileURL);
     EXPECT_EQ(pathOfFileURL(three.fileURL), dir + "/exact.bin");
-    EXPECT_EQ(readAll(pathOfFileURL(four.fileURL)), "file-content");
+    EXPECT_EQ(readWholeFile(pathOfFileURL(four.fileURL)), "file-content");
 
     // Preferring the suggested name takes the URL's last component.
     auto suggested = download(server.url("/file.bin"), dir, std::string("given.bin"), true, true);
@@ -378,7 +378,7 @@ TEST_F(FacadeTest, DownloadWithoutAnyNameUsesUUIDAndDefaultFolder) {
     EXPECT_TRUE(std::regex_match(p.filename().string(),
                                  std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
         << p;
-    EXPECT_EQ(readAll(p.string()), "root");
+    EXPECT_EQ(readWholeFile(p.string()), "root");
 }
 
 TEST_F(FacadeTest, ServerFileNamesStayInsideTheFolder) {
@@ -387,7 +387,7 @@ TEST_F(FacadeTest, ServerFileNamesStayInsideTheFolder) {
     ASSERT_FALSE(r.error);
     fs::path p = pathOfFileURL(r.fileURL);
     EXPECT_EQ(p.parent_path(), fs::path(dir));
-    EXPECT_EQ(readAll(p.string()), "evil");
+    EXPECT_EQ(readWholeFile(p.string()), "evil");
     EXPECT_FALSE(fs::exists(fs::path(dir).parent_path() / "escape.txt"));
     EXPECT_FALSE(fs::exists(fs::path(dir).parent_path().parent_path() / "escape.txt"));
 
@@ -451,7 +451,7 @@ TEST_F(FacadeTest, DownloadWithCallerDestinationAndResumeDataFallback) {
     EXPECT_FALSE(error);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->path(), target.string());
-    EXPECT_EQ(readAll(target.string()), "file-content");
+    EXPECT_EQ(readWholeFile(target.string()), "file-content");
     EXPECT_TRUE(waitFor([&] { return progressCalls > 0; }));
     EXPECT_FALSE(progressWrong);
     EXPECT_TRUE(waitFor([] { return QXAFNetworkCenter::AllTask().empty(); }));

@@ -17,7 +17,7 @@
 #include "YWKit/Network/QXHTTPRequest.h"
 #include "YWKit/Network/QXHTTPSessionManager.h"
 #include "YWKit/Network/QXHttpUserAgent.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "foundation/crypto/Gzip.h"
 #include "foundation/dispatch/RunLoop.h"
 #include "foundation/http/URLError.h"

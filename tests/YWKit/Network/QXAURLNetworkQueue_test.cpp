@@ -22,7 +22,7 @@ using yw::QXHTTPRequest;
 
 namespace {
 
-pf::URL url(const std::string& text) { return *pf::URL::parse(text); }
+pf::URL queueURL(const std::string& text) { return *pf::URL::parse(text); }
 
 // Paths /d/<ms> answer after that many milliseconds.
 void serveDelays(LoopbackServer& server, std::initializer_list<int> delays) {
@@ -67,7 +67,7 @@ struct Journal {
 };
 
 QXAURLBaseRequestPtr named(const std::string& name, const std::string& u, std::int64_t priority = 0) {
-    auto r = QXHTTPRequest::requestWithURL(url(u));
+    auto r = QXHTTPRequest::requestWithURL(queueURL(u));
     r->setUserFlag(pf::Value(name), name.empty() ? std::nullopt : std::optional<std::string>("name"));
     r->requestQueuePrioritizaton = priority;
     return r;

@@ -21,7 +21,7 @@ using namespace yw;
 
 namespace {
 
-pf::URL url(const std::string& text) { return *pf::URL::parse(text); }
+pf::URL sessionURL(const std::string& text) { return *pf::URL::parse(text); }
 
 LoopbackServer::Response text(std::string body, std::string type = "text/plain") {
     LoopbackServer::Response r;
@@ -69,7 +69,7 @@ struct Factory {
     }
 };
 
-struct Outcome {
+struct SessionOutcome {
     std::atomic<bool> done{false};
     HTTPResponsePtr response;
     pf::Value object;
@@ -85,8 +85,8 @@ protected:
     }
 
     // Runs the factory's task and waits for its completion hook.
-    std::shared_ptr<Outcome> run(Factory f) {
-        auto out = std::make_shared<Outcome>();
+    std::shared_ptr<SessionOutcome> run(Factory f) {
+        auto out = std::make_shared<SessionOutcome>();
         auto inner = f.hooks.completionHandler;
         f.hooks.completionHandler = [out, inner](const HTTPResponsePtr& r, const pf::Value& o,
                                                  const std::optional<pf::Error>& e) {
@@ -109,7 +109,7 @@ protected:
     std::shared_ptr<QXHTTPSessionManager> manager;
 };
 
-std::string bodyText(const Outcome& o) { return o.object.isData() ? o.object.asData().toString() : std::string(); }
+std::string bodyText(const SessionOutcome& o) { return o.object.isData() ? o.object.asData().toString() : std::string(); }
 
 // ---- the request the factory builds ------------------------------------------------
 
@@ -121,7 +121,7 @@ TEST_F(SessionManagerTest, CookieTextMergesWithTheListedCookieHeader) {
     } cases[] = {{"a=1", "b=2", "a=1;b=2"}, {"a=1;", "b=2", "a=1;b=2"}, {"a=1", std::nullopt, "a=1"}};
     for (const auto& c : cases) {
         Factory f;
-        f.URL = url("http://127.0.0.1/x");
+        f.URL = sessionURL("http://127.0.0.1/x");
         f.cookies = c.given;
         if (c.listed) f.headers = pf::Array{header("Cookie", *c.listed)};
         auto req = f.request(*manager);
@@ -132,7 +132,7 @@ TEST_F(SessionManagerTest, CookieTextMergesWithTheListedCookieHeader) {
 
 TEST_F(SessionManagerTest, ListedHeadersJoinExceptAgentLanguageAndCookie) {
     Factory f;
-    f.URL = url("http://127.0.0.1/x");
+    f.URL = sessionURL("http://127.0.0.1/x");
     f.headers = pf::Array{header("X-Tag", "one"), header("X-Tag", "two"), header("User-Agent", "first"),
                           header("User-Agent", "second"), pf::Value("not a dictionary")};
     auto req = f.request(*manager);
@@ -163,7 +163,7 @@ TEST_F(SessionManagerTest, AcceptEncodingFollowsTheCompressionFlag) {
     };
     for (const auto& c : cases) {
         Factory f;
-        f.URL = url("http://127.0.0.1/x");
+        f.URL = sessionURL("http://127.0.0.1/x");
         f.compressedResponse = c.allowed;
         if (c.given) f.headers = pf::Array{header("Accept-Encoding", *c.given)};
         auto req = f.request(*manager);
@@ -175,10 +175,10 @@ TEST_F(SessionManagerTest, AcceptEncodingFollowsTheCompressionFlag) {
 
 TEST_F(SessionManagerTest, GetParametersAreAppendedToTheQuery) {
     Factory f;
-    f.URL = url("http://127.0.0.1/p?x=0");
+    f.URL = sessionURL("http://127.0.0.1/p?x=0");
     f.parameters = pf::Value(pf::Dictionary{{"b", pf::Value(2)}, {"a", pf::Value(1)}});
     EXPECT_EQ(f.request(*manager)->url.absoluteString(), "http://127.0.0.1/p?x=0&a=1&b=2");
-    f.URL = url("http://127.0.0.1/p");
+    f.URL = sessionURL("http://127.0.0.1/p");
     EXPECT_EQ(f.request(*manager)->url.absoluteString(), "http://127.0.0.1/p?a=1&b=2");
     f.parameters = pf::Value();
     EXPECT_EQ(f.request(*manager)->url.absoluteString(), "http://127.0.0.1/p");
@@ -187,7 +187,7 @@ TEST_F(SessionManagerTest, GetParametersAreAppendedToTheQuery) {
 TEST_F(SessionManagerTest, PostWithoutParametersSendsAnEmptyForm) {
     Factory f;
     f.method = "POST";
-    f.URL = url("http://127.0.0.1/p");
+    f.URL = sessionURL("http://127.0.0.1/p");
     auto req = f.request(*manager);
     ASSERT_TRUE(req);
     EXPECT_TRUE(req->body.empty());
@@ -199,7 +199,7 @@ TEST_F(SessionManagerTest, PostWithoutParametersSendsAnEmptyForm) {
 
 TEST_F(SessionManagerTest, BasicAuthorizationWithoutPasswordEndsWithColon) {
     Factory f;
-    f.URL = url("http://127.0.0.1/p");
+    f.URL = sessionURL("http://127.0.0.1/p");
     f.user = "reader";
     EXPECT_EQ(f.request(*manager)->valueForHTTPHeaderField("Authorization"), "Basic cmVhZGVyOg==");  // "reader:"
     f.password = "pw";
@@ -210,14 +210,14 @@ TEST_F(SessionManagerTest, OnlyGetAndPostMakeTasks) {
     for (std::string method : {"PUT", "HEAD", "DELETE", "PATCH"}) {
         Factory f;
         f.method = method;
-        f.URL = url(server.url("/never"));
+        f.URL = sessionURL(server.url("/never"));
         EXPECT_FALSE(f.task(*manager)) << method;
     }
     Factory none;
     EXPECT_FALSE(none.task(*manager));
     Factory lowerCase;
     lowerCase.method = "get";
-    lowerCase.URL = url(server.url("/never"));
+    lowerCase.URL = sessionURL(server.url("/never"));
     EXPECT_TRUE(lowerCase.task(*manager));
     EXPECT_EQ(server.hits("/never"), 0);  // tasks are handed out suspended
 }
@@ -225,7 +225,7 @@ TEST_F(SessionManagerTest, OnlyGetAndPostMakeTasks) {
 TEST_F(SessionManagerTest, BodyCompressionIsSkippedWhenAlreadyGzip) {
     auto serializer = manager->qxrequestSerializer();
     ASSERT_TRUE(serializer);
-    pf::URLRequest req(url("http://127.0.0.1/"));
+    pf::URLRequest req(sessionURL("http://127.0.0.1/"));
     req.body = pf::Data(std::string(1000, 'a'));
     std::optional<pf::Error> error;
     serializer->compressRequest(req, &error);
@@ -233,7 +233,7 @@ TEST_F(SessionManagerTest, BodyCompressionIsSkippedWhenAlreadyGzip) {
     EXPECT_EQ(req.valueForHTTPHeaderField("Content-Encoding"), "gzip");
     EXPECT_LT(req.body.size(), 100u);
 
-    pf::URLRequest already(url("http://127.0.0.1/"));
+    pf::URLRequest already(sessionURL("http://127.0.0.1/"));
     already.body = pf::Data(std::string("plain"));
     already.setValue("GZIP", "Content-Encoding");
     serializer->compressRequest(already, &error);
@@ -245,7 +245,7 @@ TEST_F(SessionManagerTest, BodyCompressionIsSkippedWhenAlreadyGzip) {
 TEST_F(SessionManagerTest, GetReachesTheServerWithQueryAgentAndCookies) {
     server.handle("/get", [](const LoopbackServer::Request&) { return text("hello"); });
     Factory f;
-    f.URL = url(server.url("/get"));
+    f.URL = sessionURL(server.url("/get"));
     f.parameters = pf::Value(pf::Dictionary{{"q", pf::Value("a b")}});
     f.agent = "TestAgent/1";
     f.cookies = "k=v";
@@ -272,7 +272,7 @@ TEST_F(SessionManagerTest, PostSendsAFormBody) {
     server.handle("/form", [](const LoopbackServer::Request& r) { return text(r.body); });
     Factory f;
     f.method = "POST";
-    f.URL = url(server.url("/form"));
+    f.URL = sessionURL(server.url("/form"));
     f.parameters = pf::Value(pf::Dictionary{{"name", pf::Value("Ann & Bob")}, {"id", pf::Value(7)}});
     auto out = run(f);
     EXPECT_EQ(bodyText(*out), "id=7&name=Ann%20%26%20Bob");
@@ -287,7 +287,7 @@ TEST_F(SessionManagerTest, MultipartSendsListedPartsInOrderThenTheBodyHook) {
 
     Factory f;
     f.method = "POST";
-    f.URL = url(server.url("/upload"));
+    f.URL = sessionURL(server.url("/upload"));
     f.multipart = true;
     f.parts = pf::Array{
         pf::Value(pf::Dictionary{{"title", pf::Value("Hello")}}),
@@ -324,7 +324,7 @@ TEST_F(SessionManagerTest, MultipartWithoutPartsKeepsTheFormBody) {
     server.handle("/upload", [](const LoopbackServer::Request& r) { return text(r.body); });
     Factory f;
     f.method = "POST";
-    f.URL = url(server.url("/upload"));
+    f.URL = sessionURL(server.url("/upload"));
     f.multipart = true;
     f.parameters = pf::Value(pf::Dictionary{{"a", pf::Value(1)}});
     auto out = run(f);
@@ -335,7 +335,7 @@ TEST_F(SessionManagerTest, MultipartWithoutPartsKeepsTheFormBody) {
 TEST_F(SessionManagerTest, BasicCredentialsOpenAProtectedPath) {
     server.basicAuth("/private", "reader", "secret", "inside");
     Factory f;
-    f.URL = url(server.url("/private"));
+    f.URL = sessionURL(server.url("/private"));
     f.user = "reader";
     f.password = "secret";
     auto out = run(f);
@@ -350,7 +350,7 @@ TEST_F(SessionManagerTest, AuthorizationStaysWithItsOrigin) {
     server.redirect("/other", server.url("/final", "127.0.0.2"));
     for (std::string host : {"127.0.0.1", "127.0.0.2"}) {
         Factory f;
-        f.URL = url(server.url(host == "127.0.0.1" ? "/same" : "/other"));
+        f.URL = sessionURL(server.url(host == "127.0.0.1" ? "/same" : "/other"));
         f.user = "reader";
         f.password = "secret";
         auto out = run(f);
@@ -378,7 +378,7 @@ TEST_F(SessionManagerTest, TaskHooksWinOverSessionWideCallbacks) {
 
     // Without task hooks the session-wide ones decide: the redirect is refused.
     Factory plain;
-    plain.URL = url(server.url("/hop"));
+    plain.URL = sessionURL(server.url("/hop"));
     auto refused = run(plain);
     EXPECT_EQ(sessionRedirects.load(), 1);
     EXPECT_EQ(sessionResponses.load(), 1);
@@ -386,7 +386,7 @@ TEST_F(SessionManagerTest, TaskHooksWinOverSessionWideCallbacks) {
     EXPECT_EQ(refused->error->code, pf::URLErrorCancelled);
 
     Factory f;
-    f.URL = url(server.url("/hop"));
+    f.URL = sessionURL(server.url("/hop"));
     f.hooks.willRedirect = [&](pf::URLSession&, pf::URLSessionTask&, const pf::HTTPURLResponse&,
                                const pf::URLRequest& proposed) {
         ++taskRedirects;
@@ -416,7 +416,7 @@ TEST_F(SessionManagerTest, CompletionRunsOnThePrivateCompletionQueue) {
 
     std::atomic<pf::DispatchQueue*> dataQueue{nullptr};
     Factory f;
-    f.URL = url(server.url("/q"));
+    f.URL = sessionURL(server.url("/q"));
     f.hooks.didReceiveData = [&](pf::URLSession&, pf::URLSessionTask&, const pf::Data&) {
         dataQueue = pf::DispatchQueue::current();
     };
@@ -432,7 +432,7 @@ TEST_F(SessionManagerTest, RejectedStatusFailsWithBadServerResponse) {
         return r;
     });
     Factory f;
-    f.URL = url(server.url("/missing"));
+    f.URL = sessionURL(server.url("/missing"));
     auto out = run(f);
     ASSERT_TRUE(out->error);
     EXPECT_EQ(out->error->domain, kHTTPClientURLResponseSerializationErrorDomain);
@@ -448,7 +448,7 @@ TEST_F(SessionManagerTest, DestinationDecidesWhereCollectedDataGoes) {
     // No destination: the temporary file goes away, the data is the result.
     std::string seenTemporary;
     Factory none;
-    none.URL = url(server.url("/d"));
+    none.URL = sessionURL(server.url("/d"));
     none.hooks.destination = [&](pf::URLSession&, pf::URLSessionTask&, const pf::URL& temporary,
                                  const HTTPResponsePtr&) -> std::optional<pf::URL> {
         seenTemporary = temporary.path();
@@ -462,7 +462,7 @@ TEST_F(SessionManagerTest, DestinationDecidesWhereCollectedDataGoes) {
 
     // The temporary file itself: nothing is moved, the result is its URL.
     Factory same;
-    same.URL = url(server.url("/d"));
+    same.URL = sessionURL(server.url("/d"));
     same.hooks.destination = [](pf::URLSession&, pf::URLSessionTask&, const pf::URL& temporary,
                                 const HTTPResponsePtr&) -> std::optional<pf::URL> { return temporary; };
     out = run(same);
@@ -477,7 +477,7 @@ TEST_F(SessionManagerTest, DestinationDecidesWhereCollectedDataGoes) {
     // Another file: the data is moved there and both paths are attached.
     std::string target = (dir / "saved.txt").string();
     Factory other;
-    other.URL = url(server.url("/d"));
+    other.URL = sessionURL(server.url("/d"));
     other.hooks.destination = [&](pf::URLSession&, pf::URLSessionTask&, const pf::URL&,
                                   const HTTPResponsePtr&) -> std::optional<pf::URL> {
         return pf::URL::fileURLWithPath(target);
@@ -500,7 +500,7 @@ TEST_F(SessionManagerTest, EnabledDestinationMakesAGetADownload) {
     std::string target = (dir / "file.bin").string();
     std::atomic<std::int64_t> lastProgress{0};
     Factory f;
-    f.URL = url(server.url("/file"));
+    f.URL = sessionURL(server.url("/file"));
     f.enableDestination = true;
     f.hooks.destination = [&](pf::URLSession&, pf::URLSessionTask&, const pf::URL&,
                               const HTTPResponsePtr& response) -> std::optional<pf::URL> {
@@ -526,7 +526,7 @@ TEST_F(SessionManagerTest, FailedTaskCarriesItsCompletionInformation) {
     });
     std::atomic<bool> done{false};
     Factory f;
-    f.URL = url(server.url("/slow"));
+    f.URL = sessionURL(server.url("/slow"));
     f.timeout = 0.5;
     f.hooks.completionHandler = [&](const HTTPResponsePtr&, const pf::Value& object, const std::optional<pf::Error>& e) {
         EXPECT_TRUE(object.isNull());
@@ -547,7 +547,7 @@ TEST_F(SessionManagerTest, RedirectLoopOverPlainHTTPKeepsItsErrorAndCountsTheRed
     std::atomic<bool> done{false};
     std::optional<pf::Error> error;
     Factory f;
-    f.URL = url(server.url("/loop"));
+    f.URL = sessionURL(server.url("/loop"));
     f.hooks.completionHandler = [&](const HTTPResponsePtr&, const pf::Value&, const std::optional<pf::Error>& e) {
         error = e;
         done = true;
@@ -567,7 +567,7 @@ TEST_F(SessionManagerTest, ChallengeHookCredentialAnswersAndNoCredentialKeepsDef
     server.basicAuth("/guarded", "reader", "secret", "welcome");
     // Without a credential first: the session remembers accepted credentials afterwards.
     Factory refuse;
-    refuse.URL = url(server.url("/guarded"));
+    refuse.URL = sessionURL(server.url("/guarded"));
     refuse.hooks.authenticationChallenge = [](pf::URLSession&, pf::URLSessionTask&, const AuthenticationChallenge&,
                                               std::optional<Credential>&) {
         return ChallengeDisposition::PerformDefaultHandling;
@@ -580,7 +580,7 @@ TEST_F(SessionManagerTest, ChallengeHookCredentialAnswersAndNoCredentialKeepsDef
 
     std::atomic<int> asked{0};
     Factory f;
-    f.URL = url(server.url("/guarded"));
+    f.URL = sessionURL(server.url("/guarded"));
     f.hooks.authenticationChallenge = [&](pf::URLSession&, pf::URLSessionTask&, const AuthenticationChallenge& ch,
                                           std::optional<Credential>& credential) {
         ++asked;
@@ -602,7 +602,7 @@ TEST_F(SessionManagerTest, UploadProgressAndCompletionNotification) {
     std::atomic<std::int64_t> sent{0}, total{0};
     Factory f;
     f.method = "POST";
-    f.URL = url(server.url("/up"));
+    f.URL = sessionURL(server.url("/up"));
     f.multipart = true;
     f.parts = pf::Array{pf::Value(pf::Dictionary{{"big", pf::Value(pf::Data(std::string(200000, 'z')))}})};
     f.hooks.uploadProgress = [&](const ProgressPtr& p) {
@@ -637,7 +637,7 @@ TEST(SessionCacheTest, CacheHookThatGivesNothingKeepsTheResponseOutOfTheCache) {
     auto fetch = [&](const std::string& path, bool refuse) {
         std::atomic<bool> done{false};
         Factory f;
-        f.URL = url(server.url(path));
+        f.URL = sessionURL(server.url(path));
         f.cachePolicy = 0;
         if (refuse)
             f.hooks.willCacheResponse = [](pf::URLSession&, pf::URLSessionTask&, const pf::HTTPURLResponse&) {

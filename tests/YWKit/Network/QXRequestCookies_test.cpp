@@ -12,7 +12,7 @@ using yw::QXRequestCookies;
 
 namespace {
 
-QXCookie cookie(const std::string& name, const std::string& value, const std::string& domain,
+QXCookie makeCookie(const std::string& name, const std::string& value, const std::string& domain,
                 const std::string& path = "/") {
     QXCookie c;
     c.set(yw::kQXCookieName, name);
@@ -22,7 +22,7 @@ QXCookie cookie(const std::string& name, const std::string& value, const std::st
     return c;
 }
 
-std::optional<pf::URL> url(const std::string& text) { return pf::URL::parse(text); }
+std::optional<pf::URL> cookieURL(const std::string& text) { return pf::URL::parse(text); }
 
 std::vector<std::string> names(const std::optional<QXCookieList>& list) {
     std::vector<std::string> out;
@@ -75,13 +75,13 @@ TEST(QXRequestCookies, DomainMatchingTable) {
 }
 
 TEST(QXRequestCookies, SecureExpiryPathAndDeletedTable) {
-    auto withSecure = cookie("s", "1", "example.test");
+    auto withSecure = makeCookie("s", "1", "example.test");
     withSecure.set(yw::kQXCookieSecure, true);
-    auto expired = cookie("e", "1", "example.test");
+    auto expired = makeCookie("e", "1", "example.test");
     expired.set(yw::kQXCookieExpires, pf::Date::now().addingSeconds(-60));
-    auto fresh = cookie("f", "1", "example.test");
+    auto fresh = makeCookie("f", "1", "example.test");
     fresh.set(yw::kQXCookieExpires, pf::Date::now().addingSeconds(3600));
-    auto numericExpired = cookie("n", "1", "example.test");
+    auto numericExpired = makeCookie("n", "1", "example.test");
     numericExpired.set(yw::kQXCookieExpires, pf::Date::now().secondsSince1970 - 5);
     struct Case {
         QXCookie cookie;
@@ -93,29 +93,29 @@ TEST(QXRequestCookies, SecureExpiryPathAndDeletedTable) {
         {expired, "https://example.test/", false},
         {numericExpired, "https://example.test/", false},
         {fresh, "https://example.test/", true},
-        {cookie("p", "1", "example.test", "/docs"), "http://example.test/docs", true},
-        {cookie("p", "1", "example.test", "/docs"), "http://example.test/docs/a?x=1", true},
-        {cookie("p", "1", "example.test", "/docs"), "http://example.test/docsx", false},
-        {cookie("p", "1", "example.test", "/docs"), "http://example.test/", false},
-        {cookie("p", "1", "example.test", "/docs/"), "http://example.test/docs/a", true},
-        {cookie("d", "deleted", "example.test"), "http://example.test/", false},
-        {cookie("d", "DELETED", "example.test"), "http://example.test/", false},
-        {cookie("x", "1", ""), "http://example.test/", false},
+        {makeCookie("p", "1", "example.test", "/docs"), "http://example.test/docs", true},
+        {makeCookie("p", "1", "example.test", "/docs"), "http://example.test/docs/a?x=1", true},
+        {makeCookie("p", "1", "example.test", "/docs"), "http://example.test/docsx", false},
+        {makeCookie("p", "1", "example.test", "/docs"), "http://example.test/", false},
+        {makeCookie("p", "1", "example.test", "/docs/"), "http://example.test/docs/a", true},
+        {makeCookie("d", "deleted", "example.test"), "http://example.test/", false},
+        {makeCookie("d", "DELETED", "example.test"), "http://example.test/", false},
+        {makeCookie("x", "1", ""), "http://example.test/", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(QXRequestCookies::cookieApplies(c.cookie, *url(c.url)), c.applies)
+        EXPECT_EQ(QXRequestCookies::cookieApplies(c.cookie, *cookieURL(c.url)), c.applies)
             << c.cookie.get(yw::kQXCookieName).asString() << " " << c.url;
     }
 }
 
 TEST(QXRequestCookies, ValidCookiesFromListKeepOrderAndOnePerName) {
-    QXCookieList list = {cookie("a", "1", "example.test"), cookie("b", "2", ".example.test"),
-                         cookie("a", "3", "a.example.test"), cookie("c", "4", "notexample.test")};
-    EXPECT_EQ(names(QXRequestCookies::getURLRequestValidCookiesFrom(list, url("http://a.example.test/"))),
+    QXCookieList list = {makeCookie("a", "1", "example.test"), makeCookie("b", "2", ".example.test"),
+                         makeCookie("a", "3", "a.example.test"), makeCookie("c", "4", "notexample.test")};
+    EXPECT_EQ(names(QXRequestCookies::getURLRequestValidCookiesFrom(list, cookieURL("http://a.example.test/"))),
               (std::vector<std::string>{"a", "b"}));
-    EXPECT_FALSE(QXRequestCookies::getURLRequestValidCookiesFrom(list, url("http://other.test/")));
+    EXPECT_FALSE(QXRequestCookies::getURLRequestValidCookiesFrom(list, cookieURL("http://other.test/")));
     EXPECT_FALSE(QXRequestCookies::getURLRequestValidCookiesFrom(list, std::nullopt));
-    EXPECT_FALSE(QXRequestCookies::getURLRequestValidCookiesFrom(list, url("file:///tmp/x")));
+    EXPECT_FALSE(QXRequestCookies::getURLRequestValidCookiesFrom(list, cookieURL("file:///tmp/x")));
 }
 
 TEST(QXRequestCookies, SharedStoreCookiesAreSentAsText) {
@@ -123,9 +123,9 @@ TEST(QXRequestCookies, SharedStoreCookiesAreSentAsText) {
     std::string asked;
     cookies.sharedStore = [&](const std::string& absolute) {
         asked = absolute;
-        return QXCookieList{cookie("a", "1", "example.test"), cookie("b", "2", "example.test")};
+        return QXCookieList{makeCookie("a", "1", "example.test"), makeCookie("b", "2", "example.test")};
     };
-    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(url("http://example.test/p")), "a=1; b=2");
+    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(cookieURL("http://example.test/p")), "a=1; b=2");
     EXPECT_EQ(asked, "http://example.test/p");
     EXPECT_EQ(cookies.requestAllCookies.size(), 2u);
 }
@@ -133,9 +133,9 @@ TEST(QXRequestCookies, SharedStoreCookiesAreSentAsText) {
 TEST(QXRequestCookies, NoApplicableCookieGivesNothingAndEmptiesRecord) {
     QXRequestCookies cookies;
     cookies.settings.shouldHandleCookies = false;
-    cookies.requestAllCookies = {cookie("old", "1", "example.test")};
-    cookies.requestCookies = {cookie("a", "1", "other.test")};
-    EXPECT_FALSE(cookies.getURLRequestValidCookiesForUrl(url("http://example.test/")));
+    cookies.requestAllCookies = {makeCookie("old", "1", "example.test")};
+    cookies.requestCookies = {makeCookie("a", "1", "other.test")};
+    EXPECT_FALSE(cookies.getURLRequestValidCookiesForUrl(cookieURL("http://example.test/")));
     EXPECT_TRUE(cookies.requestAllCookies.empty());
 }
 
@@ -147,25 +147,25 @@ TEST(QXRequestCookies, FinalResponseCookiesServeLaterURLsWithoutTheStore) {
         storeAsked = true;
         return QXCookieList{};
     };
-    cookies.requestCookies = {cookie("mine", "1", "example.test")};
+    cookies.requestCookies = {makeCookie("mine", "1", "example.test")};
     cookies.resetRun();
-    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(url("http://example.test/")), "mine=1");
-    cookies.setFinalResponseCookies({cookie("sid", "9", ".example.test"), cookie("far", "1", "other.test")});
-    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(url("http://img.example.test/a.png")), "mine=1; sid=9");
+    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(cookieURL("http://example.test/")), "mine=1");
+    cookies.setFinalResponseCookies({makeCookie("sid", "9", ".example.test"), makeCookie("far", "1", "other.test")});
+    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(cookieURL("http://img.example.test/a.png")), "mine=1; sid=9");
     EXPECT_FALSE(storeAsked);
 }
 
 TEST(QXRequestCookies, RedirectChainCarriesRedirectCookies) {
     QXRequestCookies cookies;
     cookies.settings.redirctUseLatestCookie = true;
-    cookies.sharedStore = [](const std::string&) { return QXCookieList{cookie("store", "s", "example.test")}; };
+    cookies.sharedStore = [](const std::string&) { return QXCookieList{makeCookie("store", "s", "example.test")}; };
     cookies.resetRun();
     cookies.settings.needsRedirect = true;
-    cookies.collectRedirectCookies({}, {cookie("r1", "1", "example.test")});
-    cookies.collectRedirectCookies({}, {cookie("r2", "2", "example.test")});
-    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(url("http://example.test/final")), "r1=1; r2=2; store=s");
+    cookies.collectRedirectCookies({}, {makeCookie("r1", "1", "example.test")});
+    cookies.collectRedirectCookies({}, {makeCookie("r2", "2", "example.test")});
+    EXPECT_EQ(cookies.getURLRequestValidCookiesForUrl(cookieURL("http://example.test/final")), "r1=1; r2=2; store=s");
     cookies.settings.needsRedirect = false;
-    cookies.setFinalResponseCookies({cookie("fin", "f", "example.test")});
+    cookies.setFinalResponseCookies({makeCookie("fin", "f", "example.test")});
     EXPECT_EQ(names(cookies.responseCookies()), (std::vector<std::string>{"fin", "r1", "r2"}));
 
     cookies.settings.redirctUseLatestCookie = false;
@@ -176,7 +176,7 @@ TEST(QXRequestCookies, RedirectChainCarriesRedirectCookies) {
 
 TEST(QXRequestCookies, CookieInBothRedirectListsIsAppendedTwice) {
     QXRequestCookies cookies;
-    auto c = cookie("r", "1", "example.test");
+    auto c = makeCookie("r", "1", "example.test");
     cookies.collectRedirectCookies({c}, {c});
     EXPECT_EQ(cookies.redirctLatestCookies.size(), 2u);
     EXPECT_FALSE(QXRequestCookies::cookieText({}));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ChineseText.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "foundation/crypto/Gzip.h"
 #include "foundation/text/Utf16.h"
 

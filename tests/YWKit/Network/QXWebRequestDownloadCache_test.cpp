@@ -38,7 +38,7 @@ std::optional<pf::Dictionary> headerFile(const QXWebURLPtr& r) {
     return lunvex::test::readPlistDictionary(cache()->pathToStoreCachedResponseHeadersForRequest(r));
 }
 
-void writeFile(const std::string& path, const std::string& text) {
+void writeCacheFile(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -212,7 +212,7 @@ TEST(QXWebRequestDownloadCache, DownloadedFileIsCopiedToTheBodyPath) {
     auto r = answered(2);
     r->setResponseData(std::nullopt);
     std::string downloaded = (lunvex::test::makeTempDir("dl") / "file.bin").string();
-    writeFile(downloaded, "from disk");
+    writeCacheFile(downloaded, "from disk");
     r->setDestinationDownloadPath(downloaded);
     ASSERT_TRUE(cache()->storeResponseForRequest(r, 0));
     EXPECT_EQ(cache()->cachedResponseDataForRequest(r)->toString(), "from disk");
@@ -250,7 +250,7 @@ TEST(QXWebRequestDownloadCache, RecordNamesCannotLeaveTheStore) {
 TEST(QXWebRequestDownloadCache, StoragePathFailures) {
     auto dir = lunvex::test::makeTempDir("store");
     std::string blocker = (dir / "file").string();
-    writeFile(blocker, "x");
+    writeCacheFile(blocker, "x");
     auto c = QXWebRequestDownloadCache::init();
     std::optional<pf::Error> err;
     EXPECT_FALSE(c->setStoragePath(blocker, &err));
@@ -268,8 +268,8 @@ TEST(QXWebRequestDownloadCache, OfflineSizeCountedApart) {
     std::string store = QXWebRequestDownloadCache::PermanentCacheFolderPath();
     std::int64_t offlineBefore = 0;
     std::int64_t before = QXWebRequestDownloadCache::QXRequestCacheSizeAnd(&offlineBefore);
-    writeFile(store + "/news_offline/a/b/file", std::string(1000, 'o'));
-    writeFile(store + "/plain_domain/a/b/file", std::string(300, 'p'));
+    writeCacheFile(store + "/news_offline/a/b/file", std::string(1000, 'o'));
+    writeCacheFile(store + "/plain_domain/a/b/file", std::string(300, 'p'));
     std::int64_t offline = 0;
     std::int64_t total = QXWebRequestDownloadCache::QXRequestCacheSizeAnd(&offline);
     EXPECT_EQ(offline - offlineBefore, QXFileUtil::folderSizeAtPath3(store + "/news_offline"));
@@ -315,13 +315,13 @@ TEST(QXWebURLCacheQueue, StackOrder) {
 
 TEST(QXWebRequestDownloadCache, LaunchClearEmptiesTheSessionStoreOncePerProcess) {
     std::string session = QXWebRequestDownloadCache::SessionCacheFolderPath();
-    writeFile(session + "/d/u/i/first", "1");
+    writeCacheFile(session + "/d/u/i/first", "1");
     QXWebRequestDownloadCache::SetLuanchClearFlag(true);
     auto first = QXWebRequestDownloadCache::init();
     EXPECT_TRUE(first->mLuanchClearFlag());
     Syn_QXWebRequestDownloadCacheCallBack([] {});
     EXPECT_FALSE(fs::exists(session + "/d/u/i/first"));
-    writeFile(session + "/d/u/i/second", "2");
+    writeCacheFile(session + "/d/u/i/second", "2");
     auto second = QXWebRequestDownloadCache::init();
     Syn_QXWebRequestDownloadCacheCallBack([] {});
     EXPECT_TRUE(fs::exists(session + "/d/u/i/second"));

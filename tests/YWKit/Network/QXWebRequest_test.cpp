@@ -81,10 +81,10 @@ public:
     void webAllRequestFinished(const QXWebRequestPtr&) override { ++allDone; }
 };
 
-QXWebRequestDownloadCache::Ptr cache() { return QXWebRequestDownloadCache::shareDownloadCache(); }
+QXWebRequestDownloadCache::Ptr pageCache() { return QXWebRequestDownloadCache::shareDownloadCache(); }
 
 std::optional<pf::Dictionary> storedHeaders(const QXWebURLProtocolPtr& r) {
-    return lunvex::test::readPlistDictionary(cache()->pathToCachedResponseHeadersForRequest(r));
+    return lunvex::test::readPlistDictionary(pageCache()->pathToCachedResponseHeadersForRequest(r));
 }
 
 // Starts the page request and waits for its completion.
@@ -148,8 +148,8 @@ TEST(QXWebRequest, PageWithFiftySubResourcesRunsFourAtATimeAndIsServedFromTheCac
     EXPECT_EQ(rec->pageStarted, 1);
     EXPECT_EQ(record->responseStatusCode(), 200);
     EXPECT_EQ(record->responseWebType(), 1);
-    EXPECT_TRUE(cache()->canUseCachedDataForRequest(record));
-    EXPECT_EQ(cache()->cachedResponseDataForRequest(record)->toString(), "<html><body>page</body></html>");
+    EXPECT_TRUE(pageCache()->canUseCachedDataForRequest(record));
+    EXPECT_EQ(pageCache()->cachedResponseDataForRequest(record)->toString(), "<html><body>page</body></html>");
 
     pf::Array list;
     for (const auto& [path, body] : bodies) list.push_back(pf::Value(server.url(path)));
@@ -193,16 +193,16 @@ TEST(QXWebRequest, PageWithFiftySubResourcesRunsFourAtATimeAndIsServedFromTheCac
         SCOPED_TRACE(path);
         EXPECT_EQ(r->cacheDomain(), "pagedl");  // taken from the page's record
         EXPECT_EQ(r->responseStatusCode(), 200);
-        auto body = cache()->cachedResponseDataForRequest(r);
+        auto body = pageCache()->cachedResponseDataForRequest(r);
         ASSERT_TRUE(body);
         EXPECT_EQ(body->toString(), bodies[path]);
-        EXPECT_EQ(r->destinationDownloadPath(), cache()->pathToStoreCachedResponseDataForRequest(r));
+        EXPECT_EQ(r->destinationDownloadPath(), pageCache()->pathToStoreCachedResponseDataForRequest(r));
         auto headers = storedHeaders(r);
         ASSERT_TRUE(headers);
         EXPECT_EQ(headers->get(kQXCacheStatusCodeKey).integerValue(), 200);
         bool fresh = path != "/site/res/48.css" && path != "/site/res/49.css";
         EXPECT_EQ(headers->contains(kQXCacheExpiresKey), path != "/site/res/48.css");
-        EXPECT_EQ(cache()->canUseCachedDataForRequest(r), fresh);
+        EXPECT_EQ(pageCache()->canUseCachedDataForRequest(r), fresh);
         if (headers->contains(kQXCacheExpiresKey)) {
             double in = headers->get(kQXCacheExpiresKey).doubleValue() - pf::Date::now().secondsSince1970;
             if (path == "/site/res/49.css")
@@ -215,7 +215,7 @@ TEST(QXWebRequest, PageWithFiftySubResourcesRunsFourAtATimeAndIsServedFromTheCac
     }
     EXPECT_EQ(static_cast<int>(server.requests().size()), hitsBefore);
     // No half-received files are left in the item folder.
-    fs::path folder = fs::path(*cache()->pathToStoreCachedResponseDataForRequest(record)).parent_path();
+    fs::path folder = fs::path(*pageCache()->pathToStoreCachedResponseDataForRequest(record)).parent_path();
     for (const auto& e : fs::directory_iterator(folder))
         EXPECT_EQ(e.path().string().find(".download-"), std::string::npos) << e.path();
     page->setDelegate(nullptr);
@@ -238,7 +238,7 @@ TEST(QXWebRequest, NotFoundIsNotStoredAndKeepsWhatWasCached) {
     auto page = QXWebRequest::create(record);
     page->setDelegate(rec);
     ASSERT_TRUE(runPage(page, rec));
-    ASSERT_EQ(cache()->cachedResponseDataForRequest(record)->toString(), "good body");
+    ASSERT_EQ(pageCache()->cachedResponseDataForRequest(record)->toString(), "good body");
 
     status = 404;
     auto again = QXWebRequest::create(record);
@@ -246,7 +246,7 @@ TEST(QXWebRequest, NotFoundIsNotStoredAndKeepsWhatWasCached) {
     ASSERT_TRUE(runPage(again, rec));
     EXPECT_EQ(record->responseStatusCode(), 404);
     // The earlier good entry is still the cached one.
-    EXPECT_EQ(cache()->cachedResponseDataForRequest(record)->toString(), "good body");
+    EXPECT_EQ(pageCache()->cachedResponseDataForRequest(record)->toString(), "good body");
     EXPECT_EQ(storedHeaders(record)->get(kQXCacheStatusCodeKey).integerValue(), 200);
 
     // A 404 for a record with nothing stored leaves nothing behind.
@@ -256,8 +256,8 @@ TEST(QXWebRequest, NotFoundIsNotStoredAndKeepsWhatWasCached) {
     third->setDelegate(rec);
     ASSERT_TRUE(runPage(third, rec));
     EXPECT_EQ(fresh->responseStatusCode(), 404);
-    EXPECT_FALSE(cache()->pathToCachedResponseDataForRequest(fresh));
-    EXPECT_FALSE(cache()->pathToCachedResponseHeadersForRequest(fresh));
+    EXPECT_FALSE(pageCache()->pathToCachedResponseDataForRequest(fresh));
+    EXPECT_FALSE(pageCache()->pathToCachedResponseHeadersForRequest(fresh));
 }
 
 TEST(QXWebRequest, HostileCacheNamesCannotWriteOutsideTheStore) {
@@ -276,12 +276,12 @@ TEST(QXWebRequest, HostileCacheNamesCannotWriteOutsideTheStore) {
     page->setDelegate(rec);
     ASSERT_TRUE(runPage(page, rec));
     EXPECT_EQ(record->responseStatusCode(), 200);
-    auto body = cache()->pathToCachedResponseDataForRequest(record);
+    auto body = pageCache()->pathToCachedResponseDataForRequest(record);
     ASSERT_TRUE(body);
-    std::string store = fs::path(*cache()->permanentCacheFolderPath()).lexically_normal().string() + "/";
+    std::string store = fs::path(*pageCache()->permanentCacheFolderPath()).lexically_normal().string() + "/";
     EXPECT_EQ(fs::path(*body).lexically_normal().string().rfind(store, 0), 0u) << *body;
-    EXPECT_EQ(cache()->cachedResponseDataForRequest(record)->toString(), "plain");
-    fs::path root = fs::path(*cache()->storagePath());
+    EXPECT_EQ(pageCache()->cachedResponseDataForRequest(record)->toString(), "plain");
+    fs::path root = fs::path(*pageCache()->storagePath());
     EXPECT_FALSE(fs::exists(root / "etc"));
     EXPECT_FALSE(fs::exists(root.parent_path() / "etc"));
     EXPECT_FALSE(fs::exists(root.parent_path().parent_path() / "etc"));

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "TestSupport.h"
-#include "YWKit/Category/NS_Category/StringIndexExtensions.h"
+#include "YWKit/QXUtils/StringIndexExtensions.h"
 #include "YWKit/QXUtils/QXSystem.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/system/SystemInfo.h"

@@ -18,10 +18,10 @@ using yw::QXUtility;
 
 namespace {
 // Collects the log lines written while it lives.
-class LogCapture {
+class UtilityLogCapture {
 public:
-    LogCapture() : token_(pf::log::addSink([this](const std::string& m) { lines.push_back(m); })) {}
-    ~LogCapture() { pf::log::removeSink(token_); }
+    UtilityLogCapture() : token_(pf::log::addSink([this](const std::string& m) { lines.push_back(m); })) {}
+    ~UtilityLogCapture() { pf::log::removeSink(token_); }
     std::vector<std::string> lines;
 private:
     std::uint64_t token_;
@@ -63,7 +63,7 @@ TEST(QXUtility, UuidsAndRandoms) {
 TEST(QXUtility, FoldersAndFiles) {
     std::string d = lunvex::test::makeTempDir("u").string();
     std::ofstream(d + "/file") << "x";
-    LogCapture log;
+    UtilityLogCapture log;
     EXPECT_FALSE(QXUtility::CreaterFolder(d + "/file"));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Create " + d + "/file failed!"}));
     EXPECT_TRUE(QXUtility::CreaterFolder(d + "/a/b"));
@@ -101,7 +101,7 @@ TEST(QXUtility, Dates) {
 }
 
 TEST(QXLog, LineForm) {
-    LogCapture log;
+    UtilityLogCapture log;
     yw::QXLog::file("/src/deep/Reader.cpp", "load", 42, "feed %s has %d items", "news", 3);
     yw::QXLog::file("/src/deep/Reader.cpp", "load", 43, nullptr);
     yw::QXLog::Rfile("/src/deep/Reader.cpp", "load", 44, "silent");

@@ -18,7 +18,7 @@ using pf::Array;
 using pf::Value;
 
 namespace {
-Array strings(std::initializer_list<const char*> items) {
+Array stringArray(std::initializer_list<const char*> items) {
     Array out;
     for (const char* s : items) out.emplace_back(s);
     return out;
@@ -34,44 +34,44 @@ TEST(SYNMutableArray, AddingOperationsKeepElementsUnique) {
         Value answer;
     };
     const std::vector<Case> cases = {
-        {"addObject of a present element", strings({"a", "b"}),
-         [](SYNMutableArray& s) { s.addObject("a"); return Value(); }, strings({"a", "b"}), Value()},
-        {"push of a present element still answers true", strings({"a"}),
-         [](SYNMutableArray& s) { return Value(s.push("a")); }, strings({"a"}), Value(true)},
-        {"push of null answers false", strings({"a"}),
-         [](SYNMutableArray& s) { return Value(s.push(Value())); }, strings({"a"}), Value(false)},
-        {"pushArray drops present and repeated elements", strings({"a"}),
-         [](SYNMutableArray& s) { return Value(s.pushArray(strings({"b", "a", "b", "c"}))); },
-         strings({"a", "b", "c"}), Value(true)},
-        {"pushArray of nothing answers false", strings({"a"}),
-         [](SYNMutableArray& s) { return Value(s.pushArray({})); }, strings({"a"}), Value(false)},
-        {"pushToFront moves a present element", strings({"a", "b", "c"}),
-         [](SYNMutableArray& s) { return Value(s.pushToFront("c")); }, strings({"c", "a", "b"}), Value(true)},
-        {"pushToFront of the first element changes nothing", strings({"a", "b"}),
-         [](SYNMutableArray& s) { return Value(s.pushToFront("a")); }, strings({"a", "b"}), Value(true)},
-        {"pushArrayToFront [a,b] onto [b,c]", strings({"b", "c"}),
-         [](SYNMutableArray& s) { return Value(s.pushArrayToFront(strings({"a", "b"}))); },
-         strings({"a", "b", "c"}), Value(1)},
-        {"pushArrayToFront of nothing answers 0", strings({"b"}),
-         [](SYNMutableArray& s) { return Value(s.pushArrayToFront({})); }, strings({"b"}), Value(0)},
-        {"pushArrayToFront hands the list to the sort block", strings({"b", "c"}),
+        {"addObject of a present element", stringArray({"a", "b"}),
+         [](SYNMutableArray& s) { s.addObject("a"); return Value(); }, stringArray({"a", "b"}), Value()},
+        {"push of a present element still answers true", stringArray({"a"}),
+         [](SYNMutableArray& s) { return Value(s.push("a")); }, stringArray({"a"}), Value(true)},
+        {"push of null answers false", stringArray({"a"}),
+         [](SYNMutableArray& s) { return Value(s.push(Value())); }, stringArray({"a"}), Value(false)},
+        {"pushArray drops present and repeated elements", stringArray({"a"}),
+         [](SYNMutableArray& s) { return Value(s.pushArray(stringArray({"b", "a", "b", "c"}))); },
+         stringArray({"a", "b", "c"}), Value(true)},
+        {"pushArray of nothing answers false", stringArray({"a"}),
+         [](SYNMutableArray& s) { return Value(s.pushArray({})); }, stringArray({"a"}), Value(false)},
+        {"pushToFront moves a present element", stringArray({"a", "b", "c"}),
+         [](SYNMutableArray& s) { return Value(s.pushToFront("c")); }, stringArray({"c", "a", "b"}), Value(true)},
+        {"pushToFront of the first element changes nothing", stringArray({"a", "b"}),
+         [](SYNMutableArray& s) { return Value(s.pushToFront("a")); }, stringArray({"a", "b"}), Value(true)},
+        {"pushArrayToFront [a,b] onto [b,c]", stringArray({"b", "c"}),
+         [](SYNMutableArray& s) { return Value(s.pushArrayToFront(stringArray({"a", "b"}))); },
+         stringArray({"a", "b", "c"}), Value(1)},
+        {"pushArrayToFront of nothing answers 0", stringArray({"b"}),
+         [](SYNMutableArray& s) { return Value(s.pushArrayToFront({})); }, stringArray({"b"}), Value(0)},
+        {"pushArrayToFront hands the list to the sort block", stringArray({"b", "c"}),
          [](SYNMutableArray& s) {
-             return Value(s.pushArrayToFront(strings({"d", "a"}), [](Array& list) {
+             return Value(s.pushArrayToFront(stringArray({"d", "a"}), [](Array& list) {
                  std::sort(list.begin(), list.end(),
                            [](const Value& x, const Value& y) { return x.asString() < y.asString(); });
                  return list;
              }));
          },
-         strings({"a", "b", "c", "d"}), Value(2)},
-        {"a sort block answering nothing empties the list", strings({"b"}),
-         [](SYNMutableArray& s) { return Value(s.pushArrayToFront(strings({"a"}), [](Array&) { return Array(); })); },
+         stringArray({"a", "b", "c", "d"}), Value(2)},
+        {"a sort block answering nothing empties the list", stringArray({"b"}),
+         [](SYNMutableArray& s) { return Value(s.pushArrayToFront(stringArray({"a"}), [](Array&) { return Array(); })); },
          Array(), Value(1)},
         {"insertObject on an empty list appends whatever the index", Array(),
-         [](SYNMutableArray& s) { s.insertObject("x", 5); return Value(); }, strings({"x"}), Value()},
-        {"insertObject at the count changes nothing", strings({"a"}),
-         [](SYNMutableArray& s) { s.insertObject("x", 1); return Value(); }, strings({"a"}), Value()},
-        {"insertObject keeps no uniqueness", strings({"a"}),
-         [](SYNMutableArray& s) { s.insertObject("a", 0); return Value(); }, strings({"a", "a"}), Value()},
+         [](SYNMutableArray& s) { s.insertObject("x", 5); return Value(); }, stringArray({"x"}), Value()},
+        {"insertObject at the count changes nothing", stringArray({"a"}),
+         [](SYNMutableArray& s) { s.insertObject("x", 1); return Value(); }, stringArray({"a"}), Value()},
+        {"insertObject keeps no uniqueness", stringArray({"a"}),
+         [](SYNMutableArray& s) { s.insertObject("a", 0); return Value(); }, stringArray({"a", "a"}), Value()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,14 +82,14 @@ TEST(SYNMutableArray, AddingOperationsKeepElementsUnique) {
 }
 
 TEST(SYNMutableArray, ReadsAndPopsRespectBounds) {
-    auto s = SYNMutableArray::initWithArray(strings({"a", "b", "c", "d"}));
+    auto s = SYNMutableArray::initWithArray(stringArray({"a", "b", "c", "d"}));
     EXPECT_TRUE(s->objectAtIndex(4).isNull());
     EXPECT_EQ(s->objectAtIndex(3), Value("d"));
     EXPECT_EQ(s->indexOfObject("zz"), kQXNotFound);
     EXPECT_EQ(s->indexOfObject("c"), 2u);
     EXPECT_TRUE(s->getFrontList(0).empty());
     EXPECT_EQ(s->getFrontList(9), s->list());
-    EXPECT_EQ(s->prearePop(3, [](const Value& v) { return v.asString() != "b"; }), strings({"a", "c"}));
+    EXPECT_EQ(s->prearePop(3, [](const Value& v) { return v.asString() != "b"; }), stringArray({"a", "c"}));
     EXPECT_TRUE(s->prearePop(3, nullptr).empty());
 
     s->removeObjectAtIndex(4);
@@ -97,9 +97,9 @@ TEST(SYNMutableArray, ReadsAndPopsRespectBounds) {
     EXPECT_EQ(s->count(), 4u);
     EXPECT_FALSE(s->pop(0).has_value());
     EXPECT_FALSE(s->popFromIndex(4).has_value());
-    EXPECT_EQ(s->popFromIndex(2), strings({"c", "d"}));
+    EXPECT_EQ(s->popFromIndex(2), stringArray({"c", "d"}));
     EXPECT_EQ(s->pop(), Value("a"));
-    EXPECT_EQ(s->popFromEnd(9), strings({"b"}));
+    EXPECT_EQ(s->popFromEnd(9), stringArray({"b"}));
     EXPECT_EQ(s->count(), 0u);
     EXPECT_TRUE(s->pop().isNull());
     EXPECT_TRUE(s->firstObject().isNull());
@@ -115,7 +115,7 @@ TEST(SYNMutableArray, RemovalsAndTheChangeHook) {
     s->nosafe_addObject("b");
     s->nosafe_addObject("a");
     s->removeAllObjects([](const Value& v) { return v.asString() == "a"; });
-    EXPECT_EQ(s->list(), strings({"b"}));
+    EXPECT_EQ(s->list(), stringArray({"b"}));
     s->nosafe_insertObject("c", 0);
     s->nosafe_removeAllObjects();
     using P = std::pair<std::string, bool>;
@@ -173,21 +173,21 @@ TEST(SYNMutableArray, ConcurrentPopsHandOutEveryElementOnce) {
 }
 
 TEST(SYNMutableArray, ArchiveRoundTripKeepsOrderAndDuplicates) {
-    auto s = SYNMutableArray::initWithArray(strings({"x", "y", "x"}));
+    auto s = SYNMutableArray::initWithArray(stringArray({"x", "y", "x"}));
     pf::Data archive = pf::KeyedArchiver::archivedData(pf::ObjectPtr(s));
     ASSERT_FALSE(archive.empty());
     auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<SYNMutableArray>({"SYNMutableArray"}, archive);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->list(), strings({"x", "y", "x"}));
+    EXPECT_EQ(back->list(), stringArray({"x", "y", "x"}));
 
     // Loading data goes through pushArray, so the list comes back unique.
-    auto loaded = SYNMutableArray::initWithArray(strings({"old"}));
+    auto loaded = SYNMutableArray::initWithArray(stringArray({"old"}));
     loaded->loadKeyedArchiverData(s->keyedArchiverData());
-    EXPECT_EQ(loaded->list(), strings({"x", "y"}));
+    EXPECT_EQ(loaded->list(), stringArray({"x", "y"}));
     // Data that is no archive of a list changes nothing.
     loaded->loadKeyedArchiverData(pf::Data(std::string("not an archive")));
     loaded->loadKeyedArchiverData(pf::KeyedArchiver::archivedData(Value("text")));
-    EXPECT_EQ(loaded->list(), strings({"x", "y"}));
+    EXPECT_EQ(loaded->list(), stringArray({"x", "y"}));
 
     auto empty = SYNMutableArray::init();
     auto emptyBack = pf::KeyedUnarchiver::unarchivedObjectOfClass<SYNMutableArray>(
@@ -198,15 +198,15 @@ TEST(SYNMutableArray, ArchiveRoundTripKeepsOrderAndDuplicates) {
 
 TEST(SYNMutableArray, ArchiveFiles) {
     auto dir = lunvex::test::makeTempDir("syn");
-    auto s = SYNMutableArray::initWithArray(strings({"a", "b"}));
+    auto s = SYNMutableArray::initWithArray(stringArray({"a", "b"}));
     std::string path = (dir / "list.archive").string();
     ASSERT_TRUE(s->keyedArchiverToFile(path));
     EXPECT_FALSE(SYNMutableArray::init()->keyedArchiverToFile((dir / "missing" / "x").string()));
-    EXPECT_EQ(SYNMutableArray::LoadKeyedArchiverContentFile(path), strings({"a", "b"}));
+    EXPECT_EQ(SYNMutableArray::LoadKeyedArchiverContentFile(path), stringArray({"a", "b"}));
     EXPECT_FALSE(SYNMutableArray::LoadKeyedArchiverContentFile((dir / "none").string()).has_value());
     auto t = SYNMutableArray::init();
     t->loadKeyedArchiverFile(path);
-    EXPECT_EQ(t->list(), strings({"a", "b"}));
+    EXPECT_EQ(t->list(), stringArray({"a", "b"}));
 }
 
 TEST(SYNMutableContainers, QueuesAreLabelledAndPrivate) {

@@ -36,7 +36,7 @@ const CodingRegistration kTag("NestedArchiveTestTag", [](Coder& c) -> ObjectPtr 
 });
 
 // Archives a holder written by encode, then decodes it running read on the decoding coder.
-std::optional<Error> roundTrip(const std::function<void(Coder&)>& encode, const std::function<void(Coder&)>& read,
+std::optional<Error> nestedRoundTrip(const std::function<void(Coder&)>& encode, const std::function<void(Coder&)>& read,
                                ClassSet allowed = {"NestedArchiveTestHolder"}) {
     auto h = std::make_shared<Holder>();
     h->encode = encode;
@@ -60,7 +60,7 @@ std::optional<Error> roundTrip(const std::function<void(Coder&)>& encode, const 
 TEST(CoderNestedArchive, ListRoundTripsAsAMutableCopyInOrder) {
     Array list{Value("b"), Value(2), Value("b"), Value(Dictionary{{"z", Value(1)}, {"a", Value(2.5)}})};
     std::optional<Array> got, plain;
-    auto err = roundTrip([&](Coder& c) { yw::encodeArray(c, list, "list"); },
+    auto err = nestedRoundTrip([&](Coder& c) { yw::encodeArray(c, list, "list"); },
                          [&](Coder& c) {
                              got = yw::decodeMutableArrayForKey(c, "list");
                              plain = yw::decodeArrayForKey(c, "list");
@@ -95,7 +95,7 @@ TEST(CoderNestedArchive, StoredFormIsDataHoldingACompleteArchive) {
 
 TEST(CoderNestedArchive, NilListsAndDictionaries) {
     bool listRecorded = true;
-    auto err = roundTrip(
+    auto err = nestedRoundTrip(
         [&](Coder& c) {
             yw::encodeArray(c, std::nullopt, "list");
             listRecorded = yw::encodeMutableArray(c, std::nullopt, "list2");
@@ -120,7 +120,7 @@ TEST(CoderNestedArchive, ValuesNotStoredAsNestedArchivesReadAsNil) {
     std::optional<Array> direct, fromDict, fromEmpty, fromJunk;
     std::optional<Dictionary> fromList;
     std::optional<std::string> after;
-    auto err = roundTrip(
+    auto err = nestedRoundTrip(
         [&](Coder& c) {
             c.encodeArray(Array{Value(1)}, "direct");  // in place, not nested
             yw::encodeDictionary(c, Dictionary{{"k", Value(1)}}, "dict");
@@ -148,7 +148,7 @@ TEST(CoderNestedArchive, ValuesNotStoredAsNestedArchivesReadAsNil) {
 }
 
 TEST(CoderNestedArchive, SafeNumberAndStringReaders) {
-    auto err = roundTrip(
+    auto err = nestedRoundTrip(
         [&](Coder& c) {
             c.encodeInteger(5, "n");
             c.encodeDouble(1.5, "r");
@@ -175,7 +175,7 @@ TEST(CoderNestedArchive, ElementClassesFollowTheCallersAllowedClasses) {
     std::optional<Array> got;
     auto encode = [&](Coder& c) { yw::encodeArray(c, Array{Value(tag)}, "tags"); };
     auto read = [&](Coder& c) { got = yw::decodeArrayForKey(c, "tags"); };
-    EXPECT_FALSE(roundTrip(encode, read, {"NestedArchiveTestHolder", "NestedArchiveTestTag"}));
+    EXPECT_FALSE(nestedRoundTrip(encode, read, {"NestedArchiveTestHolder", "NestedArchiveTestTag"}));
     ASSERT_TRUE(got);
     ASSERT_EQ(got->size(), 1u);
     auto back = (*got)[0].asObjectOf<Tag>();
@@ -183,6 +183,6 @@ TEST(CoderNestedArchive, ElementClassesFollowTheCallersAllowedClasses) {
     EXPECT_EQ(back->name, "t");
     // Without the element's class the nested list is refused.
     got.reset();
-    EXPECT_FALSE(roundTrip(encode, read));
+    EXPECT_FALSE(nestedRoundTrip(encode, read));
     EXPECT_FALSE(got);
 }

@@ -1,7 +1,7 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
 
-#include "YWKit/Category/NS_Category/NSArray+QXICURegexEX.h"
+#include "YWKit/QXUtils/NSArray+QXICURegexEX.h"
 #include "YWKit/Category/NS_Category/NSString+QXICURegex.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "YWKit/QXUtils/QXICURegex.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "TestSupport.h"
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
 #include "YWKit/Utils/UCSD/USDHeader.h"
 #include "foundation/charset/Converter.h"
 
@@ -12,7 +12,7 @@ using namespace yw;
 using namespace std::string_literals;
 
 namespace {
-const std::string kTraditional =
+const std::string kTraditionalSample =
     "這是一個用於測試字元集偵測的中文頁面。我們希望它能夠被正確地識別和解碼。新聞、小說和論壇的頁面常常沒有聲明編碼。";
 }
 
@@ -30,10 +30,10 @@ TEST(USDResult, DerivedValues) {
 }
 
 TEST(USDHeader, DetectsAndHandsOutFindings) {
-    pf::Data big5(*pf::charset::encode(kTraditional, pf::kCFStringEncodingBig5));
+    pf::Data big5(*pf::charset::encode(kTraditionalSample, pf::kCFStringEncodingBig5));
     USDResult r = USDHeader::YWStringEncodingForData(big5);
     EXPECT_EQ(r.encoding, 0x80000A03u);
-    EXPECT_EQ(r.outString, kTraditional);
+    EXPECT_EQ(r.outString, kTraditionalSample);
     EXPECT_EQ(ucharset(big5), "big5");
     EXPECT_EQ(ucharsetCFStringEncoding(big5), 0x0A03u);
     EXPECT_EQ(ucharsetNSStringEncoding(big5), 0x80000A03u);
@@ -41,7 +41,7 @@ TEST(USDHeader, DetectsAndHandsOutFindings) {
     EXPECT_EQ(ucharsetBlock(big5, [&](const std::string&) { called = true; }), "big5");
     EXPECT_FALSE(called);
     bool lossy = true;
-    EXPECT_EQ(YWUSDUTF8String(big5, &lossy), kTraditional);
+    EXPECT_EQ(YWUSDUTF8String(big5, &lossy), kTraditionalSample);
     EXPECT_FALSE(lossy);
     int calls = 0;
     EXPECT_EQ(YWUSDUTF8Block(big5,
@@ -51,9 +51,9 @@ TEST(USDHeader, DetectsAndHandsOutFindings) {
                                  EXPECT_EQ(e, 0x80000A03u);
                                  EXPECT_EQ(name, "big5");
                              }),
-              kTraditional);
+              kTraditionalSample);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(YWUSDUTF8Block(big5, nullptr), kTraditional);
+    EXPECT_EQ(YWUSDUTF8Block(big5, nullptr), kTraditionalSample);
     pf::Data empty;
     EXPECT_EQ(ywusdResult(empty).encoding, 0u);
     EXPECT_EQ(ucharsetNSStringEncoding(empty), 0xFFFFFFFFu);
@@ -90,13 +90,13 @@ TEST(USDHeader, NameConversions) {
 TEST(USDHeader, StringConstructors) {
     auto dir = lunvex::test::makeTempDir("usd");
     auto path = (dir / "big5.txt").string();
-    std::ofstream(path, std::ios::binary) << *pf::charset::encode(kTraditional, pf::kCFStringEncodingBig5);
-    EXPECT_EQ(StringWithContentsOfFile(path, pf::kUTF8StringEncoding), kTraditional);
-    EXPECT_EQ(fileToYWUSDUTF8String(path), kTraditional);
+    std::ofstream(path, std::ios::binary) << *pf::charset::encode(kTraditionalSample, pf::kCFStringEncodingBig5);
+    EXPECT_EQ(StringWithContentsOfFile(path, pf::kUTF8StringEncoding), kTraditionalSample);
+    EXPECT_EQ(fileToYWUSDUTF8String(path), kTraditionalSample);
     std::optional<pf::Error> error;
     EXPECT_FALSE(StringWithContentsOfFile((dir / "missing").string(), 4, &error));
     EXPECT_FALSE(error);
     EXPECT_FALSE(ywusdResult((dir / "missing").string()));
-    EXPECT_EQ(StringWithData(pf::Data(*pf::charset::encode(kTraditional, pf::kCFStringEncodingBig5)), 4), kTraditional);
+    EXPECT_EQ(StringWithData(pf::Data(*pf::charset::encode(kTraditionalSample, pf::kCFStringEncodingBig5)), 4), kTraditionalSample);
     EXPECT_EQ(StringWithData(pf::Data("plain"s), 4), "plain");
 }

@@ -24,7 +24,7 @@ std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& object, const pf::ClassSe
     return back;
 }
 
-BTDBItemPtr item(std::int64_t rid, OptInt cateid = 1, OptInt gid = 2) {
+BTDBItemPtr recordItem(std::int64_t rid, OptInt cateid = 1, OptInt gid = 2) {
     auto i = std::make_shared<BTDBItem>();
     i->rid = rid;
     i->cateid = cateid;
@@ -92,18 +92,18 @@ TEST(QXECategory, ListRules) {
     QXECategory cat;
     cat.cateid = 1;
     cat.gid = 2;
-    cat.addItem(item(5000));
-    cat.addItem(item(5000));
+    cat.addItem(recordItem(5000));
+    cat.addItem(recordItem(5000));
     EXPECT_EQ(cat.count(), 1u);
     auto snapshot = cat.items();
-    EXPECT_FALSE(cat.tryAddItem(item(5001, std::nullopt)));
-    EXPECT_TRUE(cat.tryAddItem(item(5000)));
-    EXPECT_TRUE(cat.tryAddItem(item(5002)));
+    EXPECT_FALSE(cat.tryAddItem(recordItem(5001, std::nullopt)));
+    EXPECT_TRUE(cat.tryAddItem(recordItem(5000)));
+    EXPECT_TRUE(cat.tryAddItem(recordItem(5002)));
     EXPECT_EQ(cat.count(), 2u);
     EXPECT_EQ(snapshot.size(), 1u);
-    EXPECT_TRUE(cat.tryRemoveItem(item(6000)));
+    EXPECT_TRUE(cat.tryRemoveItem(recordItem(6000)));
     EXPECT_EQ(cat.count(), 2u);
-    EXPECT_FALSE(cat.tryAddItem(item(5003, 9, 2)));
+    EXPECT_FALSE(cat.tryAddItem(recordItem(5003, 9, 2)));
 
     auto first = std::make_shared<BTDBItem>();
     first->rid = 7;
@@ -134,7 +134,7 @@ TEST(QXECategory, ThreadsShareOneList) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&cat, t] {
             for (int i = 0; i < 200; ++i) {
-                cat.addItem(item(t * 1000 + i));
+                cat.addItem(recordItem(t * 1000 + i));
                 (void)cat.items();
             }
         });

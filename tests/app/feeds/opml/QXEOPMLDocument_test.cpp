@@ -11,7 +11,7 @@
 using namespace lunvex;
 
 namespace {
-std::string writeFile(const std::string& name, const std::string& bytes) {
+std::string writeOPMLFile(const std::string& name, const std::string& bytes) {
     auto path = (lunvex::test::makeTempDir("opml") / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
@@ -56,7 +56,7 @@ QXEOPMLDocumentPtr load(const std::string& xml, bool* ok = nullptr, std::optiona
 }  // namespace
 
 TEST(QXEOPMLDocument, SavedFileReadsBackWithSameFoldersAndFeeds) {
-    auto path = writeFile("export.opml", "");
+    auto path = writeOPMLFile("export.opml", "");
     auto out = QXEOPMLDocument::initWithFileURL(path);
     out->outlines = {
         feed("Top", "https://example.org/top.xml"),
@@ -139,7 +139,7 @@ TEST(QXEOPMLDocument, TitlesAndUrlsAreEscapedAndRoundTrip) {
 }
 
 TEST(QXEOPMLDocument, ExternalEntitiesAreNeitherLoadedNorExpanded) {
-    auto secret = writeFile("secret.txt", "SECRET-TOKEN");
+    auto secret = writeOPMLFile("secret.txt", "SECRET-TOKEN");
     const std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE opml [\n"
                             "<!ENTITY file SYSTEM \"file://" + secret + "\">\n"
                             "<!ENTITY net SYSTEM \"http://127.0.0.1:9/x\">\n"
@@ -147,7 +147,7 @@ TEST(QXEOPMLDocument, ExternalEntitiesAreNeitherLoadedNorExpanded) {
                             "<opml version=\"1.1\"><head><title>&file;&net;</title></head><body>"
                             "<outline text=\"x&file;\" title=\"t\"/><outline text=\"&net;\" title=\"net\"/>"
                             "</body></opml>";
-    auto path = writeFile("xxe.opml", xml);
+    auto path = writeOPMLFile("xxe.opml", xml);
     auto doc = QXEOPMLDocument::initWithFileURL(path);
     bool opened = false;
     doc->openWithCompletionHandler([&](bool ok) { opened = ok; });
@@ -269,7 +269,7 @@ TEST(QXEOPMLDocument, BrokenFilesFailWithAnErrorAndDoNotCrash) {
 
     std::optional<pf::Error> reported;
     bool finished = false;
-    auto bad = writeFile("bad.opml", std::string("\x01\x02\x03", 3));
+    auto bad = writeOPMLFile("bad.opml", std::string("\x01\x02\x03", 3));
     QXEOPMLUtils::OPMLUtilsParserOPMLFileUrl(bad, nullptr, [&](auto&, auto count, auto, auto&, auto& e, bool f) {
         reported = e;
         finished = f;
@@ -295,7 +295,7 @@ TEST(QXEOPMLDocument, NestingBeyondTheCapIsRefused) {
 }
 
 TEST(QXEOPMLUtils, ReportsEachTopLevelOutline) {
-    auto path = writeFile("u.opml", "<opml><body><outline text=\"F\"><outline text=\"G\"><outline text=\"H\"/></outline>"
+    auto path = writeOPMLFile("u.opml", "<opml><body><outline text=\"F\"><outline text=\"G\"><outline text=\"H\"/></outline>"
                                     "</outline><outline text=\"x\"/><outline text=\"\"/></body></opml>");
     std::vector<std::string> calls;
     std::vector<std::int64_t> depths;

@@ -6,27 +6,27 @@
 using namespace lunvex;
 
 namespace {
-RBOPMLItemPtr feed(const std::string& url) {
+RBOPMLItemPtr feedItem(const std::string& url) {
     return std::make_shared<RBOPMLItem>(pf::Dictionary{{"text", pf::Value(url)}, {"xmlUrl", pf::Value(url)}});
 }
-RBOPMLItemPtr folder(const std::optional<std::string>& title, std::vector<RBOPMLItemPtr> children) {
+RBOPMLItemPtr folderItem(const std::optional<std::string>& title, std::vector<RBOPMLItemPtr> children) {
     auto f = std::make_shared<RBOPMLItem>();
     if (title) f->attributes.set("title", pf::Value(*title));
     f->setChildren(children);
     return f;
 }
 // "A" for a feed, "F[...]" for a folder with its children, "?" for an untitled one.
-std::string shape(const RBOPMLItemPtr& i) {
+std::string shapeOf(const RBOPMLItemPtr& i) {
     if (auto s = i->feedSpecifier()) return *s->feedURL();
     std::string out = i->titleFromAttributes().value_or("?");
     if (!i->isFolder()) return out;
     out += "[";
-    for (const auto& c : i->children()) out += shape(c) + " ";
+    for (const auto& c : i->children()) out += shapeOf(c) + " ";
     return out + "]";
 }
-std::string shape(const std::vector<RBOPMLItemPtr>& list) {
+std::string shapeOf(const std::vector<RBOPMLItemPtr>& list) {
     std::string out;
-    for (const auto& i : list) out += shape(i) + " ";
+    for (const auto& i : list) out += shapeOf(i) + " ";
     return out;
 }
 }  // namespace
@@ -38,30 +38,30 @@ TEST(RBOPMLNormalizer, Cases) {
         const char* want;
     };
     const Case cases[] = {
-        {"top-level repeats removed", [] { return std::vector{feed("A"), feed("B"), feed("A")}; }, "A B "},
+        {"top-level repeats removed", [] { return std::vector{feedItem("A"), feedItem("B"), feedItem("A")}; }, "A B "},
         {"untitled folder dissolves into its titled parent",
-         [] { return std::vector{folder("F", {feed("A"), folder(std::nullopt, {feed("A"), feed("C")})})}; },
+         [] { return std::vector{folderItem("F", {feedItem("A"), folderItem(std::nullopt, {feedItem("A"), feedItem("C")})})}; },
          "F[A ?[A C ] C ] "},
         {"deep feeds gather in the top-level folder",
-         [] { return std::vector{folder("F", {folder("G", {folder("H", {feed("D")})})})}; },
+         [] { return std::vector{folderItem("F", {folderItem("G", {folderItem("H", {feedItem("D")})})})}; },
          "F[G[H[D ] ] D ] "},
         {"untitled top-level folder's items come first",
-         [] { return std::vector{feed("Z"), folder(std::nullopt, {feed("X"), feed("Y")}), feed("X")}; },
+         [] { return std::vector{feedItem("Z"), folderItem(std::nullopt, {feedItem("X"), feedItem("Y")}), feedItem("X")}; },
          "X Y Z X "},
         {"an empty title still counts as a title",
-         [] { return std::vector{folder("", {feed("A")}), feed("B")}; }, "[A ] B "},
+         [] { return std::vector{folderItem("", {feedItem("A")}), feedItem("B")}; }, "[A ] B "},
         {"items with neither feed nor title and no children vanish",
-         [] { return std::vector{folder(std::nullopt, {}), feed("A")}; }, "A "},
-        {"feed URLs compare case-sensitively", [] { return std::vector{feed("http://a/"), feed("HTTP://A/")}; },
+         [] { return std::vector{folderItem(std::nullopt, {}), feedItem("A")}; }, "A "},
+        {"feed URLs compare case-sensitively", [] { return std::vector{feedItem("http://a/"), feedItem("HTTP://A/")}; },
          "http://a/ HTTP://A/ "},
     };
-    for (const auto& c : cases) EXPECT_EQ(shape(RBOPMLNormalizer::normalizeFromItems(c.items())), c.want) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(shapeOf(RBOPMLNormalizer::normalizeFromItems(c.items())), c.want) << c.name;
 }
 
 TEST(RBOPMLNormalizer, FeedSpecifierNeedsANonEmptyXmlUrl) {
     auto withEmpty = std::make_shared<RBOPMLItem>(pf::Dictionary{{"title", pf::Value("t")}, {"xmlUrl", pf::Value("")}});
     EXPECT_FALSE(withEmpty->feedSpecifier());
-    auto folderOnly = folder("T", {feed("A")});
+    auto folderOnly = folderItem("T", {feedItem("A")});
     EXPECT_FALSE(folderOnly->feedSpecifier());
     EXPECT_TRUE(folderOnly->isFolder());
 

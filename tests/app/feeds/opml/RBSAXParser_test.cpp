@@ -14,7 +14,7 @@ using namespace lunvex;
 
 namespace {
 // Writes every event as text; character data is joined until the next tag.
-class Recorder : public RBSAXParserDelegate {
+class SAXRecorder : public RBSAXParserDelegate {
 public:
     std::string log, pending;
     std::string storeIn;  // element whose text is collected
@@ -73,8 +73,8 @@ public:
     }
 };
 
-std::string record(const std::string& xml, const std::vector<std::size_t>& cuts, Recorder* into = nullptr) {
-    auto rec = std::make_shared<Recorder>();
+std::string record(const std::string& xml, const std::vector<std::size_t>& cuts, SAXRecorder* into = nullptr) {
+    auto rec = std::make_shared<SAXRecorder>();
     if (into) rec->storeIn = into->storeIn;
     RBSAXParser parser(rec);
     std::size_t at = 0;
@@ -103,7 +103,7 @@ TEST(RBSAXParser, ChunksSplitAnywhereGiveTheSameEvents) {
 }
 
 TEST(RBSAXParser, CollectsTextOfOneElement) {
-    Recorder r;
+    SAXRecorder r;
     r.storeIn = "title";
     record("<opml><head><title> <![CDATA[A & <B>]]> </title><title>x<b>y</b>z</title></head></opml>", {}, &r);
     ASSERT_EQ(r.collected.size(), 2u);
@@ -169,7 +169,7 @@ TEST(RBSAXParser, MalformedInputNeverCrashes) {
     EXPECT_NO_FATAL_FAILURE(record(junk, {3, 7}));
 
     // Cancel before any data does nothing; after it, no more events.
-    auto rec = std::make_shared<Recorder>();
+    auto rec = std::make_shared<SAXRecorder>();
     RBSAXParser parser(rec);
     parser.cancel();
     parser.parseData(pf::Data(std::string("<a><b>")));

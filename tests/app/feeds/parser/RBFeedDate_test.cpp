@@ -20,13 +20,13 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Zones, RBFeedDateTest, ::testing::Values("Asia/Shanghai", "America/New_York"));
 
-struct Case {
+struct RBDateCase {
     const char* text;
     double expected;
 };
 
 TEST_P(RBFeedDateTest, ReadsBothFormsToTheSameInstantInEveryZone) {
-    const std::vector<Case> cases = {
+    const std::vector<RBDateCase> cases = {
         {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
         {"06 Nov 1994 08:49:37 GMT", 784111777},
         {"Sunday, 6 November 1994 08:49:37 UTC", 784111777},
@@ -50,7 +50,7 @@ TEST_P(RBFeedDateTest, ReadsBothFormsToTheSameInstantInEveryZone) {
         {"2003-12-13", 1071273600},
         {" \t\n2003-12-13T18:30:02Z", 1071340202},
     };
-    for (const Case& c : cases) {
+    for (const RBDateCase& c : cases) {
         SCOPED_TRACE(c.text);
         auto d = RBParseFeedDateString(std::string(c.text));
         ASSERT_TRUE(d.has_value());

@@ -1,4 +1,4 @@
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,4 @@
-#include "YWKit/Category/NS_Category/StringIndexExtensions.h"
+#include "YWKit/QXUtils/StringIndexExtensions.h"
 
 #include "foundation/text/Utf16.h"
 

@@ -1,4 +1,4 @@
-#include "YWKit/Category/NS_Category/NSArray+QXICURegexEX.h"
+#include "YWKit/QXUtils/NSArray+QXICURegexEX.h"
 
 namespace yw {
 

@@ -1,4 +1,4 @@
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
 
 #include "YWKit/Utils/UCSD/USDHeader.h"
 

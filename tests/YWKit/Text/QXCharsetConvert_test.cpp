@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "YWKit/Category/NS_Category/DataExtensions.h"
-#include "YWKit/Category/NS_Category/NSData+UCD.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Utils/UCSD/NSData+UCD.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "YWKit/QXUtils/QXEncoding.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/text/Utf16.h"

@@ -6,7 +6,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
-#include "YWKit/QXUtils/QXCharsetConvert.h"
+#include "YWKit/Text/QXCharsetConvert.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/text/Utf16.h"
 

@@ -1,4 +1,4 @@
-#include "YWKit/Category/NS_Category/NSRegularExpression+QXRegex.h"
+#include "YWKit/QXUtils/NSRegularExpression+QXRegex.h"
 
 #include <algorithm>
 

@@ -1,0 +1,25 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a test program holds a suite that no CTest test runs.
+# -DPROGRAM=<test program> -DSUITES=<registered suites, ;-separated>
+execute_process(COMMAND ${PROGRAM} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${rc})")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(missing)
+foreach(line ${lines})
+  # Suite lines start in column 0 and end with "."; parameterised and typed
+  # suites read "Prefix/Suite." or "Suite/0.".
+  if(line MATCHES "^([^ ].*)\\.$")
+    set(full "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "/[0-9]+$" "" full "${full}")
+    string(REGEX REPLACE "^.*/" "" suite "${full}")
+    if(NOT suite IN_LIST SUITES)
+      list(APPEND missing ${full})
+    endif()
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "suites no test runs: ${missing}")
+endif()
+message(STATUS "every suite of ${PROGRAM} is registered")

@@ -1,0 +1,28 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs one libFuzzer program from its committed corpus for LUNVEX_FUZZ_SECONDS
+# (default 30). New inputs go to a work folder in the build tree, crash inputs
+# beside it; a crash, a leak or a sanitizer report fails the test.
+# -DPROGRAM=<fuzzer> -DCORPUS=<committed corpus> -DWORK=<work folder>
+set(seconds $ENV{LUNVEX_FUZZ_SECONDS})
+if(NOT seconds)
+  set(seconds 30)
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/corpus)
+execute_process(
+  COMMAND ${PROGRAM} -max_total_time=${seconds} -timeout=25 -rss_limit_mb=2048 -max_len=65536
+          -print_final_stats=1 -artifact_prefix=${WORK}/ ${WORK}/corpus ${CORPUS}
+  RESULT_VARIABLE rc ERROR_VARIABLE log OUTPUT_VARIABLE out)
+# The last status line carries the coverage ("cov:") and feature counts.
+string(REGEX MATCHALL "#[0-9]+[^\n]*cov: [^\n]*" status "${log}")
+list(LENGTH status n)
+if(n GREATER 0)
+  math(EXPR last "${n} - 1")
+  list(GET status ${last} line)
+  get_filename_component(name ${PROGRAM} NAME)
+  message(STATUS "${name}: ${line}")
+endif()
+if(NOT rc EQUAL 0)
+  message("${log}")
+  message(FATAL_ERROR "fuzzer failed (${rc}); inputs in ${WORK}")
+endif()

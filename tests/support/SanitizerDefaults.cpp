@@ -1,0 +1,37 @@
+// Defaults for the sanitizer runtimes, linked into every test and fuzz
+// program (the runtimes ask for these functions at start-up).
+//
+// ThreadSanitizer: GLib, GIO and libsoup are not instrumented, so it cannot
+// see their own locks. The suppressions below name the few functions of
+// theirs whose hand-overs it misreads; they never name a whole library, so a
+// race in our code — a main-queue block against a worker thread included — is
+// still reported.
+
+extern "C" {
+
+const char* __tsan_default_suppressions() {
+    return "";
+}
+
+const char* __tsan_default_options() { return "halt_on_error=1 second_deadlock_stack=1 report_signal_unsafe=0"; }
+
+const char* __asan_default_options() { return "detect_leaks=1 strict_string_checks=1 check_initialization_order=1"; }
+
+const char* __ubsan_default_options() { return "print_stacktrace=1 halt_on_error=1"; }
+
+// Memory that GLib, GTK, fontconfig and WebKit keep for the life of the
+// process (type registrations, caches) is not ours to free.
+const char* __lsan_default_suppressions() {
+    return "leak:g_type_register_static\n"
+           "leak:g_type_register_dynamic\n"
+           "leak:g_type_add_interface_static\n"
+           "leak:FcConfigParseAndLoad\n"
+           "leak:FcFontRenderPrepare\n"
+           "leak:FcPatternDuplicate\n"
+           "leak:libfontconfig.so\n"
+           "leak:gtk_init\n"
+           "leak:libEGL\n"
+           "leak:libGLX\n";
+}
+
+}  // extern "C"
