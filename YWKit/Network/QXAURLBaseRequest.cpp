@@ -215,20 +215,19 @@ void QXAURLBaseRequest::setRequestCookies(QXCookieList cookies) {
 
 QXAURLNetworkQueuePtr QXAURLBaseRequest::queue() const {
     std::lock_guard lk(mutex_);
-    return queue_;
+    return queue_.lock();
 }
 
 void QXAURLBaseRequest::setQueue(QXAURLNetworkQueuePtr queue) {
-    QXAURLNetworkQueuePtr old;
     std::lock_guard lk(mutex_);
-    old.swap(queue_);
-    queue_ = std::move(queue);
+    queue_ = queue;
 }
 
 void QXAURLBaseRequest::clearQueueIf(const QXAURLNetworkQueue* queue) {
-    QXAURLNetworkQueuePtr old;  // released outside the lock
+    QXAURLNetworkQueuePtr current;  // released outside the lock
     std::lock_guard lk(mutex_);
-    if (queue_.get() == queue) old.swap(queue_);
+    current = queue_.lock();
+    if (current.get() == queue) queue_.reset();
 }
 
 // --- Identity ------------------------------------------------------------------------------

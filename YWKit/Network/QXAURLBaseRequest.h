@@ -406,7 +406,9 @@ private:
     std::condition_variable_any finishedCondition_;
 
     std::optional<pf::URL> url_;
-    QXAURLNetworkQueuePtr queue_;
+    // Weak: the queue holds its waiting requests, and a queue nobody keeps
+    // must not live on through them.
+    std::weak_ptr<QXAURLNetworkQueue> queue_;
     std::int64_t requestID_ = 0;
     bool allowInvalidCertificates_ = false;
     float requestTaskPriority_ = kQXURLSessionTaskPriorityDefault;

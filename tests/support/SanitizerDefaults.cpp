@@ -15,7 +15,13 @@ const char* __tsan_default_suppressions() {
 
 const char* __tsan_default_options() { return "halt_on_error=1 second_deadlock_stack=1 report_signal_unsafe=0"; }
 
-const char* __asan_default_options() { return "detect_leaks=1 strict_string_checks=1 check_initialization_order=1"; }
+// The platform library is static and linked into each kit library and the
+// program, so its globals exist once per module (the loader binds every use
+// to one of them). Same-sized duplicates are that; a size mismatch is still a
+// reported violation.
+const char* __asan_default_options() {
+    return "detect_leaks=1 strict_string_checks=1 check_initialization_order=1 detect_odr_violation=1";
+}
 
 const char* __ubsan_default_options() { return "print_stacktrace=1 halt_on_error=1"; }
 

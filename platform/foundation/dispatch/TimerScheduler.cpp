@@ -41,7 +41,10 @@ void TimerScheduler::loop() {
         }
         auto first = jobs_.begin();
         if (first->first > Clock::now()) {
-            wake_.wait_until(lk, first->first);
+            // A copy: cancel() may free the job's node while this waits, and
+            // the wait reads its deadline again on waking.
+            const Clock::time_point deadline = first->first;
+            wake_.wait_until(lk, deadline);
             continue;
         }
         Block fire = std::move(first->second.second);

@@ -22,9 +22,10 @@ public:
     Dictionary& operator=(Dictionary&&) noexcept;
     ~Dictionary();
 
-    std::size_t size() const { return entries_.size(); }
-    std::size_t count() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    // Defined where Value is complete: the entries hold values by value.
+    std::size_t size() const;
+    std::size_t count() const { return size(); }
+    bool empty() const;
 
     bool contains(const std::string& key) const { return find(key) != nullptr; }
     // The value under key, or nullptr.
@@ -35,20 +36,19 @@ public:
     // Replaces the value in place (keeping the key's position) or appends.
     void set(const std::string& key, Value value);
     bool remove(const std::string& key);
-    void clear() {
-        entries_.clear();
-        index_.clear();
-    }
+    void clear();
     // Creates a null entry when missing.
     Value& operator[](const std::string& key);
 
     std::vector<std::string> keys() const;
     std::vector<Value> values() const;
 
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+    const_iterator begin() const;
+    const_iterator end() const;
+    iterator begin();
+    iterator end();
 
     bool operator==(const Dictionary& other) const;  // order-insensitive, as dictionaries compare
 

@@ -208,6 +208,17 @@ Dictionary& Dictionary::operator=(const Dictionary&) = default;
 Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
 Dictionary::~Dictionary() = default;
 
+std::size_t Dictionary::size() const { return entries_.size(); }
+bool Dictionary::empty() const { return entries_.empty(); }
+void Dictionary::clear() {
+    entries_.clear();
+    index_.clear();
+}
+Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
+Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
+Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
+Dictionary::iterator Dictionary::end() { return entries_.end(); }
+
 void Dictionary::rebuildIndex() {
     index_.clear();
     if (entries_.size() < kIndexThreshold) return;

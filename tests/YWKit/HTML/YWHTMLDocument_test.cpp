@@ -63,7 +63,8 @@ TEST(YWHTMLDocument, KindsAndNavigation) {
     // The root's parent is the HTML document as a plain node.
     auto p = root->parent();
     ASSERT_TRUE(p);
-    EXPECT_EQ(typeid(*p), typeid(YWHTMLNode));
+    const YWHTMLNode& parentNode = *p;
+    EXPECT_EQ(typeid(parentNode), typeid(YWHTMLNode));
     // The parser puts a DTD before the root; the head's previous node is its parent.
     EXPECT_EQ(root->previousNode()->kind(), 8);
     EXPECT_TRUE(*d->head()->previousNode() == *root);

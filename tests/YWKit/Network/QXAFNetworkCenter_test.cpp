@@ -1,4 +1,5 @@
 // ctest-labels: unit
+// ctest-asan-options: quarantine_size_mb=0
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>

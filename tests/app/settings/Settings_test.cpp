@@ -85,7 +85,7 @@ TEST_F(SettingsStore, ReadRules) {
         {"offlineStyles", pf::Value(pf::Dictionary{{"ols_ccn", pf::Value(3)}})},
         {"listNoImage", pf::Value(true)},
         {"bdttsSpeed", pf::Value(9)},
-        {"autoCleanArticleOptionLastDate", pf::Value(pf::Date(1700000000.0))},
+        {"autoCleanArticleOptionLastDate", pf::Value(pf::Date{1700000000.0})},
         {"lastUpdateRssSourceDate", pf::Value(1700000001.5)},
     });
     auto s = Settings::set();
@@ -120,7 +120,7 @@ TEST_F(SettingsStore, ReadRules) {
         {"oLSConcurrencyNumber", pf::Value(3), "entry stored"},
         {"donwloadOnlyWiFi", pf::Value(), "always: missing gives nil"},
         {"lastUpdateRssSourceDate", pf::Value(1700000001.5), "number as stored"},
-        {"autoCleanArticleOptionLastDate", pf::Value(pf::Date(1700000000.0)), "date as stored"},
+        {"autoCleanArticleOptionLastDate", pf::Value(pf::Date{1700000000.0}), "date as stored"},
     };
     for (const auto& c : cases) {
         pf::Value got = s->valueForKey(c.key);
