@@ -1,0 +1,253 @@
+#pragma once
+// QXNewsManager: the news database. feeds.db holds the source tree (groups,
+// categories, sources, channels, aggregates, styles, key-values, avatars,
+// update records); data.db holds the articles, their bodies and offline
+// tasks. Each file has its own database queue; data.db also has a read-only
+// connection for the screens' queries, so a list never waits behind a save.
+//
+// The operations are spread over one file per concern (files and schema,
+// migrations, key-value/style/avatar tables, article save, article rows,
+// source-tree rows, channel rows, aggregates). Forms named ...InDB take the
+// database of a block already running on the right queue.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/feeds/model/BTDBRecords.h"
+#include "app/feeds/model/QXEAggregate.h"
+#include "app/feeds/model/QXECategory.h"
+#include "app/feeds/model/QXEItStyles.h"
+#include "app/feeds/model/QXEItemChannel.h"
+#include "app/feeds/model/QXEModel.h"
+#include "app/feeds/model/QXEModelContent.h"
+#include "foundation/defaults/UserDefaults.h"
+#include "foundation/sql/Database.h"
+
+namespace lunvex {
+
+class QXNewsSpotlight;
+
+// A position range of the new articles of one save.
+struct QXSaveRange {
+    std::uint64_t location = 0;
+    std::uint64_t length = 99999999;
+};
+
+// What a source tells the batch save.
+struct QXSaveSource {
+    OptInt rid;
+    bool isPVExpirableContentUrl = false;
+    bool isCheckUpdateContentItem = false;
+    bool isSubscribed = true;
+    bool isInnerNews = false;
+    bool enableSpotlight = true;
+};
+
+struct QXSaveCounters {
+    std::uint64_t save = 0, success = 0, failed = 0, exist = 0;
+};
+
+// Upsert callbacks (all optional).
+struct QXUpsertCallbacks {
+    std::function<void(pf::sql::ResultSet& row)> where;
+    std::function<bool(const pf::Dictionary& stored, const std::vector<std::string>& keys, pf::sql::Database& db)> fill;
+    std::function<void(pf::Dictionary& changes, pf::sql::Database& db)> update;
+    std::function<void(pf::Dictionary& values, pf::sql::Database& db)> insert;
+    std::function<void(std::int64_t rowId, pf::sql::Database& db)> insertEnd;
+};
+
+// A where entry: a value (equality) or value, operator, joiner.
+struct QXWhereEntry {
+    std::string column;
+    pf::Value value;
+    std::string op;      // "" means "="
+    std::string joiner;  // "" means "and"
+};
+
+class QXNewsManager : public QXENewsRecordStore, public std::enable_shared_from_this<QXNewsManager> {
+public:
+    using ReadyCallback = std::function<void(bool failed, bool ready, std::int64_t already)>;
+
+    // The one instance, opened on first use.
+    static std::shared_ptr<QXNewsManager> mg();
+    // Opens a manager of its own (tests; the instance of mg() is never reset).
+    // A manager of its own over the given defaults (tests; the instance of mg() is never reset).
+    static std::shared_ptr<QXNewsManager> makeForTesting(std::shared_ptr<pf::UserDefaults> defaults);
+    const std::shared_ptr<pf::UserDefaults>& defaults() const { return defaults_; }
+    ~QXNewsManager() override;
+
+    // --- files and queues ---
+    pf::sql::DatabaseQueuePtr queueDB();
+    pf::sql::DatabaseQueuePtr dataDB();
+    // The read-only connection of data.db for the screens' queries.
+    pf::sql::DatabaseQueuePtr dataReadDB();
+    std::string feedsFolder();
+    std::string getValidDBName(bool dataDB);
+    std::optional<std::string> lastValidDBName(bool dataDB);
+    void setLastValidDBName(const std::optional<std::string>& name, bool dataDB);
+    std::vector<std::string> badDBNames();
+    void addBadDBName(const std::optional<std::string>& name);
+    void removeBadDBName(const std::optional<std::string>& name);
+    std::string _dataDbPath();
+    std::string _sourceItemDbPath();
+    void resetFeedDB();
+    void resetFeedDataDB();
+    bool copyDBToDoc();
+    void delDBFromDoc();
+
+    // --- readiness ---
+    void readyLoading(ReadyCallback callback);
+    bool dbReadyFinished() const;
+    void _setUpdateKey(const std::optional<std::string>& key);
+    void private_initVersionUpdate();
+    void private_resetHistoryFeedDB();
+    void private_initUserGroup();
+    void private_initUserGroupAggregate();
+
+    // --- migrations ---
+    void backgroundUpdateDB(std::function<void(bool)> completion);
+
+    // --- key-values, styles, avatars ---
+    bool setMGKV(const std::string& key, const OptText& value);
+    OptText getMGKV(const std::string& key);
+    bool existMGKV(const std::string& key);
+    bool inner_existMGKV(const std::string& key, pf::sql::Database& db);
+    bool delMGKV(const std::string& key);
+    bool delMGKVPrefix(const std::string& prefix);
+    void setStyles(QXEItStyles& styles) override;
+    QXEItStylesPtr getStylesForKey(const std::string& sid) override;
+    QXEItStylesPtr getStylesForIdx(const OptInt& idx);
+    void delStyles(const QXEItStyles& styles);
+    std::optional<pf::Data> getAvatarImageFromSid(const std::string& sid);
+    // Encoded image bytes; over 100 KB they are scaled to at most 200x200 and
+    // re-encoded, and refused only when still too big.
+    bool saveAvatarImage(const std::optional<pf::Data>& image, const std::string& sid);
+
+    // --- generic upsert ---
+    std::int64_t _autoSetOrUpdateTable(const std::string& table, const pf::Dictionary& values,
+                                       const std::vector<std::string>& updateKeys,
+                                       const std::vector<QXWhereEntry>& where, const QXUpsertCallbacks& callbacks,
+                                       pf::sql::Database& db);
+    std::int64_t autoSetOrUpdateTable(const std::string& table, const pf::Dictionary& values,
+                                      const std::vector<std::string>& updateKeys,
+                                      const std::vector<QXWhereEntry>& where, const QXUpsertCallbacks& callbacks);
+
+    // --- generic row updates ---
+    bool updateTable(const std::string& table, const std::string& idKey, const pf::Value& idValue,
+                     const pf::Dictionary& info, pf::sql::Database& db);
+    bool updateQueueDBTable(const std::string& table, const std::string& idKey, const pf::Value& idValue,
+                            const pf::Dictionary& info);
+    bool updateDataDBTable(const std::string& table, const std::string& idKey, const pf::Value& idValue,
+                           const pf::Dictionary& info);
+    bool updateModel(const QXEModelPtr& model, const pf::Dictionary& info, pf::sql::Database& db);
+    bool updateModel(const QXEModelPtr& model, const pf::Dictionary& info);
+    // The columns a table has (names checked against them before any statement is built).
+    std::vector<std::string> tableColumns(const std::string& table, pf::sql::Database& db);
+
+    // --- articles: save ---
+    std::vector<QXEModelPtr> addRssNews(const std::vector<QXEModelPtr>& items, const QXSaveSource& source,
+                                        QXSaveRange range, bool shouldFillExist, QXSaveCounters* counters = nullptr);
+    std::int64_t _existRssItemCount(const OptInt& rid, pf::sql::Database& db);
+    OptText _lastModelUUIDRssItemRid(const OptInt& rid, pf::sql::Database& db);
+    bool _existRssModel(const QXEModelPtr& model, pf::sql::Database& db, bool shouldFillExist, bool rewriteUrl);
+    bool _insertRssModelAndContent(const QXEModelPtr& model, const QXSaveSource* source, pf::sql::Database& db);
+    bool private_insertItem(const QXEModelPtr& model, const std::string& table, const QXSaveSource* source,
+                            pf::sql::Database& db);
+    bool private_updateItem(const QXEModelPtr& model, const std::string& table, pf::sql::Database& db);
+    bool private_updateModeNid(const OptInt& nid, const pf::Dictionary& info, const std::string& table,
+                               pf::sql::Database& db);
+    static std::optional<std::string> reportTableForItemModelType(std::int64_t type);
+    static std::optional<std::string> reportTableForItem(const QXEModelPtr& model);
+
+    // --- article bodies ---
+    bool private_insertItemContent(QXEModelContent& content, const std::string& table, pf::sql::Database& db);
+    bool _updateOrInsertContentItemToDB(QXEModelContent& content, bool overrideExContent, pf::sql::Database& db);
+    std::optional<pf::Data> getOrginalDataFromModelContentId(const OptInt& contentId);
+    OptText getContentStringFromModelContentId(const OptInt& contentId);
+
+    // --- article map and row conversion ---
+    QXEModelPtr private_itemForQueryResult(const pf::sql::ResultSet& rs);
+    QXEModelPtr getModeFromMemeory(const OptInt& nid);
+    void setModeToMemeory(const QXEModelPtr& model);
+    void _privateSynModeMapTable(const std::function<void(std::map<std::int64_t, std::weak_ptr<QXEModel>>&)>& block);
+    QXEModelPtr modeFromModelNid(const OptInt& nid);
+    static std::string modelSqlForWhere(const std::string& where);
+
+    // --- source tree ---
+    bool existGroupForId(const OptInt& gid);
+    bool existCategoryForId(const OptInt& cateid);
+    bool existItemForId(const OptInt& rid);
+    bool validItemForId(const OptInt& rid);
+    bool synGroupToDB(BTDBGroup& group);
+    bool synCatetoryToDB(BTDBCategory& category);
+    std::int64_t synItemToDB(BTDBItem& item);
+    void synItemFromDB(BTDBItem& item);
+    BTDBGroupPtr createGroupName(const std::string& name, std::int64_t conf);
+    std::shared_ptr<QXECategory> createCategoryName(const std::string& name, const OptInt& gid, std::int64_t conf);
+    bool synItemRID(const OptInt& rid, const pf::Dictionary& info);
+    bool synItem(BTDBItem& item, const pf::Dictionary& info);
+    bool removeItem(const OptInt& rid);
+    bool _removeItem(bool force, const OptInt& rid, pf::sql::Database& db);
+    bool removeAndCleanItemObject(BTDBItem& item);
+    std::vector<BTDBItemPtr> userItems();
+
+    // --- channels ---
+    bool synChannelToDB(QXEItemChannel& channel);
+    QXEItemChannelPtr getChannelFromDB(const OptInt& rid, const OptText& guid = std::nullopt);
+
+    // --- aggregates ---
+    bool synAggregateToDB(const QXEAggregatePtr& aggregate) override;
+    std::vector<QXEAggregatePtr> userAggregates();
+    QXEAggregatePtr innerNewsAggregate();
+
+    // --- state (plain flags, as the start-up, repair and migration code sets them) ---
+    std::atomic<bool> dbInitFlag{false}, dataDBInitFlag{false};
+    std::atomic<bool> feedDBBad{false}, feeddataDBBad{false};
+    std::atomic<bool> feedDBReady{true}, feedDataDBReady{true};
+    std::atomic<bool> needUpdateDataBase{false}, isUpdatingDataBase{false};
+    std::atomic<bool> dataDBRebuild{false}, istrimDB{false}, exporting{false};
+    pf::Dictionary updateDataBaseInfo() const;
+    std::shared_ptr<BTDBGroup> userGP;
+    std::shared_ptr<QXECategory> userCATE;
+    std::shared_ptr<QXNewsSpotlight> spotlight() const { return spotlight_; }
+
+private:
+    explicit QXNewsManager(std::shared_ptr<pf::UserDefaults> defaults);
+    void init();
+    std::shared_ptr<pf::UserDefaults> defaults_;
+    pf::sql::DatabaseQueuePtr openFeedsDB();
+    pf::sql::DatabaseQueuePtr openDataDB();
+    void setupFeedsDB(pf::sql::Database& db);
+    void setupDataDB(pf::sql::Database& db);
+public:
+    static std::string _sqlTableDataNews(const std::string& table);
+    bool _create_indexs_at_content_table(pf::sql::Database& db);
+private:
+    bool moveAsideDamaged(const std::string& path);
+    void runMigrationSteps();
+    bool updateFlag(const std::string& key);
+    void addToSpotlight(const QXEModelPtr& model);
+    std::int64_t assignId(pf::sql::Database& db, const char* maxSql, std::int64_t base, std::int64_t userLimit,
+                          bool isUser);
+
+    mutable std::recursive_mutex stateMutex_;
+    std::mutex dbInitLocker_;
+    pf::sql::DatabaseQueuePtr queueDB_, dataDB_, dataReadDB_;
+    pf::Dictionary updateDataBaseInfo_;
+    ReadyCallback readyDBBlock_;
+    std::mutex mapLocker_;
+    std::map<std::int64_t, std::weak_ptr<QXEModel>> modeMapTable_;
+    std::vector<QXEAggregatePtr> userAggregateArray_;
+    QXEAggregatePtr innerNewsAggregate_;
+    std::shared_ptr<QXNewsSpotlight> spotlight_;
+    std::map<std::string, std::vector<std::string>> columnCache_;
+    std::mutex columnCacheMutex_;
+};
+
+}  // namespace lunvex

@@ -1,0 +1,546 @@
+// Source-tree rows (groups, categories, sources), their removal, channel rows
+// and the aggregates, all in feeds.db.
+#include "app/feeds/newsdb/QXNewsManager.h"
+
+#include "foundation/log/Log.h"
+
+namespace lunvex {
+
+namespace news_tree_detail {
+
+pf::Value num(std::int64_t v) { return pf::Value(static_cast<long long>(v)); }
+
+std::vector<QXWhereEntry> equal(std::initializer_list<std::pair<const char*, pf::Value>> entries) {
+    std::vector<QXWhereEntry> out;
+    for (const auto& [c, v] : entries) out.push_back(QXWhereEntry{c, v, "", ""});
+    return out;
+}
+
+bool countAbove0(pf::sql::Database& db, const char* sql, const pf::sql::Params& params) {
+    auto n = db.longForQuery(sql, params);
+    return n && *n > 0;
+}
+
+// The order of a new group (in the table) or category (in its group).
+std::int64_t nextOrder(pf::sql::Database& db, const char* countSql, const char* maxSql, const pf::sql::Params& params) {
+    auto c = db.longForQuery(countSql, params).value_or(0);
+    if (c <= 0) return 0;
+    auto m = db.longForQuery(maxSql, params);
+    std::int64_t n = m.value_or(-1);
+    return n >= 0 ? n + 1 : c;
+}
+
+}  // namespace news_tree_detail
+
+std::int64_t QXNewsManager::assignId(pf::sql::Database& db, const char* maxSql, std::int64_t base,
+                                     std::int64_t userLimit, bool isUser) {
+    std::int64_t m = db.longForQuery(maxSql).value_or(0);
+    if (m <= 0) return base;
+    if (m <= userLimit && isUser) return base;
+    return m + 1;
+}
+
+bool QXNewsManager::existGroupForId(const OptInt& gid) {
+    auto q = queueDB();
+    if (!gid || !q) return false;
+    bool ok = false;
+    q->inDatabase([&](pf::sql::Database& db) {
+        ok = news_tree_detail::countAbove0(db, "select count(*) from mg_group_tb where gid=?", {*gid});
+    });
+    return ok;
+}
+
+bool QXNewsManager::existCategoryForId(const OptInt& cateid) {
+    auto q = queueDB();
+    if (!cateid || !q) return false;
+    bool ok = false;
+    q->inDatabase([&](pf::sql::Database& db) {
+        ok = news_tree_detail::countAbove0(db, "select count(*) from mg_category_tb where cateid=?", {*cateid});
+    });
+    return ok;
+}
+
+bool QXNewsManager::existItemForId(const OptInt& rid) {
+    auto q = queueDB();
+    if (!rid || !q) return false;
+    bool ok = false;
+    q->inDatabase([&](pf::sql::Database& db) {
+        ok = news_tree_detail::countAbove0(db, "select count(*) from mg_item_tb where rid=?", {*rid});
+    });
+    return ok;
+}
+
+bool QXNewsManager::validItemForId(const OptInt& rid) {
+    auto q = queueDB();
+    if (!rid || !q) return false;
+    bool ok = false;
+    q->inDatabase([&](pf::sql::Database& db) {
+        ok = news_tree_detail::countAbove0(db, "select count(*) from mg_item_tb where rid=? and del=0 ", {*rid});
+    });
+    return ok;
+}
+
+bool QXNewsManager::synGroupToDB(BTDBGroup& g) {
+    if (!g.name) return false;
+    auto q = queueDB();
+    if (!q) return false;
+    double now = pf::Date::now().secondsSince1970;
+    auto values = g._updateDBKV();
+    auto keys = g._updateKeysFromDB();
+    auto where = g.gid ? news_tree_detail::equal({{"gid", news_tree_detail::num(*g.gid)}})
+                       : news_tree_detail::equal({{"name", pf::Value(*g.name)}});
+    OptInt newGid, newOrder;
+    QXUpsertCallbacks cb;
+    cb.fill = [&](const pf::Dictionary& stored, const std::vector<std::string>&, pf::sql::Database&) {
+        return g._fillValueFromResultSet(stored);
+    };
+    cb.update = [&](pf::Dictionary& changes, pf::sql::Database&) {
+        if (!changes.contains("udate")) changes.set("udate", now);
+    };
+    cb.insert = [&](pf::Dictionary& v, pf::sql::Database& db) {
+        if (!v.contains("cdate")) v.set("cdate", now);
+        if (!v.contains("gid")) {
+            newGid = assignId(db, "select max(gid) from mg_group_tb", 1000, 999, g.defaultConfig() == 1);
+            v.set("gid", news_tree_detail::num(*newGid));
+        }
+        if (!v.contains("orderby")) {
+            newOrder = news_tree_detail::nextOrder(db, "select count(*) from mg_group_tb",
+                                                   "select max(orderby) from mg_group_tb", {});
+            v.set("orderby", news_tree_detail::num(*newOrder));
+        }
+    };
+    cb.insertEnd = [&](std::int64_t rowId, pf::sql::Database&) { g.idx = rowId; };
+    std::int64_t r = -1;
+    q->inDatabase([&](pf::sql::Database& db) { r = _autoSetOrUpdateTable("mg_group_tb", values, keys, where, cb, db); });
+    if (r == 2) {
+        g.cdate = now;
+        if (newGid) g.gid = newGid;
+        if (newOrder) g.orderby = newOrder;
+    } else if (r == 1) {
+        g.udate = now;
+    }
+    return r >= 0;
+}
+
+bool QXNewsManager::synCatetoryToDB(BTDBCategory& c) {
+    if (!c.name) {
+        pf::log::write("分类名称为nil");
+        return false;
+    }
+    if (!c.gid || *c.gid < 0) {
+        pf::log::write("分类组id为nil");
+        return false;
+    }
+    auto q = queueDB();
+    if (!q) return false;
+    double now = pf::Date::now().secondsSince1970;
+    auto values = c._updateDBKV();
+    auto keys = c._updateKeysFromDB();
+    auto where = c.cateid ? news_tree_detail::equal({{"cateid", news_tree_detail::num(*c.cateid)},
+                                                     {"gid", news_tree_detail::num(*c.gid)}})
+                          : news_tree_detail::equal({{"name", pf::Value(*c.name)}, {"gid", news_tree_detail::num(*c.gid)}});
+    OptInt newId, newOrder;
+    QXUpsertCallbacks cb;
+    cb.fill = [&](const pf::Dictionary& stored, const std::vector<std::string>&, pf::sql::Database&) {
+        return c._fillValueFromResultSet(stored);
+    };
+    cb.update = [&](pf::Dictionary& changes, pf::sql::Database&) {
+        if (!changes.contains("udate")) changes.set("udate", now);
+    };
+    cb.insert = [&](pf::Dictionary& v, pf::sql::Database& db) {
+        if (!v.contains("cateval")) v.set("cateval", *c.name);
+        if (!v.contains("cdate")) v.set("cdate", now);
+        if (!v.contains("cateid")) {
+            newId = assignId(db, "select max(cateid) from mg_category_tb", 1000, 999, c.defaultConfig() == 1);
+            v.set("cateid", news_tree_detail::num(*newId));
+        }
+        if (!v.contains("orderby")) {
+            newOrder = news_tree_detail::nextOrder(db, "select count(*) from mg_category_tb where  gid=? ",
+                                                   "select max(orderby) from mg_category_tb where gid=? ", {*c.gid});
+            v.set("orderby", news_tree_detail::num(*newOrder));
+        }
+    };
+    cb.insertEnd = [&](std::int64_t rowId, pf::sql::Database&) { c.idx = rowId; };
+    std::int64_t r = -1;
+    q->inDatabase([&](pf::sql::Database& db) { r = _autoSetOrUpdateTable("mg_category_tb", values, keys, where, cb, db); });
+    if (r == 2) {
+        c.cdate = now;
+        if (newId) c.cateid = newId;
+        if (newOrder) c.orderby = newOrder;
+        if (!c.cateval) c.cateval = c.name;
+    } else if (r == 1) {
+        c.udate = now;
+    }
+    return r >= 0;
+}
+
+std::int64_t QXNewsManager::synItemToDB(BTDBItem& item) {
+    if (!item.gid || *item.gid < 0) {
+        pf::log::write("组id为nil");
+        return -1;
+    }
+    if (!item.cateid || *item.cateid < 0) {
+        pf::log::write("分类id为nil");
+        return -1;
+    }
+    auto q = queueDB();
+    if (!q) return -1;
+    double now = pf::Date::now().secondsSince1970;
+    auto values = item._updateDBKV();
+    auto keys = item._updateKeysFromDB();
+    auto where = news_tree_detail::equal(
+        {{"cateid", news_tree_detail::num(*item.cateid)}, {"gid", news_tree_detail::num(*item.gid)}});
+    if (item.rid) where.push_back({"rid", news_tree_detail::num(*item.rid), "", ""});
+    else if (item.url) where.push_back({"url", *item.url, "", ""});
+    else if (item.name) where.push_back({"name", *item.name, "", ""});
+    else where.push_back({"rid", pf::Value(-1LL), "", ""});  // no identity: never matches another source's row
+    OptInt newRid;
+    QXUpsertCallbacks cb;
+    cb.fill = [&](const pf::Dictionary& stored, const std::vector<std::string>&, pf::sql::Database&) {
+        return item._fillValueFromResultSet(stored);
+    };
+    cb.update = [&](pf::Dictionary& changes, pf::sql::Database&) {
+        if (!changes.contains("udate")) changes.set("udate", now);
+    };
+    cb.insert = [&](pf::Dictionary& v, pf::sql::Database& db) {
+        if (!v.contains("cdate")) v.set("cdate", now);
+        if (!v.contains("rid")) {
+            newRid = assignId(db, "select max(rid) from mg_item_tb", 5000, 4999, item.defaultConfig() == 1);
+            v.set("rid", news_tree_detail::num(*newRid));
+            // The owner key of the source's avatar and style rows follows the new id.
+            v.set("rsid", "s_" + std::to_string(*newRid) + "_s");
+        }
+    };
+    cb.insertEnd = [&](std::int64_t rowId, pf::sql::Database&) { item.idx = rowId; };
+    std::int64_t r = -1;
+    q->inDatabase([&](pf::sql::Database& db) { r = _autoSetOrUpdateTable("mg_item_tb", values, keys, where, cb, db); });
+    auto self = std::dynamic_pointer_cast<BTDBItem>(item.weak_from_this().lock());
+    if (r == 2) {
+        item.cdate = now;
+        if (newRid) {
+            item.rid = newRid;
+            item.rsid();
+        }
+        if (userCATE && self) userCATE->tryAddItem(self);
+    } else if (r == 1) {
+        item.udate = now;
+        if (item.isDeletedFromDB() && userCATE && self) userCATE->tryRemoveItem(self);
+    }
+    return r;
+}
+
+void QXNewsManager::synItemFromDB(BTDBItem& item) {
+    auto q = queueDB();
+    if (!item.rid || !q) return;
+    std::string sql = "select * from mg_item_tb where rid=?";
+    pf::sql::Params p{*item.rid};
+    if (item.cateid) sql += " and cateid=?", p.emplace_back(*item.cateid);
+    if (item.gid) sql += " and gid=?", p.emplace_back(*item.gid);
+    if (item.conf) sql += " and conf=?", p.emplace_back(*item.conf);
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query(sql, p);
+        while (rs && rs->next()) item._fillValueFromResultSet(rs->row());
+    });
+}
+
+BTDBGroupPtr QXNewsManager::createGroupName(const std::string& name, std::int64_t conf) {
+    if (name.empty()) return nullptr;
+    auto g = std::make_shared<BTDBGroup>();
+    g->name = name;
+    g->conf = conf;
+    return synGroupToDB(*g) ? g : nullptr;
+}
+
+std::shared_ptr<QXECategory> QXNewsManager::createCategoryName(const std::string& name, const OptInt& gid,
+                                                               std::int64_t conf) {
+    if (name.empty()) return nullptr;
+    auto c = std::make_shared<QXECategory>();
+    c->name = name;
+    c->gid = gid;
+    c->conf = conf;
+    return synCatetoryToDB(*c) ? c : nullptr;
+}
+
+bool QXNewsManager::synItemRID(const OptInt& rid, const pf::Dictionary& info) {
+    if (!rid) return false;
+    return updateQueueDBTable("mg_item_tb", "rid", news_tree_detail::num(*rid), info);
+}
+
+bool QXNewsManager::synItem(BTDBItem& item, const pf::Dictionary& info) {
+    if (!item.rid || info.empty()) return false;
+    pf::Dictionary copy = info;
+    if (!copy.contains("udate")) copy.set("udate", pf::Date::now().secondsSince1970);
+    return synItemRID(item.rid, copy);
+}
+
+bool QXNewsManager::_removeItem(bool force, const OptInt& rid, pf::sql::Database& db) {
+    if (!rid) return true;
+    bool found = false;
+    std::int64_t conf = 0, del = 0;
+    auto rs = db.query("select conf, del from mg_item_tb where rid=? ", {*rid});
+    if (!rs) pf::log::write("select table:mg_item_tb rid(" + std::to_string(*rid) + ") error:" + db.lastErrorMessage());
+    while (rs && rs->next()) {
+        found = true;
+        conf = rs->integer(0);
+        del = rs->integer(1);
+    }
+    rs.reset();
+    if (!found) return true;
+    if (conf != 0 && conf != 1) {
+        if (db.execute("DELETE FROM mg_item_tb WHERE rid = ?; ", {*rid})) return true;
+        pf::log::write("DELETE table:mg_item_tb row rid(" + std::to_string(*rid) + ") failed!");
+        return del != 0;
+    }
+    if (force) {
+        if (db.execute("DELETE FROM mg_item_tb WHERE rid = ?; ", {*rid})) return true;
+        pf::log::write("force DELETE table:mg_item_tb row rid(" + std::to_string(*rid) + ") failed!");
+        return false;
+    }
+    if (db.execute("UPDATE mg_item_tb SET del = 1 WHERE rid = ?; ", {*rid})) return true;
+    pf::log::write("update table:mg_item_tb rid flag failed!");
+    return false;
+}
+
+bool QXNewsManager::removeItem(const OptInt& rid) {
+    auto q = queueDB();
+    if (!q) return false;
+    bool ok = false;
+    q->inDatabase([&](pf::sql::Database& db) { ok = _removeItem(false, rid, db); });
+    return ok;
+}
+
+bool QXNewsManager::removeAndCleanItemObject(BTDBItem& item) {
+    if (!item.rid) return true;
+    std::int64_t rid = *item.rid;
+    int count = 0;
+    if (auto q = queueDB())
+        q->inDatabase([&](pf::sql::Database& db) {
+            if (_removeItem(true, rid, db)) ++count;
+            if (db.execute("DELETE FROM mg_channel_tb WHERE rid = ?", {rid})) ++count;
+        });
+    if (auto d = dataDB())
+        d->inDatabase([&](pf::sql::Database& db) {
+            if (db.execute("DELETE FROM manews WHERE ifid = ?", {rid})) ++count;
+            if (db.execute("DELETE FROM manews_content WHERE rid = ?", {rid})) ++count;
+        });
+    if (count == 0) return false;
+    item.del = 1;
+    item.bSubscribe = 0;
+    if (userCATE) {
+        if (auto self = std::dynamic_pointer_cast<BTDBItem>(item.weak_from_this().lock())) userCATE->removeItem(self);
+    }
+    return true;
+}
+
+std::vector<BTDBItemPtr> QXNewsManager::userItems() {
+    if (userCATE) return userCATE->items();
+    std::vector<BTDBItemPtr> out;
+    if (auto q = queueDB())
+        q->inDatabase([&](pf::sql::Database& db) {
+            auto rs = db.query("select * from mg_item_tb where conf=?", {1});
+            while (rs && rs->next()) out.push_back(BTDBBase::_DBResultSet<BTDBItem>(*rs));
+        });
+    return out;
+}
+
+void QXNewsManager::private_initUserGroup() {
+    auto q = queueDB();
+    if (!q) return;
+    BTDBGroupPtr group;
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query("select * from mg_group_tb where name=? and conf=?", {"USER_GROUP", 1});
+        if (rs && rs->next()) group = BTDBBase::_DBResultSet<BTDBGroup>(*rs);
+    });
+    if (!group) group = createGroupName("USER_GROUP", 1);
+    userGP = group;
+    if (!group) return;
+    std::shared_ptr<QXECategory> cate;
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query("select * from mg_category_tb where name=? and conf=?", {"USER_CATEGORY", 1});
+        if (rs && rs->next()) cate = BTDBBase::_DBResultSet<QXECategory>(*rs);
+    });
+    if (!cate) cate = createCategoryName("USER_CATEGORY", group->gid, 1);
+    if (!cate) return;
+    QXECategory::ItemList items;
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query("select * from mg_item_tb where gid=? and cateid=?", {*cate->gid, *cate->cateid});
+        while (rs && rs->next()) items.push_back(BTDBBase::_DBResultSet<BTDBItem>(*rs));
+    });
+    cate->buildItems(items);
+    userCATE = cate;
+}
+
+void QXNewsManager::private_resetHistoryFeedDB() {
+    if (!dataDBRebuild) return;
+    if (auto q = queueDB()) {
+        bool ok = q->inTransaction([](pf::sql::Database& db) {
+            return db.execute(
+                "UPDATE mg_item_tb SET lastdate=0,llsmaxid=0,llsid=0,lupdateFirstId=0,lupdateLastId=0,lupdateTitle=NULL,"
+                "luptime=-1");
+        });
+        pf::log::write(std::string("reset source history ") + (ok ? "done" : "failed"));
+    }
+    for (const auto& item : userCATE ? userCATE->items() : std::vector<BTDBItemPtr>{}) {
+        item->lastdate = 0.0;
+        item->llsmaxid = item->llsid = item->lupdateFirstId = item->lupdateLastId = 0;
+        item->lupdateTitle.reset();
+        item->luptime = -1.0;
+    }
+    dataDBRebuild = false;
+}
+
+// ---- channels -------------------------------------------------------------------
+
+bool QXNewsManager::synChannelToDB(QXEItemChannel& ch) {
+    auto q = queueDB();
+    if (!q) return false;
+    double now = pf::Date::now().secondsSince1970;
+    std::vector<QXWhereEntry> where;
+    if (ch.rid()) where = news_tree_detail::equal({{"rid", news_tree_detail::num(*ch.rid())}});
+    else if (ch.guid() && !ch.guid()->empty()) where = news_tree_detail::equal({{"guid", *ch.guid()}});
+    else return false;
+    auto values = ch._updateDBKV();
+    auto keys = ch._updateKeysFromDB();
+    QXUpsertCallbacks cb;
+    cb.fill = [&](const pf::Dictionary& stored, const std::vector<std::string>&, pf::sql::Database&) {
+        return ch._fillValueFromResultSet(stored);
+    };
+    cb.update = [&](pf::Dictionary& changes, pf::sql::Database&) {
+        if (!changes.contains("udate")) changes.set("udate", now);
+    };
+    cb.insert = [&](pf::Dictionary& v, pf::sql::Database&) {
+        if (!v.contains("cdate")) v.set("cdate", now);
+    };
+    cb.insertEnd = [&](std::int64_t rowId, pf::sql::Database&) { ch.setIdx(rowId); };
+    std::int64_t r = -1;
+    q->inDatabase([&](pf::sql::Database& db) { r = _autoSetOrUpdateTable("mg_channel_tb", values, keys, where, cb, db); });
+    if (r == 1) ch.setUdate(now);
+    else if (r == 2) ch.setCdate(now);
+    return r >= 0;
+}
+
+QXEItemChannelPtr QXNewsManager::getChannelFromDB(const OptInt& rid, const OptText& guid) {
+    auto q = queueDB();
+    if (!q || (!rid && (!guid || guid->empty()))) return nullptr;
+    QXEItemChannelPtr out;
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = rid ? db.query("select * from mg_channel_tb where rid=?", {*rid})
+                      : db.query("select * from mg_channel_tb where guid=?", {*guid});
+        while (rs && rs->next()) {
+            auto c = QXEItemChannel::_DBResultSet(*rs);
+            if (c && c->idx()) {
+                out = c;
+                break;
+            }
+        }
+    });
+    return out;
+}
+
+// ---- aggregates -------------------------------------------------------------------
+
+std::vector<QXEAggregatePtr> QXNewsManager::userAggregates() {
+    std::lock_guard lk(stateMutex_);
+    return userAggregateArray_;
+}
+
+QXEAggregatePtr QXNewsManager::innerNewsAggregate() {
+    std::lock_guard lk(stateMutex_);
+    return innerNewsAggregate_;
+}
+
+bool QXNewsManager::synAggregateToDB(const QXEAggregatePtr& a) {
+    if (!a) return false;
+    auto q = queueDB();
+    if (!q) return false;
+    double now = pf::Date::now().secondsSince1970;
+    auto values = a->_updateDBKV();
+    auto keys = a->_updateKeysFromDB();
+    std::vector<QXWhereEntry> where;
+    if (a->aggid) where = news_tree_detail::equal({{"aggid", news_tree_detail::num(*a->aggid)}});
+    OptInt newId;
+    bool filled = false;
+    QXUpsertCallbacks cb;
+    cb.fill = [&](const pf::Dictionary& stored, const std::vector<std::string>&, pf::sql::Database&) {
+        filled = a->_fillValueFromResultSet(stored);
+        return filled;
+    };
+    cb.update = [&](pf::Dictionary& changes, pf::sql::Database&) {
+        if (!changes.contains("udate")) changes.set("udate", now);
+    };
+    cb.insert = [&](pf::Dictionary& v, pf::sql::Database& db) {
+        if (!v.contains("cdate")) v.set("cdate", now);
+        if (!v.contains("aggid")) {
+            std::int64_t m = db.longForQuery("select max(aggid) from mg_aggregate_tb").value_or(0);
+            std::int64_t id = m <= 0 ? 1000 : (m >= 1000 ? m + 1 : (a->defaultConfig() == 1 ? 1000 : m + 1));
+            newId = id;
+            v.set("aggid", news_tree_detail::num(id));
+            v.set("rsid", "a_" + std::to_string(id) + "_a");
+        }
+    };
+    cb.insertEnd = [&](std::int64_t rowId, pf::sql::Database&) { a->idx = rowId; };
+    std::int64_t r = -1;
+    q->inDatabase([&](pf::sql::Database& db) {
+        r = _autoSetOrUpdateTable("mg_aggregate_tb", values, keys, where, cb, db);
+    });
+    if (r == 2) {
+        a->cdate = now;
+        if (newId) {
+            a->aggid = newId;
+            a->rsid();
+        }
+        if (!a->isInnerNews()) {
+            std::lock_guard lk(stateMutex_);
+            bool listed = false;
+            for (const auto& e : userAggregateArray_) listed |= e == a;
+            if (!listed) userAggregateArray_.push_back(a);
+        }
+        return true;
+    }
+    if (r == 1 || r == 4) {
+        if (r == 1) a->udate = now;
+        return true;
+    }
+    return r == 3;
+}
+
+void QXNewsManager::private_initUserGroupAggregate() {
+    auto q = queueDB();
+    if (!q) return;
+    std::vector<QXEAggregatePtr> list;
+    QXEAggregatePtr inner;
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query("select * from mg_aggregate_tb");
+        while (rs && rs->next()) {
+            auto conf = rs->numberForColumnName("conf");
+            QXEAggregatePtr a;
+            if (conf && conf->integerValue() == 0 && !inner) {
+                a = std::make_shared<QXEAggregateAppNews>();
+                a->_updateFromResultSet(*rs);
+                inner = a;
+            } else {
+                a = QXEAggregate::_DBResultSet(*rs);
+            }
+            if (!a->aggid) break;
+            list.push_back(a);
+        }
+    });
+    {
+        std::lock_guard lk(stateMutex_);
+        userAggregateArray_ = list;
+    }
+    if (!inner) {
+        auto a = std::make_shared<QXEAggregateAppNews>();
+        a->conf = 0;
+        a->others = pf::Dictionary{{"news", pf::Value(true)}};
+        if (synAggregateToDB(a)) {
+            std::lock_guard lk(stateMutex_);
+            userAggregateArray_.push_back(a);
+            inner = a;
+        }
+    }
+    std::lock_guard lk(stateMutex_);
+    innerNewsAggregate_ = inner;
+}
+
+}  // namespace lunvex
