@@ -216,6 +216,8 @@ public:
     std::shared_ptr<BTDBGroup> userGP;
     std::shared_ptr<QXECategory> userCATE;
     std::shared_ptr<QXNewsSpotlight> spotlight() const { return spotlight_; }
+    // A platform search index in place of the default (which answers "unavailable").
+    void setSpotlight(std::shared_ptr<QXNewsSpotlight> s) { spotlight_ = std::move(s); }
 
 private:
     explicit QXNewsManager(std::shared_ptr<pf::UserDefaults> defaults);

@@ -1,7 +1,11 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "NewsDbTestSupport.h"
+#include "app/feeds/newsdb/QXNewsSpotlight.h"
 
 using namespace lunvex;
 
@@ -174,4 +178,47 @@ TEST(QXNewsManagerArticles, PageBytesAreStoredCompressedAndReadBackExactly) {
     EXPECT_EQ(back->toString(), page);
     ASSERT_TRUE(mg->dataDB()->updateResult("UPDATE manews_content SET odata=? WHERE idx=?", {pf::Data{1, 2, 3}, *c.idx()}));
     EXPECT_FALSE(mg->getOrginalDataFromModelContentId(c.idx())) << "damaged bytes read as nothing";
+}
+
+namespace {
+namespace news_articles_test_detail {
+// A search index that ends the process in the middle of a save.
+class DyingSpotlight : public QXNewsSpotlight {
+public:
+    explicit DyingSpotlight(int after) : left_(after) {}
+    bool isAvailable() const override { return true; }
+    void addItem(const std::string&, const std::string&, const std::string&, const std::optional<std::string>&,
+                 const std::optional<std::string>&) override {
+        if (--left_ == 0) ::_exit(3);
+    }
+
+private:
+    int left_;
+};
+}  // namespace news_articles_test_detail
+}  // namespace
+
+TEST(QXNewsManagerArticles, AProcessKilledMidSaveLeavesEarlierFeedsAndAValidFile) {
+    using namespace news_articles_test_detail;
+    auto home = newsdb_test::freshHome("killed");
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto mg = newsdb_test::open(home);
+        mg->addRssNews(feed(6000, 20), source(6000), {}, false);
+        mg->setSpotlight(std::make_shared<DyingSpotlight>(150));
+        mg->addRssNews(feed(6001, 250), source(6001), {}, false);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3) << "the child must have died inside the second save";
+    auto mg = newsdb_test::open(home);
+    EXPECT_EQ(rows(mg, "select count(*) from manews where ifid=6000"), 20);
+    EXPECT_EQ(rows(mg, "select count(*) from manews where ifid=6001"), 0) << "a feed's save is all or nothing";
+    EXPECT_EQ(rows(mg, "select count(*) from manews_content"), 20);
+    std::optional<std::string> check;
+    mg->dataDB()->inDatabase([&](pf::sql::Database& db) { check = db.stringForQuery("PRAGMA integrity_check"); });
+    EXPECT_EQ(check, "ok");
 }
