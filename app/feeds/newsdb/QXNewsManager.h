@@ -147,6 +147,16 @@ public:
                            const pf::Dictionary& info);
     bool updateModel(const QXEModelPtr& model, const pf::Dictionary& info, pf::sql::Database& db);
     bool updateModel(const QXEModelPtr& model, const pf::Dictionary& info);
+    // Subscribe flags of stored and live articles.
+    std::vector<std::int64_t> queryDelOrNoSubscribeItemRids();
+    std::vector<std::int64_t> updateModelsSubscribe(bool subscribed, const std::vector<std::int64_t>& rids);
+    void updateInnerModelsSubscribe(bool subscribed);
+    // Walks the live articles of a source, of an aggregate, or all (neither given), under the map lock.
+    void _private_enumeratorModes(const std::function<void(const QXEModelPtr&)>& block, const BTDBItem* source,
+                                  const QXEAggregate* aggregate);
+    // Rewrites the address prefix of a source's stored articles in batches; answers the rows updated.
+    std::int64_t synItemRid(const OptInt& rid, const std::string& prefix, const std::string& replacement,
+                            std::optional<std::int64_t> perLimit = std::nullopt);
     // The columns a table has (names checked against them before any statement is built).
     std::vector<std::string> tableColumns(const std::string& table, pf::sql::Database& db);
 

@@ -174,20 +174,11 @@ void QXNewsManager::runMigrationSteps() {
     }
     // 7. Subscribe flags of removed or unsubscribed sources.
     if (updateFlag("subscribe") && data) {
-        std::vector<std::int64_t> rids;
-        if (auto q = queueDB())
-            q->inDatabase([&](pf::sql::Database& db) {
-                auto rs = db.query("select rid from mg_item_tb where (rid>=5000) and ((del>0) or (subscribe <0))  ");
-                while (rs && rs->next())
-                    if (auto n = rs->numberForColumnName("rid")) rids.push_back(n->integerValue());
-            });
+        auto rids = queryDelOrNoSubscribeItemRids();
         if (!rids.empty()) {
-            data->inTransaction([&](pf::sql::Database& db) {
-                for (auto rid : rids) db.execute("UPDATE manews SET subscribe = ? WHERE ifid = ?;", {0, rid});
-                auto inner = innerNewsAggregate();
-                db.execute("UPDATE manews SET subscribe = ? WHERE ifid < 5000;", {inner && inner->isSubscribed() ? 1 : 0});
-                return true;
-            });
+            updateModelsSubscribe(false, rids);
+            auto inner = innerNewsAggregate();
+            updateInnerModelsSubscribe(inner && inner->isSubscribed());
         }
     }
     // 8, 9. Owner id strings.

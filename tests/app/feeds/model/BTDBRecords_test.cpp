@@ -5,7 +5,7 @@
 #include "foundation/archive/KeyedArchiver.h"
 #include "foundation/archive/KeyedUnarchiver.h"
 
-using namespace lunvex;
+namespace lunvex {
 
 TEST(BTDBRecords, BaseFillRulesAndKeys) {
     BTDBBase empty;
@@ -127,3 +127,5 @@ TEST(BTDBRecords, SourceRecordIdsSignalsAndArchive) {
     item->updateDeletedArticles(3, 3, 0, 0, 1, [&](BTDBItem&, const pf::Dictionary& d) { written = d; });
     EXPECT_EQ(written.size(), 1u);
 }
+
+}  // namespace lunvex

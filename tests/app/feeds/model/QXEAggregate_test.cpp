@@ -5,7 +5,7 @@
 #include "foundation/archive/KeyedArchiver.h"
 #include "foundation/archive/KeyedUnarchiver.h"
 
-using namespace lunvex;
+namespace lunvex {
 
 TEST(QXEAggregateRecord, DefaultsIdsColumnsAndArchive) {
     auto a = QXEAggregate::make();
@@ -54,3 +54,5 @@ TEST(QXEAggregateRecord, DefaultsIdsColumnsAndArchive) {
     EXPECT_EQ(back->nextCount, 0);
     EXPECT_EQ(back->rsid(), "a_7_a");
 }
+
+}  // namespace lunvex

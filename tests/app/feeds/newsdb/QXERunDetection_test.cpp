@@ -5,7 +5,7 @@
 
 #include "app/feeds/newsdb/QXERunDetection.h"
 
-using lunvex::estimateFilterExists;
+namespace lunvex {
 
 namespace {
 namespace run_detection_test_detail {
@@ -71,3 +71,5 @@ TEST(QXERunDetection, LastPositionCutsTheStoredTailOrTheNewHead) {
     EXPECT_EQ(r2.missing, (std::vector<int>{5, 6, 7}));
     EXPECT_TRUE(estimateFilterExists<int>({}, none, nullptr, 10).missing.empty());
 }
+
+}  // namespace lunvex

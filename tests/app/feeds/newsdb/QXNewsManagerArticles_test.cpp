@@ -7,7 +7,7 @@
 #include "NewsDbTestSupport.h"
 #include "app/feeds/newsdb/QXNewsSpotlight.h"
 
-using namespace lunvex;
+namespace lunvex {
 
 namespace {
 namespace news_articles_test_detail {
@@ -222,3 +222,5 @@ TEST(QXNewsManagerArticles, AProcessKilledMidSaveLeavesEarlierFeedsAndAValidFile
     mg->dataDB()->inDatabase([&](pf::sql::Database& db) { check = db.stringForQuery("PRAGMA integrity_check"); });
     EXPECT_EQ(check, "ok");
 }
+
+}  // namespace lunvex

@@ -5,7 +5,7 @@
 
 #include "NewsDbTestSupport.h"
 
-using namespace lunvex;
+namespace lunvex {
 
 namespace {
 namespace news_kv_test_detail {
@@ -98,3 +98,5 @@ TEST(QXNewsManagerKV, StylesAreFoundBySidAndNotRewrittenWhenUnchanged) {
     mg->delStyles(*bySid);
     EXPECT_FALSE(mg->getStylesForKey("s_5000_s"));
 }
+
+}  // namespace lunvex

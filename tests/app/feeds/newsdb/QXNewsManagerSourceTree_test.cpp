@@ -3,7 +3,7 @@
 
 #include "NewsDbTestSupport.h"
 
-using namespace lunvex;
+namespace lunvex {
 
 TEST(QXNewsManagerSourceTree, IdentifiersOrdersAndUnchangedRecords) {
     auto home = newsdb_test::freshHome("tree");
@@ -135,3 +135,5 @@ TEST(QXNewsManagerSourceTree, ChannelsAndAggregates) {
     EXPECT_FALSE(mg->getAvatarImageFromSid("a_1000_a"));
     EXPECT_FALSE(mg->getStylesForKey("a_1000_a"));
 }
+
+}  // namespace lunvex

@@ -3,7 +3,7 @@
 
 #include "NewsDbTestSupport.h"
 
-using namespace lunvex;
+namespace lunvex {
 
 TEST(QXNewsManagerUpsert, ResultCodesForEveryCase) {
     auto home = newsdb_test::freshHome("upsert");
@@ -62,3 +62,5 @@ TEST(QXNewsManagerUpsert, ResultCodesForEveryCase) {
     mg->queueDB()->inDatabase([&](pf::sql::Database& db) { ids = db.stringForQuery("select ids from mg_tag_tb where name='a'"); });
     EXPECT_EQ(ids, "v");
 }
+
+}  // namespace lunvex

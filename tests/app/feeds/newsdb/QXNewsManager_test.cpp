@@ -10,7 +10,7 @@
 #include "NewsDbTestSupport.h"
 #include "app/feeds/newsdb/QXNewsSchema.h"
 
-using namespace lunvex;
+namespace lunvex {
 namespace fs = std::filesystem;
 
 namespace {
@@ -366,3 +366,5 @@ TEST(QXNewsManagerMigrations, OldFilesGainColumnsKeysAndTheRunnerMovesTheirData)
         EXPECT_EQ(db.listIndexes("manews_content").size(), 2u);
     });
 }
+
+}  // namespace lunvex

@@ -4,7 +4,7 @@
 #include "NewsDbTestSupport.h"
 #include "app/feeds/newsdb/RBMgStyles.h"
 
-using namespace lunvex;
+namespace lunvex {
 
 namespace {
 namespace rb_mg_styles_test_detail {
@@ -56,3 +56,5 @@ TEST(RBMgStyles, IdsSurviveASaveAndTheQueueKeepsTheNewestUnread) {
     EXPECT_EQ(s->queueCount(), 0u);
     EXPECT_EQ(s->queueChanged(), 0);
 }
+
+}  // namespace lunvex
