@@ -172,8 +172,37 @@ public:
     bool private_updateItem(const QXEModelPtr& model, const std::string& table, pf::sql::Database& db);
     bool private_updateModeNid(const OptInt& nid, const pf::Dictionary& info, const std::string& table,
                                pf::sql::Database& db);
+    // The site-rule save: the new articles at positions of the range, with state and ready callbacks.
+    using ItemStateBlock = std::function<void(const QXEModelPtr&, bool existed, bool skipped, bool inserted)>;
+    using ReadyBlock = std::function<void(const std::vector<QXEModelPtr>& selected, const std::vector<QXEModelPtr>& unlabelled)>;
+    std::optional<std::vector<QXEModelPtr>> addNews(const std::vector<QXEModelPtr>& items, const QXSaveSource* source,
+                                                    QXSaveRange range, const ItemStateBlock& state,
+                                                    const ReadyBlock& ready, const std::optional<std::string>& table);
+    bool private_addOrUpdateItem(const QXEModelPtr& model, const QXSaveSource* source, const std::string& table,
+                                 bool update, bool* existed,
+                                 const std::function<void(const QXEModelPtr&, bool willInsert)>& ready,
+                                 pf::sql::Database& db);
+    OptInt private_existInModel(const QXEModelPtr& model, const std::optional<std::string>& table, pf::sql::Database& db);
+    OptInt private_itemNidForURL(const std::string& url, const std::string& table, pf::sql::Database& db);
+    QXEModelPtr private_itemForURL(const std::string& url, const std::string& table, pf::sql::Database& db);
+    QXEModelPtr private_itemForDBNid(const OptInt& nid, const std::string& table, pf::sql::Database& db);
+    QXEModelPtr private_dbItemForItem(const QXEModelPtr& model, const std::string& table, pf::sql::Database& db);
     static std::optional<std::string> reportTableForItemModelType(std::int64_t type);
     static std::optional<std::string> reportTableForItem(const QXEModelPtr& model);
+
+    // --- recommendation tables ---
+    OptText news_category_version();
+    OptText recommend_version();
+    OptText load_recommend_version();
+    bool update_category_version(const std::string& version);
+    bool update_recommend_version(const std::string& version);
+    bool update_recommend_category_version(const std::string& version);
+    std::int64_t recommendCount();
+    std::int64_t load_recommendCount();
+    std::optional<std::vector<QXEModelPtr>> addNewsRecommend(const std::vector<QXEModelPtr>& models);
+    std::int64_t deletedRecommendForBeforeDate(const std::optional<pf::Date>& date);
+    std::int64_t deletedLoadRecommendForBeforeDate(const std::optional<pf::Date>& date);
+    std::vector<QXEModelPtr> getDBRecommendModelsRandom(std::int64_t count);
 
     // --- article bodies ---
     bool private_insertItemContent(QXEModelContent& content, const std::string& table, pf::sql::Database& db);
