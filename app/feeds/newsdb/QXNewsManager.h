@@ -231,13 +231,62 @@ public:
     std::shared_ptr<QXECategory> createCategoryName(const std::string& name, const OptInt& gid, std::int64_t conf);
     bool synItemRID(const OptInt& rid, const pf::Dictionary& info);
     bool synItem(BTDBItem& item, const pf::Dictionary& info);
-    bool removeItem(const OptInt& rid);
+    bool existGroupForId(const OptInt& gid, pf::sql::Database& db);
+    bool validGroupForId(const OptInt& gid);
+    bool validCategoryForId(const OptInt& cateid);
+    void synGroupFromDB(BTDBGroup& group);
+    void synCatetoryFromDB(BTDBCategory& category);
+    BTDBItemPtr createItemName(const std::string& name, const OptText& url, const OptText& icon, std::int64_t conftype,
+                               const OptInt& cateid, const OptInt& gid, std::int64_t conf,
+                               const std::optional<pf::Dictionary>& others);
+    bool synItemTable(const std::string& table, const std::string& idKey, const pf::Value& id, const pf::Dictionary& info);
+    bool setItemFromFlag(const OptInt& rid, std::int64_t fromId);
+    bool setItemSubscribe(const OptInt& rid, bool subscribed);
+    BTDBItemPtr getItemUrl(const OptText& url, const OptInt& cateid, const OptInt& gid,
+                           std::optional<std::int64_t> conftype = std::nullopt);
+    BTDBItemPtr getUserItemUrl(const OptText& url, std::optional<std::int64_t> conftype = std::nullopt);
+    BTDBItemPtr getUserItemNotScribteFromUrl(const OptText& url, std::optional<std::int64_t> conftype = std::nullopt);
+
+    // --- removing sources ---
+    bool _removeGroup(const OptInt& gid, pf::sql::Database& db);
+    bool _removeCategory(const OptInt& cateid, pf::sql::Database& db);
     bool _removeItem(bool force, const OptInt& rid, pf::sql::Database& db);
+    bool _removeItemChannel(const OptInt& rid, pf::sql::Database& db);
+    bool _removeItemRelatedContents(const OptInt& rid, pf::sql::Database& db,
+                                    const std::function<void(bool articles, bool contents)>& finished);
+    bool _removeRelatedCategory(const OptInt& cateid, pf::sql::Database& db,
+                                const std::function<void(const std::vector<std::int64_t>&)>& rids);
+    bool removeGroup(const OptInt& gid);
+    bool removeCategory(const OptInt& cateid);
+    bool removeItem(const OptInt& rid);
+    bool _removeItemContent(const OptInt& rid);
+    bool removeContentItem(const QXEModelContent& content);
     bool removeAndCleanItemObject(BTDBItem& item);
+    void asynRemoveItemAndRelatedContents(const OptInt& rid, std::function<void(bool)> itemFinished,
+                                          std::function<void(bool, bool, bool, bool)> allFinished);
+    bool removeRelatedCategory(const OptInt& cateid);
+    bool removeRelatedGroup(const OptInt& gid);
+    bool removeRelatedRowsNotAppConfigVersion(const std::string& version);
+    bool setItemDeleteFlag(const OptInt& rid, bool deleted);
+    bool setItemDeleteFlag(const OptInt& rid, bool deleted, bool subscribed);
+    bool setItemObjectDeleteFlag(BTDBItem& item, bool deleted, bool subscribed);
+    bool setItemObjectRemarks(BTDBItem& item, const OptText& remarks);
+    bool setItemObjectName(BTDBItem& item, const OptText& name);
+    bool setItemObjectTop(BTDBItem& item, bool top);
+    bool setItemObjectDisable(BTDBItem& item, bool disable);
+    bool setItemObjectListFirstId(BTDBItem& item, const OptInt& id, bool force);
+    bool setItemObjectListMaxId(BTDBItem& item, const OptInt& id, bool force);
+    bool setItemObjectListNextCount(BTDBItem& item, const OptInt& count, bool force);
+    bool setItemObjectFlsessionDate(BTDBItem& item, const OptReal& date);
+    bool saveItemObjectOthers(BTDBItem& item);
+    bool saveItemOthersTitle(BTDBItem& item, const std::optional<pf::Dictionary>& others, const OptText& title);
+    bool setItemObjectConftype(BTDBItem& item, std::int64_t conftype);
     std::vector<BTDBItemPtr> userItems();
 
     // --- channels ---
     bool synChannelToDB(QXEItemChannel& channel);
+    void synChannelFromDB(QXEItemChannel& channel);
+    bool synChannelRID(const OptInt& rid, const pf::Dictionary& info);
     QXEItemChannelPtr getChannelFromDB(const OptInt& rid, const OptText& guid = std::nullopt);
 
     // --- aggregates ---

@@ -66,3 +66,27 @@ QXEItemChannelPtr QXNewsManager::getChannelFromDB(const OptInt& rid, const OptTe
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+void QXNewsManager::synChannelFromDB(QXEItemChannel& ch) {
+    auto q = queueDB();
+    if (!q) return;
+    std::string sql;
+    pf::Value id;
+    if (ch.idx()) sql = "select * from mg_channel_tb where idx=?", id = static_cast<long long>(*ch.idx());
+    else if (ch.rid()) sql = "select * from mg_channel_tb where rid=?", id = static_cast<long long>(*ch.rid());
+    else if (ch.guid()) sql = "select * from mg_channel_tb where guid=?", id = *ch.guid();
+    else return;
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query(sql, {id});
+        while (rs && rs->next()) ch._fillValueFromResultSet(rs->row(), true);
+    });
+}
+
+bool QXNewsManager::synChannelRID(const OptInt& rid, const pf::Dictionary& info) {
+    if (!rid || info.empty()) return false;
+    return synItemTable("mg_channel_tb", "rid", static_cast<long long>(*rid), info);
+}
+
+}  // namespace lunvex

@@ -272,65 +272,6 @@ bool QXNewsManager::synItem(BTDBItem& item, const pf::Dictionary& info) {
     return synItemRID(item.rid, copy);
 }
 
-bool QXNewsManager::_removeItem(bool force, const OptInt& rid, pf::sql::Database& db) {
-    if (!rid) return true;
-    bool found = false;
-    std::int64_t conf = 0, del = 0;
-    auto rs = db.query("select conf, del from mg_item_tb where rid=? ", {*rid});
-    if (!rs) pf::log::write("select table:mg_item_tb rid(" + std::to_string(*rid) + ") error:" + db.lastErrorMessage());
-    while (rs && rs->next()) {
-        found = true;
-        conf = rs->integer(0);
-        del = rs->integer(1);
-    }
-    rs.reset();
-    if (!found) return true;
-    if (conf != 0 && conf != 1) {
-        if (db.execute("DELETE FROM mg_item_tb WHERE rid = ?; ", {*rid})) return true;
-        pf::log::write("DELETE table:mg_item_tb row rid(" + std::to_string(*rid) + ") failed!");
-        return del != 0;
-    }
-    if (force) {
-        if (db.execute("DELETE FROM mg_item_tb WHERE rid = ?; ", {*rid})) return true;
-        pf::log::write("force DELETE table:mg_item_tb row rid(" + std::to_string(*rid) + ") failed!");
-        return false;
-    }
-    if (db.execute("UPDATE mg_item_tb SET del = 1 WHERE rid = ?; ", {*rid})) return true;
-    pf::log::write("update table:mg_item_tb rid flag failed!");
-    return false;
-}
-
-bool QXNewsManager::removeItem(const OptInt& rid) {
-    auto q = queueDB();
-    if (!q) return false;
-    bool ok = false;
-    q->inDatabase([&](pf::sql::Database& db) { ok = _removeItem(false, rid, db); });
-    return ok;
-}
-
-bool QXNewsManager::removeAndCleanItemObject(BTDBItem& item) {
-    if (!item.rid) return true;
-    std::int64_t rid = *item.rid;
-    int count = 0;
-    if (auto q = queueDB())
-        q->inDatabase([&](pf::sql::Database& db) {
-            if (_removeItem(true, rid, db)) ++count;
-            if (db.execute("DELETE FROM mg_channel_tb WHERE rid = ?", {rid})) ++count;
-        });
-    if (auto d = dataDB())
-        d->inDatabase([&](pf::sql::Database& db) {
-            if (db.execute("DELETE FROM manews WHERE ifid = ?", {rid})) ++count;
-            if (db.execute("DELETE FROM manews_content WHERE rid = ?", {rid})) ++count;
-        });
-    if (count == 0) return false;
-    item.del = 1;
-    item.bSubscribe = 0;
-    if (userCATE) {
-        if (auto self = std::dynamic_pointer_cast<BTDBItem>(item.weak_from_this().lock())) userCATE->removeItem(self);
-    }
-    return true;
-}
-
 std::vector<BTDBItemPtr> QXNewsManager::userItems() {
     if (userCATE) return userCATE->items();
     std::vector<BTDBItemPtr> out;
@@ -386,6 +327,126 @@ void QXNewsManager::private_resetHistoryFeedDB() {
         item->luptime = -1.0;
     }
     dataDBRebuild = false;
+}
+
+bool QXNewsManager::existGroupForId(const OptInt& gid, pf::sql::Database& db) {
+    return gid && news_tree_detail::countAbove0(db, "select count(*) from mg_group_tb where gid=?", {*gid});
+}
+
+bool QXNewsManager::validGroupForId(const OptInt& gid) {
+    auto q = queueDB();
+    if (!gid || !q) return false;
+    bool ok = false;
+    q->inDatabase([&](pf::sql::Database& db) {
+        ok = news_tree_detail::countAbove0(db, "select count(*) from mg_category_tb where gid=? and del=0", {*gid});
+    });
+    return ok;
+}
+
+bool QXNewsManager::validCategoryForId(const OptInt& cateid) {
+    auto q = queueDB();
+    if (!cateid || !q) return false;
+    bool ok = false;
+    q->inDatabase([&](pf::sql::Database& db) {
+        ok = news_tree_detail::countAbove0(db, "select count(*) from mg_category_tb where cateid=? and del=0", {*cateid});
+    });
+    return ok;
+}
+
+void QXNewsManager::synGroupFromDB(BTDBGroup& g) {
+    auto q = queueDB();
+    if (!g.gid || !q) return;
+    std::string sql = "select * from mg_group_tb where gid=?";
+    pf::sql::Params p{*g.gid};
+    if (g.conf) sql += " and conf=?", p.emplace_back(*g.conf);
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query(sql, p);
+        while (rs && rs->next()) g._fillValueFromResultSet(rs->row());
+    });
+}
+
+void QXNewsManager::synCatetoryFromDB(BTDBCategory& c) {
+    auto q = queueDB();
+    if (!c.cateid || !q) return;
+    std::string sql = "select * from mg_category_tb where cateid=?";
+    pf::sql::Params p{*c.cateid};
+    if (c.gid) sql += " and gid=?", p.emplace_back(*c.gid);
+    if (c.conf) sql += " and conf=?", p.emplace_back(*c.conf);
+    q->inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query(sql, p);
+        while (rs && rs->next()) c._fillValueFromResultSet(rs->row());
+    });
+}
+
+BTDBItemPtr QXNewsManager::createItemName(const std::string& name, const OptText& url, const OptText& icon,
+                                          std::int64_t conftype, const OptInt& cateid, const OptInt& gid,
+                                          std::int64_t conf, const std::optional<pf::Dictionary>& others) {
+    if (name.empty()) return nullptr;
+    auto item = std::make_shared<BTDBItem>();
+    item->name = name;
+    item->url = url;
+    item->icon = icon;
+    item->gid = gid;
+    item->cateid = cateid;
+    item->conf = conf;
+    item->conftype = conftype;
+    item->others = others;
+    if (synItemToDB(*item) < 0 || !item->rid) return nullptr;
+    return item;
+}
+
+bool QXNewsManager::synItemTable(const std::string& table, const std::string& idKey, const pf::Value& id,
+                                 const pf::Dictionary& info) {
+    return updateQueueDBTable(table, idKey, id, info);
+}
+
+bool QXNewsManager::setItemFromFlag(const OptInt& rid, std::int64_t fromId) {
+    return synItemRID(rid, pf::Dictionary{{"fromId", static_cast<long long>(fromId)}});
+}
+
+bool QXNewsManager::setItemSubscribe(const OptInt& rid, bool subscribed) {
+    double now = pf::Date::now().secondsSince1970;
+    return synItemRID(rid, pf::Dictionary{{"subscribe", subscribed ? 1 : 0}, {"subscribedate", now}, {"udate", now}});
+}
+
+namespace news_tree_detail {
+BTDBItemPtr firstItem(pf::sql::Database& db, const std::string& sql, const pf::sql::Params& p) {
+    auto rs = db.query(sql, p);
+    while (rs && rs->next()) {
+        auto item = BTDBBase::_DBResultSet<BTDBItem>(*rs);
+        if (item->rid) return item;
+    }
+    return nullptr;
+}
+}  // namespace news_tree_detail
+
+BTDBItemPtr QXNewsManager::getItemUrl(const OptText& url, const OptInt& cateid, const OptInt& gid,
+                                      std::optional<std::int64_t> conftype) {
+    auto q = queueDB();
+    if (!url || !cateid || !gid || !q) return nullptr;
+    std::string sql = " select * from mg_item_tb where gid=? and cateid=? and url=? and conf=? ";
+    pf::sql::Params p{*gid, *cateid, *url, 1};
+    if (conftype) sql += "and conftype=? ", p.emplace_back(*conftype);
+    BTDBItemPtr out;
+    q->inDatabase([&](pf::sql::Database& db) { out = news_tree_detail::firstItem(db, sql, p); });
+    return out;
+}
+
+BTDBItemPtr QXNewsManager::getUserItemUrl(const OptText& url, std::optional<std::int64_t> conftype) {
+    if (!userGP || !userCATE) return nullptr;
+    return getItemUrl(url, userCATE->cateid, userGP->gid, conftype);
+}
+
+BTDBItemPtr QXNewsManager::getUserItemNotScribteFromUrl(const OptText& url, std::optional<std::int64_t> conftype) {
+    auto q = queueDB();
+    if (!url || !userGP || !userCATE || !userGP->gid || !userCATE->cateid || !q) return nullptr;
+    std::string sql =
+        " select * from mg_item_tb where (del=1 or (subscribe=0 and disable=1)) and gid=? and cateid=? and url=? and conf=? ";
+    pf::sql::Params p{*userGP->gid, *userCATE->cateid, *url, 1};
+    if (conftype) sql += "and conftype=? ", p.emplace_back(*conftype);
+    BTDBItemPtr out;
+    q->inDatabase([&](pf::sql::Database& db) { out = news_tree_detail::firstItem(db, sql, p); });
+    return out;
 }
 
 }  // namespace lunvex
