@@ -512,9 +512,7 @@ void QXNewsManager::setupDataDB(pf::sql::Database& db) {
 }
 
 std::string QXNewsManager::modelSqlForWhere(const std::string& where) {
-    return "select * ,manews_content.oextractlen,manews_content.oLen,manews_content.excontentlen  from manews  LEFT "
-           "JOIN manews_content ON manews.ifcontentid=manews_content.idx  where " +
-           where;
+    return "select * " + manewsJoin1(false) + " from manews " + manewsJoin2(false, std::nullopt) + " where " + where;
 }
 
 }  // namespace lunvex

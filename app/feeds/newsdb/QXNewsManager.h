@@ -209,6 +209,23 @@ public:
     bool _updateOrInsertContentItemToDB(QXEModelContent& content, bool overrideExContent, pf::sql::Database& db);
     std::optional<pf::Data> getOrginalDataFromModelContentId(const OptInt& contentId);
     OptText getContentStringFromModelContentId(const OptInt& contentId);
+    OptText getAllDescFromModelContentId(const OptInt& contentId);
+    OptText getOExtractFromModelContentId(const OptInt& contentId);
+    pf::Dictionary getContentAndOExtractFromModelContentId(const OptInt& contentId);
+    bool setContentToDB(const QXEModelContent& content, const pf::Dictionary& info, pf::sql::Database& db);
+    bool _setContentODataToDB(const QXEModelContent& content, pf::sql::Database& db);
+    bool synSetContentODataToDB(const QXEModelContent& content);
+    bool synGetContentODataFromDB(QXEModelContent& content);
+    bool _synContentItemToDB(QXEModelContent& content, pf::sql::Database& db);
+    bool synContentItemToDB(QXEModelContent& content);
+    bool updateContentFromDB(QXEModelContent& content);
+    bool updateAllContentFromDB(QXEModelContent& content);
+    QXEModelContentPtr getContentFromModel(const QXEModelPtr& model);
+
+    // --- system search index (unavailable on this platform unless one is set) ---
+    void _removeToSpotlight(const QXEModelPtr& model);
+    void _removeToSpotlightModel(const OptInt& nid, const OptInt& ifid);
+    void _removeItemAllModelsToSpotlight(const BTDBItem& item);
 
     // --- article map and row conversion ---
     QXEModelPtr private_itemForQueryResult(const pf::sql::ResultSet& rs);
@@ -216,6 +233,16 @@ public:
     void setModeToMemeory(const QXEModelPtr& model);
     void _privateSynModeMapTable(const std::function<void(std::map<std::int64_t, std::weak_ptr<QXEModel>>&)>& block);
     QXEModelPtr modeFromModelNid(const OptInt& nid);
+    QXEModelPtr getModeFromMemeoryRid(const OptInt& rid);
+    OptText modeURLFromModelNid(const OptInt& nid);
+    QXEModelPtr randomModeFromModelNid(const OptInt& rid);
+    OptText randomModeURLFromModelNid(const OptInt& rid);
+    // The row conversion, with the source's ids filled where the row lacks them.
+    QXEModelPtr private_itemForQueryResult(const BTDBItem& source, const pf::sql::ResultSet& rs);
+    // The first article of the joined select with the condition (values bound).
+    QXEModelPtr private_getModeFromDBSqlWhere(const std::string& where, const pf::sql::Params& params);
+    static std::string manewsJoin1(bool plain);
+    static std::string manewsJoin2(bool plain, const std::optional<std::string>& table);
     static std::string modelSqlForWhere(const std::string& where);
 
     // --- source tree ---
