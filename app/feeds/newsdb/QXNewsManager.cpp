@@ -253,13 +253,23 @@ pf::sql::DatabaseQueuePtr openChecked(const std::string& path, bool* damaged) {
 }  // namespace news_manager_detail
 
 pf::sql::DatabaseQueuePtr QXNewsManager::queueDB() {
-    if (queueDB_ || dbInitFlag) return queueDB_;
+    {
+        std::lock_guard p(ptrMutex_);
+        if (queueDB_ || dbInitFlag) return queueDB_;
+    }
     std::lock_guard lk(dbInitLocker_);
-    if (queueDB_) return queueDB_;
+    {
+        std::lock_guard p(ptrMutex_);
+        if (queueDB_) return queueDB_;
+    }
     dbInitFlag = true;
-    queueDB_ = openFeedsDB();
+    auto q = openFeedsDB();
+    {
+        std::lock_guard p(ptrMutex_);
+        queueDB_ = q;
+    }
     dbInitFlag = false;
-    return queueDB_;
+    return q;
 }
 
 pf::sql::DatabaseQueuePtr QXNewsManager::openFeedsDB() {
@@ -277,18 +287,28 @@ pf::sql::DatabaseQueuePtr QXNewsManager::openFeedsDB() {
 }
 
 pf::sql::DatabaseQueuePtr QXNewsManager::dataDB() {
-    if (dataDB_ || dataDBInitFlag) return dataDB_;
+    {
+        std::lock_guard p(ptrMutex_);
+        if (dataDB_ || dataDBInitFlag) return dataDB_;
+    }
     std::lock_guard lk(dbInitLocker_);
-    if (dataDB_) return dataDB_;
+    {
+        std::lock_guard p(ptrMutex_);
+        if (dataDB_) return dataDB_;
+    }
     dataDBInitFlag = true;
-    dataDB_ = openDataDB();
+    auto q = openDataDB();
+    {
+        std::lock_guard p(ptrMutex_);
+        dataDB_ = q;
+    }
     dataDBInitFlag = false;
-    return dataDB_;
+    return q;
 }
 
 pf::sql::DatabaseQueuePtr QXNewsManager::dataReadDB() {
     auto writer = dataDB();
-    std::lock_guard lk(dbInitLocker_);
+    std::lock_guard p(ptrMutex_);
     if (!dataReadDB_ && writer) dataReadDB_ = pf::sql::DatabaseQueue::open(writer->path(), pf::sql::Database::Mode::ReadOnly);
     return dataReadDB_;
 }
@@ -312,9 +332,13 @@ void QXNewsManager::resetFeedDB() {
     dbInitFlag = true;
     {
         std::lock_guard lk(dbInitLocker_);
-        std::string path = queueDB_ ? queueDB_->path() : _sourceItemDbPath();
-        if (queueDB_) queueDB_->close();
-        queueDB_.reset();
+        pf::sql::DatabaseQueuePtr old;
+        {
+            std::lock_guard p(ptrMutex_);
+            old = std::move(queueDB_);
+        }
+        std::string path = old ? old->path() : _sourceItemDbPath();
+        if (old) old->close();
         if (!moveAsideDamaged(path)) addBadDBName(std::filesystem::path(path).filename().string());
     }
     dbInitFlag = false;
@@ -330,11 +354,15 @@ void QXNewsManager::resetFeedDataDB() {
     dataDBInitFlag = true;
     {
         std::lock_guard lk(dbInitLocker_);
-        std::string path = dataDB_ ? dataDB_->path() : _dataDbPath();
-        if (dataReadDB_) dataReadDB_->close();
-        dataReadDB_.reset();
-        if (dataDB_) dataDB_->close();
-        dataDB_.reset();
+        pf::sql::DatabaseQueuePtr old, reader;
+        {
+            std::lock_guard p(ptrMutex_);
+            old = std::move(dataDB_);
+            reader = std::move(dataReadDB_);
+        }
+        std::string path = old ? old->path() : _dataDbPath();
+        if (reader) reader->close();
+        if (old) old->close();
         if (!moveAsideDamaged(path)) addBadDBName(std::filesystem::path(path).filename().string());
     }
     dataDBInitFlag = false;

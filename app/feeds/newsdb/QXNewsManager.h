@@ -355,6 +355,7 @@ private:
 
     mutable std::recursive_mutex stateMutex_;
     std::mutex dbInitLocker_;
+    std::mutex ptrMutex_;  // guards the three queue pointers
     pf::sql::DatabaseQueuePtr queueDB_, dataDB_, dataReadDB_;
     pf::Dictionary updateDataBaseInfo_;
     ReadyCallback readyDBBlock_;

@@ -65,7 +65,17 @@ ResultSet::ResultSet(DatabasePtr db, sqlite3_stmt* stmt, std::shared_ptr<const C
 ResultSet::~ResultSet() { db_->release(stmt_, cached_); }
 
 const ColumnMap& ResultSet::columns() const {
-    if (!columns_) columns_ = std::make_shared<const ColumnMap>(stmt_);
+    if (!columnsChecked_) {
+        // A cached statement may have been prepared again after a schema change
+        // (here or on another connection): its map is checked once per query.
+        columnsChecked_ = true;
+        bool same = columns_ && static_cast<int>(columns_->names().size()) == sqlite3_column_count(stmt_);
+        for (int i = 0; same && i < sqlite3_column_count(stmt_); ++i) {
+            const char* n = sqlite3_column_name(stmt_, i);
+            same = n && columns_->names()[static_cast<std::size_t>(i)] == n;
+        }
+        if (!same) columns_ = std::make_shared<const ColumnMap>(stmt_);
+    }
     return *columns_;
 }
 
@@ -367,6 +377,8 @@ bool Database::executeNamed(const std::string& sql, const Dictionary& named, Err
 }
 
 bool Database::executeScript(const std::string& sql, ErrorOut error) {
+    // Scripts change the schema: cached statements and their column maps go.
+    clearCache();
     char* msg = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
@@ -491,7 +503,7 @@ bool Database::transaction(const std::function<bool(Database&)>& body, ErrorOut 
     if (inTransaction()) {
         // Nested: a savepoint inside the open transaction.
         std::string name = "pf_sp_" + std::to_string(++savepointDepth_);
-        if (!executeScript("SAVEPOINT " + name, error)) {
+        if (!execute("SAVEPOINT " + name, {}, error)) {
             --savepointDepth_;
             return false;
         }
@@ -499,12 +511,13 @@ bool Database::transaction(const std::function<bool(Database&)>& body, ErrorOut 
         try {
             keep = body(*this);
         } catch (...) {
-            executeScript("ROLLBACK TO " + name + "; RELEASE " + name);
+            execute("ROLLBACK TO " + name);
+            execute("RELEASE " + name);
             --savepointDepth_;
             throw;
         }
-        if (!keep) executeScript("ROLLBACK TO " + name);
-        bool ok = executeScript("RELEASE " + name, error);
+        if (!keep) execute("ROLLBACK TO " + name);
+        bool ok = execute("RELEASE " + name, {}, error);
         --savepointDepth_;
         return keep && ok;
     }

@@ -96,6 +96,7 @@ private:
     DatabasePtr db_;
     sqlite3_stmt* stmt_;
     mutable std::shared_ptr<const ColumnMap> columns_;
+    mutable bool columnsChecked_ = false;
     bool cached_;
     std::optional<Error> error_;
     bool done_ = false;
