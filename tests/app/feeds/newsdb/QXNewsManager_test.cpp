@@ -251,6 +251,24 @@ TEST(QXNewsManagerFiles, BadNameListAndDamagedFileNeverReuseTheOldFile) {
     }
 }
 
+TEST(QXNewsManagerFiles, InspectionCopiesAreConsistentAndPrivate) {
+    auto home = newsdb_test::freshHome("copies");
+    home.defaults->setBool(true, "_app_isFirstLaunch");
+    auto mg = newsdb_test::open(home);
+    QXSaveSource src;
+    src.rid = 5000;
+    ASSERT_EQ(mg->addRssNews({newsdb_test::article(5000, "https://c.example/1", "C")}, src, {}, false).size(), 1u);
+    ASSERT_TRUE(mg->copyDBToDoc());
+    fs::path copy = home.dir / "Documents" / "Downloads" / "data.db";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    auto db = pf::sql::Database::open(copy.string(), pf::sql::Database::Mode::ReadOnly);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->longForQuery("select count(*) from manews"), 1) << "the rows still in the WAL are in the copy";
+    mg->delDBFromDoc();
+    EXPECT_FALSE(fs::exists(copy));
+}
+
 TEST(QXNewsManagerMigrations, OldFilesGainColumnsKeysAndTheRunnerMovesTheirData) {
     namespace S = news_schema;
     using news_manager_test_detail::withoutColumns;
