@@ -1,4 +1,4 @@
-// ctest-labels: unit concurrency
+// ctest-labels: unit concurrency asan
 #include <gtest/gtest.h>
 
 #include <atomic>
