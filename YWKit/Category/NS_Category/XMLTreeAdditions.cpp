@@ -36,7 +36,7 @@ bool sameName(const xmlChar* a, const std::string& b, bool noCase) {
 
 }  // namespace
 
-DocumentPtr XMLDocumentInit::initWithData(const pf::Data& data, unsigned long, pf::ErrorOut error,
+DocumentPtr XMLDocumentInit::initWithData(const pf::Data& data, unsigned long options, pf::ErrorOut error,
                                           const char* encodeIANAName, bool parseCDATA) {
     if (data.empty()) {
         if (error) *error = emptyInputError();
@@ -44,11 +44,12 @@ DocumentPtr XMLDocumentInit::initWithData(const pf::Data& data, unsigned long, p
     }
     const char* bytes = reinterpret_cast<const char*>(data.data());
     int size = static_cast<int>(data.size());
+    const int base = (options & kXMLNodePreserveWhitespace) ? (kBaseOptions & ~XML_PARSE_NOBLANKS) : kBaseOptions;
     xmlResetLastError();
-    xmlDocPtr doc = xmlReadMemory(bytes, size, nullptr, nullptr, kBaseOptions);
+    xmlDocPtr doc = xmlReadMemory(bytes, size, nullptr, nullptr, base);
     if (!doc) {
         xmlResetLastError();
-        int opts = kBaseOptions | XML_PARSE_RECOVER | (parseCDATA ? XML_PARSE_NOCDATA : 0);
+        int opts = base | XML_PARSE_RECOVER | (parseCDATA ? XML_PARSE_NOCDATA : 0);
         doc = xmlReadMemory(bytes, size, nullptr, encodeIANAName, opts);
     }
     if (!doc) {

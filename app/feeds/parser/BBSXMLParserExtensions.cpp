@@ -93,6 +93,7 @@ void BBSXMLParser::enclosureRule(Context& cx, ItemState& st, const pf::xml::Node
                 (!length || length->empty() || firstDigits(*length) > 10240))
                 st.addImage(*u);
             feedlists::addKeyed(o, "enclosure", "url", *u);
+            if (!st.firstEnclosure) st.firstEnclosure = *u;
         } else if (!feedTrim(*address).empty()) {
             // Not an http(s) address: kept as text, never as a URL.
             feedlists::addKeyed(o, "enclosure", "text", feedTrim(*address));
@@ -249,7 +250,7 @@ std::string BBSXMLParser::item_textDesc_patch(const std::string& text) const {
 }
 
 std::string BBSXMLParser::item_htmlDesc_patch(const std::string& html) const {
-    return item_textDesc_patch(yw::qxe_stringByConvertingHTMLToPlainText(html));
+    return item_textDesc_patch(yw::qxe_stringByConvertingHTMLToPlainText(stripScriptAndStyle(html)));
 }
 
 std::string BBSXMLParser::item_htmlContent_patch(const std::string& html,

@@ -329,5 +329,7 @@ TEST(QXFileUtil, FailedReplacingCopyLeavesTheOldTarget) {
     // The working case replaces the target and leaves no temporary behind.
     EXPECT_TRUE(QXFileUtil::CpFileToPath(d + "/source", d + "/target", true));
     EXPECT_EQ(read(d + "/target"), "new");
-    for (const auto& n : *fm().contentsOfDirectoryAtPath(d)) EXPECT_EQ(n.find(".tmp-"), std::string::npos) << n;
+    auto names = fm().contentsOfDirectoryAtPath(d);
+    ASSERT_TRUE(names);
+    for (const auto& n : *names) EXPECT_EQ(n.find(".tmp-"), std::string::npos) << n;
 }
