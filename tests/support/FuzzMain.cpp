@@ -1,7 +1,8 @@
 // A small stand-alone fuzz driver for targets written against the usual
 // LLVMFuzzerTestOneInput entry point: random inputs and mutations of the
 // seed files given on the command line, for LUNVEX_FUZZ_SECONDS seconds
-// (default 3). Sanitizer builds turn any memory fault into a failure.
+// (default 3). Sanitizer builds turn any memory fault into a failure, and the
+// input that caused it is written to $LUNVEX_FUZZ_CRASH_DIR/crash-input.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,31 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+// Present in sanitizer builds: called before the sanitizer ends the process.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace fuzz_main_detail {
+// The input being run, written out when a sanitizer stops the process on it.
+const std::vector<std::uint8_t>* g_current = nullptr;
+
+void saveCurrentInput() {
+    if (!g_current) return;
+    const char* dir = std::getenv("LUNVEX_FUZZ_CRASH_DIR");
+    std::string path = std::string(dir ? dir : ".") + "/crash-input";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(g_current->data(), 1, g_current->size(), f);
+        std::fclose(f);
+        std::fprintf(stderr, "fuzz: the failing input is in %s (%zu bytes)\n", path.c_str(), g_current->size());
+    }
+}
+
+void run(const std::vector<std::uint8_t>& input) {
+    g_current = &input;
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+    g_current = nullptr;
+}
+}  // namespace fuzz_main_detail
+
 int main(int argc, char** argv) {
     double seconds = 3;
     if (const char* s = std::getenv("LUNVEX_FUZZ_SECONDS")) seconds = std::atof(s);
@@ -23,11 +49,12 @@ int main(int argc, char** argv) {
         corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (corpus.empty()) corpus.push_back({});
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(fuzz_main_detail::saveCurrentInput);
     std::mt19937_64 rng(0x5eed);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     long runs = 0;
     for (auto& seed : corpus) {
-        LLVMFuzzerTestOneInput(seed.data(), seed.size());
+        fuzz_main_detail::run(seed);
         ++runs;
     }
     while (std::chrono::steady_clock::now() < deadline) {
@@ -62,7 +89,7 @@ int main(int argc, char** argv) {
                     if (!input.empty()) input.resize(rng() % input.size());
             }
         }
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        fuzz_main_detail::run(input);
         ++runs;
     }
     std::printf("fuzz: %ld inputs without a fault\n", runs);

@@ -3,10 +3,12 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
@@ -120,8 +122,21 @@ bool isNameChar(char c) {
 // become character references before the parse, which would otherwise drop
 // them. CDATA sections, comments, processing instructions and the doctype are
 // left as written, and so are names the document declares itself.
+// Whether some '&' in the text starts a reference other than XML's own and numeric ones.
+bool hasForeignReference(const std::string& text) {
+    for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+        std::string_view rest(text.data() + at + 1, std::min<std::size_t>(6, text.size() - at - 1));
+        if (rest.empty() || rest[0] == '#') continue;
+        if (rest.substr(0, 4) == "amp;" || rest.substr(0, 3) == "lt;" || rest.substr(0, 3) == "gt;" ||
+            rest.substr(0, 5) == "quot;" || rest.substr(0, 5) == "apos;")
+            continue;
+        return true;
+    }
+    return false;
+}
+
 std::string referHTMLEntities(std::string text) {
-    if (text.find('&') == std::string::npos) return text;
+    if (!hasForeignReference(text)) return text;
     std::string out;
     out.reserve(text.size() + 64);
     std::size_t i = 0;
@@ -133,6 +148,11 @@ std::string referHTMLEntities(std::string text) {
         i = end;
     };
     while (i < n) {
+        std::size_t next = text.find_first_of("<&", i);
+        if (next == std::string::npos) next = n;
+        out.append(text, i, next - i);
+        i = next;
+        if (i >= n) break;
         char c = text[i];
         if (c == '<') {
             if (text.compare(i, 9, "<![CDATA[") == 0) { copyThrough("]]>"); continue; }

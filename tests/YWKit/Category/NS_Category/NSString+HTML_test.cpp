@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit asan
 #include <gtest/gtest.h>
 
 #include "YWKit/Category/NS_Category/NSString+HTML.h"
