@@ -6,6 +6,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+HTML.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
+#include "YWKit/Category/NS_Category/NSRegularExpression+QXRegex.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
 #include "app/feeds/model/QXENeighbourServices.h"
@@ -266,10 +267,11 @@ std::string BBSXMLParser::item_htmlContent_patch(const std::string& html,
 }
 
 std::optional<std::string> BBSXMLParser::des1Label(const std::string& channelTitle) {
-    if (yw::qx_isMatchedByRegex(channelTitle, "(\\S+)\\s*_\\s*(\\S+)"))
-        return yw::qx_stringByMatching(channelTitle, "(\\S+)\\s*_\\s*(\\S+)", 1);
-    if (yw::qx_isMatchedByRegex(channelTitle, "\\s*(\\S+)\\s*-\\s*(\\S+)\\s*"))
-        return yw::qx_stringByMatching(channelTitle, "\\s*(\\S+)\\s*-\\s*(\\S+)\\s*", 2);
+    // Fixed expressions, compiled once per process.
+    static const pf::RegexPtr underscore = pf::Regex::compile("(\\S+)\\s*_\\s*(\\S+)");
+    static const pf::RegexPtr dash = pf::Regex::compile("\\s*(\\S+)\\s*-\\s*(\\S+)\\s*");
+    if (underscore && yw::isMatch(*underscore, channelTitle)) return yw::matche(*underscore, channelTitle, 1);
+    if (dash && yw::isMatch(*dash, channelTitle)) return yw::matche(*dash, channelTitle, 2);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "app/feeds/parser/FeedInternetDate.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <fstream>
 #include <functional>
@@ -947,7 +948,10 @@ TEST(BBSXMLParserReaderText, WhiteSpaceBetweenInlineElementsIsKept) {
         "<summary type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">a <b>bold</b> word</div></summary>"
         "<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><b>one</b> <i>two</i>\n<em>three</em></div>"
         "</content></entry></feed>";
+    // The HTML readers turn libxml2's thread-wide blank default off; the feed keeps its blanks anyway.
+    int savedDefault = xmlKeepBlanksDefault(0);
     auto p = parse(atom);
+    xmlKeepBlanksDefault(savedDefault);
     ASSERT_EQ(p.count, 1);
     EXPECT_EQ(row(p).dbDesc(), "a bold word");
     ASSERT_TRUE(row(p).dbContent());
