@@ -51,7 +51,8 @@ endfunction()
 # lunvex_add_fuzzers(<folder> LIBS <libs...>)
 # Every *_fuzz.cpp below <folder> defines LLVMFuzzerTestOneInput and becomes a
 # test labelled "fuzz" that runs the stand-alone driver for a few seconds over
-# the seed files in <same name>.seeds/ when that folder exists.
+# the seed files in <same name>.seeds/ when that folder exists, and over
+# tests/fuzz/corpus/<target name>/.
 function(lunvex_add_fuzzers folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_fuzz.cpp)
@@ -69,6 +70,9 @@ function(lunvex_add_fuzzers folder)
     if(IS_DIRECTORY ${seeddir})
       file(GLOB seeds ${seeddir}/*)
     endif()
+    # Inputs that once found a fault stay in the run.
+    file(GLOB found ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name}/*)
+    list(APPEND seeds ${found})
     add_test(NAME ${name} COMMAND ${name} ${seeds})
     set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 120)
   endforeach()
