@@ -1,5 +1,7 @@
 #include "YWKit/HTML/HTMLNode.h"
 
+#include "YWKit/HTML/NodeHandleRegistry.h"
+
 #include <libxml/HTMLtree.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
@@ -116,8 +118,13 @@ HTMLNodePtr HTMLNode::initWithName(const std::string& name, const std::string& s
     return v;
 }
 
+HTMLNode::HTMLNode(xmlNodePtr node) : node_(node), keptDoc_(node ? node->doc : nullptr) {
+    node_handles::add(reinterpret_cast<void**>(&node_), keptDoc_);
+}
+
 HTMLNode::~HTMLNode() {
     if (owns_ && node_ && node_->_private == this) nodeRelease();
+    node_handles::remove(reinterpret_cast<void**>(&node_), keptDoc_);
 }
 
 void HTMLNode::nodeRetain() {
@@ -648,6 +655,8 @@ std::string HTMLNode::allTextContents(bool indent, const IndentBlock& indentBloc
 void HTMLNode::setStringValue(const std::string& value) {
     if (!node_) return;
     removeAllChildrenFromNode(node_);
+    if (node_->type == XML_ATTRIBUTE_NODE)
+        for (xmlNodePtr c = node_->children; c; c = c->next) node_handles::forgetTree(c);
     xmlChar* escaped = xmlEncodeSpecialChars(node_->doc, xc(value));
     xmlNodeSetContent(node_, escaped);
     xmlFree(escaped);
@@ -726,6 +735,7 @@ void HTMLNode::addAttribute(const std::string& name, const std::string& value) {
     for (xmlAttrPtr a = node_->properties; a; a = a->next) {
         if (!a->name || name != reinterpret_cast<const char*>(a->name)) continue;
         if (a->children) {
+            for (xmlNodePtr c = a->children; c; c = c->next) node_handles::forgetTree(c);
             xmlChar* escaped = xmlEncodeSpecialChars(a->doc, xc(value));
             xmlNodeSetContent(reinterpret_cast<xmlNodePtr>(a), escaped);
             xmlFree(escaped);
@@ -748,6 +758,7 @@ void HTMLNode::setAttributeNamed(const std::string& name, const std::string& val
     if (!node_) return;
     for (xmlAttrPtr a = node_->properties; a; a = a->next) {
         if (!a->name || name != reinterpret_cast<const char*>(a->name)) continue;
+        for (xmlNodePtr c = a->children; c; c = c->next) node_handles::forgetTree(c);
         xmlChar* escaped = xmlEncodeSpecialChars(a->doc, xc(value));
         xmlNodeSetContent(reinterpret_cast<xmlNodePtr>(a), escaped);
         xmlFree(escaped);
@@ -855,6 +866,7 @@ void HTMLNode::nodeFree(xmlNodePtr node) {
         if (node->doc) recursiveStripDocPointersFromNode(node);
         return;
     }
+    node_handles::forgetTree(node);
     if (node->type == XML_ELEMENT_NODE) {
         removeAllAttributesFromNode(node);
         removeAllNamespacesFromNode(node);
@@ -884,6 +896,7 @@ void HTMLNode::removeAllAttributesFromNode(xmlNodePtr node) {
             a->next = a->prev = nullptr;
             if (a->doc) stripDocPointersFromAttr(a);
         } else {
+            node_handles::forgetAttribute(a);
             xmlFreeProp(a);
         }
         a = next;
@@ -899,6 +912,7 @@ void HTMLNode::removeAllNamespacesFromNode(xmlNodePtr node) {
         if (ns->_private) {
             ns->next = nullptr;
         } else {
+            node_handles::forgetNamespace(ns);
             xmlFreeNs(ns);
         }
         ns = next;
@@ -957,7 +971,10 @@ void HTMLNode::detachAttribute(xmlAttrPtr attribute, xmlNodePtr node) {
 
 void HTMLNode::removeAttribute(xmlAttrPtr attribute, xmlNodePtr node) {
     detachAttribute(attribute, node);
-    if (attribute && !attribute->_private) xmlFreeProp(attribute);
+    if (attribute && !attribute->_private) {
+        node_handles::forgetAttribute(attribute);
+        xmlFreeProp(attribute);
+    }
 }
 
 void HTMLNode::recursiveStripDocPointersFromNode(xmlNodePtr node) {

@@ -1,7 +1,9 @@
 #pragma once
 // HTMLNode: a view of one node of a libxml2 HTML document.
 //
-// A view normally owns nothing: the document belongs to its parser. A view
+// A view normally owns no node: the document belongs to its parser, but a
+// view keeps it alive until the view goes (the parser's freeDoc only lets go
+// of it); a view whose node was removed from the tree answers as empty. A view
 // made with a name constructor (or initWithPrivateXMLNode) owns its node and
 // marks it through libxml2's private field; while marked, removing the node
 // from a tree detaches it instead of freeing it, and the owner frees it when
@@ -204,9 +206,16 @@ public:
     static void recursiveStripDocPointersFromNode(xmlNodePtr node);
     static void stripDocPointersFromAttr(xmlAttrPtr attribute);
 
+    HTMLNode(const HTMLNode&) = delete;
+    HTMLNode& operator=(const HTMLNode&) = delete;
+
 protected:
-    explicit HTMLNode(xmlNodePtr node) : node_(node) {}
+    // The view registers itself: it keeps its node's document alive, and its
+    // node pointer becomes null when the node is freed under it (see
+    // NodeHandleRegistry.h), so every operation then answers as empty.
+    explicit HTMLNode(xmlNodePtr node);
     xmlNodePtr node_;
+    xmlDocPtr keptDoc_ = nullptr;
     // Whether this view took ownership: a view that does not own its node never
     // touches it when it goes away (the node may be freed already).
     bool owns_ = false;

@@ -1,5 +1,7 @@
 #include "YWKit/HTML/HTMLParser.h"
 
+#include "YWKit/HTML/NodeHandleRegistry.h"
+
 #include <libxml/xpath.h>
 
 #include <cctype>
@@ -177,7 +179,8 @@ bool HTMLParser::setHTMLData(const pf::Data& data, pf::StringEncoding encode) {
 }
 
 void HTMLParser::freeDoc() {
-    if (doc_) xmlFreeDoc(doc_);
+    // Views handed out keep the document until they go.
+    if (doc_) node_handles::releaseDocument(doc_);
     doc_ = nullptr;
 }
 

@@ -20,7 +20,8 @@ bool isWideEncoding(const char* encoding) {
 }  // namespace
 
 htmlDocPtr htmlReadBytes(const char* bytes, std::size_t size, const char* url, const char* encoding, int options) {
-    if (size > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    // Empty input (possibly with a null pointer) is no document.
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return nullptr;
     std::string copy;
     if (!isWideEncoding(encoding) && std::memchr(bytes, 0, size)) {
         copy.reserve(size);

@@ -11,6 +11,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+YWHTML.h"
 #include "YWKit/HTML/YWHTMLAttributeNode.h"
+#include "YWKit/HTML/NodeHandleRegistry.h"
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "YWKit/HTML/YWHTMLElement.h"
 #include "YWKit/HTML/YWHTMLInvalidNode.h"
@@ -128,9 +129,11 @@ std::string unescapeHexReferences(const std::string& s) {
 
 YWHTMLNode::YWHTMLNode(void* primitive, YWHTMLNodePtr owner) : ptr_(primitive), owner_(std::move(owner)) {
     ywhtmlEnsureThreadSetUp();
+    node_handles::add(&ptr_, nullptr);
 }
 
 YWHTMLNode::~YWHTMLNode() {
+    node_handles::remove(&ptr_, nullptr);
     if (owner_ || !ptr_) return;
     auto n = static_cast<xmlNodePtr>(ptr_);
     switch (n->type) {
@@ -599,6 +602,7 @@ void YWHTMLNode::detachChild(xmlNodePtr child, bool clean, bool fixNamespaces) {
 void YWHTMLNode::removeChild(xmlNodePtr child) {
     if (!child) return;
     xmlUnlinkNode(child);
+    node_handles::forgetTree(child);
     xmlFreeNode(child);
 }
 
@@ -608,6 +612,7 @@ void YWHTMLNode::removeAllChildrenFromNode(xmlNodePtr node) {
     while (c) {
         xmlNodePtr next = c->next;
         xmlUnlinkNode(c);
+        node_handles::forgetTree(c);
         xmlFreeNode(c);
         c = next;
     }
@@ -650,6 +655,7 @@ void YWHTMLNode::removeAttribute(xmlAttrPtr attr) {
         attr->parent = nullptr;
         attr->prev = attr->next = nullptr;
     }
+    node_handles::forgetAttribute(attr);
     xmlFreeProp(attr);
 }
 
@@ -661,6 +667,7 @@ void YWHTMLNode::removeAllAttributesFromNode(xmlNodePtr node) {
         xmlAttrPtr next = a->next;
         a->parent = nullptr;
         a->prev = a->next = nullptr;
+        node_handles::forgetAttribute(a);
         xmlFreeProp(a);
         a = next;
     }
@@ -724,6 +731,7 @@ void YWHTMLNode::detachNamespace(xmlNsPtr ns, xmlNodePtr node) {
 void YWHTMLNode::removeNamespace(xmlNsPtr ns, xmlNodePtr node) {
     if (!ns) return;
     detachNamespace(ns, node);
+    node_handles::forgetNamespace(ns);
     xmlFreeNs(ns);
 }
 

@@ -4,8 +4,9 @@
 // Handles hold no data of their own. A handle without an owner owns its
 // primitive and frees it when it goes away; a handle with an owner frees
 // nothing and keeps its owner (and so the document) alive. Navigation makes a
-// fresh handle on every call, owned by the handle that was asked. One thread at
-// a time per tree.
+// fresh handle on every call, owned by the handle that was asked. A handle
+// whose primitive is freed by a removal answers as empty afterwards. One
+// thread at a time per tree.
 #include <libxml/tree.h>
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "YWKit/HTML/NodeHandleRegistry.h"
 #include "foundation/error/Error.h"
 #include "foundation/value/Data.h"
 #include "foundation/value/Value.h"
@@ -221,6 +223,7 @@ protected:
     YWHTMLNodePtr self() { return shared_from_this(); }
     std::optional<std::string> textWalk(bool descriptionFlag);
     void clear() {
+        node_handles::remove(&ptr_, nullptr);
         ptr_ = nullptr;
         owner_.reset();
     }

@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "YWKit/QXUtils/QXRandom.h"
 #include "foundation/crypto/Digest.h"
@@ -333,12 +337,22 @@ bool QXFileUtil::DeleteFile(const std::string& path, pf::ErrorOut error) {
 bool QXFileUtil::deleteFileInFolder(const std::string& folder, const std::string& name) {
     std::string p = join(folder, name);
     if (p.empty() || !existsNoFollow(p)) return false;
+    // A name that comes out empty ("", ".", "a/..") names the folder itself: refused.
+    auto plain = [](const std::string& s) {
+        std::string n = std::filesystem::path(s).lexically_normal().string();
+        while (n.size() > 1 && n.back() == '/') n.pop_back();
+        return n;
+    };
+    if (plain(p) == plain(folder)) return false;
     return fm().removeItemAtPath(p);
 }
 
 bool QXFileUtil::deleteFileInDocFolder(const std::string& name) { return deleteFileInFolder(getDocFolder(), name); }
 
-bool QXFileUtil::deleteFolder(const std::string& folder) { return deleteFileInFolder(folder, ""); }
+bool QXFileUtil::deleteFolder(const std::string& folder) {
+    if (folder.empty() || !existsNoFollow(folder)) return false;
+    return fm().removeItemAtPath(folder);
+}
 
 bool QXFileUtil::deleteAllFilesInFolder(const std::string& folder) {
     auto names = fm().contentsOfDirectoryAtPath(folder);
@@ -360,13 +374,35 @@ void QXFileUtil::CleanDirectorySubFile(const std::string& folder, std::optional<
 
 // --- copying and moving -------------------------------------------------------------
 
+namespace fileutil_copy_detail {
+// Copies src to a temporary beside target and renames it over target, so a
+// failed copy leaves the old target as it was.
+bool copyReplacing(const std::string& src, const std::string& target) {
+    std::filesystem::path t(target);
+    std::string tmp = (t.parent_path() / ("." + t.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+                          .string();
+    if (!fm().copyItemAtPath(src, tmp)) {
+        std::error_code ec;
+        std::filesystem::remove_all(tmp, ec);
+        return false;
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(tmp, ec);
+        return false;
+    }
+    return true;
+}
+}  // namespace fileutil_copy_detail
+
 bool QXFileUtil::CpFileToFolder(const std::string& src, const std::string& folder, bool atomically) {
     if (src.empty() || folder.empty() || !isFileExist(src) || !isFileExist(folder)) return false;
     std::string target = join(folder, pf::path::lastComponent(src));
     if (target.empty()) return false;
     if (existsNoFollow(target)) {
         if (!atomically) return true;
-        DeleteFile(target);
+        return fileutil_copy_detail::copyReplacing(src, target);
     }
     return fm().copyItemAtPath(src, target);
 }
@@ -375,7 +411,7 @@ bool QXFileUtil::CpFileToPath(const std::string& src, const std::string& target,
     if (src.empty() || target.empty() || !isFileExist(src)) return false;
     if (existsNoFollow(target)) {
         if (!atomically) return true;
-        DeleteFile(target);
+        return fileutil_copy_detail::copyReplacing(src, target);
     }
     return fm().copyItemAtPath(src, target);
 }

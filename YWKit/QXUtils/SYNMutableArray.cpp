@@ -439,8 +439,14 @@ void SYNMutableArray::loadKeyedArchiverData(const pf::Data& data, const pf::Clas
     if (data.empty()) return;
     pf::Value list = pf::KeyedUnarchiver::unarchivedObject(QXArchiveClasses(allowed), data);
     if (!list.isArray()) return;
-    nosafe_removeAllObjects();
-    pushArray(list.asArray());
+    // One pass on the queue: no other caller sees the list half replaced.
+    syn([&] {
+        pf::Array old;
+        old.swap(mArray_);
+        for (const auto& e : old) updateObject(e, false);
+        for (const auto& e : list.asArray())
+            if (!containsLocked(e)) mArray_.push_back(e);
+    });
 }
 
 void SYNMutableArray::loadKeyedArchiverFile(const std::string& path, const pf::ClassSet& allowed) {

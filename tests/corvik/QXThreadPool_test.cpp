@@ -3,7 +3,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -179,4 +183,86 @@ TEST(QXDispatchQueue, ConcurrentQueueRunsUpToThreeAtOnce) {
     }
     ASSERT_TRUE(waitFor([&] { return done.load() == 12; }, 20));
     EXPECT_LE(peak.load(), 3);
+}
+
+TEST(QXDispatchQueue, ThrowingSyncBlockReleasesTheCallerWithTheException) {
+    auto serial = QXDispatchQueue::initSerial(true);
+    auto concurrent = QXDispatchQueue::initSerial(false);
+    // From a pool worker: the caller waits there, so the answer comes back through a flag.
+    auto fromWorker = [](const QXDispatchQueuePtr& q, pf::Block b) {
+        auto outcome = std::make_shared<std::string>();
+        std::atomic<bool> finished{false};
+        QXDispatch::PoolDispatchAsync([&, b = std::move(b)] {
+            try {
+                q->dispatchSync(b);
+                *outcome = "returned";
+            } catch (const std::exception& e) {
+                *outcome = e.what();
+            }
+            finished = true;
+        });
+        while (!finished.load()) std::this_thread::sleep_for(1ms);
+        if (*outcome != "returned") throw std::runtime_error(*outcome);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(pf::Block)> call;
+    };
+    const std::vector<Case> cases{
+        {"serial", [&](pf::Block b) { serial->dispatchSync(std::move(b)); }},
+        {"concurrent", [&](pf::Block b) { concurrent->dispatchSync(std::move(b)); }},
+        {"global", [](pf::Block b) { QXDispatch::PoolDispatchSync(std::move(b)); }},
+        {"serial from a worker", [&](pf::Block b) { fromWorker(serial, std::move(b)); }},
+        {"concurrent from a worker", [&](pf::Block b) { fromWorker(concurrent, std::move(b)); }},
+        {"serial inside its own block", [&](pf::Block b) { serial->dispatchSync([&] { serial->dispatchSync(b); }); }},
+    };
+    for (const auto& c : cases) {
+        auto outcome = lunvex::test::callOutcomeWithin([&] { c.call([] { throw std::runtime_error("boom"); }); });
+        EXPECT_EQ(outcome, "boom") << c.name;
+        std::atomic<int> ran{0};
+        EXPECT_EQ(lunvex::test::callOutcomeWithin([&] { c.call([&] { ran = 1; }); }), "returned") << c.name;
+        EXPECT_EQ(ran.load(), 1) << c.name;
+    }
+}
+
+TEST(QXDispatchQueue, SerialQueueKeepsSubmissionOrderWhenWorkersWaitOnIt) {
+    // Three pool workers each queue a block and then wait for a second one,
+    // while the main thread queues its own: every block runs alone, and each
+    // thread's blocks run in the order it submitted them.
+    auto q = QXDispatchQueue::initSerial(true);
+    constexpr int kRounds = 40;
+    std::mutex logLock;
+    std::vector<std::pair<int, int>> log;  // (producer, sequence)
+    std::atomic<int> inside{0}, overlaps{0}, producersDone{0};
+    auto record = [&](int producer, int seq) {
+        return [&, producer, seq] {
+            if (++inside != 1) ++overlaps;
+            {
+                std::lock_guard lk(logLock);
+                log.emplace_back(producer, seq);
+            }
+            std::this_thread::yield();
+            --inside;
+        };
+    };
+    for (int p = 0; p < 3; ++p) {
+        QXDispatch::PoolDispatchAsync([&, p] {
+            for (int k = 0; k < kRounds; ++k) {
+                q->dispatchAsync(record(p, 2 * k));
+                q->dispatchSync(record(p, 2 * k + 1));
+            }
+            ++producersDone;
+        });
+    }
+    for (int k = 0; k < kRounds; ++k) q->dispatchAsync(record(3, k));
+    ASSERT_TRUE(waitFor([&] { return producersDone.load() == 3; }, 30)) << "the pool starved";
+    q->dispatchSync([] {});
+    EXPECT_EQ(overlaps.load(), 0);
+    std::lock_guard lk(logLock);
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(3 * 2 * kRounds + kRounds));
+    std::vector<int> next(4, 0);
+    for (auto [producer, seq] : log) {
+        EXPECT_EQ(seq, next[producer]) << "producer " << producer;
+        next[producer] = seq + 1;
+    }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -182,4 +184,29 @@ TEST(DispatchTimerSource, RepeatsAndMergesWhileSuspended) {
     int atCancel = fired;
     RunLoop::runFor(0.08);
     EXPECT_EQ(fired, atCancel);
+}
+
+TEST(DispatchQueue, ThrowingSyncBlockReleasesTheCallerWithTheException) {
+    auto serial = DispatchQueue::create("test.throw.serial");
+    auto concurrent = DispatchQueue::createConcurrent("test.throw.concurrent");
+    struct Case {
+        const char* name;
+        std::function<void(Block)> call;
+    };
+    const std::vector<Case> cases{
+        {"serial sync", [&](Block b) { serial->sync(std::move(b)); }},
+        {"concurrent sync", [&](Block b) { concurrent->sync(std::move(b)); }},
+        {"global sync", [](Block b) { DispatchQueue::global(QoS::Utility)->sync(std::move(b)); }},
+        {"barrier sync", [&](Block b) { concurrent->barrierSync(std::move(b)); }},
+        {"serial barrier sync", [&](Block b) { serial->barrierSync(std::move(b)); }},
+        {"sync nested in its own queue", [&](Block b) { serial->sync([&] { serial->sync(std::move(b)); }); }},
+    };
+    for (const auto& c : cases) {
+        auto outcome = lunvex::test::callOutcomeWithin([&] { c.call([] { throw std::runtime_error("boom"); }); });
+        EXPECT_EQ(outcome, "boom") << c.name;
+        // The queue still works afterwards.
+        int ran = 0;
+        EXPECT_EQ(lunvex::test::callOutcomeWithin([&] { c.call([&] { ran = 1; }); }), "returned") << c.name;
+        EXPECT_EQ(ran, 1) << c.name;
+    }
 }

@@ -1,7 +1,13 @@
 #include "TestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <future>
+#include <memory>
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 #include "foundation/dispatch/RunLoop.h"
 
@@ -28,6 +34,23 @@ fs::path makeTempDir(const std::string& prefix) {
 
 bool waitFor(const std::function<bool()>& pred, double timeoutSeconds) {
     return pf::RunLoop::runUntil(pred, timeoutSeconds);
+}
+
+std::string callOutcomeWithin(const std::function<void()>& call, double timeoutSeconds) {
+    auto promise = std::make_shared<std::promise<std::string>>();
+    auto future = promise->get_future();
+    std::thread([call, promise] {
+        try {
+            call();
+            promise->set_value("returned");
+        } catch (const std::exception& e) {
+            promise->set_value(e.what());
+        } catch (...) {
+            promise->set_value("?");
+        }
+    }).detach();
+    if (future.wait_for(std::chrono::duration<double>(timeoutSeconds)) != std::future_status::ready) return "hung";
+    return future.get();
 }
 
 fs::path sourceDir() {

@@ -73,8 +73,11 @@ U16 lowerAscii(U16 s) {
 std::string u8(const U16& s) { return pf::text::toUtf8(s); }
 U16 u16(std::string_view s) { return pf::text::toUtf16(s); }
 
+// A reference to a surrogate is kept as its unit: two references that form a
+// pair (as older encoders wrote characters outside the basic plane) become one
+// character, a lone one becomes U+FFFD when the text goes back to UTF-8.
 void appendCodePoint(U16& out, std::uint32_t v) {
-    if (v >= 0xD800 && v <= 0xDFFF) v = 0xFFFD;  // a lone surrogate is no character
+    if (v == 0 || v > 0x10FFFF) v = 0xFFFD;
     if (v < 0x10000) {
         out += static_cast<char16_t>(v);
     } else {
@@ -364,7 +367,11 @@ std::string escapeUsingTable(std::string_view in, const HTMLEscapeMap* table, st
             runStart = i + 1;
         } else if (escapingUnicode && c > 127) {
             flush(i);
-            out += "&#" + std::to_string(static_cast<unsigned>(c)) + ";";
+            std::uint32_t v = c;
+            // A surrogate pair is one character and gets one reference.
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+                v = 0x10000 + ((static_cast<std::uint32_t>(c) - 0xD800) << 10) + (s[++i] - 0xDC00);
+            out += "&#" + std::to_string(v) + ";";
             runStart = i + 1;
         }
     }
@@ -430,10 +437,10 @@ std::string qx_decodeHTMLCharacterEntities(std::string_view in) {
                     v = v * 10 + static_cast<std::uint32_t>(body[i] - u'0');
                 if (neg) v = static_cast<std::uint32_t>(-static_cast<std::int64_t>(v));
             }
-            char16_t c = static_cast<char16_t>(v & 0xFFFF);
-            if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-            s.replace(amp, semi - amp + 1, U16(1, c));
-            pos = amp + 1;
+            U16 rep;
+            appendCodePoint(rep, v);
+            s.replace(amp, semi - amp + 1, rep);
+            pos = amp + rep.size();
         } else {
             ++pos;
         }

@@ -128,9 +128,77 @@ std::string outCNNumberFromArabicNumber(const pf::Value& number) {
     return utf8(out);
 }
 
+namespace chinese_number_detail {
+
+int digitValue(const std::string& c) {
+    static const std::pair<const char*, int> kDigits[] = {
+        {"零", 0}, {"〇", 0}, {"一", 1}, {"壹", 1}, {"二", 2}, {"贰", 2}, {"貳", 2}, {"两", 2}, {"兩", 2},
+        {"三", 3}, {"叁", 3}, {"參", 3}, {"四", 4}, {"肆", 4}, {"五", 5}, {"伍", 5}, {"六", 6}, {"陆", 6},
+        {"陸", 6}, {"七", 7}, {"柒", 7}, {"八", 8}, {"捌", 8}, {"九", 9}, {"玖", 9}};
+    for (const auto& [name, value] : kDigits)
+        if (c == name) return value;
+    return -1;
+}
+
+std::int64_t unitValue(const std::string& c) {
+    if (c == "十" || c == "拾") return 10;
+    if (c == "百" || c == "佰") return 100;
+    if (c == "千" || c == "仟") return 1000;
+    if (c == "万" || c == "萬") return 10000;
+    if (c == "亿" || c == "億") return 100000000;
+    return 0;
+}
+
+// The value of a Chinese numeral by its digits and units, whatever the
+// process locale: 一千零五 is 1005, 十 is 10, 两千 is 2000; a run of digits
+// alone (二〇二四) reads place by place.
+std::optional<std::int64_t> read(std::string_view s) {
+    const auto chars = textsupport::characters(std::string(s));
+    if (chars.empty() || chars.size() > 40) return std::nullopt;
+    bool anyUnit = false;
+    for (const auto& c : chars) {
+        if (unitValue(c)) anyUnit = true;
+        else if (digitValue(c) < 0) return std::nullopt;
+    }
+    if (!anyUnit) {
+        std::int64_t v = 0;
+        for (const auto& c : chars) v = v * 10 + digitValue(c);
+        return v;
+    }
+    std::int64_t yi = 0, wan = 0, section = 0, digit = 0;
+    bool haveDigit = false;
+    for (const auto& c : chars) {
+        std::int64_t unit = unitValue(c);
+        if (!unit) {
+            digit = digitValue(c);
+            haveDigit = digit != 0;
+            continue;
+        }
+        if (unit < 10000) {
+            section += (haveDigit ? digit : 1) * unit;
+        } else if (unit == 10000) {
+            std::int64_t part = section + (haveDigit ? digit : 0);
+            wan = (part == 0 ? 1 : part) * 10000;
+            section = 0;
+        } else {
+            std::int64_t part = wan + section + (haveDigit ? digit : 0);
+            if (yi + part > 10000000000LL) return std::nullopt;
+            yi = (yi + (part == 0 ? 1 : part)) * 100000000;
+            wan = section = 0;
+        }
+        digit = 0;
+        haveDigit = false;
+    }
+    return yi + wan + section + (haveDigit ? digit : 0);
+}
+
+}  // namespace chinese_number_detail
+
 pf::Value outArabicNumberFromCNNumber(std::string_view s) {
+    if (s.empty()) return {};
+    if (auto v = chinese_number_detail::read(s)) return pf::Value(static_cast<long long>(*v));
     auto f = spellOut();
-    if (!f || s.empty()) return {};
+    if (!f) return {};
     icu::UnicodeString text = u(s);
     icu::Formattable result;
     icu::ParsePosition pos(0);

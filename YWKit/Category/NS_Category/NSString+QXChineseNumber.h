@@ -15,7 +15,9 @@ std::string translationArabicNum(std::int64_t n);
 std::optional<std::string> numberToCNnumber(std::string_view s);
 // The number spelled out by the spell-out formatter of the current locale.
 std::string outCNNumberFromArabicNumber(const pf::Value& number);
-// The text read back by that formatter; null when it does not read the whole text.
+// The value of a Chinese numeral (digits, financial forms, 十百千万亿) read by
+// value in any locale; other text is read back by the spell-out formatter.
+// Null when neither reads the whole text.
 pf::Value outArabicNumberFromCNNumber(std::string_view s);
 // Positional reading of Chinese numerals: an integer, a real when the text
 // holds "."; null when nothing was read.

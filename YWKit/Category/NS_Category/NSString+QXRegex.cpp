@@ -82,6 +82,23 @@ pf::RegexPtr toRxWithOptions(std::string_view s, std::uint32_t options) { return
 
 bool qx_isMatchedByRegex(std::string_view s, std::string_view pattern) { return qx_isMatchRegular(s, compile0(pattern)); }
 
+const std::optional<pf::Error>& qx_lastRegexError() { return pf::Regex::lastSearchError(); }
+
+bool qx_isMatchedByRegex(std::string_view s, std::string_view pattern, pf::ErrorOut error) {
+    pf::Regex::clearLastSearchError();
+    bool found = qx_isMatchedByRegex(s, pattern);
+    if (error) *error = pf::Regex::lastSearchError();
+    return found && !pf::Regex::lastSearchError();
+}
+
+std::optional<std::string> qx_stringByMatching(std::string_view s, std::string_view pattern, std::int64_t capture,
+                                               pf::ErrorOut error) {
+    pf::Regex::clearLastSearchError();
+    auto found = qx_stringByMatching(s, pattern, capture);
+    if (error) *error = pf::Regex::lastSearchError();
+    return pf::Regex::lastSearchError() ? std::nullopt : found;
+}
+
 bool qx_isMatchedByRegex(std::string_view s, std::string_view pattern, pf::Range range) {
     auto sub = qx_safeSubstringWithRange(s, range);
     return sub && qx_isMatchedByRegex(*sub, pattern);

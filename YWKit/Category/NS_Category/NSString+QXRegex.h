@@ -46,6 +46,14 @@ pf::RegexPtr toRxIgnoreCase(std::string_view s, bool ignoreCase);
 pf::RegexPtr toRxWithOptions(std::string_view s, std::uint32_t options);
 
 // --- With a pattern text ---------------------------------------------------
+// A search that runs out of time (pf::Regex's limit, a second by default) is
+// logged and leaves its error in qx_lastRegexError() of the calling thread;
+// the forms with an error argument hand it to the caller, so a time-out is
+// never mistaken for "no match".
+const std::optional<pf::Error>& qx_lastRegexError();
+bool qx_isMatchedByRegex(std::string_view s, std::string_view pattern, pf::ErrorOut error);
+std::optional<std::string> qx_stringByMatching(std::string_view s, std::string_view pattern, std::int64_t capture,
+                                               pf::ErrorOut error);
 bool qx_isMatchedByRegex(std::string_view s, std::string_view pattern);
 bool qx_isMatchedByRegex(std::string_view s, std::string_view pattern, pf::Range range);
 // YES at the first pattern that matches; NO for an empty list.

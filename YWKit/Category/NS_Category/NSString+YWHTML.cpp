@@ -186,12 +186,8 @@ bool shoudAllowURL(std::string_view src) {
     const auto& h = ywVideoHosts();
     if (src == "about:blank" || src == "file") return true;
     if (!h.firstService.empty() && src.find(h.firstService) != std::string_view::npos) return true;
-    if (src == h.secondServicePlayer) return true;
-    // Real addresses of the player and of local files.
-    for (std::string lead : {"https://" + h.secondServicePlayer + "/", "http://" + h.secondServicePlayer + "/",
-                             "//" + h.secondServicePlayer + "/"})
-        if (src.substr(0, lead.size()) == lead) return true;
-    return src.substr(0, 7) == "file://";
+    // Nothing else passes: no local file and no other address of the player's host.
+    return !h.secondServicePlayer.empty() && src == h.secondServicePlayer;
 }
 
 std::string disableIFrameForNonSupportedSrcInHtml(std::string_view html) {

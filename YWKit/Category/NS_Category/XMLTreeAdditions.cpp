@@ -1,5 +1,6 @@
 #include "YWKit/Category/NS_Category/XMLTreeAdditions.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -22,6 +23,23 @@ pf::Error emptyInputError() { return pf::Error(pf::xml::kErrorDomain, 0); }
 // blank text nodes are dropped per call rather than through libxml2's global.
 constexpr int kBaseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+namespace xml_tree_additions_detail {
+
+// A parse of the bytes; keepBlanks keeps white-space-only text whatever
+// libxml2's thread-wide default says (another reader may have turned it off).
+xmlDocPtr readMemory(const char* bytes, int size, const char* encoding, int options, bool keepBlanks) {
+    if (!keepBlanks) return xmlReadMemory(bytes, size, nullptr, encoding, options);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) return nullptr;
+    ctxt->keepBlanks = 1;
+    if (ctxt->sax) ctxt->sax->ignorableWhitespace = xmlSAX2Characters;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes, size, nullptr, encoding, options & ~XML_PARSE_NOBLANKS);
+    xmlFreeParserCtxt(ctxt);
+    return doc;
+}
+
+}  // namespace xml_tree_additions_detail
+
 bool nodeOrDocLike(const Node& n) {
     Kind k = n.kind();
     return n.isNodeLike() || k == Kind::Document || k == Kind::HTMLDocument || k == Kind::DocumentType;
@@ -36,7 +54,7 @@ bool sameName(const xmlChar* a, const std::string& b, bool noCase) {
 
 }  // namespace
 
-DocumentPtr XMLDocumentInit::initWithData(const pf::Data& data, unsigned long, pf::ErrorOut error,
+DocumentPtr XMLDocumentInit::initWithData(const pf::Data& data, unsigned long options, pf::ErrorOut error,
                                           const char* encodeIANAName, bool parseCDATA) {
     if (data.empty()) {
         if (error) *error = emptyInputError();
@@ -44,12 +62,14 @@ DocumentPtr XMLDocumentInit::initWithData(const pf::Data& data, unsigned long, p
     }
     const char* bytes = reinterpret_cast<const char*>(data.data());
     int size = static_cast<int>(data.size());
+    const bool keepBlanks = (options & kXMLNodePreserveWhitespace) != 0;
+    const int base = keepBlanks ? (kBaseOptions & ~XML_PARSE_NOBLANKS) : kBaseOptions;
     xmlResetLastError();
-    xmlDocPtr doc = xmlReadMemory(bytes, size, nullptr, nullptr, kBaseOptions);
+    xmlDocPtr doc = xml_tree_additions_detail::readMemory(bytes, size, nullptr, base, keepBlanks);
     if (!doc) {
         xmlResetLastError();
-        int opts = kBaseOptions | XML_PARSE_RECOVER | (parseCDATA ? XML_PARSE_NOCDATA : 0);
-        doc = xmlReadMemory(bytes, size, nullptr, encodeIANAName, opts);
+        int opts = base | XML_PARSE_RECOVER | (parseCDATA ? XML_PARSE_NOCDATA : 0);
+        doc = xml_tree_additions_detail::readMemory(bytes, size, encodeIANAName, opts, keepBlanks);
     }
     if (!doc) {
         auto e = outResetXMLError();

@@ -19,7 +19,11 @@ using pf::xml::NodePtr;
 std::optional<pf::Error> outResetXMLError();
 
 // Constructors of the wrapper's document. All answer nullptr on failure and
-// fill *error only when given. options are accepted and ignored.
+// fill *error only when given. Of the options only kXMLNodePreserveWhitespace
+// is read: it keeps white-space-only text nodes, which are dropped otherwise.
+// The platform's node option that keeps white space as the document has it.
+inline constexpr unsigned long kXMLNodePreserveWhitespace = 1UL << 25;
+
 struct XMLDocumentInit {
     // The core: strict parse, then a recovering parse in the named encoding
     // (nullptr: declaration or BOM decide), merging CDATA into text when asked.

@@ -1,11 +1,14 @@
 #include "app/feeds/parser/BBSXMLParser.h"
 
+#include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
@@ -66,6 +69,7 @@ std::optional<std::string> declaredEncoding(std::string_view bytes) {
 
 bool isUTF8Name(const std::string& name) { return name == "utf-8" || name == "utf8"; }
 
+// The bytes decoded strictly by the named charset; nullopt when it cannot decode them.
 std::optional<std::string> decodeNamed(std::string_view bytes, const std::string& name) {
     pf::CFStringEncoding cf = pf::charset::cfEncodingFromIANAName(name);
     if (cf != pf::kCFStringEncodingInvalidId) {
@@ -77,10 +81,109 @@ std::optional<std::string> decodeNamed(std::string_view bytes, const std::string
         if (wide != pf::kCFStringEncodingInvalidId)
             if (auto t = pf::charset::decode(bytes, wide, true)) return t;
     }
-    if (feedIsValidUtf8(bytes)) return std::string(bytes);
-    if (cf != pf::kCFStringEncodingInvalidId) return pf::charset::decodeLossy(bytes, cf);
     return std::nullopt;
 }
+
+bool isWideName(const std::string& name) {
+    return startsWith(name, "utf-16") || startsWith(name, "utf-32") || startsWith(name, "ucs") || name == "unicode";
+}
+
+// The charset parameter of a Content-Type value, lower-cased; nullopt when absent.
+std::optional<std::string> contentTypeCharset(std::string_view type) {
+    std::string lower = text::lower(std::string(type));
+    std::size_t at = lower.find("charset");
+    while (at != std::string::npos) {
+        std::size_t i = at + 7;
+        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t')) ++i;
+        if (i < lower.size() && lower[i] == '=') {
+            ++i;
+            while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t')) ++i;
+            bool quoted = i < lower.size() && (lower[i] == '"' || lower[i] == '\'');
+            if (quoted) ++i;
+            std::size_t end = i;
+            while (end < lower.size() && lower[end] != ';' && lower[end] != ' ' && lower[end] != '"' && lower[end] != '\'')
+                ++end;
+            if (end > i) return lower.substr(i, end - i);
+            return std::nullopt;
+        }
+        at = lower.find("charset", at + 7);
+    }
+    return std::nullopt;
+}
+
+namespace bbs_xml_parser_detail {
+
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Named HTML entities that XML does not declare (&nbsp;, &eacute;, &mdash; ...)
+// become character references before the parse, which would otherwise drop
+// them. CDATA sections, comments, processing instructions and the doctype are
+// left as written, and so are names the document declares itself.
+// Whether some '&' in the text starts a reference other than XML's own and numeric ones.
+bool hasForeignReference(const std::string& text) {
+    for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+        std::string_view rest(text.data() + at + 1, std::min<std::size_t>(6, text.size() - at - 1));
+        if (rest.empty() || rest[0] == '#') continue;
+        if (rest.substr(0, 4) == "amp;" || rest.substr(0, 3) == "lt;" || rest.substr(0, 3) == "gt;" ||
+            rest.substr(0, 5) == "quot;" || rest.substr(0, 5) == "apos;")
+            continue;
+        return true;
+    }
+    return false;
+}
+
+std::string referHTMLEntities(std::string text) {
+    if (!hasForeignReference(text)) return text;
+    std::string out;
+    out.reserve(text.size() + 64);
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto copyThrough = [&](std::string_view close) {
+        std::size_t end = text.find(close, i);
+        end = end == std::string::npos ? n : end + close.size();
+        out.append(text, i, end - i);
+        i = end;
+    };
+    while (i < n) {
+        std::size_t next = text.find_first_of("<&", i);
+        if (next == std::string::npos) next = n;
+        out.append(text, i, next - i);
+        i = next;
+        if (i >= n) break;
+        char c = text[i];
+        if (c == '<') {
+            if (text.compare(i, 9, "<![CDATA[") == 0) { copyThrough("]]>"); continue; }
+            if (text.compare(i, 4, "<!--") == 0) { copyThrough("-->"); continue; }
+            if (text.compare(i, 2, "<?") == 0) { copyThrough("?>"); continue; }
+            if (text.compare(i, 9, "<!DOCTYPE") == 0) {
+                std::size_t bracket = text.find('[', i), gt = text.find('>', i);
+                copyThrough(bracket != std::string::npos && bracket < gt ? "]>" : ">");
+                continue;
+            }
+        } else if (c == '&') {
+            std::size_t j = i + 1;
+            while (j < n && j - i <= 32 && isNameChar(text[j])) ++j;
+            if (j < n && text[j] == ';' && j > i + 1) {
+                std::string name = text.substr(i + 1, j - i - 1);
+                bool xmlOwn = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+                if (!xmlOwn && text.find("<!ENTITY " + name) == std::string::npos) {
+                    if (const htmlEntityDesc* e = htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()))) {
+                        out += "&#" + std::to_string(e->value) + ";";
+                        i = j + 1;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace bbs_xml_parser_detail
 
 // Default-namespace declarations become declarations of a prefix that no
 // element uses, so that unprefixed names match plain XPath names.
@@ -172,8 +275,11 @@ BBSXMLParser::BBSXMLParser()
 
 BBSXMLParser::~BBSXMLParser() = default;
 
-std::string BBSXMLParser::UTF8FeedText(const pf::Data& data) {
+std::string BBSXMLParser::UTF8FeedText(const pf::Data& data) { return UTF8FeedText(data, std::nullopt); }
+
+std::string BBSXMLParser::UTF8FeedText(const pf::Data& data, const std::optional<std::string>& contentType) {
     std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    std::optional<std::string> transport = contentType ? contentTypeCharset(*contentType) : std::nullopt;
     std::string text;
     if (startsWith(bytes, "\xEF\xBB\xBF")) {
         text = pf::text::repairUtf8(bytes.substr(3));
@@ -188,17 +294,28 @@ std::string BBSXMLParser::UTF8FeedText(const pf::Data& data) {
     } else {
         auto declared = declaredEncoding(bytes);
         // A declaration readable as ASCII cannot name a UTF-16 or UTF-32 document.
-        if (declared && (startsWith(*declared, "utf-16") || startsWith(*declared, "utf-32") ||
-                         startsWith(*declared, "ucs") || *declared == "unicode"))
-            declared.reset();
+        if (declared && isWideName(*declared)) declared.reset();
         std::optional<std::string> t;
-        if (declared && !isUTF8Name(*declared)) t = decodeNamed(bytes, *declared);
+        // The transport's charset comes before the declaration (RFC 7303).
+        if (transport && !isWideName(*transport)) {
+            if (isUTF8Name(*transport)) {
+                if (feedIsValidUtf8(bytes)) t = std::string(bytes);
+            } else {
+                t = decodeNamed(bytes, *transport);
+            }
+        }
+        if (!t && declared && !isUTF8Name(*declared)) t = decodeNamed(bytes, *declared);
         if (!t && feedIsValidUtf8(bytes)) t = std::string(bytes);
+        // A declared charset that cannot decode the bytes gives way to detection.
         if (!t) {
             auto found = pf::charset::detectEncoding(bytes);
-            t = found.text;
+            if (found.text && !found.text->empty()) t = found.text;
         }
-        text = t ? std::move(*t) : pf::text::repairUtf8(bytes);
+        if (!t && declared) {
+            pf::CFStringEncoding cf = pf::charset::cfEncodingFromIANAName(*declared);
+            if (cf != pf::kCFStringEncodingInvalidId) t = pf::charset::decodeLossy(bytes, cf);
+        }
+        text = t && !t->empty() ? std::move(*t) : pf::text::repairUtf8(bytes);
     }
     if (startsWith(text, "\xEF\xBB\xBF")) text.erase(0, 3);
     std::size_t end = declarationEnd(text);
@@ -209,16 +326,26 @@ std::string BBSXMLParser::UTF8FeedText(const pf::Data& data) {
 
 std::unique_ptr<BBSXMLParser> BBSXMLParser::initWithData(const pf::Data& data, std::optional<std::string> finalURL,
                                                          pf::ErrorOut error) {
+    return initWithData(data, std::move(finalURL), std::nullopt, error);
+}
+
+std::unique_ptr<BBSXMLParser> BBSXMLParser::initWithData(const pf::Data& data, std::optional<std::string> finalURL,
+                                                         std::optional<pf::HTTPURLResponse> response,
+                                                         pf::ErrorOut error) {
     auto parser = std::make_unique<BBSXMLParser>();
     parser->finalURL_ = std::move(finalURL);
+    std::optional<std::string> contentType;
+    if (response) contentType = response->valueForHTTPHeaderField("Content-Type");
+    parser->response_ = std::move(response);
     if (data.empty()) {
         if (error) *error = pf::Error(pf::xml::kErrorDomain, 0);
         return parser;
     }
-    std::string text = UTF8FeedText(data);
+    std::string text = bbs_xml_parser_detail::referHTMLEntities(UTF8FeedText(data, contentType));
     // Encoding complaints of the reader come back as the error, not on stderr.
     xmlSetGenericErrorFunc(nullptr, silentXMLError);
-    auto doc = yw::XMLDocumentInit::initWithData(pf::Data(text), 0, error, "utf-8", true);
+    // White space between inline elements is text a reader shows.
+    auto doc = yw::XMLDocumentInit::initWithData(pf::Data(text), yw::kXMLNodePreserveWhitespace, error, "utf-8", true);
     xmlSetGenericErrorFunc(nullptr, nullptr);
     if (!doc) return parser;
     xmlNodePtr root = xmlDocGetRootElement(doc->docPrimitive());

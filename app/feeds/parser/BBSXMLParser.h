@@ -3,7 +3,7 @@
 // reader that turns it into a channel record and a stream of articles.
 //
 // The document is built from the downloaded bytes: they are decoded to UTF-8
-// (byte-order mark, then the declared charset, then detection), the
+// (byte-order mark, the transport's charset, the declared one, detection), the
 // declaration is rewritten to say UTF-8, and the document is parsed without
 // network access, DTD loading or external entities. Default-namespace
 // declarations become declarations of the prefix "ywspsm", so unprefixed
@@ -51,8 +51,18 @@ public:
     // code 1; the parser then holds no document.
     static std::unique_ptr<BBSXMLParser> initWithData(const pf::Data& data, std::optional<std::string> finalURL,
                                                       pf::ErrorOut error = nullptr);
-    // The bytes as UTF-8 text with the declaration saying so.
+    // The same with the response the bytes came with: its Content-Type charset
+    // decides the decoding before the XML declaration does (RFC 7303). The
+    // response becomes the parser's response object.
+    static std::unique_ptr<BBSXMLParser> initWithData(const pf::Data& data, std::optional<std::string> finalURL,
+                                                      std::optional<pf::HTTPURLResponse> response,
+                                                      pf::ErrorOut error = nullptr);
+    // The bytes as UTF-8 text with the declaration saying so: byte-order mark,
+    // then the Content-Type charset when given, then the declared charset,
+    // then UTF-8, then detection; a charset that cannot decode the bytes gives
+    // way to the next step.
     static std::string UTF8FeedText(const pf::Data& data);
+    static std::string UTF8FeedText(const pf::Data& data, const std::optional<std::string>& contentType);
 
     bool isValidParser() const { return doc_ != nullptr; }
     const pf::xml::DocumentPtr& xmlDoc() const { return doc_; }

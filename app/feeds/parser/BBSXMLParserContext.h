@@ -39,6 +39,8 @@ struct BBSXMLParser::ItemState {
     std::optional<pf::Date> pubDate, updatedDate;
     std::vector<std::string> images;
     int layoutHint = 0;
+    // The address of the item's first enclosure that is a web address.
+    std::optional<std::string> firstEnclosure;
 
     pf::Dictionary& others() { return row->others(); }
     void addImage(const std::string& url) {

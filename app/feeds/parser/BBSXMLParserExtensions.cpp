@@ -6,6 +6,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+HTML.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
+#include "YWKit/Category/NS_Category/NSRegularExpression+QXRegex.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
 #include "app/feeds/model/QXENeighbourServices.h"
@@ -92,6 +93,7 @@ void BBSXMLParser::enclosureRule(Context& cx, ItemState& st, const pf::xml::Node
                 (!length || length->empty() || firstDigits(*length) > 10240))
                 st.addImage(*u);
             feedlists::addKeyed(o, "enclosure", "url", *u);
+            if (!st.firstEnclosure) st.firstEnclosure = *u;
         } else if (!feedTrim(*address).empty()) {
             // Not an http(s) address: kept as text, never as a URL.
             feedlists::addKeyed(o, "enclosure", "text", feedTrim(*address));
@@ -248,7 +250,7 @@ std::string BBSXMLParser::item_textDesc_patch(const std::string& text) const {
 }
 
 std::string BBSXMLParser::item_htmlDesc_patch(const std::string& html) const {
-    return item_textDesc_patch(yw::qxe_stringByConvertingHTMLToPlainText(html));
+    return item_textDesc_patch(yw::qxe_stringByConvertingHTMLToPlainText(stripScriptAndStyle(html)));
 }
 
 std::string BBSXMLParser::item_htmlContent_patch(const std::string& html,
@@ -264,10 +266,11 @@ std::string BBSXMLParser::item_htmlContent_patch(const std::string& html,
 }
 
 std::optional<std::string> BBSXMLParser::des1Label(const std::string& channelTitle) {
-    if (yw::qx_isMatchedByRegex(channelTitle, "(\\S+)\\s*_\\s*(\\S+)"))
-        return yw::qx_stringByMatching(channelTitle, "(\\S+)\\s*_\\s*(\\S+)", 1);
-    if (yw::qx_isMatchedByRegex(channelTitle, "\\s*(\\S+)\\s*-\\s*(\\S+)\\s*"))
-        return yw::qx_stringByMatching(channelTitle, "\\s*(\\S+)\\s*-\\s*(\\S+)\\s*", 2);
+    // Fixed expressions, compiled once per process.
+    static const pf::RegexPtr underscore = pf::Regex::compile("(\\S+)\\s*_\\s*(\\S+)");
+    static const pf::RegexPtr dash = pf::Regex::compile("\\s*(\\S+)\\s*-\\s*(\\S+)\\s*");
+    if (underscore && yw::isMatch(*underscore, channelTitle)) return yw::matche(*underscore, channelTitle, 1);
+    if (dash && yw::isMatch(*dash, channelTitle)) return yw::matche(*dash, channelTitle, 2);
     return std::nullopt;
 }
 

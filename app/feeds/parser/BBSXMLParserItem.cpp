@@ -72,8 +72,32 @@ void BBSXMLParser::parseItem(Context& cx, const pf::xml::NodePtr& node, const It
     }
     st.model->setPodcastItem(st.podcastItem);
     if (cx.cancelled) return;
-    if (!st.model->webURL()) return;
-    if (auto title = st.model->showTitle(); !title || title->empty()) return;
+    const OptText& desc = st.row->dbDesc();
+    const OptText& content = st.row->dbContent();
+    const bool hasBody = (desc && !desc->empty()) || (content && !content->empty());
+    // An item without a title is titled by the start of its text (as
+    // microblog feeds publish them).
+    if (auto title = st.model->showTitle(); (!title || title->empty()) && hasBody) {
+        std::string plain;
+        if (desc && !v_isJson(*desc)) plain = qxe_convertToPlainText(*desc, false);
+        if (plain.empty() && content) plain = qxe_convertToPlainText(*content, false);
+        std::string made = titleFromPlainText(plain);
+        if (!made.empty()) st.row->setDbTitle(made);
+    }
+    // An item without a link is found at its permanent guid, else at its first enclosure.
+    if (!st.model->webURL()) {
+        pf::Dictionary& o = st.others();
+        const pf::Value& guid = o.get("guid");
+        const bool permanent = !o.contains("isPermaLink") || o.get("isPermaLink").integerValue() != 0;
+        std::optional<std::string> address;
+        if (cx.rss && permanent && guid.isString() && isWebAddress(feedTrim(guid.asString())))
+            address = addURLPath(guid.asString(), std::nullopt);
+        if (!address) address = st.firstEnclosure;
+        if (address) st.row->setDbUrl(*address);
+    }
+    auto title = st.model->showTitle();
+    // Only an item with nothing a reader could show is dropped.
+    if ((!title || title->empty()) && !hasBody && !st.firstEnclosure) return;
     finishItem(cx, st);
     ++cx.itemCount;
     if (handler && handler(*this, st.model)) cx.cancelled = true;

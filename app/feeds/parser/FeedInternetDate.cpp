@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "app/feeds/parser/FeedDate.h"
 #include "foundation/text/StringOps.h"
@@ -66,22 +67,49 @@ struct Cursor {
     }
 };
 
+// Any year from 1 to 9999; days before 1582 count in the proleptic Gregorian calendar.
 std::optional<double> instant(int y, int mo, int d, int h, int mi, int sec, int offsetMinutes) {
-    if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(daysInMonth(y, mo)) || h > 23 ||
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(daysInMonth(y, mo)) || h > 23 ||
         mi > 59 || sec > 59)
         return std::nullopt;
     double days = static_cast<double>(daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)));
     return days * 86400 + h * 3600 + mi * 60 + sec - offsetMinutes * 60.0;
 }
 
+// RFC 3339 and the W3C profile of ISO 8601: "2003", "2003-12", "2003-12-31"
+// (midnight UTC), "2003-12-31T10:20Z", seconds and fractions optional with a time.
 std::optional<pf::Date> rfc3339(std::string_view s) {
     Cursor c{s};
-    int y, mo, d, h, mi, sec;
-    if (!c.number(4, y) || !c.take('-') || !c.number(2, mo) || !c.take('-') || !c.number(2, d) || !c.take('T') ||
-        !c.number(2, h) || !c.take(':') || !c.number(2, mi) || !c.take(':') || !c.number(2, sec))
+    int y, mo = 1, d = 1, h = 0, mi = 0, sec = 0;
+    if (!c.number(4, y)) return std::nullopt;
+    if (c.end()) {
+        auto t = instant(y, 1, 1, 0, 0, 0, 0);
+        return t ? std::optional<pf::Date>(pf::Date{*t}) : std::nullopt;
+    }
+    if (!c.take('-') || !c.number(2, mo)) return std::nullopt;
+    if (!c.end() && (!c.take('-') || !c.number(2, d))) return std::nullopt;
+    if (c.end()) {
+        auto t = instant(y, mo, d, 0, 0, 0, 0);
+        return t ? std::optional<pf::Date>(pf::Date{*t}) : std::nullopt;
+    }
+    if (!(c.take('T') || c.take('t') || c.take(' ')) || !c.number(2, h) || !c.take(':') || !c.number(2, mi))
         return std::nullopt;
+    double fraction = 0;
+    if (c.take(':')) {
+        if (!c.number(2, sec)) return std::nullopt;
+        if (c.take('.') || c.take(',')) {
+            double scale = 0.1;
+            std::size_t start = c.i;
+            while (c.i < s.size() && digit(s[c.i])) {
+                fraction += (s[c.i] - '0') * scale;
+                scale /= 10;
+                ++c.i;
+            }
+            if (c.i == start) return std::nullopt;
+        }
+    }
     int offset = 0;
-    if (c.take('Z')) {
+    if (c.take('Z') || c.take('z')) {
         offset = 0;
     } else if (c.i < s.size() && (s[c.i] == '+' || s[c.i] == '-')) {
         bool minus = s[c.i] == '-';
@@ -95,7 +123,7 @@ std::optional<pf::Date> rfc3339(std::string_view s) {
     if (!c.end()) return std::nullopt;
     auto t = instant(y, mo, d, h, mi, sec, offset);
     if (!t) return std::nullopt;
-    return pf::Date{*t};
+    return pf::Date{*t + fraction};
 }
 
 int monthOf(std::string_view w) {
@@ -121,6 +149,22 @@ std::optional<int> zoneOffset(std::string_view z) {
         return (h * 60 + m) * (z[0] == '-' ? -1 : 1);
     }
     if (sameNoCase(z, "GMT") || sameNoCase(z, "UT") || sameNoCase(z, "UTC") || sameNoCase(z, "Z")) return 0;
+    // The zones RFC 822 names and the abbreviations feeds commonly write.
+    static const std::pair<const char*, int> kZones[] = {
+        {"EST", -5 * 60}, {"EDT", -4 * 60}, {"CST", -6 * 60},  {"CDT", -5 * 60},  {"MST", -7 * 60},
+        {"MDT", -6 * 60}, {"PST", -8 * 60}, {"PDT", -7 * 60},  {"MET", 1 * 60},   {"MEST", 2 * 60},
+        {"CET", 1 * 60},  {"CEST", 2 * 60}, {"BST", 1 * 60},   {"JST", 9 * 60},
+    };
+    for (const auto& [name, minutes] : kZones)
+        if (sameNoCase(z, name)) return minutes;
+    // Military letters as RFC 822 defines them: A to M (not J) are -1 to -12
+    // hours, N to Y +1 to +12.
+    if (z.size() == 1) {
+        char l = static_cast<char>(z[0] & ~0x20);
+        if (l >= 'A' && l <= 'I') return -(l - 'A' + 1) * 60;
+        if (l >= 'K' && l <= 'M') return -(l - 'K' + 10) * 60;
+        if (l >= 'N' && l <= 'Y') return (l - 'N' + 1) * 60;
+    }
     return std::nullopt;
 }
 
@@ -138,8 +182,13 @@ std::optional<pf::Date> rfc822(std::string_view s) {
     if (!c.take(' ')) return std::nullopt;
     int mo = monthOf(c.word());
     int y, h, mi, sec = 0;
-    if (!mo || !c.take(' ') || !c.number(4, y) || !c.take(' ') || !c.number(2, h) || !c.take(':') || !c.number(2, mi))
-        return std::nullopt;
+    if (!mo || !c.take(' ')) return std::nullopt;
+    if (!c.number(4, y)) {
+        // Two-digit years (RFC 822): 00-49 are 20xx, 50-99 19xx.
+        if (!c.number(2, y)) return std::nullopt;
+        y += y < 50 ? 2000 : 1900;
+    }
+    if (!c.take(' ') || !c.number(2, h) || !c.take(':') || !c.number(2, mi)) return std::nullopt;
     if (c.take(':') && !c.number(2, sec)) return std::nullopt;
     if (!c.take(' ')) return std::nullopt;
     auto offset = zoneOffset(s.substr(c.i));
@@ -165,8 +214,10 @@ std::string_view trimmed(std::string_view s) {
 }  // namespace
 
 std::optional<pf::Date> strictInternetDate(std::string_view s) {
-    if (s.size() < 16 || s.size() > 40) return std::nullopt;
-    if (digit(s[0]) && s.size() >= 5 && s[4] == '-') return rfc3339(s);
+    if (s.size() < 4 || s.size() > 40) return std::nullopt;
+    if (s.size() >= 4 && digit(s[0]) && digit(s[1]) && digit(s[2]) && digit(s[3]) && (s.size() == 4 || s[4] == '-'))
+        return rfc3339(s);
+    if (s.size() < 14) return std::nullopt;
     return rfc822(s);
 }
 

@@ -52,9 +52,47 @@ void addAttributes(xmlNodePtr el, pf::Dictionary& d, const ValueBlock& block) {
 
 bool isElement(const pf::xml::Node& node) { return node.kind() == pf::xml::Kind::Element; }
 
-std::string text(const pf::xml::Node& node) { return node.stringValue(); }
+namespace feed_node_values_detail {
 
-std::optional<std::string> vV(const pf::xml::Node& node) { return nonEmpty(feedTrim(node.stringValue())); }
+bool isScriptOrStyle(xmlNodePtr n) {
+    return n->type == XML_ELEMENT_NODE && n->name &&
+           (strcasecmp(reinterpret_cast<const char*>(n->name), "script") == 0 ||
+            strcasecmp(reinterpret_cast<const char*>(n->name), "style") == 0);
+}
+
+void appendText(xmlNodePtr n, std::string& out) {
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            if (c->content) out += reinterpret_cast<const char*>(c->content);
+        } else if (c->type == XML_ELEMENT_NODE && !isScriptOrStyle(c)) {
+            appendText(c, out);
+        } else if (c->type == XML_ENTITY_REF_NODE) {
+            xmlChar* t = xmlNodeGetContent(c);
+            if (t) out += reinterpret_cast<const char*>(t);
+            xmlFree(t);
+        }
+    }
+}
+
+// The text content, where script and style elements inside give nothing.
+std::string readableText(const pf::xml::Node& node) {
+    xmlNodePtr n = node.primitive();
+    if (!n || n->type != XML_ELEMENT_NODE) return node.stringValue();
+    bool nested = false;
+    for (xmlNodePtr c = n->children; c && !nested; c = c->next) nested = c->type == XML_ELEMENT_NODE;
+    if (!nested) return node.stringValue();
+    std::string out;
+    appendText(n, out);
+    return out;
+}
+
+}  // namespace feed_node_values_detail
+
+std::string text(const pf::xml::Node& node) { return feed_node_values_detail::readableText(node); }
+
+std::optional<std::string> vV(const pf::xml::Node& node) {
+    return nonEmpty(feedTrim(feed_node_values_detail::readableText(node)));
+}
 
 std::optional<std::string> attText(const pf::xml::Node& node, const std::string& name) {
     if (!isElement(node)) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/feeds/parser/FeedTextServices.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -195,8 +197,69 @@ bool v_isHTMLNode(std::string_view s) {
     return false;
 }
 
+namespace feed_text_services_detail {
+
+// Where the element "<name" starting at or after from begins, case-insensitively; npos when none.
+std::size_t findOpenTag(std::string_view s, std::string_view name, std::size_t from) {
+    for (std::size_t at = s.find('<', from); at != std::string_view::npos; at = s.find('<', at + 1)) {
+        if (at + 1 + name.size() > s.size()) return std::string_view::npos;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(s[at + 1 + i])) == name[i];
+        if (!same) continue;
+        std::size_t after = at + 1 + name.size();
+        if (after == s.size() || s[after] == '>' || s[after] == '/' || isSpace(s[after])) return at;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t findCloseTag(std::string_view s, std::string_view name, std::size_t from) {
+    std::string close = "</" + std::string(name);
+    for (std::size_t at = s.find("</", from); at != std::string_view::npos; at = s.find("</", at + 2)) {
+        if (at + close.size() > s.size()) return std::string_view::npos;
+        if (!startsWithNoCase(s.substr(at), close)) continue;
+        std::size_t gt = s.find('>', at);
+        return gt == std::string_view::npos ? s.size() : gt + 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace feed_text_services_detail
+
+std::string stripScriptAndStyle(std::string_view s) {
+    using namespace feed_text_services_detail;
+    if (s.find('<') == std::string_view::npos) return std::string(s);
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t a = findOpenTag(s, "script", pos);
+        std::size_t b = findOpenTag(s, "style", pos);
+        std::size_t at = std::min(a, b);
+        if (at == std::string_view::npos) break;
+        out.append(s.substr(pos, at - pos));
+        std::size_t end = findCloseTag(s, at == a ? "script" : "style", at);
+        if (end == std::string_view::npos) return out;
+        out += ' ';
+        pos = end;
+    }
+    out.append(s.substr(pos));
+    return out;
+}
+
+std::string titleFromPlainText(std::string_view s, std::int64_t maxUnits) {
+    std::string folded = feedTrim(foldSpaces(s));
+    if (utf16Length(folded) <= maxUnits) return folded;
+    std::string cut = pf::text::repairUtf8(pf::text::substring(folded, 0, maxUnits));
+    // A cut through a surrogate pair leaves a replacement character: drop it.
+    if (cut.size() >= 3 && cut.compare(cut.size() - 3, 3, "\xEF\xBF\xBD") == 0) cut.erase(cut.size() - 3);
+    std::size_t space = cut.find_last_of(' ');
+    if (space != std::string::npos && space > 0) cut.erase(space);
+    return feedTrim(cut);
+}
+
 std::string qxe_convertToPlainText(std::string_view s, bool keepLines) {
     std::string t = decodeUnicodeEscapes(s);
+    if (t.find('<') != std::string::npos) t = stripScriptAndStyle(t);
     if (t.find('<') != std::string::npos || t.find('&') != std::string::npos)
         t = yw::qxe_stringByConvertingHTMLToPlainText(t, keepLines);
     if (keepLines) return feedTrim(t);

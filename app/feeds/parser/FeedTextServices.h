@@ -30,9 +30,15 @@ bool v_isHaveHTML(std::string_view s);
 bool v_isJson(std::string_view s);
 // The lower-cased text names one of the HTML elements that never carry feed data.
 bool v_isHTMLNode(std::string_view s);
-// Unicode escapes decoded, tags removed and entities decoded; keepLines
+// Unicode escapes decoded, script and style elements, tags removed and entities decoded; keepLines
 // false folds line structure into single spaces.
 std::string qxe_convertToPlainText(std::string_view s, bool keepLines);
+// The text without its script and style elements (tags and contents, any
+// case; an unclosed one runs to the end of the text).
+std::string stripScriptAndStyle(std::string_view s);
+// A title made from the start of a plain text: at most maxUnits UTF-16 units,
+// cut at the last white space within them when there is one.
+std::string titleFromPlainText(std::string_view s, std::int64_t maxUnits = 100);
 // The text as a list-cell description: white space folded, at most 60 characters.
 std::string qx_cellValidDesc(std::string_view s);
 // The text begins with the scheme http or https (any case).

@@ -126,12 +126,19 @@ void DispatchQueue::syncItem(Block block, bool barrier) {
         return;
     }
     auto w = std::make_shared<Waiter>();
-    enqueue(Item{[&block, w] {
-                     block();
+    std::exception_ptr failure;
+    // The waiter is released however the block ends; what it threw goes to the caller.
+    enqueue(Item{[&block, &failure, w] {
+                     try {
+                         block();
+                     } catch (...) {
+                         failure = std::current_exception();
+                     }
                      w->finish();
                  },
                  barrier});
     w->wait();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void DispatchQueue::after(double seconds, Block block) {

@@ -63,7 +63,8 @@ public:
     // Queues the block and returns.
     void async(Block block);
     // Runs the block on the queue and waits for it. Called from a block of this
-    // very queue it runs the block inline instead of waiting forever.
+    // very queue it runs the block inline instead of waiting forever. An
+    // exception the block throws is rethrown to the caller.
     void sync(Block block);
     // Queues the block after the delay in seconds (0 or less: at once, still later).
     void after(double seconds, Block block);

@@ -3,6 +3,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <chrono>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -65,6 +67,46 @@ Regex::Regex(std::string pattern, std::uint32_t options, std::shared_ptr<const d
 
 Regex::~Regex() = default;
 
+namespace regex_deadline_detail {
+
+thread_local std::optional<Error> t_lastError;
+
+// Stops the engine once the search has used up its time.
+struct Deadline {
+    std::chrono::steady_clock::time_point until;
+    bool expired = false;
+};
+
+UBool checkDeadline(const void* context, int32_t) {
+    auto* d = static_cast<Deadline*>(const_cast<void*>(context));
+    if (std::chrono::steady_clock::now() < d->until) return true;
+    d->expired = true;
+    return false;
+}
+
+// Arms the matcher; with a time limit of 0 it does nothing.
+void arm(icu::RegexMatcher& m, Deadline& d, std::int32_t limitMs, UErrorCode& status) {
+    t_lastError.reset();
+    if (limitMs <= 0) return;
+    d.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    // The engine calls back every few thousand operations.
+    m.setMatchCallback(&checkDeadline, &d, status);
+}
+
+bool timedOut(const Deadline& d, UErrorCode status, const std::string& pattern, std::int32_t limitMs) {
+    if (!d.expired && status != U_REGEX_STOPPED_BY_CALLER && status != U_REGEX_TIME_OUT) return false;
+    spdlog::warn("regex search ran out of time ({} ms): {}", limitMs, pattern);
+    t_lastError = Error(kRegexErrorDomain, Regex::kTimeOutErrorCode,
+                        Dictionary{{kLocalizedDescriptionKey, Value("The regular expression search ran out of time.")},
+                                   {"NSInvalidValue", Value(pattern)}});
+    return true;
+}
+
+}  // namespace regex_deadline_detail
+
+const std::optional<Error>& Regex::lastSearchError() { return regex_deadline_detail::t_lastError; }
+void Regex::clearLastSearchError() { regex_deadline_detail::t_lastError.reset(); }
+
 bool Regex::enumerate(std::u16string_view text, std::uint32_t matchingOptions, Range range, const Visitor& visitor) const {
     const auto length = static_cast<std::int64_t>(text.size());
     Range r = clip(range, length);
@@ -76,7 +118,9 @@ bool Regex::enumerate(std::u16string_view text, std::uint32_t matchingOptions, R
     m->region(r.location, r.end(), status);
     m->useTransparentBounds((matchingOptions & kMatchingWithTransparentBounds) != 0);
     m->useAnchoringBounds((matchingOptions & kMatchingWithoutAnchoringBounds) == 0);
-    if (std::int32_t limit = timeLimit(); limit > 0) m->setTimeLimit(limit, status);
+    regex_deadline_detail::Deadline deadline;
+    const std::int32_t limit = timeLimit();
+    regex_deadline_detail::arm(*m, deadline, limit, status);
     if (U_FAILURE(status)) return true;
 
     const bool anchored = (matchingOptions & kMatchingAnchored) != 0;
@@ -97,11 +141,7 @@ bool Regex::enumerate(std::u16string_view text, std::uint32_t matchingOptions, R
         expected = match.ranges[0].end();
         visitor(match, stop);
     }
-    if (status == U_REGEX_TIME_OUT) {
-        spdlog::warn("regex search ran out of time: {}", pattern_);
-        return false;
-    }
-    return true;
+    return !regex_deadline_detail::timedOut(deadline, status, pattern_, limit);
 }
 
 bool Regex::enumerate(std::u16string_view text, std::uint32_t matchingOptions, const Visitor& visitor) const {
@@ -129,9 +169,11 @@ bool Regex::matchesEntirely(std::u16string_view text) const {
     if (!m || U_FAILURE(status)) return false;
     icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
     m->reset(input);
-    if (std::int32_t limit = timeLimit(); limit > 0) m->setTimeLimit(limit, status);
+    regex_deadline_detail::Deadline deadline;
+    const std::int32_t limit = timeLimit();
+    regex_deadline_detail::arm(*m, deadline, limit, status);
     bool ok = m->matches(status);
-    if (status == U_REGEX_TIME_OUT) spdlog::warn("regex search ran out of time: {}", pattern_);
+    regex_deadline_detail::timedOut(deadline, status, pattern_, limit);
     return ok && U_SUCCESS(status);
 }
 

@@ -4,9 +4,11 @@
 // code units. A compiled expression is immutable apart from its default
 // matching options and may be searched from several threads at once.
 //
-// Every search runs under a time limit (ICU match-engine steps), so a
-// pattern with catastrophic backtracking ends the search instead of hanging
-// the thread; a search that runs out of time reports the matches found so far.
+// Every search runs under a time limit (wall-clock milliseconds for the
+// whole search), so a pattern with catastrophic backtracking ends the search
+// instead of hanging the thread. A search that runs out of time reports the
+// matches found so far, logs a warning and leaves the time-out error in
+// lastSearchError() of the searching thread.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -64,10 +66,11 @@ using RegexPtr = std::shared_ptr<Regex>;
 
 class Regex {
 public:
-    // Steps of the match engine one search (all its matches) may take. A step is
-    // a fixed amount of engine work (about 0.1 ms on a current machine), so the
-    // limit never depends on machine speed; legitimate searches stay far below it.
-    static constexpr std::int32_t kDefaultTimeLimit = 30000;
+    // Milliseconds one search (all its matches) may take; legitimate searches
+    // stay far below it.
+    static constexpr std::int32_t kDefaultTimeLimit = 1000;
+    // The code of the time-out error (in kRegexErrorDomain).
+    static constexpr std::int64_t kTimeOutErrorCode = 2049;
 
     // nullptr when the pattern does not compile; the error, when asked for,
     // names the pattern under "NSInvalidValue".
@@ -81,9 +84,13 @@ public:
     std::uint32_t defaultMatchingOptions() const { return defaultMatching_.load(std::memory_order_relaxed); }
     void setDefaultMatchingOptions(std::uint32_t options) { defaultMatching_.store(options, std::memory_order_relaxed); }
 
-    // Time limit of every search, in engine steps; 0 means none.
+    // Time limit of every search, in milliseconds; 0 means none.
     std::int32_t timeLimit() const { return timeLimit_.load(std::memory_order_relaxed); }
-    void setTimeLimit(std::int32_t steps) { timeLimit_.store(steps, std::memory_order_relaxed); }
+    void setTimeLimit(std::int32_t milliseconds) { timeLimit_.store(milliseconds, std::memory_order_relaxed); }
+    // The time-out error of the calling thread's last search, nullopt when it
+    // ended normally. Every search on the thread resets it.
+    static const std::optional<Error>& lastSearchError();
+    static void clearLastSearchError();
 
     // --- UTF-16 core -------------------------------------------------------
     // Calls the visitor for every match within the range (intersected with

@@ -85,8 +85,12 @@ std::optional<URL> URL::fromParts(const std::string& text) {
          *query = nullptr, *fragment = nullptr;
     int port = -1;
     if (!g_uri_split_with_user(text.c_str(), kFlags, &scheme, &user, &password, nullptr, &host, &port, &path, &query,
-                               &fragment, nullptr))
+                               &fragment, nullptr)) {
+        // A failed split may leave parts it had already taken (the user of
+        // "http://@bad%EF%BF%BDhost/"): they are ours to free.
+        for (char* part : {scheme, user, password, host, path, query, fragment}) g_free(part);
         return std::nullopt;
+    }
     URL u;
     u.text_ = text;
     u.scheme_ = take(scheme);

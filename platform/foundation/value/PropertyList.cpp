@@ -122,7 +122,8 @@ struct Reader {
                 plist_get_date_val(node, &sec, &usec);
                 // The library answers a time before 2001 as the truncated seconds and the
                 // size of the fraction (so a time less than a second before 2001 reads as after).
-                double fraction = double(usec < 0 ? -usec : usec) / 1e6;
+                // (Out-of-range dates come back as INT32_MIN, whose negation overflows an int.)
+                double fraction = std::fabs(static_cast<double>(usec)) / 1e6;
                 return Value(Date::fromReferenceInterval(sec < 0 ? double(sec) - fraction : double(sec) + fraction));
             }
             case PLIST_UID: {

@@ -7,6 +7,9 @@
 #include <libxml/xpathInternals.h>
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/text/Utf16.h"
 
@@ -44,9 +47,55 @@ void clearDocPointers(xmlNodePtr n) {
     for (xmlNodePtr c = n->children; c; c = c->next) clearDocPointers(c);
 }
 
+namespace xpath_cache_detail {
+
+// Expressions compiled once per process; a compiled expression is only read
+// while it is evaluated, so any thread may use it. Past the cap, expressions
+// are compiled per call (callers that build expressions from data must not
+// grow the cache without bound).
+constexpr std::size_t kMaxCachedExpressions = 1024;
+std::mutex g_lock;
+std::unordered_map<std::string, xmlXPathCompExprPtr>* g_compiled = new std::unordered_map<std::string, xmlXPathCompExprPtr>();
+
+// The compiled expression and whether the caller must free it; nullptr when it does not compile.
+xmlXPathCompExprPtr compiled(const std::string& xpath, bool& callerFrees) {
+    callerFrees = false;
+    {
+        std::lock_guard lk(g_lock);
+        auto it = g_compiled->find(xpath);
+        if (it != g_compiled->end()) return it->second;
+    }
+    xmlXPathCompExprPtr c = xmlXPathCompile(toXml(xpath));
+    if (!c) return nullptr;
+    std::lock_guard lk(g_lock);
+    auto it = g_compiled->find(xpath);
+    if (it != g_compiled->end()) {
+        xmlXPathFreeCompExpr(c);
+        return it->second;
+    }
+    if (g_compiled->size() >= kMaxCachedExpressions) {
+        callerFrees = true;
+        return c;
+    }
+    g_compiled->emplace(xpath, c);
+    return c;
+}
+
+void registerNamespaces(xmlXPathContextPtr ctx, xmlDocPtr doc) {
+    for (xmlNodePtr n = doc->children; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
+            if (ns->prefix) xmlXPathRegisterNs(ctx, ns->prefix, ns->href);
+        break;
+    }
+}
+
+}  // namespace xpath_cache_detail
+
 }  // namespace
 
 detail::TreeOwner::~TreeOwner() {
+    if (xpath) xmlXPathFreeContext(xpath);
     if (doc)
         xmlFreeDoc(doc);
     else if (loose)
@@ -178,19 +227,30 @@ std::optional<std::vector<NodePtr>> Node::nodesForXPath(const std::string& xpath
 
     std::optional<std::vector<NodePtr>> result;
     std::optional<Error> evalError;
-    xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+    // The tree's own document keeps one context; a temporary one gets its own.
+    const bool shared = !temporary && owner_ && owner_->doc == doc;
+    std::unique_lock<std::mutex> sharedLock;
+    xmlXPathContextPtr ctx = nullptr;
+    if (shared) {
+        sharedLock = std::unique_lock<std::mutex>(owner_->xpathLock);
+        if (!owner_->xpath) {
+            owner_->xpath = xmlXPathNewContext(doc);
+            if (owner_->xpath) xpath_cache_detail::registerNamespaces(owner_->xpath, doc);
+        }
+        ctx = owner_->xpath;
+    } else {
+        ctx = xmlXPathNewContext(doc);
+        if (ctx) xpath_cache_detail::registerNamespaces(ctx, doc);
+    }
     if (ctx) {
         ctx->node = node_;
         xmlSetStructuredErrorFunc(&evalError, collectXPathError);
-        if (xmlNodePtr first = doc->children) {
-            for (xmlNodePtr n = first; n; n = n->next) {
-                if (n->type != XML_ELEMENT_NODE) continue;
-                for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
-                    if (ns->prefix) xmlXPathRegisterNs(ctx, ns->prefix, ns->href);
-                break;
-            }
+        bool freeCompiled = false;
+        xmlXPathObjectPtr obj = nullptr;
+        if (xmlXPathCompExprPtr comp = xpath_cache_detail::compiled(xpath, freeCompiled)) {
+            obj = xmlXPathCompiledEval(comp, ctx);
+            if (freeCompiled) xmlXPathFreeCompExpr(comp);
         }
-        xmlXPathObjectPtr obj = xmlXPathEvalExpression(toXml(xpath), ctx);
         xmlSetStructuredErrorFunc(nullptr, nullptr);
         if (obj) {
             std::vector<NodePtr> nodes;
@@ -213,7 +273,7 @@ std::optional<std::vector<NodePtr>> Node::nodesForXPath(const std::string& xpath
             t_lastXPathError = evalError;
             if (error) *error = evalError;
         }
-        xmlXPathFreeContext(ctx);
+        if (!shared) xmlXPathFreeContext(ctx);
     }
     if (temporary) {
         temporary->children = temporary->last = nullptr;

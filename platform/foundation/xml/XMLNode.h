@@ -9,12 +9,15 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/error/Error.h"
 #include "foundation/value/Data.h"
+
+struct _xmlXPathContext;
 
 namespace pf::xml {
 
@@ -44,9 +47,13 @@ using DocumentPtr = std::shared_ptr<Document>;
 
 namespace detail {
 // Owns a libxml2 tree: a document, or a node that belongs to no document.
+// A document's XPath context (namespaces registered once) is made at its
+// first query and kept; queries on one tree take turns on it.
 struct TreeOwner {
     xmlDocPtr doc = nullptr;
     xmlNodePtr loose = nullptr;
+    ::_xmlXPathContext* xpath = nullptr;
+    std::mutex xpathLock;
     ~TreeOwner();
 };
 using OwnerPtr = std::shared_ptr<TreeOwner>;

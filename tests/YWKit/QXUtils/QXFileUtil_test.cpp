@@ -290,3 +290,46 @@ TEST(QXNetFileUtil, SubFilesOldestFirstWithoutFiltered) {
     EXPECT_FALSE(QXNetFileUtil::SubFilesAtPath(d, "."));
     EXPECT_FALSE(QXNetFileUtil::SubFilesAtPath(d + "/b.cache", ""));
 }
+
+TEST(QXFileUtil, NamesThatComeOutEmptyNeverDeleteTheFolder) {
+    std::string d = dir("emptyname");
+    write(d + "/keep", "k");
+    for (const char* name : {"", ".", "./", "sub/..", "/"}) {
+        EXPECT_FALSE(QXFileUtil::deleteFileInFolder(d, name)) << '"' << name << '"';
+        EXPECT_TRUE(QXFileUtil::isFileExist(d + "/keep")) << '"' << name << '"';
+    }
+}
+
+TEST(QXFileUtil, FailedReplacingCopyLeavesTheOldTarget) {
+    std::string d = dir("atomiccopy");
+    write(d + "/target", "old");
+    // An unreadable source: the copy fails part-way, the old target stays whole.
+    write(d + "/source", "new");
+    ::chmod((d + "/source").c_str(), 0);
+    bool root = ::geteuid() == 0;
+    if (!root) {
+        EXPECT_FALSE(QXFileUtil::CpFileToPath(d + "/source", d + "/target", true));
+        EXPECT_EQ(read(d + "/target"), "old");
+    }
+    ::chmod((d + "/source").c_str(), 0644);
+    // A target folder that is not writable: nothing beside the target can be made.
+    fm().createDirectoryAtPath(d + "/ro", true);
+    write(d + "/ro/target", "old");
+    ::chmod((d + "/ro").c_str(), 0555);
+    if (!root) {
+        EXPECT_FALSE(QXFileUtil::CpFileToPath(d + "/source", d + "/ro/target", true));
+        EXPECT_EQ(read(d + "/ro/target"), "old");
+    }
+    ::chmod((d + "/ro").c_str(), 0755);
+    // A source folder copied over a file target cannot be renamed onto it: the file stays.
+    fm().createDirectoryAtPath(d + "/srcdir/inner", true);
+    write(d + "/file", "old");
+    EXPECT_FALSE(QXFileUtil::CpFileToPath(d + "/srcdir", d + "/file", true));
+    EXPECT_EQ(read(d + "/file"), "old");
+    // The working case replaces the target and leaves no temporary behind.
+    EXPECT_TRUE(QXFileUtil::CpFileToPath(d + "/source", d + "/target", true));
+    EXPECT_EQ(read(d + "/target"), "new");
+    auto names = fm().contentsOfDirectoryAtPath(d);
+    ASSERT_TRUE(names);
+    for (const auto& n : *names) EXPECT_EQ(n.find(".tmp-"), std::string::npos) << n;
+}

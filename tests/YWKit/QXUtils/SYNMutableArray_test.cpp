@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <thread>
@@ -10,6 +13,8 @@
 #include "TestSupport.h"
 #include "YWKit/QXUtils/SYNMutableArray.h"
 #include "YWKit/QXUtils/SYNMutableDictionary.h"
+#include "YWKit/QXUtils/QXSafeOrderedDictionary.h"
+#include "YWKit/QXUtils/QXSynQueueLocker.h"
 #include "foundation/archive/KeyedArchiver.h"
 #include "foundation/archive/KeyedUnarchiver.h"
 
@@ -249,4 +254,54 @@ TEST(SYNMutableDictionary, WholeContainerOperationsAndArchive) {
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(d->dictionary().get("count").integerValue(), 400);
+}
+
+TEST(SYNMutableArray, ThrowingBlockInAContainerCallReachesTheCaller) {
+    auto array = SYNMutableArray::initWithArray(strings({"a", "b"}));
+    auto dict = std::make_shared<SYNMutableDictionary>();
+    auto ordered = QXSafeOrderedDictionary::init();
+    QXSynQueueLocker locker;
+    auto boom = [] { throw std::runtime_error("boom"); };
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases{
+        {"array inSyn", [&] { array->inSyn([&](Array&) { boom(); }); }},
+        {"array prearePop", [&] { array->prearePop(2, [&](const Value&) -> bool { throw std::runtime_error("boom"); }); }},
+        {"array removeAllObjects", [&] { array->removeAllObjects([&](const Value&) -> bool { throw std::runtime_error("boom"); }); }},
+        {"array sortUsingFunction", [&] { array->sortUsingFunction([&](const Value&, const Value&) -> int { throw std::runtime_error("boom"); }); }},
+        {"array pushArrayToFront", [&] { array->pushArrayToFront(strings({"c"}), [&](Array&) -> Array { throw std::runtime_error("boom"); }); }},
+        {"dictionary inSyn", [&] { dict->inSyn([&](pf::Dictionary&) { boom(); }); }},
+        {"ordered dictionary inSyn", [&] { ordered->inSyn([&](QXSafeOrderedDictionary&) { boom(); }); }},
+        {"queue locker", [&] { locker.lock(boom); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lunvex::test::callOutcomeWithin(c.call), "boom") << c.name;
+        // The container answers afterwards.
+        EXPECT_EQ(lunvex::test::callOutcomeWithin([&] { (void)array->count(); }), "returned") << c.name;
+    }
+}
+
+TEST(SYNMutableArray, LoadingAnArchiveReplacesTheListInOnePass) {
+    auto source = SYNMutableArray::initWithArray(strings({"x", "y", "x2"}));
+    pf::Data archive = source->keyedArchiverData();
+    auto target = SYNMutableArray::initWithArray(strings({"old1", "old2"}));
+    // Readers racing the load see the old list or the new one, never a mix or an empty one.
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::thread reader([&] {
+        while (!stop.load()) {
+            Array now = target->list();
+            if (now != strings({"old1", "old2"}) && now != strings({"x", "y", "x2"})) ++bad;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        target->setArray(strings({"old1", "old2"}));
+        target->loadKeyedArchiverData(archive);
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(target->list(), strings({"x", "y", "x2"}));
 }

@@ -122,3 +122,11 @@ TEST(Idna, UTS46DomainNames) {
     EXPECT_EQ(idna::toASCII("Bücher.DE"), "xn--bcher-kva.de");
     EXPECT_FALSE(idna::toASCII("a..b\xE2\x80\x8D"));
 }
+
+// A split that fails part-way frees what it had taken (LeakSanitizer checks it).
+TEST(URL, FailedSplitsLeaveNothingBehind) {
+    for (const char* text : {"http://@p%EF%BF%BDurl.org/rss/", "http://@%EF%BF%BD/", "http://u:p@%E2%80%AE/x"}) {
+        EXPECT_FALSE(pf::URL::parse(text)) << text;
+    }
+    EXPECT_TRUE(pf::URL::parse("http://@example.org/"));
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "foundation/date/Locale.h"
 
 namespace {
@@ -46,7 +48,7 @@ TEST_F(ChapterTitle, ConvertStandChapterTitle) {
         {"【12】归来", "第12章 归来"},
         {"第12节 归来", "第12章 归来"},
         {"第Ⅻ节 归来", "第Ⅻ章 归来"},
-        {"第一千零五章 归来", "第1050章 归来"},
+        {"第一千零五章 归来", "第1005章 归来"},
         {"番外 归来", "番外 归来"},
         {"大结局", "大结局"},
         {"终章 归来", "终章 归来"},
@@ -123,6 +125,35 @@ TEST(ChapterTitleChinese, SpellOutDecidesInAChineseLocale) {
     EXPECT_EQ(yw::chapterPrefixNumber("两百"), "200");
     EXPECT_EQ(yw::chapterPrefixNumber("壹佰零贰"), "102");
     pf::locale::setDefaultIdentifier(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The process locale and the formatter locale both follow LANG in the running
+// program; each case sets both and puts them back.
+TEST(ChapterTitleChinese, NumeralsAreReadByValueInEveryLocale) {
+    const std::string savedIcu = pf::locale::defaultIdentifier();
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const std::pair<const char*, const char*> locales[] = {
+        {"C", "en_US_POSIX"}, {"en_US.UTF-8", "en_US"}, {"zh_CN.UTF-8", "zh_CN"}};
+    const std::pair<const char*, const char*> titles[] = {
+        {"第一千零五章 归来", "第1005章 归来"}, {"第十章 归来", "第10章 归来"},
+        {"第二十一章 归来", "第21章 归来"},    {"第一百章 归来", "第100章 归来"},
+        {"第两千章 归来", "第2000章 归来"},
+    };
+    int ran = 0;
+    for (const auto& [posix, icuName] : locales) {
+        if (!std::setlocale(LC_ALL, posix)) continue;
+        ++ran;
+        pf::locale::setDefaultIdentifier(icuName);
+        for (const auto& [in, out] : titles)
+            EXPECT_EQ(yw::convertStandChapterTitle(in), std::optional<std::string>(out)) << in << " under " << posix;
+    }
+    std::setlocale(LC_ALL, savedC.c_str());
+    pf::locale::setDefaultIdentifier(savedIcu);
+    if (ran < 3) GTEST_SKIP() << "only " << ran << " of the three locales are installed (locales-all)";
 }
 
 }  // namespace

@@ -82,7 +82,10 @@ TEST(ChineseNumber, SpellOutFollowsTheCurrentLocale) {
     EXPECT_TRUE(yw::outArabicNumberFromCNNumber("十二章").isNull());
     pf::locale::setDefaultIdentifier("en_US");
     EXPECT_EQ(yw::outCNNumberFromArabicNumber(pf::Value(21)), "twenty-one");
-    EXPECT_TRUE(yw::outArabicNumberFromCNNumber("十二").isNull());
+    // Chinese numerals are read by value whatever the locale.
+    EXPECT_EQ(yw::outArabicNumberFromCNNumber("十二").integerValue(), 12);
+    EXPECT_EQ(yw::outArabicNumberFromCNNumber("一千零五").integerValue(), 1005);
+    EXPECT_EQ(yw::outArabicNumberFromCNNumber("twenty-one").integerValue(), 21);
     pf::locale::setDefaultIdentifier(saved);
 }
 

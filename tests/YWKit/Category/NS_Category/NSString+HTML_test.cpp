@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit asan
 #include <gtest/gtest.h>
 
 #include "YWKit/Category/NS_Category/NSString+HTML.h"
@@ -93,7 +93,17 @@ TEST(NSStringHTML, EntityDecoding) {
 TEST(NSStringHTML, EntityEncoding) {
     EXPECT_EQ(stringByEncodingHTMLEntities("é"), "&eacute;");
     EXPECT_EQ(stringByEncodingHTMLEntities("中"), "&#20013;");
-    EXPECT_EQ(stringByEncodingHTMLEntities("\U0001F600"), "&#55357;&#56832;");
+    // A character outside the basic plane is one reference, and comes back as itself.
+    EXPECT_EQ(stringByEncodingHTMLEntities("\U0001F600"), "&#128512;");
+    EXPECT_EQ(stringByEncodingHTMLEntities("a\U0001F600\u00E9b"), "a&#128512;&eacute;b");
+    for (const char* text : {"\U0001F600", "x\U0001F4F0 y", "\U00020000\u4E2D"}) {
+        EXPECT_EQ(stringByDecodingHTMLEntities(stringByEncodingHTMLEntities(text)), text);
+        EXPECT_EQ(qx_decodeHTMLCharacterEntities(stringByEncodingHTMLEntities(text)), text);
+    }
+    // References to the two halves of a pair, as older encoders wrote them, make one character.
+    EXPECT_EQ(stringByDecodingHTMLEntities("&#55357;&#56832;"), "\U0001F600");
+    EXPECT_EQ(qx_decodeHTMLCharacterEntities("&#55357;&#56832;&#x1F600;"), "\U0001F600\U0001F600");
+    EXPECT_EQ(stringByDecodingHTMLEntities("&#55357;x"), "\uFFFDx");
     EXPECT_EQ(stringByEncodingHTMLEntities("é<", true), "é&lt;");
     EXPECT_EQ(qxegtm_stringByEscapingForHTML("a\"'&"), "a&quot;&apos;&amp;");
     EXPECT_EQ(qxegtm_stringByEscapingForHTML(""), "");

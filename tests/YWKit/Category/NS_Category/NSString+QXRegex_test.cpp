@@ -1,6 +1,7 @@
 // ctest-labels: unit asan
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,4 +216,31 @@ TEST(QXRegularKit, CompilesWithItsOptions) {
     ASSERT_EQ(results->size(), 2u);
     EXPECT_EQ((*results)[0].range(), (Range{1, 2}));
     EXPECT_FALSE(QXRegularKit::getCommonResult("x", "("));
+}
+
+TEST(QXRegex, CatastrophicBacktrackingTimesOutWithAnError) {
+    // Nested quantifiers over 30 KB that never match: without a limit this runs for ages.
+    std::string text(30 * 1024, 'a');
+    text += '!';
+    auto start = std::chrono::steady_clock::now();
+    std::optional<pf::Error> error;
+    bool found = qx_isMatchedByRegex(text, "(\\w+\\s?)+$", &error);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(found);
+    ASSERT_TRUE(error) << "a time-out must not read as a plain \"no match\"";
+    EXPECT_EQ(error->domain, pf::kRegexErrorDomain);
+    EXPECT_EQ(error->code, pf::Regex::kTimeOutErrorCode);
+    EXPECT_LT(seconds, 1.0 + 0.5);  // the default limit is a second
+
+    error.reset();
+    auto captured = qx_stringByMatching(text, "(a|aa)+$", 1, &error);
+    EXPECT_FALSE(captured);
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(qx_lastRegexError());
+
+    // An ordinary search afterwards clears the error.
+    error.reset();
+    EXPECT_TRUE(qx_isMatchedByRegex("abc", "b", &error));
+    EXPECT_FALSE(error);
+    EXPECT_FALSE(qx_lastRegexError());
 }

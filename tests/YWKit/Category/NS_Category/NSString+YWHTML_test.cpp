@@ -33,8 +33,19 @@ TEST(NSStringYWHTML, Frames) {
               "<p>keep</p><iframe src=\"about:blank\"></iframe>");
     EXPECT_EQ(disableIFrameForNonSupportedSrcInHtml("<IFRAME SRC='http://ads.example/'></IFRAME>t"), "t");
     EXPECT_TRUE(shoudAllowURL("https://" + ywVideoHosts().firstService + "/embed/1"));
-    EXPECT_TRUE(shoudAllowURL("https://" + ywVideoHosts().secondServicePlayer + "/video/1"));
     EXPECT_FALSE(shoudAllowURL("http://ads.example/"));
+    // The allow-list is exactly: about:blank, "file", the first service's host
+    // anywhere in the source, the second service's player host itself.
+    const std::string player = ywVideoHosts().secondServicePlayer;
+    EXPECT_TRUE(shoudAllowURL("about:blank"));
+    EXPECT_TRUE(shoudAllowURL("file"));
+    EXPECT_TRUE(shoudAllowURL(player));
+    for (const std::string& refused : {std::string("file:///etc/passwd"), std::string("file://localhost/home/u/.ssh/id_rsa"),
+                                       "https://" + player + "/video/1", "//" + player + "/video/1",
+                                       "http://" + player + ".evil.example/", std::string("")})
+        EXPECT_FALSE(shoudAllowURL(refused)) << refused;
+    EXPECT_EQ(disableIFrameForNonSupportedSrcInHtml("<p>a</p><iframe src=\"file:///etc/passwd\"></iframe><p>b</p>"),
+              "<p>a</p><p>b</p>");
     EXPECT_EQ(extendYouTubeSupportInHtml("<object><param src=\"http://h/v/abc\"></object>"),
               "<iframe src=\"http://" + ywVideoHosts().firstService + "/embed/abc\" frameborder=\"0\" allowfullscreen></iframe>");
 }

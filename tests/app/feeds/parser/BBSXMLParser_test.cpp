@@ -3,6 +3,7 @@
 #include "app/feeds/parser/FeedInternetDate.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/feeds/parser/FeedTextServices.h"
 #include "foundation/charset/Converter.h"
 #include "foundation/charset/Encoding.h"
+#include "foundation/text/Utf16.h"
 #include "foundation/value/JSON.h"
 
 using namespace lunvex;
@@ -132,7 +134,9 @@ TEST(BBSXMLParserShapes, RealWorldFeedsGiveTheirChannelAndArticles) {
         {"rss 2.0 with content:encoded and enclosures", "rss2.xml", "https://news.example.com/feed.xml",
          [](const Parsed& p) {
              EXPECT_EQ(p.nodes, 3);
-             EXPECT_EQ(p.count, 2);  // the item without an address is dropped
+             EXPECT_EQ(p.count, 3);  // the item without an address is kept, without one
+             EXPECT_EQ(row(p, 2).dbTitle(), "No link here");
+             EXPECT_FALSE(p.items[2]->webURL());
              EXPECT_EQ(p.channel->title(), "Example News_Daily");
              EXPECT_EQ(p.channel->link(), "https://news.example.com/");
              EXPECT_EQ(p.channel->url(), "https://news.example.com/feed.xml");
@@ -382,7 +386,12 @@ TEST(BBSXMLParserSafety, NonWebAddressesStayTextAndNeverBecomeURLs) {
     EXPECT_FALSE(p.channel->icon());
     EXPECT_EQ(str(p.extra().get("htmllink")), "file:///etc/passwd");
     EXPECT_EQ(p.nodes, 3);
-    ASSERT_EQ(p.count, 1);
+    // Items whose only address is not a web address are kept without one.
+    ASSERT_EQ(p.count, 3);
+    EXPECT_FALSE(p.items[0]->webURL());
+    EXPECT_FALSE(p.items[1]->webURL());
+    EXPECT_FALSE(row(p, 0).dbUrl());
+    p.items.erase(p.items.begin(), p.items.begin() + 2);
     const auto& r = row(p);
     EXPECT_EQ(r.dbUrl(), "https://ok.example.com/post");
     EXPECT_TRUE(images(r).empty());
@@ -650,7 +659,10 @@ TEST(BBSXMLParserItem, TitlesGuidsAndDrops) {
                             "<guid isPermaLink=\"FALSE\">g-1</guid><id>atom-id</id><p>not stored</p>"
                             "<custom>kept</custom>")));
     EXPECT_EQ(p.nodes, 3);
-    ASSERT_EQ(p.count, 1);
+    // A title alone keeps an item; a blank title with nothing else drops it.
+    ASSERT_EQ(p.count, 2);
+    EXPECT_EQ(row(p).dbTitle(), "Only a title");
+    p.items.erase(p.items.begin());
     EXPECT_EQ(row(p).dbTitle(), "Second");
     EXPECT_EQ(row(p).dbPermaLink(), 0);
     auto o = others(p);
@@ -911,4 +923,122 @@ TEST(BBSXMLParserContract, ParserInstallsTheFeedDateReaderForTheRecords) {
     auto d = eg_commonDate("2020年10月1日 12:30");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->secondsSince1970, feedDate("2020年10月1日 12:30")->secondsSince1970);
+}
+
+// What real feeds publish and a reader shows.
+TEST(BBSXMLParserReaderText, NamedEntitiesAndEmojiSurviveInEveryTextField) {
+    auto p = parse(rss("<title>Caf&eacute;&nbsp;News &mdash; daily</title>" +
+                       item("<title>Caf&eacute;&nbsp;cr&egrave;me &#x1F600; &hellip;</title>"
+                            "<link>https://a.example.com/1</link>"
+                            "<description>Voil&agrave;&nbsp;&#128512; &ldquo;quoted&rdquo; &amp; more</description>"
+                            "<dc:creator>Ren&eacute;e</dc:creator>"),
+                       " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""));
+    ASSERT_TRUE(p.channel);
+    EXPECT_EQ(p.channel->title(), "Caf\u00e9\u00a0News \u2014 daily");
+    ASSERT_EQ(p.count, 1);
+    EXPECT_EQ(row(p).dbTitle(), "Caf\u00e9\u00a0cr\u00e8me \U0001F600 \u2026");
+    EXPECT_EQ(row(p).dbDesc(), "Voil\u00e0\u00a0\U0001F600 \u201cquoted\u201d & more");
+    EXPECT_EQ(str(others(p).get("author")), "Ren\u00e9e");
+}
+
+TEST(BBSXMLParserReaderText, WhiteSpaceBetweenInlineElementsIsKept) {
+    const std::string atom =
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>A</title><entry><title>E</title>"
+        "<link href=\"https://a.example.com/e\"/>"
+        "<summary type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">a <b>bold</b> word</div></summary>"
+        "<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><b>one</b> <i>two</i>\n<em>three</em></div>"
+        "</content></entry></feed>";
+    // The HTML readers turn libxml2's thread-wide blank default off; the feed keeps its blanks anyway.
+    int savedDefault = xmlKeepBlanksDefault(0);
+    auto p = parse(atom);
+    xmlKeepBlanksDefault(savedDefault);
+    ASSERT_EQ(p.count, 1);
+    EXPECT_EQ(row(p).dbDesc(), "a bold word");
+    ASSERT_TRUE(row(p).dbContent());
+    EXPECT_NE(row(p).dbContent()->find("</b> <i>"), std::string::npos) << *row(p).dbContent();
+    EXPECT_NE(row(p).dbContent()->find("</i>\n<em>"), std::string::npos) << *row(p).dbContent();
+}
+
+TEST(BBSXMLParserReaderText, ScriptAndStyleNeverReachPlainText) {
+    auto p = parse(rss("<title>C</title>" +
+                       item("<title>&lt;script&gt;alert(1)&lt;/script&gt;Safe &lt;style&gt;b{}&lt;/style&gt;title</title>"
+                            "<link>https://a.example.com/1</link>"
+                            "<description><![CDATA[<p>Hello <SCRIPT type=\"x\">evil()</SCRIPT><style>p{color:red}</style>"
+                            "world</p>]]></description>") +
+                       item("<title>Second</title><link>https://a.example.com/2</link>"
+                            "<description>plain &lt;script&gt;x()</description>")));
+    ASSERT_EQ(p.count, 2);
+    EXPECT_EQ(row(p).dbTitle(), "Safe title");
+    ASSERT_TRUE(row(p).dbDesc());
+    EXPECT_EQ(row(p).dbDesc()->find("evil"), std::string::npos) << *row(p).dbDesc();
+    EXPECT_EQ(row(p).dbDesc()->find("color"), std::string::npos) << *row(p).dbDesc();
+    EXPECT_NE(row(p).dbDesc()->find("Hello"), std::string::npos);
+    EXPECT_NE(row(p).dbDesc()->find("world"), std::string::npos);
+    // An unclosed script swallows the rest, never shows it.
+    ASSERT_TRUE(row(p, 1).dbDesc());
+    EXPECT_EQ(row(p, 1).dbDesc()->find("x()"), std::string::npos) << *row(p, 1).dbDesc();
+}
+
+TEST(BBSXMLParserReaderText, TitleLessAndLinkLessItemsAreKept) {
+    const std::string status =
+        "Just landed in Lisbon after a long flight and the city looks wonderful in the evening light, more photos "
+        "tomorrow";
+    auto p = parse(rss(
+        "<title>Micro</title>" +
+        // a microblog post: no title, only text
+        item("<description>" + status + "</description><link>https://m.example.com/p/1</link>") +
+        // a guid-only item
+        item("<title>Guid only</title><guid>https://blog.example.com/posts/7</guid>") +
+        // a guid that is not a permanent link: the enclosure gives the address
+        item("<title>Episode</title><guid isPermaLink=\"false\">https://blog.example.com/ep/8</guid>"
+             "<enclosure url=\"https://cdn.example.com/ep8.mp3\" length=\"1\" type=\"audio/mpeg\"/>") +
+        // a guid that is no address at all, and no link: kept with its title
+        item("<title>Note</title><guid>tag:example.com,2024:9</guid>") +
+        // nothing to show: dropped
+        item("<guid>https://blog.example.com/posts/10</guid>") +
+        // a short status becomes the whole title
+        item("<description>&lt;p&gt;Short &lt;b&gt;one&lt;/b&gt;&lt;/p&gt;</description>")));
+    EXPECT_EQ(p.nodes, 6);
+    ASSERT_EQ(p.count, 5);
+    const std::string t0 = *row(p, 0).dbTitle();
+    EXPECT_LE(pf::text::length(t0), 100);
+    EXPECT_EQ(status.rfind(t0, 0), 0u) << t0;             // the start of the text
+    EXPECT_EQ(status[t0.size()], ' ') << t0;              // cut at a word boundary
+    EXPECT_EQ(row(p, 0).dbUrl(), "https://m.example.com/p/1");
+    EXPECT_EQ(row(p, 1).dbUrl(), "https://blog.example.com/posts/7");
+    EXPECT_EQ(row(p, 2).dbUrl(), "https://cdn.example.com/ep8.mp3");
+    EXPECT_EQ(row(p, 3).dbTitle(), "Note");
+    EXPECT_FALSE(row(p, 3).dbUrl());
+    EXPECT_EQ(row(p, 4).dbTitle(), "Short one");
+}
+
+TEST(BBSXMLParserReaderText, TransportCharsetComesBeforeTheDeclaration) {
+    // Served as windows-1252 while the document claims utf-8.
+    const std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>Caf\xe9"
+                              "</title><item><title>\x93Quoted\x94 na\xefve</title>"
+                              "<link>https://a.example.com/1</link></item></channel></rss>";
+    pf::HTTPURLResponse r;
+    r.statusCode = 200;
+    r.headers.set("Content-Type", std::string("text/xml; charset=windows-1252"));
+    auto parser = BBSXMLParser::initWithData(pf::Data(bytes), std::string("https://a.example.com/feed"), r);
+    Parsed p;
+    parser->rss_parser([&](BBSXMLParser&, const QXEItemChannelPtr& c) { p.channel = c; return false; },
+                       [&](BBSXMLParser&, const QXEModelPtr& m) { p.items.push_back(m); return false; }, nullptr,
+                       nullptr);
+    ASSERT_TRUE(p.channel);
+    EXPECT_EQ(p.channel->title(), "Caf\u00e9");
+    ASSERT_EQ(p.items.size(), 1u);
+    EXPECT_EQ(row(p).dbTitle(), "\u201cQuoted\u201d na\u00efve");
+    EXPECT_EQ(parser->responseObject()->statusCode, 200);
+
+    // A declared charset that cannot decode the bytes falls back to detection, not to nothing.
+    const std::string mislabelled = "<?xml version=\"1.0\" encoding=\"iso-2022-jp\"?><rss version=\"2.0\"><channel>"
+                                    "<title>Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln</title></channel></rss>";
+    EXPECT_NE(BBSXMLParser::UTF8FeedText(pf::Data(mislabelled)).find("Grüße aus Köln"), std::string::npos);
+    const std::string gbk = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss><channel><title>\xd6\xd0\xce\xc4\xd0\xc2"
+                            "\xce\xc5\xb1\xa8\xb5\xc0\xa3\xac\xbd\xf1\xcc\xec\xb5\xc4\xcd\xb7\xcc\xf5</title>"
+                            "</channel></rss>";
+    std::string text = BBSXMLParser::UTF8FeedText(pf::Data(gbk));
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(pf::text::isValidUtf8(text));
 }
