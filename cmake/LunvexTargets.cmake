@@ -36,6 +36,9 @@ function(lunvex_add_tests folder)
     file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
     string(REGEX REPLACE "\\.cpp$" "" name "${rel}")
     string(REPLACE "/" "_" name "${name}")
+    if(TARGET ${name})
+      continue()  # already added by a more specific folder's line
+    endif()
     add_executable(${name} ${src})
     if(LUNVEX_SANITIZE STREQUAL "")
       # Test programs themselves need no optimiser: it halves their build time.
