@@ -124,6 +124,11 @@ void TableView::reloadData() {
     pending_ = Pending{};
     for (auto* slot : bound_) slot->position = -1;
     emitSplice(0, oldTotal, totalItems_);
+    // Headless slots show the new items at their places, keeping their cells.
+    for (auto& [pos, slot] : headlessSlots_) {
+        unbindSlot(*slot);
+        bindSlot(*slot, pos);
+    }
     updateHeadlessSlots();
 }
 
