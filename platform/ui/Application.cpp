@@ -49,7 +49,7 @@ void Application::removeWindow(Window* window) {
 }
 
 void Application::addAction(const std::string& name, ActionHandler handler) {
-    if (!onMainThreadOrPost([this, name, handler] { addAction(name, handler); })) return;
+    if (!isMainThread()) return postToMain([this, name, handler] { addAction(name, handler); });
     Action a;
     a.handler = std::move(handler);
     actions_[name] = std::move(a);
@@ -57,7 +57,7 @@ void Application::addAction(const std::string& name, ActionHandler handler) {
 }
 
 void Application::addStatefulAction(const std::string& name, bool initial, StateHandler handler) {
-    if (!onMainThreadOrPost([this, name, initial, handler] { addStatefulAction(name, initial, handler); })) return;
+    if (!isMainThread()) return postToMain([this, name, initial, handler] { addStatefulAction(name, initial, handler); });
     Action a;
     a.stateHandler = std::move(handler);
     a.stateful = true;
@@ -126,7 +126,7 @@ void Application::setMenuBar(std::shared_ptr<Menu> menu) {
 }
 
 void Application::setUserInterfaceStyle(UserInterfaceStyle style) {
-    if (!onMainThreadOrPost([this, style] { setUserInterfaceStyle(style); })) return;
+    if (!isMainThread()) return postToMain([this, style] { setUserInterfaceStyle(style); });
     if (traits_.userInterfaceStyle == style) return;
     TraitCollection previous = traits_;
     traits_.userInterfaceStyle = style;

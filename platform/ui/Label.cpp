@@ -12,7 +12,7 @@ namespace pf::ui {
 std::unique_ptr<ViewPeer> makeLabelPeer(Label& label);
 
 void Label::setText(std::string text) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), text] { self->setText(text); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), text] { self->setText(text); });
     text_ = std::move(text);
     attributed_.reset();
     notifyPeer(ViewChange::Content);

@@ -4,10 +4,8 @@
 
 namespace pf::ui {
 
-bool onMainThreadOrPost(std::function<void()> f) {
-    if (DispatchQueue::isMainThread()) return true;
-    DispatchQueue::main()->async(std::move(f));
-    return false;
-}
+bool isMainThread() { return DispatchQueue::isMainThread(); }
+
+void postToMain(std::function<void()> f) { DispatchQueue::main()->async(std::move(f)); }
 
 }  // namespace pf::ui

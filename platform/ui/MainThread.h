@@ -7,9 +7,9 @@
 
 namespace pf::ui {
 
-// True when the caller is on the main thread. Otherwise f is posted to the
-// main queue, and the answer is false: the caller returns without doing the work.
-bool onMainThreadOrPost(std::function<void()> f);
+bool isMainThread();
+// Posts f to the main queue (from a thread that is not the main one).
+void postToMain(std::function<void()> f);
 
 // The shared pointer of an object made with std::make_shared.
 template <class T>

@@ -54,9 +54,7 @@ ViewControllerPtr NavigationController::visibleViewController() const {
 }
 
 void NavigationController::push(const ViewControllerPtr& controller, bool animated) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), controller, animated] { self->push(controller, animated); })) {
-        return;
-    }
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), controller, animated] { self->push(controller, animated); });
     if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
     auto next = stack_;
     next.push_back(controller);
@@ -66,7 +64,10 @@ void NavigationController::push(const ViewControllerPtr& controller, bool animat
 ViewControllerPtr NavigationController::pop(bool animated) {
     if (stack_.size() < 2) return nullptr;
     auto top = stack_.back();
-    if (!onMainThreadOrPost([self = sharedFrom(this), animated] { self->pop(animated); })) return top;
+    if (!isMainThread()) {
+        postToMain([self = sharedFrom(this), animated] { self->pop(animated); });
+        return top;
+    }
     auto next = stack_;
     next.pop_back();
     transition(std::move(next), animated);

@@ -28,8 +28,7 @@ void ScrollView::applyOffset(Point offset) {
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), offset, animated] { self->setContentOffset(offset, animated); }))
-        return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), offset, animated] { self->setContentOffset(offset, animated); });
     (void)animated;  // the model moves at once; the peer animates
     applyOffset(offset);
 }

@@ -64,7 +64,7 @@ void TabBarController::setViewControllers(std::vector<ViewControllerPtr> control
 }
 
 void TabBarController::setSelectedIndex(long index) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), index] { self->setSelectedIndex(index); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), index] { self->setSelectedIndex(index); });
     if (index < 0 || std::size_t(index) >= tabs_.size() || index == selected_) return;
     auto from = selectedViewController();
     auto to = tabs_[std::size_t(index)];

@@ -115,7 +115,7 @@ std::optional<std::pair<TableSlot::Kind, IndexPath>> TableView::itemAt(long pos)
 
 
 void TableView::reloadData() {
-    if (!onMainThreadOrPost([self = sharedFrom(this)] { self->reloadData(); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this)] { self->reloadData(); });
     long oldTotal = totalItems_;
     sections_ = computeSections();
     totalItems_ = table_view_detail::totalOf(sections_);
@@ -133,20 +133,24 @@ void TableView::reloadData() {
 }
 
 void TableView::insertRows(const std::vector<IndexPath>& ips, TableViewRowAnimation) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), ips] { self->insertRows(ips); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), ips] { self->insertRows(ips); });
     beginUpdates();
     pending_.any = true;
-    for (auto& ip : ips) pending_.newRanges.push_back({-1 - ip.section, ip.row});
+    for (auto& ip : ips) {
+        pending_.newRanges.push_back({-1 - ip.section, ip.row});
+        ++pending_.rowDelta[ip.section];
+    }
     endUpdates();
 }
 
 void TableView::deleteRows(const std::vector<IndexPath>& ips, TableViewRowAnimation) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), ips] { self->deleteRows(ips); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), ips] { self->deleteRows(ips); });
     beginUpdates();
     pending_.any = true;
     for (auto& ip : ips) {
         long p = positionIn(sections_, ip);
         if (p >= 0) pending_.oldPositions.push_back(p);
+        --pending_.rowDelta[ip.section];
     }
     endUpdates();
 }
@@ -168,6 +172,8 @@ void TableView::moveRow(IndexPath from, IndexPath to) {
     long p = positionIn(sections_, from);
     if (p >= 0) pending_.oldPositions.push_back(p);
     pending_.newRanges.push_back({-1 - to.section, to.row});
+    --pending_.rowDelta[from.section];
+    ++pending_.rowDelta[to.section];
     endUpdates();
 }
 
@@ -235,8 +241,21 @@ void TableView::commit() {
         start = std::min(start, sec.offset);
         newEnd = std::max(newEnd, sec.offset + count);
     }
+    // Row changes must explain the new counts; otherwise rows outside the
+    // changed range would show stale items.
+    bool consistent = true;
+    if (p.insertedSections.empty() && p.oldRanges.empty()) {
+        consistent = next.size() == sections_.size();
+        for (std::size_t s = 0; consistent && s < next.size(); ++s) {
+            auto d = p.rowDelta.find(long(s));
+            consistent = next[s].rows == sections_[s].rows + (d == p.rowDelta.end() ? 0 : d->second);
+        }
+    }
     long removed, added;
-    if (start == std::numeric_limits<long>::max()) {
+    if (!consistent) {
+        pf::log::write("TableView: the data source's counts do not match the updates; reloading");
+        start = 0, removed = oldTotal, added = newTotal;
+    } else if (start == std::numeric_limits<long>::max()) {
         start = 0, removed = oldTotal, added = newTotal;
     } else {
         long suffix = std::min(oldTotal - std::max(oldEnd, start), newTotal - std::max(newEnd, start));
@@ -375,10 +394,25 @@ void TableView::updateHeadlessSlots() {
             ++it;
         }
     }
+    // Rows first, so they take the free slots that hold cells.
+    for (int pass = 0; pass < 2; ++pass)
     for (long pos = first; pos < last; ++pos) {
         if (headlessSlots_.count(pos)) continue;
+        auto kind = itemAt(pos);
+        if ((kind && kind->first == TableSlot::Kind::Row) != (pass == 0)) continue;
+        // Prefer a free slot that showed the same kind of item: its cells are reused.
+        auto item = itemAt(pos);
+        bool row = item && item->first == TableSlot::Kind::Row;
+        // Bands take slots without cells, so cells stay with rows.
+        auto match = std::find_if(freeSlots_.rbegin(), freeSlots_.rend(), [row](const std::unique_ptr<TableSlot>& s) {
+            return row ? !s->cells.empty() : s->cells.empty();
+        });
         std::unique_ptr<TableSlot> slot;
-        if (!freeSlots_.empty()) {
+        if (match != freeSlots_.rend()) {
+            slot = std::move(*match);
+            freeSlots_.erase(std::next(match).base());
+        } else if (row && !freeSlots_.empty()) {
+            // A band never takes a slot holding cells: a new slot costs less than a new cell.
             slot = std::move(freeSlots_.back());
             freeSlots_.pop_back();
         } else {

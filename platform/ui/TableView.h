@@ -187,6 +187,7 @@ private:
         std::vector<std::pair<long, long>> oldRanges;
         std::vector<std::pair<long, long>> newRanges;
         std::set<long> insertedSections;
+        std::map<long, long> rowDelta;  // by section, when no section changes
         bool any = false;
     };
 

@@ -44,12 +44,15 @@ TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier
     : View(makeRect(0, 0, 320, 28)), reuseIdentifier_(std::move(reuseIdentifier)) {
     contentView_ = std::make_shared<View>(bounds());
     textLabel_ = std::make_shared<Label>();
-    addSubview(contentView_);
-    contentView_->addSubview(textLabel_);
     addStyleClass("pf-table-header");
 }
 
 void TableViewHeaderFooterView::layoutSubviews() {
+    // Subviews join on first layout: a constructor has no shared owner yet.
+    if (contentView_->superview().get() != this) {
+        addSubview(contentView_);
+        contentView_->addSubview(textLabel_);
+    }
     contentView_->setFrame(bounds());
     textLabel_->setFrame(makeRect(16, 0, bounds().size.width - 32, bounds().size.height));
 }

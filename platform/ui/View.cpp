@@ -20,7 +20,7 @@ View::~View() {
 }
 
 void View::setFrame(Rect frame) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), frame] { self->setFrame(frame); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), frame] { self->setFrame(frame); });
     if (frame == frame_) return;
     bool resized = frame.size != frame_.size;
     frame_ = frame;
@@ -66,7 +66,7 @@ void View::addSubview(const ViewPtr& view) { insertSubview(view, subviews_.size(
 
 void View::insertSubview(const ViewPtr& view, std::size_t index) {
     if (!view || view.get() == this) return;
-    if (!onMainThreadOrPost([self = sharedFrom(this), view, index] { self->insertSubview(view, index); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), view, index] { self->insertSubview(view, index); });
     ViewPtr keep = view;
     Window* oldWindow = view->window();
     view->willMoveToSuperview(this);
@@ -121,7 +121,7 @@ void View::detachFromSuperview() {
 }
 
 void View::removeFromSuperview() {
-    if (!onMainThreadOrPost([self = sharedFrom(this)] { self->removeFromSuperview(); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this)] { self->removeFromSuperview(); });
     auto parent = superview_.lock();
     if (!parent) return;
     ViewPtr keep = sharedFrom(this);
@@ -139,14 +139,14 @@ void View::setWindowRecursively(Window* oldWindow) {
 }
 
 void View::setHidden(bool hidden) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), hidden] { self->setHidden(hidden); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), hidden] { self->setHidden(hidden); });
     if (hidden_ == hidden) return;
     hidden_ = hidden;
     notifyPeer(ViewChange::Hidden);
 }
 
 void View::setAlpha(double alpha) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), alpha] { self->setAlpha(alpha); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), alpha] { self->setAlpha(alpha); });
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha_ == alpha) return;
     alpha_ = alpha;
@@ -154,7 +154,7 @@ void View::setAlpha(double alpha) {
 }
 
 void View::setBackgroundColor(std::optional<graphics::Color> color) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), color] { self->setBackgroundColor(color); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), color] { self->setBackgroundColor(color); });
     background_ = color;
     notifyPeer(ViewChange::Background);
 }
@@ -165,7 +165,7 @@ void View::setUserInteractionEnabled(bool enabled) {
 }
 
 void View::setLayer(const Layer& layer) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), layer] { self->setLayer(layer); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), layer] { self->setLayer(layer); });
     layer_ = layer;
     notifyPeer(ViewChange::Layer);
 }
@@ -179,7 +179,7 @@ void View::removeStyleClass(const std::string& name) {
 }
 
 void View::setNeedsLayout() {
-    if (!onMainThreadOrPost([self = sharedFrom(this)] { self->setNeedsLayout(); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this)] { self->setNeedsLayout(); });
     needsLayout_ = true;
     notifyPeer(ViewChange::Frame);
 }
@@ -202,7 +202,7 @@ void View::sizeToFit() {
 void View::draw(graphics::GraphicsContext&, Rect) { drawsContent_ = false; }
 
 void View::setNeedsDisplay() {
-    if (!onMainThreadOrPost([self = sharedFrom(this)] { self->setNeedsDisplay(); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this)] { self->setNeedsDisplay(); });
     needsDisplay_ = true;
     drawsContent_ = true;
     notifyPeer(ViewChange::Display);

@@ -80,11 +80,9 @@ void ViewController::endAppearanceTransition() {
 }
 
 void ViewController::present(const ViewControllerPtr& controller, bool animated, std::function<void()> completion) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), controller, animated, completion] {
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), controller, animated, completion] {
             self->present(controller, animated, completion);
-        })) {
-        return;
-    }
+        });
     if (!controller || controller.get() == this) return;
     if (presented_) {
         // One presentation at a time per presenter: present from the top one.
@@ -122,9 +120,7 @@ void ViewController::finishPresent(const ViewControllerPtr& controller, bool ful
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
-    if (!onMainThreadOrPost([self = sharedFrom(this), animated, completion] { self->dismiss(animated, completion); })) {
-        return;
-    }
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), animated, completion] { self->dismiss(animated, completion); });
     // Called on the presented controller itself, it asks its presenter.
     ViewController* presenter = presented_ ? this : presenting_;
     if (!presenter || !presenter->presented_) {

@@ -71,7 +71,7 @@ void Window::layoutSubviews() {
 }
 
 void Window::makeKeyAndVisible() {
-    if (!onMainThreadOrPost([self = sharedFrom(this)] { self->makeKeyAndVisible(); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this)] { self->makeKeyAndVisible(); });
     auto self = sharedFrom(this);
     Application::shared().addWindow(self);
     Application::shared().setKeyWindow(this);
@@ -85,7 +85,7 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::close() {
-    if (!onMainThreadOrPost([self = sharedFrom(this)] { self->close(); })) return;
+    if (!isMainThread()) return postToMain([self = sharedFrom(this)] { self->close(); });
     if (!visible_) return;
     auto keep = sharedFrom(this);
     if (root_) {
