@@ -502,6 +502,15 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
     return out;
 }
 
+ViewPtr TableView::headerView(long section) const {
+    long pos = headerPosition(section);
+    if (pos < 0) return nullptr;
+    for (auto* slot : bound_) {
+        if (slot->position == pos) return slot->shown;
+    }
+    return nullptr;
+}
+
 std::vector<TableViewCellPtr> TableView::visibleCells() const {
     std::vector<TableViewCellPtr> out;
     for (auto& ip : indexPathsForVisibleRows()) {

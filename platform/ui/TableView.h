@@ -141,6 +141,8 @@ public:
     TableViewCellPtr cellForRow(IndexPath indexPath) const;
     std::vector<IndexPath> indexPathsForVisibleRows() const;
     std::vector<TableViewCellPtr> visibleCells() const;
+    // The band shown for a section's header (visible only).
+    ViewPtr headerView(long section) const;
 
     // Selection.
     bool allowsSelection = true;

@@ -2,6 +2,7 @@
 // its actions and accelerators, the menubar, dark mode and the style sheet.
 #include <adwaita.h>
 #include <gtk/gtk.h>
+#include <gtkmm/init.h>
 
 #include <memory>
 
@@ -27,6 +28,8 @@ void reloadStyleSheet() {
 }
 
 void onStartup(GApplication*, gpointer) {
+    // The peers mix gtkmm widgets with C ones: gtkmm's wrappers need their types.
+    Gtk::init_gtkmm_internals();
     adw_init();
     AdwStyleManager* manager = adw_style_manager_get_default();
     adw_style_manager_set_color_scheme(manager, ADW_COLOR_SCHEME_FORCE_LIGHT);

@@ -121,7 +121,9 @@ private:
         auto it = slots_.find(item->gobj());
         if (it == slots_.end()) return;
         table_.unbindSlot(it->second->model);
-        if (it->second->shownWidget) gtk_box_remove(GTK_BOX(it->second->box->gobj()), it->second->shownWidget);
+        // The box may be gone already (the list is being disposed).
+        GtkWidget* shown = it->second->shownWidget;
+        if (shown && gtk_widget_get_parent(shown)) gtk_widget_unparent(shown);
         slots_.erase(it);
     }
 
