@@ -165,6 +165,7 @@ void Application::resetForTesting() {
     accels_.clear();
     keyCommands_.clear();
     menuBar_.reset();
+    if (isGtk() && traits_.userInterfaceStyle == UserInterfaceStyle::Dark) gtk::setDarkAppearance(false);
     traits_ = TraitCollection();
     FrameClock::shared().flush();
 }
