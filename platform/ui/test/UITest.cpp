@@ -1,8 +1,5 @@
 #include "ui/test/UITest.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -14,6 +11,7 @@
 #include "ui/FrameClock.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Window.h"
+#include "ui/test/XTestKeys.h"
 
 namespace pf::ui::test {
 
@@ -177,32 +175,13 @@ void* findWidget(void* root, const std::string& key) {
 
 bool pressKeys(Window& window, const std::string& accelerator) {
     auto* widget = static_cast<GtkWidget*>(window.nativeWindow());
-    if (!widget) return false;
-    GdkDisplay* display = gtk_widget_get_display(widget);
-    if (!GDK_IS_X11_DISPLAY(display)) return false;
-    Display* x = gdk_x11_display_get_xdisplay(display);
-    int event, error, major, minor;
-    if (!XTestQueryExtension(x, &event, &error, &major, &minor)) return false;
-    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget));
-    ::Window xid = gdk_x11_surface_get_xid(surface);
-    // No window manager under Xvfb: give the window the input focus ourselves.
-    XSetInputFocus(x, xid, RevertToParent, CurrentTime);
-    XSync(x, False);
+    if (!widget || !pf_ui_xtest_available(widget)) return false;
+    pf_ui_xtest_focus(widget);
     pf::RunLoop::runUntil([&] { return gtk_window_is_active(GTK_WINDOW(widget)); }, 2.0);
     guint keyval = 0;
     GdkModifierType mods{};
     if (!gtk_accelerator_parse(accelerator.c_str(), &keyval, &mods)) return false;
-    std::vector<KeyCode> modifiers;
-    if (mods & GDK_CONTROL_MASK) modifiers.push_back(XKeysymToKeycode(x, XK_Control_L));
-    if (mods & GDK_SHIFT_MASK) modifiers.push_back(XKeysymToKeycode(x, XK_Shift_L));
-    if (mods & GDK_ALT_MASK) modifiers.push_back(XKeysymToKeycode(x, XK_Alt_L));
-    KeyCode key = XKeysymToKeycode(x, KeySym(keyval));
-    for (KeyCode m : modifiers) XTestFakeKeyEvent(x, m, True, CurrentTime);
-    XTestFakeKeyEvent(x, key, True, CurrentTime);
-    XTestFakeKeyEvent(x, key, False, CurrentTime);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) XTestFakeKeyEvent(x, *it, False, CurrentTime);
-    XFlush(x);
-    return true;
+    return pf_ui_xtest_press(widget, keyval, unsigned(mods)) != 0;
 }
 
 }  // namespace pf::ui::test
