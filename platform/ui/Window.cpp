@@ -25,11 +25,23 @@ void OverlayLayer::removeView(const ViewPtr& view) {
     if (view && window_ && view->superview() == window_->overlayView()) view->removeFromSuperview();
 }
 
+namespace window_detail {
+// Touches pass through the overlay except where a popup or HUD is.
+class OverlayContentView : public View {
+public:
+    using View::View;
+    ViewPtr hitTest(Point point) override {
+        auto hit = View::hitTest(point);
+        return hit.get() == this ? nullptr : hit;
+    }
+};
+}  // namespace window_detail
+
 std::shared_ptr<Window> Window::create(Rect frame) { return std::make_shared<Window>(frame); }
 
 Window::Window(Rect frame) : View(frame) {
     overlay_.window_ = this;
-    overlayView_ = std::make_shared<View>(bounds());
+    overlayView_ = std::make_shared<window_detail::OverlayContentView>(bounds());
     overlayView_->addStyleClass("pf-overlay");
 }
 

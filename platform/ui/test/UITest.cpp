@@ -8,6 +8,7 @@
 
 #include "foundation/dispatch/RunLoop.h"
 #include "ui/Application.h"
+#include "ui/Control.h"
 #include "ui/FrameClock.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Window.h"
@@ -48,6 +49,13 @@ void simulateTap(Window& window, Point point) {
     ViewPtr target;
     ui_test_detail::deliver(window, point, TouchPhase::Began, target);
     ui_test_detail::deliver(window, point, TouchPhase::Ended, target);
+    // The nearest control under the touch sends its tap actions.
+    for (ViewPtr v = target; v; v = v->superview()) {
+        if (auto* control = dynamic_cast<Control*>(v.get())) {
+            control->sendActions(kControlEventTouchUpInside | kControlEventPrimaryActionTriggered);
+            break;
+        }
+    }
 }
 
 void simulateDrag(Window& window, Point from, Point delta, int steps) {
