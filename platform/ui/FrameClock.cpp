@@ -28,7 +28,8 @@ void FrameClock::advance(double seconds) {
     const double step = 1.0 / 60.0;
     double end = now_ + seconds;
     while (now_ + step <= end + 1e-9) frame(now_ + step);
-    if (now_ < end) frame(end);
+    if (end - now_ > 1e-6) frame(end);
+    now_ = end;
 }
 
 void FrameClock::frame(double now) {
