@@ -7,6 +7,7 @@
 
 #include "graphics/GraphicsContext.h"
 #include "ui/Label.h"
+#include "ui/ScrollView.h"
 
 namespace pf::ui {
 
@@ -240,6 +241,22 @@ private:
 };
 
 }  // namespace gtk
+
+// A frame peer that turns wheel and touchpad scrolling into content offsets
+// (views placing only their visible part, like collections).
+std::unique_ptr<ViewPeer> makeScrollingFramePeer(ScrollView& view) {
+    auto peer = std::make_unique<gtk::FramePeer>(view);
+    GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    g_signal_connect(scroll, "scroll", G_CALLBACK(+[](GtkEventControllerScroll*, double dx, double dy, gpointer data) {
+                         auto* v = static_cast<ScrollView*>(data);
+                         Point o = v->contentOffset();
+                         v->setContentOffset({o.x + dx * 40, o.y + dy * 40});
+                         return gboolean(TRUE);
+                     }),
+                     &view);
+    gtk_widget_add_controller(static_cast<GtkWidget*>(peer->widget()), scroll);
+    return peer;
+}
 
 std::unique_ptr<ViewPeer> makeLabelPeer(Label& label) { return std::make_unique<gtk::LabelPeer>(label); }
 
