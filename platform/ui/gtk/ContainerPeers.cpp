@@ -10,6 +10,7 @@
 #include "ui/SplitViewController.h"
 #include "ui/TabBarController.h"
 #include "ui/gtk/FramePeer.h"
+#include "ui/gtk/ToolbarPeer.h"
 
 namespace pf::ui {
 
@@ -47,8 +48,10 @@ public:
         gtk_stack_set_transition_duration(GTK_STACK(stack_), guint(NavigationController::kTransitionDuration * 1000));
         gtk_widget_set_vexpand(stack_, TRUE);
         gtk_widget_set_hexpand(stack_, TRUE);
+        toolbar_ = gtk_action_bar_new();
         gtk_box_append(GTK_BOX(box_), header_);
         gtk_box_append(GTK_BOX(box_), stack_);
+        gtk_box_append(GTK_BOX(box_), toolbar_);
         applyCommon(view_, box_);
         sync();
     }
@@ -90,6 +93,34 @@ private:
         bool canGoBack = nav->viewControllers().size() > 1 && !(top && top->navigationItem().hidesBackButton);
         gtk_widget_set_visible(back_, canGoBack);
         gtk_widget_set_visible(header_, !nav->isNavigationBarHidden());
+        // The top controller's bar items and toolbar items.
+        for (GtkWidget* w : itemWidgets_) {
+            GtkWidget* parent = gtk_widget_get_parent(w);
+            if (parent && GTK_IS_ACTION_BAR(gtk_widget_get_ancestor(w, GTK_TYPE_ACTION_BAR))) {
+                gtk_action_bar_remove(GTK_ACTION_BAR(toolbar_), w);
+            } else if (parent) {
+                gtk_header_bar_remove(GTK_HEADER_BAR(header_), w);
+            }
+        }
+        itemWidgets_.clear();
+        if (top) {
+            for (const auto& item : top->navigationItem().leftBarButtonItems) {
+                GtkWidget* w = makeBarButton(item);
+                gtk_header_bar_pack_start(GTK_HEADER_BAR(header_), w);
+                itemWidgets_.push_back(w);
+            }
+            for (const auto& item : top->navigationItem().rightBarButtonItems) {
+                GtkWidget* w = makeBarButton(item);
+                gtk_header_bar_pack_end(GTK_HEADER_BAR(header_), w);
+                itemWidgets_.push_back(w);
+            }
+            for (const auto& item : top->toolbarItems()) {
+                GtkWidget* w = makeBarButton(item);
+                gtk_action_bar_pack_start(GTK_ACTION_BAR(toolbar_), w);
+                itemWidgets_.push_back(w);
+            }
+        }
+        gtk_widget_set_visible(toolbar_, !nav->isToolbarHidden());
         if (top && top->isViewLoaded()) {
             auto it = pages_.find(top->view().get());
             if (it != pages_.end()) gtk_stack_set_visible_child(GTK_STACK(stack_), it->second);
@@ -102,6 +133,8 @@ private:
     GtkWidget* title_;
     GtkWidget* back_;
     GtkWidget* stack_;
+    GtkWidget* toolbar_;
+    std::vector<GtkWidget*> itemWidgets_;
     std::map<View*, GtkWidget*> pages_;
 };
 
