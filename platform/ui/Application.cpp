@@ -15,6 +15,13 @@ Application& Application::shared() {
     return app;
 }
 
+Application::~Application() {
+    // Windows leaving now must not find themselves in a list being destroyed.
+    auto windows = std::move(windows_);
+    windows_.clear();
+    keyWindow_ = nullptr;
+}
+
 void Application::start(Backend backend, const std::string& applicationId, ApplicationIdentity identity) {
     if (started_) return;
     backend_ = backend;

@@ -86,6 +86,7 @@ public:
 
 private:
     Application() = default;
+    ~Application();
     struct Action {
         ActionHandler handler;
         StateHandler stateHandler;
