@@ -27,6 +27,13 @@ void ScrollView::applyOffset(Point offset) {
     if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
 }
 
+void ScrollView::scrolledByPeer(Point offset) {
+    if (offset == offset_) return;
+    offset_ = offset;
+    didScroll();
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     if (!isMainThread()) return postToMain([self = sharedFrom(this), offset, animated] { self->setContentOffset(offset, animated); });
     (void)animated;  // the model moves at once; the peer animates

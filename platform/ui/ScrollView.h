@@ -45,6 +45,9 @@ public:
     void dragBy(Point delta);
     void endDragging(Point velocity);
 
+    // The peer scrolled (GTK owns the range there): no clamping, no echo.
+    void scrolledByPeer(Point offset);
+
 protected:
     virtual void didScroll() {}
 

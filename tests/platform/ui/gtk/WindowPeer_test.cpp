@@ -142,3 +142,26 @@ TEST_F(GtkWindowPeers, ActivatingARowPushesAPageAndBackPopsIt) {
     EXPECT_EQ(list->appearanceState(), pf::ui::AppearanceState::Appeared);
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !gtk_widget_get_visible(back); }));
 }
+
+TEST_F(GtkWindowPeers, ScrollingTheListMovesTheModelOffsetAndRebindsRows) {
+    namespace d = window_peer_test_detail;
+    GtkWidget* row = d::widgetOf(list->table->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    auto* scroller = GTK_SCROLLED_WINDOW(gtk_widget_get_ancestor(row, GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_TRUE(scroller);
+    GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(scroller);
+    gtk_adjustment_set_value(adj, 20000);
+    EXPECT_DOUBLE_EQ(list->table->contentOffset().y, gtk_adjustment_get_value(adj));
+    // Rows far down get bound, with their own text.
+    ASSERT_TRUE(lunvex::test::waitFor([&] {
+        auto rows = list->table->indexPathsForVisibleRows();
+        return !rows.empty() && rows.back().row > 300;
+    }));
+    auto rows = list->table->indexPathsForVisibleRows();
+    auto cell = list->table->cellForRow(rows.back());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel().text().rfind("Row " + std::to_string(rows.back().section) + "." +
+                                                 std::to_string(rows.back().row) + " ",
+                                             0),
+              0u);
+}
