@@ -7,6 +7,7 @@
 namespace pf::ui {
 
 std::unique_ptr<ViewPeer> makeScrollingFramePeer(ScrollView& view);
+std::unique_ptr<ViewPeer> makeCollectionGridPeer(CollectionView& view);
 
 CollectionView::CollectionView(Rect frame, std::shared_ptr<CollectionViewLayout> layout)
     : ScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<FlowLayout>()) {
@@ -26,6 +27,16 @@ long CollectionView::numberOfItems(long section) const {
 
 CollectionViewCellPtr CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath) {
     lastDequeued_ = identifier;
+    if (binding_) {
+        auto& cell = binding_->cells[identifier];
+        if (cell) {
+            cell->prepareForReuse();
+            return cell;
+        }
+        auto f = factories_.find(identifier);
+        if (f == factories_.end() || !f->second) return nullptr;
+        return cell = f->second();
+    }
     auto& pool = reuse_[identifier];
     if (!pool.empty()) {
         auto cell = pool.back();
@@ -45,6 +56,13 @@ void CollectionView::reloadData() {
         for (long s = 0; s < n; ++s) counts_.push_back(std::max(0L, ds->numberOfItems(*this, s)));
     }
     loaded_ = true;
+    long old = lastFlat_;
+    lastFlat_ = flatItemCount();
+    invalid_ = true;
+    if (storeSplice_) {
+        for (auto* slot : bound_) slot->position = -1;
+        storeSplice_(0, old, lastFlat_);
+    }
     // Every shown view goes back to its queue; the visible ones are asked again.
     for (auto& [key, shown] : shown_) {
         if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(shown.view); cell && !shown.identifier.empty()) {
@@ -75,6 +93,7 @@ void CollectionView::updateVisible() {
         invalid_ = false;
         setContentSize(layout_->contentSize());
     }
+    if (peerOwnsSlots_) return;
     Rect visible{contentOffset(), frame().size};
     auto attributes = layout_->layoutAttributesForElements(visible);
     std::map<std::pair<int, IndexPath>, const LayoutAttributes*> wanted;
@@ -116,6 +135,9 @@ void CollectionView::updateVisible() {
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
     std::vector<IndexPath> out;
+    for (auto* slot : bound_) {
+        if (slot->position >= 0) out.push_back(slot->indexPath);
+    }
     for (const auto& [key, s] : shown_) {
         if (key.first == int(ElementCategory::Cell)) out.push_back(key.second);
     }
@@ -123,6 +145,9 @@ std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
 }
 
 CollectionViewCellPtr CollectionView::cellForItem(IndexPath ip) const {
+    for (auto* slot : bound_) {
+        if (slot->position >= 0 && slot->indexPath == ip) return std::dynamic_pointer_cast<CollectionViewCell>(slot->shown);
+    }
     auto it = shown_.find({int(ElementCategory::Cell), ip});
     return it == shown_.end() ? nullptr : std::dynamic_pointer_cast<CollectionViewCell>(it->second.view);
 }
@@ -140,6 +165,56 @@ void CollectionView::scrollToItem(IndexPath ip) {
     setContentOffset({contentOffset().x, f.origin.y});
 }
 
-std::unique_ptr<ViewPeer> CollectionView::makePeer() { return makeScrollingFramePeer(*this); }
+long CollectionView::flatItemCount() const {
+    long n = 0;
+    for (long c : counts_) n += c;
+    return n;
+}
+
+IndexPath CollectionView::indexPathForFlat(long position) const {
+    for (std::size_t s = 0; s < counts_.size(); ++s) {
+        if (position < counts_[s]) return {long(s), position};
+        position -= counts_[s];
+    }
+    return {-1, -1};
+}
+
+ViewPtr CollectionView::bindSlot(CollectionSlot& slot, long position) {
+    if (!slot.empty) slot.empty = std::make_shared<View>();
+    slot.position = position;
+    slot.indexPath = indexPathForFlat(position);
+    if (std::find(bound_.begin(), bound_.end(), &slot) == bound_.end()) bound_.push_back(&slot);
+    CollectionViewCellPtr cell;
+    if (auto ds = dataSource_.lock(); ds && slot.indexPath.section >= 0) {
+        binding_ = &slot;
+        cell = ds->cellForItem(*this, slot.indexPath);
+        binding_ = nullptr;
+    }
+    slot.shown = cell ? ViewPtr(cell) : slot.empty;
+    Rect f = layout_->layoutAttributesForItem(slot.indexPath).frame;
+    slot.shown->setHostWindow(window());
+    slot.shown->setFrame({{0, 0}, f.size});
+    slot.shown->layoutIfNeeded();
+    return slot.shown;
+}
+
+void CollectionView::unbindSlot(CollectionSlot& slot) {
+    bound_.erase(std::remove(bound_.begin(), bound_.end(), &slot), bound_.end());
+    slot.position = -1;
+}
+
+void CollectionView::setPeerOwnsSlots(bool owns) {
+    if (owns == peerOwnsSlots_) return;
+    peerOwnsSlots_ = owns;
+    for (auto& [key, shown] : shown_) shown.view->removeFromSuperview();
+    shown_.clear();
+    bound_.clear();
+    if (!owns) updateVisible();
+}
+
+std::unique_ptr<ViewPeer> CollectionView::makePeer() {
+    if (layout_->isUniformGrid()) return makeCollectionGridPeer(*this);
+    return makeScrollingFramePeer(*this);
+}
 
 }  // namespace pf::ui

@@ -52,6 +52,15 @@ public:
     virtual void didSelectItem(CollectionView& collection, IndexPath indexPath) { (void)collection, (void)indexPath; }
 };
 
+// One place of a grid peer that shows an item (a GtkListItem on GTK).
+struct CollectionSlot {
+    long position = -1;
+    IndexPath indexPath;
+    ViewPtr shown;
+    ViewPtr empty;
+    std::map<std::string, CollectionViewCellPtr> cells;
+};
+
 class CollectionView : public ScrollView {
 public:
     CollectionView(Rect frame, std::shared_ptr<CollectionViewLayout> layout);
@@ -80,6 +89,16 @@ public:
 
     void layoutSubviews() override;
 
+    // Uniform grids on GTK (pf::ui internal): a GtkGridView peer owns the
+    // slots over the flat list of items of all sections.
+    long flatItemCount() const;
+    IndexPath indexPathForFlat(long position) const;
+    ViewPtr bindSlot(CollectionSlot& slot, long position);
+    void unbindSlot(CollectionSlot& slot);
+    void setPeerOwnsSlots(bool owns);
+    using StoreSplice = std::function<void(long position, long removed, long added)>;
+    void setStoreSplice(StoreSplice splice) { storeSplice_ = std::move(splice); }
+
 protected:
     void didScroll() override { updateVisible(); }
     void didChangeSize() override { invalid_ = true; }
@@ -101,6 +120,11 @@ private:
     std::map<std::pair<int, IndexPath>, Shown> shown_;  // by category and index path
     std::vector<long> counts_;
     std::string lastDequeued_;
+    CollectionSlot* binding_ = nullptr;
+    std::vector<CollectionSlot*> bound_;
+    bool peerOwnsSlots_ = false;
+    long lastFlat_ = 0;
+    StoreSplice storeSplice_;
     bool loaded_ = false;
     bool invalid_ = true;
 };
