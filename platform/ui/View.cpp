@@ -242,6 +242,7 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
     if (!recognizer) return;
     recognizer->setView(this);
     recognizers_.push_back(recognizer);
+    notifyPeer(ViewChange::Interaction);
 }
 
 void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "graphics/GraphicsContext.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 
@@ -101,6 +102,10 @@ void FrameWidget::size_allocate_vfunc(int width, int height, int) {
     allocating_ = false;
 }
 
+bool FrameWidget::contains_vfunc(double x, double y) const {
+    return view_ && view_->hitTest({x, y}) != nullptr;
+}
+
 void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     if (!view_) return;
     GtkSnapshot* s = snapshot->gobj();
@@ -145,6 +150,41 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 
 FramePeer::FramePeer(View& view) : view_(view), widget_(std::make_unique<FrameWidget>(view)) {
     applyCommon(view_, GTK_WIDGET(widget_->gobj()));
+    ensureGestures();
+}
+
+void FramePeer::deliver(FramePeer* peer, int phase, double x, double y) {
+    auto recognizers = peer->view_.gestureRecognizers();
+    for (auto& r : recognizers) r->handleTouch(static_cast<TouchPhase>(phase), {x, y});
+}
+
+void FramePeer::ensureGestures() {
+    if (gestures_ || view_.gestureRecognizers().empty()) return;
+    gestures_ = true;
+    GtkGesture* drag = gtk_gesture_drag_new();
+    g_signal_connect(drag, "drag-begin", G_CALLBACK(+[](GtkGestureDrag*, double x, double y, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         peer->startX_ = x;
+                         peer->startY_ = y;
+                         deliver(peer, int(TouchPhase::Began), x, y);
+                     }),
+                     this);
+    g_signal_connect(drag, "drag-update", G_CALLBACK(+[](GtkGestureDrag*, double dx, double dy, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         deliver(peer, int(TouchPhase::Moved), peer->startX_ + dx, peer->startY_ + dy);
+                     }),
+                     this);
+    g_signal_connect(drag, "drag-end", G_CALLBACK(+[](GtkGestureDrag*, double dx, double dy, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         deliver(peer, int(TouchPhase::Ended), peer->startX_ + dx, peer->startY_ + dy);
+                     }),
+                     this);
+    g_signal_connect(drag, "cancel", G_CALLBACK(+[](GtkGesture*, GdkEventSequence*, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         deliver(peer, int(TouchPhase::Cancelled), peer->startX_, peer->startY_);
+                     }),
+                     this);
+    gtk_widget_add_controller(GTK_WIDGET(widget_->gobj()), GTK_EVENT_CONTROLLER(drag));
 }
 
 FramePeer::~FramePeer() {
@@ -166,7 +206,10 @@ void FramePeer::update(ViewChange change) {
         case ViewChange::Hidden:
         case ViewChange::Alpha:
         case ViewChange::StyleClasses:
-        case ViewChange::Interaction: applyCommon(view_, w); break;
+        case ViewChange::Interaction:
+            applyCommon(view_, w);
+            ensureGestures();
+            break;
     }
 }
 

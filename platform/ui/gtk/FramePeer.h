@@ -24,6 +24,9 @@ protected:
                        int& naturalBaseline) const override;
     void size_allocate_vfunc(int width, int height, int baseline) override;
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    // Picking follows the model's hit test, so pass-through views (the
+    // window's overlay) let pointer events reach the views below.
+    bool contains_vfunc(double x, double y) const override;
 
 private:
     View* view_;
@@ -42,8 +45,14 @@ public:
     void removeChild(View& child) override;
 
 private:
+    // Pointer presses and drags become touches of the view's recognisers.
+    void ensureGestures();
+    static void deliver(FramePeer* peer, int phase, double x, double y);
+
     View& view_;
     std::unique_ptr<FrameWidget> widget_;
+    bool gestures_ = false;
+    double startX_ = 0, startY_ = 0;
 };
 
 // Mirrors the view's hidden, alpha and style classes onto any peer widget.

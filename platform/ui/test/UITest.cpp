@@ -192,4 +192,26 @@ bool pressKeys(Window& window, const std::string& accelerator) {
     return pf_ui_xtest_press(widget, keyval, unsigned(mods)) != 0;
 }
 
+bool dragPointer(Window& window, Point from, Point to, int steps) {
+    auto* widget = static_cast<GtkWidget*>(window.nativeWindow());
+    if (!widget || !pf_ui_xtest_available(widget)) return false;
+    // Surface coordinates include the window's shadow margins, if any.
+    double sx = 0, sy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(widget), &sx, &sy);
+    auto at = [&](Point p, int press) {
+        pf_ui_xtest_pointer(widget, int(p.x + sx), int(p.y + sy), press);
+        pf::RunLoop::drainPending();
+    };
+    at(from, 0);
+    pf::RunLoop::runFor(0.05);
+    at(from, 1);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        at({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, 0);
+        pf::RunLoop::runFor(0.02);
+    }
+    at(to, 2);
+    return true;
+}
+
 }  // namespace pf::ui::test

@@ -64,5 +64,7 @@ void* findWidget(void* root, const std::string& nameOrClass);
 // Focuses the window (X input focus) and presses the accelerator ("<Primary>r")
 // through XTEST. Answers false when the display has no XTEST.
 bool pressKeys(Window& window, const std::string& accelerator);
+// Drags with the real pointer (XTEST button 1) between two points of the window, in steps.
+bool dragPointer(Window& window, Point from, Point to, int steps = 8);
 
 }  // namespace pf::ui::test

@@ -42,3 +42,17 @@ int pf_ui_xtest_press(void* widget, unsigned keyval, unsigned modifiers) {
     XFlush(x);
     return 1;
 }
+
+int pf_ui_xtest_pointer(void* widget, int x, int y, int press) {
+    Display* dpy = pf_ui_xtest_display(widget);
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget));
+    if (!dpy || !surface) return 0;
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy, gdk_x11_surface_get_xid(surface), DefaultRootWindow(dpy), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(dpy, -1, rx, ry, CurrentTime);
+    if (press == 1) XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    if (press == 2) XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XFlush(dpy);
+    return 1;
+}

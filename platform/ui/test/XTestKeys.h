@@ -15,3 +15,15 @@ int pf_ui_xtest_press(void* gtkWidget, unsigned keyval, unsigned modifiers);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Moves the pointer to a point of the widget's toplevel (its surface
+// coordinates) and, with press set, presses (1), releases (2) or keeps (0) button 1.
+int pf_ui_xtest_pointer(void* gtkWidget, int x, int y, int press);
+
+#ifdef __cplusplus
+}
+#endif
