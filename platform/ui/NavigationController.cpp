@@ -62,12 +62,13 @@ void NavigationController::push(const ViewControllerPtr& controller, bool animat
 }
 
 ViewControllerPtr NavigationController::pop(bool animated) {
-    if (stack_.size() < 2) return nullptr;
-    auto top = stack_.back();
+    // From another thread the stack is not ours to read: post, answer nothing.
     if (!isMainThread()) {
         postToMain([self = sharedFrom(this), animated] { self->pop(animated); });
-        return top;
+        return nullptr;
     }
+    if (stack_.size() < 2) return nullptr;
+    auto top = stack_.back();
     auto next = stack_;
     next.pop_back();
     transition(std::move(next), animated);
