@@ -137,7 +137,14 @@ std::unique_ptr<ViewPeer> ImageView::makePeer() {
         GdkTexture* t = control_peer_helpers::textureOf(image());
         gtk_picture_set_paintable(GTK_PICTURE(w), t ? GDK_PAINTABLE(t) : nullptr);
         if (t) g_object_unref(t);
-        gtk_picture_set_keep_aspect_ratio(GTK_PICTURE(w), contentMode != ContentMode::ScaleToFill);
+        GtkContentFit fit = GTK_CONTENT_FIT_CONTAIN;
+        switch (contentMode) {
+            case ContentMode::ScaleToFill: fit = GTK_CONTENT_FIT_FILL; break;
+            case ContentMode::ScaleAspectFill: fit = GTK_CONTENT_FIT_COVER; break;
+            case ContentMode::Center: fit = GTK_CONTENT_FIT_SCALE_DOWN; break;
+            case ContentMode::ScaleAspectFit: break;
+        }
+        gtk_picture_set_content_fit(GTK_PICTURE(w), fit);
         gtk_picture_set_can_shrink(GTK_PICTURE(w), TRUE);
     };
     peer->start();

@@ -50,7 +50,9 @@ void expectHooksAlternate(const Log& log) {
         if (at == kCycle.end()) continue;
         std::string expectedBefore = at == kCycle.begin() ? kCycle.back() : *(at - 1);
         auto it = last.find(who);
-        if (it != last.end()) EXPECT_EQ(it->second, expectedBefore) << who << "." << hook << " follows " << it->second;
+        if (it != last.end()) {
+            EXPECT_EQ(it->second, expectedBefore) << who << "." << hook << " follows " << it->second;
+        }
         last[who] = hook;
     }
 }
