@@ -61,16 +61,20 @@ function(lunvex_wanted var)
   set(${var} ${wanted} PARENT_SCOPE)
 endfunction()
 
-# lunvex_add_tests(<folder> LIBS <libs...>)
+# lunvex_add_tests(<folder> LIBS <libs...> [EXCLUDE <subfolders...>])
 # Every *_test.cpp below <folder> goes into one test program named after the
 # folder (tests/app/feeds -> app_feeds_tests). Each GoogleTest suite becomes
 # one CTest test "<program>.<Suite>" with the labels of its file, so
 # `ctest -L unit` and `ctest -R <Suite>` pick single suites and run them in
 # parallel. A last test checks that every suite the program lists was
-# registered (a suite the scan missed would otherwise never run).
+# registered (a suite the scan missed would otherwise never run). EXCLUDE
+# leaves out subfolders that are areas of their own.
 function(lunvex_add_tests folder)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  foreach(sub ${T_EXCLUDE})
+    list(FILTER tests EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${sub}/")
+  endforeach()
   list(SORT tests)
   string(REPLACE "/" "_" area "${folder}")
   set(program ${area}_tests)

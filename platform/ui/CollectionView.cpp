@@ -1,0 +1,220 @@
+#include "ui/CollectionView.h"
+
+#include <algorithm>
+
+#include "ui/ViewPeer.h"
+
+namespace pf::ui {
+
+std::unique_ptr<ViewPeer> makeScrollingFramePeer(ScrollView& view);
+std::unique_ptr<ViewPeer> makeCollectionGridPeer(CollectionView& view);
+
+CollectionView::CollectionView(Rect frame, std::shared_ptr<CollectionViewLayout> layout)
+    : ScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<FlowLayout>()) {
+    addStyleClass("pf-collection");
+}
+
+void CollectionView::setLayout(std::shared_ptr<CollectionViewLayout> layout) {
+    if (!layout) return;
+    layout_ = std::move(layout);
+    invalid_ = true;
+    setNeedsLayout();
+}
+
+long CollectionView::numberOfItems(long section) const {
+    return section >= 0 && std::size_t(section) < counts_.size() ? counts_[std::size_t(section)] : 0;
+}
+
+CollectionViewCellPtr CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath) {
+    lastDequeued_ = identifier;
+    if (binding_) {
+        auto& cell = binding_->cells[identifier];
+        if (cell) {
+            cell->prepareForReuse();
+            return cell;
+        }
+        auto f = factories_.find(identifier);
+        if (f == factories_.end() || !f->second) return nullptr;
+        return cell = f->second();
+    }
+    auto& pool = reuse_[identifier];
+    if (!pool.empty()) {
+        auto cell = pool.back();
+        pool.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto f = factories_.find(identifier);
+    if (f == factories_.end() || !f->second) return nullptr;
+    return f->second();
+}
+
+void CollectionView::reloadData() {
+    counts_.clear();
+    if (auto ds = dataSource_.lock()) {
+        long n = std::max(0L, ds->numberOfSections(*this));
+        for (long s = 0; s < n; ++s) counts_.push_back(std::max(0L, ds->numberOfItems(*this, s)));
+    }
+    loaded_ = true;
+    long old = lastFlat_;
+    lastFlat_ = flatItemCount();
+    invalid_ = true;
+    if (storeSplice_) {
+        for (auto* slot : bound_) slot->position = -1;
+        storeSplice_(0, old, lastFlat_);
+    }
+    // Every shown view goes back to its queue; the visible ones are asked again.
+    for (auto& [key, shown] : shown_) {
+        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(shown.view); cell && !shown.identifier.empty()) {
+            reuse_[shown.identifier].push_back(cell);
+        }
+        shown.view->removeFromSuperview();
+    }
+    shown_.clear();
+    invalid_ = true;
+    updateVisible();
+}
+
+void CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
+    if (updates) updates();
+    reloadData();
+    if (completion) completion(true);
+}
+
+void CollectionView::layoutSubviews() {
+    if (!loaded_) return reloadData();
+    updateVisible();
+}
+
+void CollectionView::updateVisible() {
+    if (!loaded_) return;
+    if (invalid_) {
+        layout_->prepare(*this);
+        invalid_ = false;
+        setContentSize(layout_->contentSize());
+    }
+    if (peerOwnsSlots_) return;
+    Rect visible{contentOffset(), frame().size};
+    auto attributes = layout_->layoutAttributesForElements(visible);
+    std::map<std::pair<int, IndexPath>, const LayoutAttributes*> wanted;
+    for (const auto& a : attributes) wanted[{int(a.category), a.indexPath}] = &a;
+    // Leaving views first, so entering ones can reuse them.
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        if (wanted.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second.view->removeFromSuperview();
+        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(it->second.view); cell && !it->second.identifier.empty()) {
+            reuse_[it->second.identifier].push_back(cell);
+        }
+        it = shown_.erase(it);
+    }
+    auto ds = dataSource_.lock();
+    for (const auto& [key, a] : wanted) {
+        auto found = shown_.find(key);
+        if (found == shown_.end()) {
+            Shown s;
+            s.attributes = *a;
+            if (ds && a->category == ElementCategory::Cell) {
+                lastDequeued_.clear();
+                auto cell = ds->cellForItem(*this, a->indexPath);
+                s.view = cell;
+                s.identifier = cell ? lastDequeued_ : "";
+            } else if (ds && a->category == ElementCategory::Supplementary) {
+                s.view = ds->viewForSupplementaryElement(*this, a->elementKind, a->indexPath);
+            }
+            if (!s.view) s.view = std::make_shared<View>();
+            addSubview(s.view);
+            found = shown_.emplace(key, std::move(s)).first;
+        }
+        Rect f = a->frame;
+        found->second.view->setFrame({{f.origin.x - contentOffset().x, f.origin.y - contentOffset().y}, f.size});
+    }
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
+    std::vector<IndexPath> out;
+    for (auto* slot : bound_) {
+        if (slot->position >= 0) out.push_back(slot->indexPath);
+    }
+    for (const auto& [key, s] : shown_) {
+        if (key.first == int(ElementCategory::Cell)) out.push_back(key.second);
+    }
+    return out;
+}
+
+CollectionViewCellPtr CollectionView::cellForItem(IndexPath ip) const {
+    for (auto* slot : bound_) {
+        if (slot->position >= 0 && slot->indexPath == ip) return std::dynamic_pointer_cast<CollectionViewCell>(slot->shown);
+    }
+    auto it = shown_.find({int(ElementCategory::Cell), ip});
+    return it == shown_.end() ? nullptr : std::dynamic_pointer_cast<CollectionViewCell>(it->second.view);
+}
+
+void CollectionView::selectItem(IndexPath ip) {
+    for (auto& [key, s] : shown_) {
+        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(s.view)) cell->setSelected(key.second == ip);
+    }
+    if (auto d = delegate_.lock()) d->didSelectItem(*this, ip);
+}
+
+void CollectionView::scrollToItem(IndexPath ip) {
+    if (invalid_) updateVisible();
+    Rect f = layout_->layoutAttributesForItem(ip).frame;
+    setContentOffset({contentOffset().x, f.origin.y});
+}
+
+long CollectionView::flatItemCount() const {
+    long n = 0;
+    for (long c : counts_) n += c;
+    return n;
+}
+
+IndexPath CollectionView::indexPathForFlat(long position) const {
+    for (std::size_t s = 0; s < counts_.size(); ++s) {
+        if (position < counts_[s]) return {long(s), position};
+        position -= counts_[s];
+    }
+    return {-1, -1};
+}
+
+ViewPtr CollectionView::bindSlot(CollectionSlot& slot, long position) {
+    if (!slot.empty) slot.empty = std::make_shared<View>();
+    slot.position = position;
+    slot.indexPath = indexPathForFlat(position);
+    if (std::find(bound_.begin(), bound_.end(), &slot) == bound_.end()) bound_.push_back(&slot);
+    CollectionViewCellPtr cell;
+    if (auto ds = dataSource_.lock(); ds && slot.indexPath.section >= 0) {
+        binding_ = &slot;
+        cell = ds->cellForItem(*this, slot.indexPath);
+        binding_ = nullptr;
+    }
+    slot.shown = cell ? ViewPtr(cell) : slot.empty;
+    Rect f = layout_->layoutAttributesForItem(slot.indexPath).frame;
+    slot.shown->setHostWindow(window());
+    slot.shown->setFrame({{0, 0}, f.size});
+    slot.shown->layoutIfNeeded();
+    return slot.shown;
+}
+
+void CollectionView::unbindSlot(CollectionSlot& slot) {
+    bound_.erase(std::remove(bound_.begin(), bound_.end(), &slot), bound_.end());
+    slot.position = -1;
+}
+
+void CollectionView::setPeerOwnsSlots(bool owns) {
+    if (owns == peerOwnsSlots_) return;
+    peerOwnsSlots_ = owns;
+    for (auto& [key, shown] : shown_) shown.view->removeFromSuperview();
+    shown_.clear();
+    bound_.clear();
+    if (!owns) updateVisible();
+}
+
+std::unique_ptr<ViewPeer> CollectionView::makePeer() {
+    if (layout_->isUniformGrid()) return makeCollectionGridPeer(*this);
+    return makeScrollingFramePeer(*this);
+}
+
+}  // namespace pf::ui

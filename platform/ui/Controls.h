@@ -1,0 +1,202 @@
+#pragma once
+// The leaf controls. Each holds its state and gets one GTK widget as peer:
+// Button (GtkButton), ImageView (GtkPicture), TextField (GtkEntry), TextView
+// (GtkTextView), Switch (GtkSwitch), Slider (GtkScale), SegmentedControl
+// (linked toggle buttons), ActivityIndicator (GtkSpinner), ProgressView
+// (GtkProgressBar), SearchBar (GtkSearchEntry). There is no on-screen
+// keyboard: keyboard settings are kept as state and keyboard notifications
+// are never posted. Main thread only.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/Image.h"
+#include "ui/Control.h"
+
+namespace pf::ui {
+
+class Button : public Control {
+public:
+    using Control::Control;
+    std::string className() const override { return "UIButton"; }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title), notifyPeer(ViewChange::Content); }
+    // A symbolic icon name.
+    const std::string& imageName() const { return imageName_; }
+    void setImageName(std::string name) { imageName_ = std::move(name), notifyPeer(ViewChange::Content); }
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    std::string title_, imageName_;
+};
+
+enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
+
+class ImageView : public View {
+public:
+    using View::View;
+    std::string className() const override { return "UIImageView"; }
+    const graphics::Image& image() const { return image_; }
+    void setImage(graphics::Image image) { image_ = std::move(image), notifyPeer(ViewChange::Content); }
+    ContentMode contentMode = ContentMode::ScaleAspectFit;
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    graphics::Image image_;
+};
+
+enum class KeyboardType { Default, URL, EmailAddress, NumberPad, WebSearch };
+enum class ReturnKeyType { Default, Go, Search, Done, Next };
+
+// What the text controls share: text and the kept keyboard settings.
+class TextInput : public Control {
+public:
+    using Control::Control;
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string p) { placeholder_ = std::move(p), notifyPeer(ViewChange::Content); }
+    KeyboardType keyboardType = KeyboardType::Default;
+    ReturnKeyType returnKeyType = ReturnKeyType::Default;
+    bool isFirstResponder() const { return firstResponder_; }
+    // Takes the keyboard focus; no keyboard appears and no notification is posted.
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    // From the peer: the user edited the text.
+    void userEdited(std::string text);
+
+private:
+    std::string text_, placeholder_;
+    bool firstResponder_ = false;
+};
+
+class TextField : public TextInput {
+public:
+    using TextInput::TextInput;
+    std::string className() const override { return "UITextField"; }
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool secure) { secure_ = secure, notifyPeer(ViewChange::Content); }
+    // Return pressed: answer false to keep editing.
+    std::function<bool(TextField&)> shouldReturn;
+    void userPressedReturn();
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    bool secure_ = false;
+};
+
+class TextView : public TextInput {
+public:
+    using TextInput::TextInput;
+    std::string className() const override { return "UITextView"; }
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable, notifyPeer(ViewChange::Content); }
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    bool editable_ = true;
+};
+
+class Switch : public Control {
+public:
+    using Control::Control;
+    std::string className() const override { return "UISwitch"; }
+    bool isOn() const { return on_; }
+    void setOn(bool on, bool animated = false);
+    void userToggled(bool on);
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    bool on_ = false;
+};
+
+class Slider : public Control {
+public:
+    using Control::Control;
+    std::string className() const override { return "UISlider"; }
+    double value() const { return value_; }
+    void setValue(double value, bool animated = false);
+    double minimumValue = 0;
+    double maximumValue = 1;
+    bool isContinuous = true;
+    void userMoved(double value);
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    double value_ = 0;
+};
+
+class SegmentedControl : public Control {
+public:
+    explicit SegmentedControl(std::vector<std::string> items = {}) : items_(std::move(items)) {}
+    std::string className() const override { return "UISegmentedControl"; }
+    const std::vector<std::string>& items() const { return items_; }
+    void setItems(std::vector<std::string> items) { items_ = std::move(items), notifyPeer(ViewChange::Content); }
+    long selectedSegmentIndex() const { return selected_; }
+    void setSelectedSegmentIndex(long index);
+    void userSelected(long index);
+    static constexpr long kNoSegment = -1;
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    std::vector<std::string> items_;
+    long selected_ = kNoSegment;
+};
+
+class ActivityIndicator : public View {
+public:
+    using View::View;
+    std::string className() const override { return "UIActivityIndicatorView"; }
+    bool isAnimating() const { return animating_; }
+    void startAnimating();
+    void stopAnimating();
+    bool hidesWhenStopped = true;
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    bool animating_ = false;
+};
+
+class ProgressView : public View {
+public:
+    using View::View;
+    std::string className() const override { return "UIProgressView"; }
+    double progress() const { return progress_; }
+    void setProgress(double progress, bool animated = false);
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    double progress_ = 0;
+};
+
+class SearchBar : public TextInput {
+public:
+    using TextInput::TextInput;
+    std::string className() const override { return "UISearchBar"; }
+    std::function<void(SearchBar&, const std::string&)> textDidChange;
+    std::function<void(SearchBar&)> searchButtonClicked;
+    void userSearched();
+
+protected:
+    std::unique_ptr<ViewPeer> makePeer() override;
+};
+
+}  // namespace pf::ui

@@ -1,0 +1,99 @@
+#include "ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/FrameClock.h"
+#include "ui/MainThread.h"
+
+namespace pf::ui {
+
+Point ScrollView::maximumContentOffset() const {
+    return {std::max(-inset_.left, contentSize_.width + inset_.right - frame().size.width),
+            std::max(-inset_.top, contentSize_.height + inset_.bottom - frame().size.height)};
+}
+
+Point ScrollView::clampOffset(Point p) const {
+    Point max = maximumContentOffset();
+    return {std::clamp(p.x, -inset_.left, max.x), std::clamp(p.y, -inset_.top, max.y)};
+}
+
+void ScrollView::applyOffset(Point offset) {
+    offset = clampOffset(offset);
+    if (offset == offset_) return;
+    offset_ = offset;
+    didScroll();
+    notifyPeer(ViewChange::Content);
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::scrolledByPeer(Point offset) {
+    if (offset == offset_) return;
+    offset_ = offset;
+    didScroll();
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated) {
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), offset, animated] { self->setContentOffset(offset, animated); });
+    (void)animated;  // the model moves at once; the peer animates
+    applyOffset(offset);
+}
+
+void ScrollView::setContentSize(Size size) {
+    contentSize_ = size;
+    applyOffset(offset_);
+}
+
+void ScrollView::setContentInset(EdgeInsets inset) {
+    inset_ = inset;
+    applyOffset(offset_);
+}
+
+void ScrollView::beginDragging() {
+    if (!scrollEnabled_) return;
+    if (decelerationTick_) {
+        FrameClock::shared().remove(decelerationTick_);
+        decelerationTick_ = 0;
+        decelerating_ = false;
+    }
+    dragging_ = true;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewWillBeginDragging(*this);
+}
+
+void ScrollView::dragBy(Point delta) {
+    if (!dragging_) return;
+    applyOffset({offset_.x - delta.x, offset_.y - delta.y});
+}
+
+void ScrollView::endDragging(Point velocity) {
+    if (!dragging_) return;
+    dragging_ = false;
+    bool decelerate = std::hypot(velocity.x, velocity.y) > 50;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidEndDragging(*this, decelerate);
+    if (!decelerate) return;
+    decelerating_ = true;
+    // Exponential decay of the velocity, as flings feel on touch screens.
+    auto v = std::make_shared<Point>(Point{-velocity.x, -velocity.y});
+    auto last = std::make_shared<double>(FrameClock::shared().now());
+    std::weak_ptr<ScrollView> weak = sharedFrom(this);
+    decelerationTick_ = FrameClock::shared().addTick([weak, v, last](double now) {
+        auto self = weak.lock();
+        if (!self) return;
+        double dt = now - *last;
+        *last = now;
+        Point before = self->offset_;
+        self->applyOffset({before.x + v->x * dt, before.y + v->y * dt});
+        double decay = std::pow(0.998, dt * 1000);
+        v->x *= decay;
+        v->y *= decay;
+        if (std::hypot(v->x, v->y) < 10 || self->offset_ == before) {
+            FrameClock::shared().remove(self->decelerationTick_);
+            self->decelerationTick_ = 0;
+            self->decelerating_ = false;
+            if (auto d = self->scrollDelegate_.lock()) d->scrollViewDidEndDecelerating(*self);
+        }
+    });
+}
+
+}  // namespace pf::ui

@@ -1,0 +1,40 @@
+#include "ui/StyleSheet.h"
+
+namespace pf::ui {
+
+StyleSheet& StyleSheet::shared() {
+    static StyleSheet sheet;
+    return sheet;
+}
+
+StyleSheet::StyleSheet() {
+    // The table's section bands and selection, and the empty-row placeholder.
+    defineColor("pf_band_bg", graphics::Color::hex(0xc9d3e3), graphics::Color::hex(0x2b3340));
+    defineColor("pf_band_fg", graphics::Color::hex(0x1c2733), graphics::Color::hex(0xdfe6ef));
+    rules_ =
+        ".pf-table-header { background-color: @pf_band_bg; color: @pf_band_fg; }\n"
+        ".pf-table-header label { color: @pf_band_fg; font-weight: bold; }\n"
+        ".pf-selected { background-color: alpha(@accent_bg_color, 0.3); }\n";
+}
+
+void StyleSheet::defineColor(const std::string& name, graphics::Color light, graphics::Color dark) {
+    colors_[name] = {light, dark};
+    ++generation_;
+}
+
+void StyleSheet::addRules(const std::string& css) {
+    rules_ += css;
+    rules_ += "\n";
+    ++generation_;
+}
+
+std::string StyleSheet::cssText(UserInterfaceStyle style) const {
+    std::string out;
+    for (const auto& [name, pair] : colors_) {
+        const graphics::Color& c = style == UserInterfaceStyle::Dark ? pair.second : pair.first;
+        out += "@define-color " + name + " " + c.cssString() + ";\n";
+    }
+    return out + rules_;
+}
+
+}  // namespace pf::ui

@@ -1,0 +1,168 @@
+#pragma once
+// pf::ui::View: a rectangle in its superview's coordinates (points, y
+// downward) with subviews, drawing and hit testing. All state lives here and
+// works without a display; while the view is in a window shown by the GTK
+// backend it also has a peer widget that mirrors it. Main thread only: calls
+// from other threads are posted to the main queue.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/geometry/Geometry.h"
+#include "foundation/object/Object.h"
+#include "graphics/Color.h"
+#include "ui/Forward.h"
+
+namespace pf::ui {
+
+// The drawing properties of a view's backing layer.
+struct Layer {
+    double cornerRadius = 0;
+    double borderWidth = 0;
+    graphics::Color borderColor = graphics::Color::black();
+    graphics::Color shadowColor = graphics::Color::black();
+    double shadowOpacity = 0;
+    double shadowRadius = 3;
+    Size shadowOffset{0, -3};
+    bool masksToBounds = false;
+    // An affine transform: a b c d tx ty (identity by default).
+    double transform[6] = {1, 0, 0, 1, 0, 0};
+    bool operator==(const Layer&) const = default;
+};
+
+// What a peer needs to mirror after a change of the model.
+enum class ViewChange { Frame, Hidden, Alpha, Background, Layer, StyleClasses, Content, Display, Interaction };
+
+class View : public pf::Object {
+public:
+    explicit View(Rect frame = {});
+    ~View() override;
+    std::string className() const override { return "UIView"; }
+
+    // Geometry.
+    Rect frame() const { return frame_; }
+    void setFrame(Rect frame);
+    Rect bounds() const { return {{0, 0}, frame_.size}; }
+    Point center() const { return {frame_.origin.x + frame_.size.width / 2, frame_.origin.y + frame_.size.height / 2}; }
+    void setCenter(Point center);
+
+    // Hierarchy. A view has one superview; adding it elsewhere moves it.
+    void addSubview(const ViewPtr& view);
+    void insertSubview(const ViewPtr& view, std::size_t index);
+    void bringSubviewToFront(const ViewPtr& view);
+    void removeFromSuperview();
+    const std::vector<ViewPtr>& subviews() const { return subviews_; }
+    ViewPtr superview() const { return superview_.lock(); }
+    // The window this view is in, directly or through its superviews.
+    Window* window() const;
+    bool isDescendant(const View& of) const;
+    ViewPtr viewWithTag(long tag);
+
+    // Appearance.
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+    long tag() const { return tag_; }
+    void setTag(long tag) { tag_ = tag; }
+    std::optional<graphics::Color> backgroundColor() const { return background_; }
+    void setBackgroundColor(std::optional<graphics::Color> color);
+    bool isUserInteractionEnabled() const { return interaction_; }
+    void setUserInteractionEnabled(bool enabled);
+    const Layer& layer() const { return layer_; }
+    void setLayer(const Layer& layer);
+    // Style classes become CSS classes of the peer.
+    void addStyleClass(const std::string& name);
+    void removeStyleClass(const std::string& name);
+    bool hasStyleClass(const std::string& name) const { return styleClasses_.count(name) != 0; }
+    const std::set<std::string>& styleClasses() const { return styleClasses_; }
+
+    // Layout: layoutSubviews runs from layoutIfNeeded after setNeedsLayout or a size change.
+    void setNeedsLayout();
+    bool needsLayout() const { return needsLayout_; }
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+    virtual Size sizeThatFits(Size size) const { return size.width > 0 || size.height > 0 ? frame_.size : frame_.size; }
+    void sizeToFit();
+
+    // Drawing: draw runs when the peer paints after setNeedsDisplay (or a resize).
+    virtual void draw(graphics::GraphicsContext& context, Rect rect);
+    void setNeedsDisplay();
+    bool needsDisplay() const { return needsDisplay_; }
+    // True unless this class's draw is the empty one (the peer then skips it).
+    bool drawsContent() const { return drawsContent_; }
+    // Called by the peer after it painted.
+    void didDisplay() { needsDisplay_ = false; }
+
+    // Hit testing in this view's coordinates: the deepest visible, interactive view.
+    virtual ViewPtr hitTest(Point point);
+    bool pointInside(Point point) const;
+    Point convertToSuperview(Point point) const;
+    // A point of this view in the coordinates of another view of the same window (nullptr: the window).
+    Point convert(Point point, const View* to) const;
+    Rect convert(Rect rect, const View* to) const;
+
+    // Gesture recognisers get the touches that hit this view.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+
+    // Animations: changes made in animations move to their final values at
+    // once in the model; the completion runs on the frame clock after duration.
+    static void animate(double duration, const std::function<void()>& animations,
+                        std::function<void(bool finished)> completion = {});
+    static void animate(double duration, double delay, const std::function<void()>& animations,
+                        std::function<void(bool finished)> completion = {});
+
+    // Hooks.
+    virtual void willMoveToSuperview(View* newSuperview) { (void)newSuperview; }
+    virtual void didMoveToSuperview() {}
+    virtual void didMoveToWindow() {}
+
+    // The controller whose view this is (set by ViewController).
+    ViewController* owningController() const { return controller_; }
+    void setOwningController(ViewController* controller) { controller_ = controller; }
+
+    // Peers (pf::ui internal). A view shown outside the hierarchy (a table
+    // cell) has a host window instead of a superview.
+    ViewPeer* peer() const { return peer_.get(); }
+    void attachPeers();
+    void detachPeers();
+    void setHostWindow(Window* window) { hostWindow_ = window; }
+    void notifyPeer(ViewChange change);
+
+protected:
+    // The GTK peer of this class; the default places subviews at their frames.
+    virtual std::unique_ptr<ViewPeer> makePeer();
+    virtual void didChangeSize() {}
+
+private:
+    void setWindowRecursively(Window* oldWindow);
+    void detachFromSuperview();
+
+    Rect frame_;
+    std::weak_ptr<View> superview_;
+    std::vector<ViewPtr> subviews_;
+    Window* hostWindow_ = nullptr;
+    ViewController* controller_ = nullptr;
+    bool hidden_ = false;
+    double alpha_ = 1.0;
+    long tag_ = 0;
+    std::optional<graphics::Color> background_;
+    bool interaction_ = true;
+    Layer layer_;
+    std::set<std::string> styleClasses_;
+    bool needsLayout_ = true;
+    bool needsDisplay_ = true;
+    bool drawsContent_ = true;
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+    std::unique_ptr<ViewPeer> peer_;
+
+    friend class Window;
+};
+
+}  // namespace pf::ui

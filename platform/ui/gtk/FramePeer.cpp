@@ -1,0 +1,306 @@
+#include "ui/gtk/FramePeer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/GraphicsContext.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+
+namespace pf::ui {
+
+std::unique_ptr<ViewPeer> makeFramePeer(View& view) { return std::make_unique<gtk::FramePeer>(view); }
+
+namespace gtk {
+
+void applyCommon(View& view, GtkWidget* widget) {
+    gtk_widget_set_visible(widget, !view.isHidden());
+    gtk_widget_set_opacity(widget, view.alpha());
+    gtk_widget_set_can_target(widget, view.isUserInteractionEnabled());
+    // Style classes: replace ours (prefixed or not) with the view's set.
+    char** current = gtk_widget_get_css_classes(widget);
+    for (char** c = current; c && *c; ++c) {
+        if (!view.hasStyleClass(*c)) gtk_widget_remove_css_class(widget, *c);
+    }
+    g_strfreev(current);
+    for (const auto& name : view.styleClasses()) gtk_widget_add_css_class(widget, name.c_str());
+}
+
+FrameWidget::FrameWidget(View& view) : Glib::ObjectBase("PfFrameWidget"), view_(&view) {
+    set_overflow(Gtk::Overflow::HIDDEN);
+}
+
+FrameWidget::~FrameWidget() {
+    for (auto& [view, child] : children_) gtk_widget_unparent(child);
+}
+
+void FrameWidget::addChildWidget(View& child, GtkWidget* widget, std::size_t index) {
+    if (!widget || children_.count(&child)) return;
+    children_[&child] = widget;
+    // Keep the widget order of the subviews (it decides focus order).
+    GtkWidget* before = nullptr;
+    if (view_) {
+        const auto& subs = view_->subviews();
+        for (std::size_t i = index + 1; i < subs.size(); ++i) {
+            auto it = children_.find(subs[i].get());
+            if (it != children_.end()) {
+                before = it->second;
+                break;
+            }
+        }
+    }
+    if (before) {
+        gtk_widget_insert_before(widget, GTK_WIDGET(gobj()), before);
+    } else {
+        gtk_widget_set_parent(widget, GTK_WIDGET(gobj()));
+    }
+    queue_allocate();
+}
+
+void FrameWidget::removeChildWidget(View& child) {
+    auto it = children_.find(&child);
+    if (it == children_.end()) return;
+    gtk_widget_unparent(it->second);
+    children_.erase(it);
+    queue_draw();
+}
+
+void FrameWidget::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural, int& minimumBaseline,
+                                int& naturalBaseline) const {
+    minimum = 0;
+    natural = 0;
+    if (view_) {
+        Size s = view_->frame().size;
+        natural = int(std::ceil(orientation == Gtk::Orientation::HORIZONTAL ? s.width : s.height));
+    }
+    minimumBaseline = naturalBaseline = -1;
+}
+
+void FrameWidget::size_allocate_vfunc(int width, int height, int) {
+    if (!view_) return;
+    allocating_ = true;
+    // GTK's allocation is the truth for a view that GTK places (stack pages,
+    // list rows, the window); for the others it equals the frame already.
+    Rect f = view_->frame();
+    if (f.size.width != width || f.size.height != height) view_->setFrame({f.origin, {double(width), double(height)}});
+    view_->layoutIfNeeded();
+    for (const auto& sub : view_->subviews()) {
+        auto it = children_.find(sub.get());
+        if (it == children_.end()) continue;
+        Rect r = sub->frame();
+        int minW = 0, minH = 0, nat = 0;
+        gtk_widget_measure(it->second, GTK_ORIENTATION_HORIZONTAL, -1, &minW, &nat, nullptr, nullptr);
+        int w = std::max(int(std::lround(r.size.width)), minW);
+        gtk_widget_measure(it->second, GTK_ORIENTATION_VERTICAL, w, &minH, &nat, nullptr, nullptr);
+        GtkAllocation a{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), w,
+                        std::max(int(std::lround(r.size.height)), minH)};
+        gtk_widget_size_allocate(it->second, &a, -1);
+    }
+    allocating_ = false;
+}
+
+bool FrameWidget::contains_vfunc(double x, double y) const {
+    return view_ && view_->hitTest({x, y}) != nullptr;
+}
+
+void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    if (!view_) return;
+    GtkSnapshot* s = snapshot->gobj();
+    const Rect b = view_->bounds();
+    const Layer& layer = view_->layer();
+    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, float(b.size.width), float(b.size.height));
+    GskRoundedRect rounded;
+    gsk_rounded_rect_init_from_rect(&rounded, &bounds, float(layer.cornerRadius));
+    bool clipRounded = layer.cornerRadius > 0;
+    if (layer.shadowOpacity > 0) {
+        GdkRGBA c{float(layer.shadowColor.red()), float(layer.shadowColor.green()), float(layer.shadowColor.blue()),
+                  float(layer.shadowOpacity)};
+        gtk_snapshot_append_outset_shadow(s, &rounded, &c, float(layer.shadowOffset.width),
+                                          float(-layer.shadowOffset.height), 0, float(layer.shadowRadius));
+    }
+    if (clipRounded) gtk_snapshot_push_rounded_clip(s, &rounded);
+    if (auto bg = view_->backgroundColor()) {
+        GdkRGBA c{float(bg->red()), float(bg->green()), float(bg->blue()), float(bg->alpha())};
+        gtk_snapshot_append_color(s, &c, &bounds);
+    }
+    if (view_->drawsContent()) {
+        cairo_t* cr = gtk_snapshot_append_cairo(s, &bounds);
+        graphics::GraphicsContext ctx(cr);
+        view_->draw(ctx, b);
+        cairo_destroy(cr);
+        view_->didDisplay();
+    }
+    for (const auto& sub : view_->subviews()) {
+        auto it = children_.find(sub.get());
+        if (it != children_.end()) gtk_widget_snapshot_child(GTK_WIDGET(gobj()), it->second, s);
+    }
+    if (clipRounded) gtk_snapshot_pop(s);
+    if (layer.borderWidth > 0) {
+        float w = float(layer.borderWidth);
+        float widths[4] = {w, w, w, w};
+        GdkRGBA c{float(layer.borderColor.red()), float(layer.borderColor.green()), float(layer.borderColor.blue()),
+                  float(layer.borderColor.alpha())};
+        GdkRGBA colors[4] = {c, c, c, c};
+        gtk_snapshot_append_border(s, &rounded, widths, colors);
+    }
+}
+
+FramePeer::FramePeer(View& view) : view_(view), widget_(std::make_unique<FrameWidget>(view)) {
+    applyCommon(view_, GTK_WIDGET(widget_->gobj()));
+    ensureGestures();
+}
+
+void FramePeer::deliver(FramePeer* peer, int phase, double x, double y) {
+    auto recognizers = peer->view_.gestureRecognizers();
+    for (auto& r : recognizers) r->handleTouch(static_cast<TouchPhase>(phase), {x, y});
+}
+
+void FramePeer::ensureGestures() {
+    if (gestures_ || view_.gestureRecognizers().empty()) return;
+    gestures_ = true;
+    GtkGesture* drag = gtk_gesture_drag_new();
+    g_signal_connect(drag, "drag-begin", G_CALLBACK(+[](GtkGestureDrag*, double x, double y, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         peer->startX_ = x;
+                         peer->startY_ = y;
+                         deliver(peer, int(TouchPhase::Began), x, y);
+                     }),
+                     this);
+    g_signal_connect(drag, "drag-update", G_CALLBACK(+[](GtkGestureDrag*, double dx, double dy, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         deliver(peer, int(TouchPhase::Moved), peer->startX_ + dx, peer->startY_ + dy);
+                     }),
+                     this);
+    g_signal_connect(drag, "drag-end", G_CALLBACK(+[](GtkGestureDrag*, double dx, double dy, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         deliver(peer, int(TouchPhase::Ended), peer->startX_ + dx, peer->startY_ + dy);
+                     }),
+                     this);
+    g_signal_connect(drag, "cancel", G_CALLBACK(+[](GtkGesture*, GdkEventSequence*, gpointer self) {
+                         auto* peer = static_cast<FramePeer*>(self);
+                         deliver(peer, int(TouchPhase::Cancelled), peer->startX_, peer->startY_);
+                     }),
+                     this);
+    gtk_widget_add_controller(GTK_WIDGET(widget_->gobj()), GTK_EVENT_CONTROLLER(drag));
+}
+
+FramePeer::~FramePeer() {
+    widget_->detachView();
+}
+
+void FramePeer::update(ViewChange change) {
+    GtkWidget* w = GTK_WIDGET(widget_->gobj());
+    switch (change) {
+        case ViewChange::Frame:
+            if (widget_->allocating_) return;
+            if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_widget_queue_allocate(parent);
+            gtk_widget_queue_resize(w);
+            break;
+        case ViewChange::Display:
+        case ViewChange::Background:
+        case ViewChange::Layer:
+        case ViewChange::Content: gtk_widget_queue_draw(w); break;
+        case ViewChange::Hidden:
+        case ViewChange::Alpha:
+        case ViewChange::StyleClasses:
+        case ViewChange::Interaction:
+            applyCommon(view_, w);
+            ensureGestures();
+            break;
+    }
+}
+
+void FramePeer::addChild(View& child, std::size_t index) {
+    if (!child.peer()) return;
+    widget_->addChildWidget(child, static_cast<GtkWidget*>(child.peer()->widget()), index);
+}
+
+void FramePeer::removeChild(View& child) { widget_->removeChildWidget(child); }
+
+// A label is one GtkLabel placed at its frame.
+class LabelPeer : public ViewPeer {
+public:
+    explicit LabelPeer(Label& label) : label_(label) {
+        widget_ = gtk_label_new(nullptr);
+        g_object_ref_sink(widget_);
+        gtk_label_set_ellipsize(GTK_LABEL(widget_), PANGO_ELLIPSIZE_END);
+        sync();
+    }
+    ~LabelPeer() override {
+        if (gtk_widget_get_parent(widget_)) gtk_widget_unparent(widget_);
+        g_object_unref(widget_);
+    }
+    void* widget() override { return widget_; }
+    void update(ViewChange change) override {
+        if (change == ViewChange::Content) {
+            sync();
+        } else if (change == ViewChange::Frame) {
+            if (GtkWidget* parent = gtk_widget_get_parent(widget_)) gtk_widget_queue_allocate(parent);
+        } else {
+            applyCommon(label_, widget_);
+        }
+    }
+    void addChild(View&, std::size_t) override {}
+    void removeChild(View&) override {}
+
+private:
+    void sync() {
+        GtkLabel* l = GTK_LABEL(widget_);
+        gtk_label_set_text(l, label_.text().c_str());
+        PangoAttrList* attrs = pango_attr_list_new();
+        PangoFontDescription* d = pango_font_description_new();
+        const auto& font = label_.font();
+        pango_font_description_set_family(d, font.family().c_str());
+        pango_font_description_set_absolute_size(d, font.pointSize() * PANGO_SCALE);
+        pango_font_description_set_weight(d, PangoWeight(int(font.weight())));
+        if (font.italic()) pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
+        pango_attr_list_insert(attrs, pango_attr_font_desc_new(d));
+        pango_font_description_free(d);
+        if (auto c = label_.textColor()) {
+            pango_attr_list_insert(attrs, pango_attr_foreground_new(guint16(c->red() * 65535), guint16(c->green() * 65535),
+                                                                    guint16(c->blue() * 65535)));
+        }
+        gtk_label_set_attributes(l, attrs);
+        pango_attr_list_unref(attrs);
+        float x = 0;
+        switch (label_.textAlignment()) {
+            case TextAlignment::Center: x = 0.5f; break;
+            case TextAlignment::Right: x = 1; break;
+            default: break;
+        }
+        gtk_label_set_xalign(l, x);
+        gtk_label_set_justify(l, x == 0.5f ? GTK_JUSTIFY_CENTER : x == 1 ? GTK_JUSTIFY_RIGHT : GTK_JUSTIFY_LEFT);
+        bool multi = label_.numberOfLines() != 1;
+        gtk_label_set_wrap(l, multi);
+        gtk_label_set_lines(l, label_.numberOfLines() > 0 ? label_.numberOfLines() : -1);
+        applyCommon(label_, widget_);
+    }
+
+    Label& label_;
+    GtkWidget* widget_;
+};
+
+}  // namespace gtk
+
+// A frame peer that turns wheel and touchpad scrolling into content offsets
+// (views placing only their visible part, like collections).
+std::unique_ptr<ViewPeer> makeScrollingFramePeer(ScrollView& view) {
+    auto peer = std::make_unique<gtk::FramePeer>(view);
+    GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    g_signal_connect(scroll, "scroll", G_CALLBACK(+[](GtkEventControllerScroll*, double dx, double dy, gpointer data) {
+                         auto* v = static_cast<ScrollView*>(data);
+                         Point o = v->contentOffset();
+                         v->setContentOffset({o.x + dx * 40, o.y + dy * 40});
+                         return gboolean(TRUE);
+                     }),
+                     &view);
+    gtk_widget_add_controller(static_cast<GtkWidget*>(peer->widget()), scroll);
+    return peer;
+}
+
+std::unique_ptr<ViewPeer> makeLabelPeer(Label& label) { return std::make_unique<gtk::LabelPeer>(label); }
+
+}  // namespace pf::ui

@@ -1,0 +1,61 @@
+#pragma once
+// The default peer: a widget that places its children at their views' frames
+// and draws the view (background, border, draw() through append_cairo).
+// pf::ui internal; includes gtkmm.
+#include <gtkmm.h>
+
+#include <map>
+
+#include "ui/ViewPeer.h"
+
+namespace pf::ui::gtk {
+
+class FrameWidget : public Gtk::Widget {
+public:
+    explicit FrameWidget(View& view);
+    ~FrameWidget() override;
+    void addChildWidget(View& child, GtkWidget* widget, std::size_t index);
+    void removeChildWidget(View& child);
+    void detachView() { view_ = nullptr; }
+
+protected:
+    Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SizeRequestMode::CONSTANT_SIZE; }
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override;
+    void size_allocate_vfunc(int width, int height, int baseline) override;
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    // Picking follows the model's hit test, so pass-through views (the
+    // window's overlay) let pointer events reach the views below.
+    bool contains_vfunc(double x, double y) const override;
+
+private:
+    View* view_;
+    std::map<View*, GtkWidget*> children_;
+    bool allocating_ = false;
+    friend class FramePeer;
+};
+
+class FramePeer : public ViewPeer {
+public:
+    explicit FramePeer(View& view);
+    ~FramePeer() override;
+    void* widget() override { return widget_->gobj(); }
+    void update(ViewChange change) override;
+    void addChild(View& child, std::size_t index) override;
+    void removeChild(View& child) override;
+
+private:
+    // Pointer presses and drags become touches of the view's recognisers.
+    void ensureGestures();
+    static void deliver(FramePeer* peer, int phase, double x, double y);
+
+    View& view_;
+    std::unique_ptr<FrameWidget> widget_;
+    bool gestures_ = false;
+    double startX_ = 0, startY_ = 0;
+};
+
+// Mirrors the view's hidden, alpha and style classes onto any peer widget.
+void applyCommon(View& view, GtkWidget* widget);
+
+}  // namespace pf::ui::gtk

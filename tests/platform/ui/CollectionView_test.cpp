@@ -1,0 +1,62 @@
+// ctest-labels: unit
+#include "ui/CollectionView.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/test/UITest.h"
+
+namespace {
+namespace collection_view_test_detail {
+class Grid : public pf::ui::CollectionViewDataSource {
+public:
+    long items = 1000;
+    long numberOfItems(pf::ui::CollectionView&, long) override { return items; }
+    pf::ui::CollectionViewCellPtr cellForItem(pf::ui::CollectionView& c, pf::ui::IndexPath ip) override {
+        return c.dequeueReusableCell("Tile", ip);
+    }
+};
+}  // namespace collection_view_test_detail
+}  // namespace
+
+TEST(HeadlessCollection, OnlyTheVisibleRectangleHasCellsAndScrolledOutOnesAreReused) {
+    pf::ui::test::startHeadless();
+    auto layout = std::make_shared<pf::ui::FlowLayout>();
+    layout->itemSize = {90, 90};
+    layout->minimumInteritemSpacing = 10;
+    layout->minimumLineSpacing = 10;
+    auto data = std::make_shared<collection_view_test_detail::Grid>();
+    auto grid = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 390, 300), layout);
+    int made = 0;
+    grid->registerCell("Tile", [&] {
+        ++made;
+        return std::make_shared<pf::ui::CollectionViewCell>("Tile");
+    });
+    grid->setDataSource(data);
+    grid->layoutIfNeeded();
+    // 4 per row, rows of 100 points: 3 rows show, a fourth in part.
+    EXPECT_EQ(grid->contentSize().height, 250 * 100 - 10);
+    auto visible = grid->indexPathsForVisibleItems();
+    EXPECT_EQ(visible.size(), 12u);
+    EXPECT_EQ(grid->subviews().size(), 12u);
+    auto tile = grid->cellForItem({0, 5});
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->frame(), pf::makeRect(100, 100, 90, 90));
+    for (double y = 0; y < 20000; y += 137) grid->setContentOffset({0, y});
+    EXPECT_LE(made, 20);
+    EXPECT_EQ(grid->cellForItem({0, 5}), nullptr);
+    grid->scrollToItem({0, 999});
+    ASSERT_TRUE(grid->cellForItem({0, 999}));
+    EXPECT_EQ(grid->cellForItem({0, 999})->frame().origin.x, 300);
+}
+
+TEST(HeadlessCollection, UnknownIdentifierGivesAnEmptyItem) {
+    pf::ui::test::startHeadless();
+    auto data = std::make_shared<collection_view_test_detail::Grid>();
+    data->items = 3;
+    auto grid = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 300, 300), nullptr);
+    grid->setDataSource(data);
+    grid->layoutIfNeeded();
+    EXPECT_EQ(grid->indexPathsForVisibleItems().size(), 3u);
+    EXPECT_EQ(grid->cellForItem({0, 0}), nullptr);
+    EXPECT_EQ(grid->subviews().size(), 3u);
+}

@@ -1,0 +1,181 @@
+// ctest-labels: unit asan
+#include "ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "ui/Application.h"
+#include "ui/test/UITest.h"
+
+namespace {
+namespace table_view_test_detail {
+
+class Sections : public pf::ui::TableViewDataSource, public pf::ui::TableViewDelegate {
+public:
+    std::vector<long> rows = {5, 3, 4};
+    std::string cellId = "Cell";
+    bool giveNoCell = false;
+    std::vector<pf::ui::IndexPath> selected;
+
+    long numberOfSections(pf::ui::TableView&) override { return long(rows.size()); }
+    long numberOfRows(pf::ui::TableView&, long section) override { return rows[std::size_t(section)]; }
+    std::string titleForHeader(pf::ui::TableView&, long section) override {
+        return "Section " + std::to_string(section);
+    }
+    pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath ip) override {
+        if (giveNoCell) return nullptr;
+        auto cell = table.dequeueReusableCell(cellId, ip);
+        if (cell) cell->textLabel().setText("Row " + std::to_string(ip.section) + "." + std::to_string(ip.row));
+        return cell;
+    }
+    void didSelectRow(pf::ui::TableView&, pf::ui::IndexPath ip) override { selected.push_back(ip); }
+};
+
+}  // namespace table_view_test_detail
+}  // namespace
+
+class HeadlessTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::ui::test::startHeadless();
+        data = std::make_shared<table_view_test_detail::Sections>();
+        table = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 400, 20 * 44));
+        table->registerCell("Cell", [this] {
+            ++cellsMade;
+            return std::make_shared<pf::ui::TableViewCell>(pf::ui::TableViewCellStyle::Default, "Cell");
+        });
+        table->setDataSource(data);
+        table->setDelegate(data);
+        table->setStoreSplice([this](long p, long r, long a) { splices.emplace_back(p, r, a); });
+    }
+
+    std::shared_ptr<table_view_test_detail::Sections> data;
+    std::shared_ptr<pf::ui::TableView> table;
+    int cellsMade = 0;
+    std::vector<std::tuple<long, long, long>> splices;
+};
+
+TEST_F(HeadlessTable, IndexPathsAndPositionsCountHeaderItems) {
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfItems(), 3 + 5 + 3 + 4);
+    EXPECT_EQ(table->storeChangeCount(), 1);
+    using Kind = pf::ui::TableSlot::Kind;
+    struct Case {
+        long position;
+        Kind kind;
+        pf::ui::IndexPath indexPath;
+    };
+    const Case cases[] = {
+        {0, Kind::Header, {0, -1}}, {1, Kind::Row, {0, 0}},   {5, Kind::Row, {0, 4}},  {6, Kind::Header, {1, -1}},
+        {7, Kind::Row, {1, 0}},     {9, Kind::Row, {1, 2}},   {10, Kind::Header, {2, -1}}, {14, Kind::Row, {2, 3}},
+    };
+    for (const auto& c : cases) {
+        auto item = table->itemAt(c.position);
+        ASSERT_TRUE(item) << c.position;
+        EXPECT_EQ(item->first, c.kind) << c.position;
+        EXPECT_EQ(item->second, c.indexPath) << c.position;
+        if (c.kind == Kind::Row) EXPECT_EQ(table->position(c.indexPath), c.position);
+    }
+    EXPECT_FALSE(table->itemAt(15));
+    EXPECT_EQ(table->position({1, 3}), -1);
+    EXPECT_EQ(table->headerPosition(2), 10);
+}
+
+TEST_F(HeadlessTable, BatchInsertOfFiveHundredRowsIsOneStoreChange) {
+    table->reloadData();
+    splices.clear();
+    std::vector<pf::ui::IndexPath> inserted;
+    for (long r = 1; r <= 500; ++r) inserted.push_back({1, r});
+    table->performBatchUpdates([&] {
+        data->rows[1] += 500;
+        table->insertRows(inserted);
+    });
+    ASSERT_EQ(splices.size(), 1u);
+    EXPECT_EQ(splices[0], std::make_tuple(8L, 0L, 500L));
+    EXPECT_EQ(table->storeChangeCount(), 2);
+    EXPECT_EQ(table->numberOfRows(1), 503);
+    EXPECT_EQ(table->headerPosition(2), 510);
+    EXPECT_EQ(table->position({2, 0}), 511);
+    auto item = table->itemAt(507);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->second, (pf::ui::IndexPath{1, 500}));
+}
+
+TEST_F(HeadlessTable, DeletesAndSectionChangesSpliceOnlyTheirRange) {
+    table->reloadData();
+    splices.clear();
+    table->performBatchUpdates([&] {
+        data->rows[0] -= 2;
+        table->deleteRows({{0, 1}, {0, 2}});
+    });
+    data->rows.erase(data->rows.begin() + 1);
+    table->deleteSections({1});
+    ASSERT_EQ(splices.size(), 2u);
+    EXPECT_EQ(splices[0], std::make_tuple(2L, 2L, 0L));
+    EXPECT_EQ(splices[1], std::make_tuple(4L, 4L, 0L));
+    EXPECT_EQ(table->numberOfItems(), 4 + 5);
+    // A data source that does not match the updates gets a full reload, not stale rows.
+    data->rows[0] += 7;
+    table->insertRows({{0, 0}});
+    EXPECT_EQ(splices.back(), std::make_tuple(0L, 9L, 16L));
+}
+
+TEST_F(HeadlessTable, ViewportOfTwentyRowsMakesAtMostOneCellPerVisibleRow) {
+    data->rows = {400, 300, 300};
+    table->layoutIfNeeded();
+    auto visible = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_LE(visible.size(), 20u);
+    EXPECT_LE(cellsMade, int(visible.size()));
+    for (const auto& ip : visible) {
+        auto cell = table->cellForRow(ip);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel().text(), "Row " + std::to_string(ip.section) + "." + std::to_string(ip.row));
+    }
+    // Scroll through the whole table: cells move between rows, none are added.
+    std::size_t mostVisible = visible.size();
+    for (double y = 0; y < 1000 * 44; y += 300) {
+        table->setContentOffset({0, y});
+        mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
+    }
+    EXPECT_LE(mostVisible, 21u);  // 20 rows high, one more when cut at both edges
+    EXPECT_LE(cellsMade, int(mostVisible));
+    EXPECT_EQ(table->cellForRow({0, 0}), nullptr);  // off screen
+}
+
+TEST_F(HeadlessTable, ReloadKeepsEachSlotsCell) {
+    table->layoutIfNeeded();
+    auto before = table->cellForRow({0, 1});
+    ASSERT_TRUE(before);
+    int made = cellsMade;
+    table->reloadData();
+    EXPECT_EQ(table->cellForRow({0, 1}), before);
+    EXPECT_EQ(cellsMade, made);
+}
+
+TEST_F(HeadlessTable, MissingCellOrUnknownIdentifierShowsAnEmptyRow) {
+    for (bool noCell : {true, false}) {
+        data->giveNoCell = noCell;
+        data->cellId = noCell ? "Cell" : "NotRegistered";
+        table->reloadData();
+        table->layoutIfNeeded();
+        EXPECT_EQ(table->cellForRow({0, 0}), nullptr);
+        EXPECT_FALSE(table->indexPathsForVisibleRows().empty());
+    }
+    EXPECT_EQ(cellsMade, 0);
+}
+
+TEST_F(HeadlessTable, ActivatingARowSelectsItAndTellsTheDelegate) {
+    table->layoutIfNeeded();
+    table->activateItem(0);  // a header: nothing
+    table->activateItem(7);
+    table->activateItem(1);
+    EXPECT_EQ(data->selected, (std::vector<pf::ui::IndexPath>{{1, 0}, {0, 0}}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (pf::ui::IndexPath{0, 0}));
+    EXPECT_TRUE(table->cellForRow({0, 0})->isSelected());
+    EXPECT_FALSE(table->cellForRow({1, 0})->isSelected());
+}

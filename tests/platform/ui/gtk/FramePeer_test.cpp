@@ -1,0 +1,93 @@
+// ctest-labels: gui
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "TestSupport.h"
+#include "graphics/GraphicsContext.h"
+#include "ui/Application.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/TabBarController.h"
+#include "ui/ViewController.h"
+#include "ui/ViewPeer.h"
+#include "ui/Window.h"
+#include "ui/test/UITest.h"
+
+namespace {
+namespace frame_peer_test_detail {
+// Draws a green square in its top-left quarter.
+class Canvas : public pf::ui::View {
+public:
+    using View::View;
+    void draw(pf::graphics::GraphicsContext& ctx, pf::Rect rect) override {
+        ctx.setFillColor(pf::graphics::Color::rgb(0, 0.8, 0));
+        ctx.fillRect(pf::makeRect(0, 0, rect.size.width / 2, rect.size.height / 2));
+        ++draws;
+    }
+    int draws = 0;
+};
+}  // namespace frame_peer_test_detail
+}  // namespace
+
+class GtkFramePeers : public ::testing::Test {
+protected:
+    void SetUp() override { pf::ui::test::startGtk(); }
+    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
+};
+
+TEST_F(GtkFramePeers, ViewsDrawAtTheirFramesAndRealDragsReachRecognizers) {
+    auto root = std::make_shared<pf::ui::ViewController>();
+    auto canvas = std::make_shared<frame_peer_test_detail::Canvas>(pf::makeRect(100, 50, 200, 100));
+    canvas->setBackgroundColor(pf::graphics::Color::rgb(0.9, 0, 0));
+    root->view()->addSubview(canvas);
+    std::vector<pf::ui::GestureState> states;
+    auto pan = std::make_shared<pf::ui::PanGestureRecognizer>(
+        [&](pf::ui::GestureRecognizer& g) { states.push_back(g.state()); });
+    canvas->addGestureRecognizer(pan);
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 300));
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+
+    auto pixels = pf::ui::test::snapshot(*window);
+    ASSERT_FALSE(pixels.isEmpty());
+    graphene_rect_t r;
+    ASSERT_TRUE(gtk_widget_compute_bounds(static_cast<GtkWidget*>(canvas->peer()->widget()),
+                                          static_cast<GtkWidget*>(window->nativeWindow()), &r));
+    EXPECT_NEAR(r.size.width, 200, 1);
+    // draw() painted the top-left quarter green over the red background.
+    auto green = pixels.colorAt(int(r.origin.x + 20), int(r.origin.y + 20));
+    auto red = pixels.colorAt(int(r.origin.x + 180), int(r.origin.y + 80));
+    EXPECT_GT(green.green(), 0.7);
+    EXPECT_LT(green.red(), 0.2);
+    EXPECT_GT(red.red(), 0.8);
+    EXPECT_GE(canvas->draws, 1);
+
+    ASSERT_TRUE(pf::ui::test::dragPointer(*window, {r.origin.x + 20, r.origin.y + 50}, {r.origin.x + 150, r.origin.y + 50}));
+    bool ended = lunvex::test::waitFor([&] { return !states.empty() && states.back() == pf::ui::GestureState::Ended; });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(states.front(), pf::ui::GestureState::Began);
+    EXPECT_GT(pan->translation().x, 100);
+}
+
+TEST_F(GtkFramePeers, ChoosingATabInTheSwitcherSelectsItsController) {
+    auto first = std::make_shared<pf::ui::ViewController>();
+    first->setTitle("Feeds");
+    auto second = std::make_shared<pf::ui::ViewController>();
+    second->setTitle("Saved");
+    auto tabs = std::make_shared<pf::ui::TabBarController>();
+    tabs->setViewControllers({first, second});
+    tabs->setBadgeValue(1, "3");
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 500, 400));
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    auto* box = static_cast<GtkWidget*>(tabs->view()->peer()->widget());
+    GtkWidget* stack = gtk_widget_get_last_child(box);
+    ASSERT_TRUE(stack);
+    // What the switcher does when clicked.
+    g_object_set(stack, "visible-child-name", "tab-1", nullptr);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(second->appearanceState(), pf::ui::AppearanceState::Appeared);
+    EXPECT_EQ(first->appearanceState(), pf::ui::AppearanceState::Disappeared);
+    EXPECT_TRUE(gtk_widget_is_ancestor(static_cast<GtkWidget*>(second->view()->peer()->widget()), stack));
+}
