@@ -16,6 +16,7 @@
 #include "foundation/crypto/Digest.h"
 #include "foundation/dispatch/RunLoop.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/FileName.h"
 #include "foundation/files/Path.h"
 #include "foundation/http/URLError.h"
 #include "foundation/log/Log.h"
@@ -58,11 +59,8 @@ std::string suggestedFilenameOf(const QXURLResponse& response) {
     if (name.empty()) name = response.response.url.lastPathComponent();
     std::replace(name.begin(), name.end(), '\\', '/');
     name = pf::path::lastComponent(name);
-    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-    while (!name.empty() && name.front() == '.') name.erase(name.begin());
     if (name.empty() || name == "/") name = "Unknown";
-    if (name.size() > 255) name = name.substr(name.size() - 255);
-    return name;
+    return pf::safeFileName(name);
 }
 
 std::optional<std::string> headerEntryValue(const pf::Array& entries, const std::string& name, bool notCase) {
@@ -1162,7 +1160,11 @@ std::optional<pf::URLRequest> QXAURLBaseRequest::redirectStep(pf::URLSessionTask
         needsRedirect_ = true;
         redirectURL_ = next.url;
     }
-    if (auto text = getURLRequestValidCookiesForUrl(next.url)) next.setValue(*text, "Cookie");
+    if (auto text = getURLRequestValidCookiesForUrl(next.url)) {
+        // Chosen for the new URL, so it follows the hop even to another origin.
+        next.setValue(*text, "Cookie");
+        next.cookieHeaderURL = next.url;
+    }
 
     bool follow;
     if (!shouldRedirect) {

@@ -533,6 +533,19 @@ void HTTPClientSessionManager::setUpSession() {
     if (!configuration_.delegateQueue)
         configuration_.delegateQueue = pf::DispatchQueue::create("yw.client.session.delegate." + pf::uuidString());
     delegateQueue_ = configuration_.delegateQueue;
+    // The security policy judges every server chain for real: a pinning
+    // policy refuses a chain that does not match its pins before anything is
+    // sent; without pinning the TLS layer's verdict stands.
+    if (!configuration_.serverTrustEvaluator) {
+        std::weak_ptr<Impl> weak = impl_;
+        configuration_.serverTrustEvaluator = [weak](const std::string& host, const std::vector<pf::Data>& chain) -> std::optional<bool> {
+            auto d = weak.lock();
+            auto owner = d ? d->owner.lock() : nullptr;
+            SecurityPolicyPtr policy = owner ? owner->securityPolicy() : nullptr;
+            if (!policy || policy->pinningMode() == SSLPinningMode::None) return std::nullopt;
+            return policy->evaluateServerTrust(ServerTrust{chain}, host);
+        };
+    }
     session_ = pf::URLSession::create(configuration_, std::make_shared<ManagerDelegate>(impl_));
     impl_->session = session_;
     initConfigurationRequestAndResponseSerializer();

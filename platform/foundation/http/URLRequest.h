@@ -45,6 +45,10 @@ struct URLRequest {
     double timeoutInterval = 60.0;  // seconds without progress before -1001
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
     bool shouldHandleCookies = true;
+    // The URL the "Cookie" header was chosen for by the caller's cookie rules.
+    // A redirect to another origin drops a header carried over from the last
+    // hop, but keeps one chosen for the new URL.
+    std::optional<URL> cookieHeaderURL;
 
     URLRequest() = default;
     explicit URLRequest(URL u) : url(std::move(u)) {}

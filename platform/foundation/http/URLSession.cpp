@@ -9,8 +9,9 @@
 #include <map>
 #include <thread>
 
-#include "foundation/http/URLError.h"
+#include "foundation/http/CookieStore.h"
 #include "foundation/http/SoupSupport.h"
+#include "foundation/http/URLError.h"
 
 namespace pf {
 
@@ -53,6 +54,10 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     gulong cacheWriterHandler = 0;
     GSource* cacheWait = nullptr;
     bool bodyEnded = false;
+    // What the TLS layer found wrong with this hop's server certificate.
+    GTlsCertificateFlags tlsErrors = static_cast<GTlsCertificateFlags>(0);
+    bool trustDecided = false;  // the evaluator answered for this hop
+    bool trustRefused = false;  // and said no
 
     ~Transfer() { release(); }
     void dropCacheWriter() {
@@ -95,11 +100,12 @@ struct URLSession::Impl {
     GMainContext* ctx = nullptr;
     GMainLoop* loop = nullptr;
     SoupSession* soup = nullptr;
-    SoupCookieJar* jar = nullptr;
+    SoupCookieJar* jar = nullptr;  // the shared store
     SoupCache* cache = nullptr;
     std::map<std::uint64_t, TransferPtr> transfers;  // network thread only
     std::atomic<bool> invalidated{false};
     std::atomic<bool> shuttingDown{false};
+    std::string trustSetupError;  // the trusted-certificates file could not be read
 
     // Runs f on the network thread (at once when called there).
     void post(std::function<void()> f) {
@@ -134,6 +140,7 @@ struct URLSession::Impl {
     void finishBody(const TransferPtr& t);
     void complete(TransferPtr t, std::optional<Error> error);
     void fail(const TransferPtr& t, const GError* error);
+    std::optional<bool> evaluateTrust(Transfer* t, SoupMessage* msg, GTlsCertificate* cert);
     gboolean authenticate(const TransferPtr& t, SoupAuth* auth, gboolean retrying);
 };
 
@@ -164,9 +171,20 @@ void URLSession::Impl::run(std::promise<void>& ready) {
     // Time-outs are ours, per request.
     soup_session_set_timeout(soup, 0);
     soup_session_set_idle_timeout(soup, 60);
-    jar = soup_cookie_jar_new();
-    soup_cookie_jar_set_accept_policy(jar, SOUP_COOKIE_JAR_ACCEPT_ALWAYS);
+    // One store for every session of the process.
+    jar = http::sharedCookieJar();
     soup_session_add_feature(soup, SOUP_SESSION_FEATURE(jar));
+    if (!config.trustedCertificatesFile.empty()) {
+        GError* err = nullptr;
+        GTlsDatabase* db = g_tls_file_database_new(config.trustedCertificatesFile.c_str(), &err);
+        if (db) {
+            soup_session_set_tls_database(soup, db);
+            g_object_unref(db);
+        } else {
+            trustSetupError = err ? err->message : "unreadable trusted certificates";
+            g_clear_error(&err);
+        }
+    }
     if (!config.cacheDirectory.empty()) {
         g_mkdir_with_parents(config.cacheDirectory.c_str(), 0700);
         cache = http::newGatedCache(config.cacheDirectory.c_str());
@@ -183,8 +201,8 @@ void URLSession::Impl::run(std::promise<void>& ready) {
     }
     soup_session_abort(soup);
     g_clear_object(&cache);
-    g_clear_object(&jar);
     g_clear_object(&soup);
+    jar = nullptr;  // the process's, not ours
     while (g_main_context_iteration(ctx, FALSE)) {
     }
     g_main_context_pop_thread_default(ctx);
@@ -384,6 +402,13 @@ void URLSession::Impl::start(const TransferPtr& t) {
     g_clear_object(&t->cancellable);
     t->wroteRequest = false;
     t->bodyEnded = false;
+    if (!trustSetupError.empty() && g_ascii_strcasecmp(g_uri_get_scheme(uri), "https") == 0) {
+        g_uri_unref(uri);
+        complete(t, makeURLError(URLErrorSecureConnectionFailed, "trusted certificates: " + trustSetupError, req.url.absoluteString()));
+        return;
+    }
+    t->tlsErrors = static_cast<GTlsCertificateFlags>(0);
+    t->trustDecided = t->trustRefused = false;
     t->msg = soup_message_new_from_uri(req.method.c_str(), uri);
     t->cancellable = g_cancellable_new();
     SoupMessage* msg = t->msg;
@@ -435,6 +460,25 @@ void URLSession::Impl::start(const TransferPtr& t) {
                              SoupMessageHeaders* h = soup_message_get_request_headers(m);
                              soup_message_headers_remove(h, "Pragma");
                              for (const auto& v : tr->ownPragma) soup_message_headers_append(h, "Pragma", v.c_str());
+                         }),
+                         t.get());
+    }
+    g_signal_connect(msg, "accept-certificate",
+                     G_CALLBACK(+[](SoupMessage* m, GTlsCertificate* cert, GTlsCertificateFlags errors, gpointer p) -> gboolean {
+                         auto* tr = static_cast<Transfer*>(p);
+                         tr->tlsErrors = errors;
+                         return tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(true);
+                     }),
+                     t.get());
+    if (config.serverTrustEvaluator) {
+        // A chain the TLS layer accepted is still put to the evaluator before
+        // the request goes out.
+        g_signal_connect(msg, "network-event",
+                         G_CALLBACK(+[](SoupMessage* m, GSocketClientEvent event, GIOStream* conn, gpointer p) {
+                             auto* tr = static_cast<Transfer*>(p);
+                             if (event != G_SOCKET_CLIENT_TLS_HANDSHAKED || tr->trustDecided || !G_IS_TLS_CONNECTION(conn)) return;
+                             GTlsCertificate* cert = g_tls_connection_get_peer_certificate(G_TLS_CONNECTION(conn));
+                             if (tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(false)) g_cancellable_cancel(tr->cancellable);
                          }),
                          t.get());
     }
@@ -604,10 +648,12 @@ void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) 
                 gate(tp);
                 return;
             }
-            // Whatever the callback answered, the old origin's credentials stay behind.
+            // Whatever the callback answered, the old origin's credentials stay
+            // behind; a Cookie header the callback chose for the new URL goes on.
             if (isDowngradeOrCrossOrigin(prevURL, next->url)) {
                 if (prevAuth && next->headers.value("Authorization") == prevAuth) next->headers.remove("Authorization");
-                if (prevCookie && next->headers.value("Cookie") == prevCookie) next->headers.remove("Cookie");
+                bool chosenForHop = next->cookieHeaderURL && *next->cookieHeaderURL == next->url;
+                if (prevCookie && !chosenForHop && next->headers.value("Cookie") == prevCookie) next->headers.remove("Cookie");
             }
             {
                 std::lock_guard lk(tp->task->mutex_);
@@ -875,7 +921,30 @@ void URLSession::Impl::fail(const TransferPtr& t, const GError* error) {
         complete(t, makeURLError(URLErrorTimedOut, "The request timed out.", url));
         return;
     }
-    complete(t, urlErrorFromGError(error, url));
+    if (t->trustRefused && !t->tlsErrors) {
+        Error e = makeURLError(URLErrorServerCertificateUntrusted, "The server's certificate was refused by the session's trust policy.", url);
+        e.userInfo.set(kURLErrorCertificateProblemsKey, Value(Array{Value("refused-by-policy")}));
+        complete(t, std::move(e));
+        return;
+    }
+    complete(t, urlErrorFromGError(error, url, t->tlsErrors));
+}
+
+std::optional<bool> URLSession::Impl::evaluateTrust(Transfer* t, SoupMessage* msg, GTlsCertificate* cert) {
+    if (!config.serverTrustEvaluator || !cert) return std::nullopt;
+    std::vector<Data> chain;
+    for (GTlsCertificate* c = cert; c; c = g_tls_certificate_get_issuer(c)) {
+        GByteArray* der = nullptr;
+        g_object_get(c, "certificate", &der, nullptr);
+        if (!der) break;
+        chain.emplace_back(der->data, der->data + der->len);
+        g_byte_array_unref(der);
+    }
+    const char* host = g_uri_get_host(soup_message_get_uri(msg));
+    std::optional<bool> verdict = config.serverTrustEvaluator(host ? host : "", chain);
+    t->trustDecided = true;
+    t->trustRefused = verdict == std::optional<bool>(false);
+    return verdict;
 }
 
 void URLSession::Impl::complete(TransferPtr t, std::optional<Error> error) {
@@ -939,25 +1008,10 @@ gboolean URLSession::Impl::authenticate(const TransferPtr& t, SoupAuth* auth, gb
 }
 
 // --- cookies ----------------------------------------------------------------
+// The shared jar locks itself: these run on the caller's thread, with no hop
+// onto the network thread.
 
 namespace {
-
-template <typename F>
-auto onNetworkThread(URLSession::Impl& d, F f) -> decltype(f()) {
-    using R = decltype(f());
-    if (g_main_context_is_owner(d.ctx)) return f();
-    std::promise<R> p;
-    auto fut = p.get_future();
-    d.post([&] {
-        if constexpr (std::is_void_v<R>) {
-            f();
-            p.set_value();
-        } else {
-            p.set_value(f());
-        }
-    });
-    return fut.get();
-}
 
 std::vector<HTTPCookie> convertList(GSList* list) {
     std::vector<HTTPCookie> out;
@@ -969,51 +1023,36 @@ std::vector<HTTPCookie> convertList(GSList* list) {
 }  // namespace
 
 std::vector<HTTPCookie> URLSession::cookiesForURL(const URL& url) const {
-    Impl& d = *impl_;
-    return onNetworkThread(d, [&] {
-        GUri* uri = http::toGUri(url);
-        if (!uri) return std::vector<HTTPCookie>{};
-        auto out = convertList(soup_cookie_jar_get_cookie_list(d.jar, uri, TRUE));
-        g_uri_unref(uri);
-        return out;
-    });
+    GUri* uri = http::toGUri(url);
+    if (!uri) return {};
+    auto out = convertList(soup_cookie_jar_get_cookie_list(impl_->jar, uri, TRUE));
+    g_uri_unref(uri);
+    return out;
 }
 
 std::string URLSession::cookieHeaderForURL(const URL& url) const {
-    Impl& d = *impl_;
-    return onNetworkThread(d, [&] {
-        GUri* uri = http::toGUri(url);
-        if (!uri) return std::string();
-        char* h = soup_cookie_jar_get_cookies(d.jar, uri, TRUE);
-        g_uri_unref(uri);
-        std::string out = h ? h : "";
-        g_free(h);
-        return out;
-    });
+    GUri* uri = http::toGUri(url);
+    if (!uri) return {};
+    char* h = soup_cookie_jar_get_cookies(impl_->jar, uri, TRUE);
+    g_uri_unref(uri);
+    std::string out = h ? h : "";
+    g_free(h);
+    return out;
 }
 
 void URLSession::setCookies(const std::vector<std::string>& headers, const URL& url) {
-    Impl& d = *impl_;
-    onNetworkThread(d, [&] {
-        GUri* uri = http::toGUri(url);
-        if (!uri) return;
-        for (const auto& h : headers) soup_cookie_jar_set_cookie_with_first_party(d.jar, uri, uri, h.c_str());
-        g_uri_unref(uri);
-    });
+    GUri* uri = http::toGUri(url);
+    if (!uri) return;
+    for (const auto& h : headers) soup_cookie_jar_set_cookie_with_first_party(impl_->jar, uri, uri, h.c_str());
+    g_uri_unref(uri);
 }
 
-std::vector<HTTPCookie> URLSession::allCookies() const {
-    Impl& d = *impl_;
-    return onNetworkThread(d, [&] { return convertList(soup_cookie_jar_all_cookies(d.jar)); });
-}
+std::vector<HTTPCookie> URLSession::allCookies() const { return convertList(soup_cookie_jar_all_cookies(impl_->jar)); }
 
 void URLSession::deleteCookie(const HTTPCookie& cookie) {
-    Impl& d = *impl_;
-    onNetworkThread(d, [&] {
-        SoupCookie* c = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
-        soup_cookie_jar_delete_cookie(d.jar, c);
-        soup_cookie_free(c);
-    });
+    SoupCookie* c = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
+    soup_cookie_jar_delete_cookie(impl_->jar, c);
+    soup_cookie_free(c);
 }
 
 }  // namespace pf
