@@ -75,7 +75,9 @@ TEST(SafeFileNameTable, HostileNamesBecomeSafeDistinctNames) {
         ASSERT_TRUE(joined);
         EXPECT_EQ(pf::path::deletingLastComponent(*joined), "/store");
         // Only the two emoji names meet, at the length cut.
-        if (in != d::emoji(300) + "x") EXPECT_TRUE(seen.insert(out).second) << "collides";
+        if (in != d::emoji(300) + "x") {
+            EXPECT_TRUE(seen.insert(out).second) << "collides";
+        }
     }
     EXPECT_EQ(pf::safeFileName(""), pf::kFallbackFileName);
     EXPECT_EQ(pf::safeFileName("plain.txt"), "plain.txt");
@@ -105,6 +107,8 @@ TEST(SafeFileNameTable, JoinInsideKeepsRelativePathsBelowTheFolder) {
     for (const auto& c : cases) {
         auto j = pf::path::joinInside("/store", c.name);
         EXPECT_EQ(j.has_value(), c.inside) << c.name;
-        if (j) EXPECT_TRUE(pf::path::isInside(*j, "/store")) << *j;
+        if (j) {
+            EXPECT_TRUE(pf::path::isInside(*j, "/store")) << *j;
+        }
     }
 }

@@ -4,8 +4,14 @@
 // authorities count, and the trust evaluator can refuse a chain for real.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "HttpTestSupport.h"
 #include "LoopbackServer.h"
@@ -43,6 +49,38 @@ bool namesProblem(const pf::Error& e, const std::string& problem) {
         if (p.isString() && p.asString() == problem) return true;
     return false;
 }
+
+// Accepts one connection, reads what comes and answers with text that is no TLS.
+struct JunkPeer {
+    int fd = -1;
+    int port = 0;
+    std::thread thread;
+    JunkPeer() {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        listen(fd, 1);
+        thread = std::thread([fd = fd] {
+            int conn = accept(fd, nullptr, nullptr);
+            if (conn < 0) return;
+            char buf[1024];
+            (void)!read(conn, buf, sizeof buf);
+            const char reply[] = "this is not a handshake\r\n\r\n";
+            (void)!write(conn, reply, sizeof reply - 1);
+            close(conn);
+        });
+    }
+    ~JunkPeer() {
+        shutdown(fd, SHUT_RDWR);
+        thread.join();
+        close(fd);
+    }
+};
 
 std::shared_ptr<pf::URLSession> trustingTestCA(pf::URLSessionConfiguration cfg = {}) {
     cfg.trustedCertificatesFile = TestCertificates::shared().caFile;
@@ -82,11 +120,9 @@ TEST(URLSessionTLS, EachCertificateProblemHasItsOwnCode) {
         EXPECT_EQ(server->hits("/"), 0) << c.what;  // nothing was sent
     }
 
-    // A server that does not speak TLS at all: the handshake fails.
-    lunvex::test::LoopbackServer plain;
-    std::string url = plain.url("/");
-    url.replace(0, 4, "https");
-    auto r = d::get(*session, url);
+    // A peer that answers the handshake with junk: the handshake fails.
+    d::JunkPeer junk;
+    auto r = d::get(*session, "https://127.0.0.1:" + std::to_string(junk.port) + "/");
     ASSERT_TRUE(r->error);
     EXPECT_EQ(r->error->code, pf::URLErrorSecureConnectionFailed) << r->error->localizedDescription();
 }

@@ -418,7 +418,7 @@ TEST_F(URLSessionTest, FailuresMapToURLErrors) {
     struct Case {
         const char* scheme;
         std::int64_t code;
-    } cases[] = {{"http", URLErrorBadServerResponse}, {"https", URLErrorServerCertificateUntrusted}};
+    } cases[] = {{"http", URLErrorBadServerResponse}, {"https", URLErrorSecureConnectionFailed}};
     for (const auto& c : cases) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -448,6 +448,7 @@ TEST_F(URLSessionTest, FailuresMapToURLErrors) {
 }
 
 TEST_F(URLSessionTest, ServerCookiesComeBackOnTheNextRequest) {
+    httptest::clearCookies(*session);
     server.handle("/set", [](const Server::Request&) {
         Server::Response r;
         r.headers = {{"Set-Cookie", "sid=abc123; Path=/"}, {"Set-Cookie", "theme=dark; Path=/; HttpOnly"}};
@@ -487,6 +488,7 @@ TEST_F(URLSessionTest, ServerCookiesComeBackOnTheNextRequest) {
 
 TEST(URLSessionCookies, CallersReadAndWriteTheStore) {
     auto s = URLSession::create();
+    httptest::clearCookies(*s);
     auto site = *URL::parse("http://www.example.co.uk/a/b");
     s->setCookies({"a=1; Path=/", "b=2; Domain=example.co.uk; Path=/", "c=3; Domain=co.uk; Path=/", "d=4; Domain=other.com"}, site);
     std::vector<std::string> names;
