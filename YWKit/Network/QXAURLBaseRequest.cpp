@@ -536,7 +536,7 @@ void QXAURLBaseRequest::noteTaskState(bool resumed) {
     }
 }
 
-bool QXAURLBaseRequest::isStart() const { return currentTask() != nullptr; }
+bool QXAURLBaseRequest::isStart() const { return answeringFromCache_ || currentTask() != nullptr; }
 
 bool QXAURLBaseRequest::runing() const {
     auto t = currentTask();
@@ -961,6 +961,31 @@ bool QXAURLBaseRequest::startRequest(bool resumeTask) {
     if (!url()) {
         pf::log::write("[" + className() + "]- request url is nil, not start rquest.");
         return false;
+    }
+    if (answeringFromCache_) return true;
+    if (resumeTask) {
+        auto running = currentTask();
+        bool live = running && (running->state() == pf::URLSessionTask::State::Running ||
+                                running->state() == pf::URLSessionTask::State::Suspended);
+        if (!live) {
+            if (auto cached = cachedAnswerForRun()) {
+                // Answered without the network: the run's events still come,
+                // after this call returns, as they would for a task.
+                clearCurrentTask();
+                resetRun();
+                willRequest();
+                setHttpResponse(cached);
+                answeringFromCache_ = true;
+                auto s = self();
+                pf::DispatchQueue::main()->async([s, cached] {
+                    s->startEvent();
+                    s->headerEvent(dictionaryFromHeaders(cached->response.headers));
+                    s->completionHook(nullptr, cached, std::nullopt);
+                    s->answeringFromCache_ = false;
+                });
+                return true;
+            }
+        }
     }
     if (!prepareRequestTask()) return false;
     auto task = currentTask();

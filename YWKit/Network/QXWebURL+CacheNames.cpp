@@ -55,7 +55,10 @@ std::string QXWebURL::extensionHTMLFromURL(const std::optional<pf::URL>& url) co
 }
 
 std::string QXWebURL::bodyExtension(const std::optional<pf::URL>& url) const {
-    return QXCacheSafeName(extensionHTMLFromURL(url), kMaxExtensionBytes);
+    // An empty extension stays empty (the name then ends in "."): it is a
+    // fragment of a name, not a name that needs the fallback.
+    std::string ext = extensionHTMLFromURL(url);
+    return ext.empty() ? ext : QXCacheSafeName(ext, kMaxExtensionBytes);
 }
 
 std::string QXWebURL::responseDataCacheURLLocalFileName() {

@@ -1,6 +1,8 @@
 #include "foundation/http/URLSession.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <unistd.h>
 #include <glib/gstdio.h>
 #include <libsoup/soup.h>
 
@@ -9,6 +11,7 @@
 #include <map>
 #include <thread>
 
+#include "foundation/files/Folders.h"
 #include "foundation/http/CookieStore.h"
 #include "foundation/http/SoupSupport.h"
 #include "foundation/http/URLError.h"
@@ -703,21 +706,32 @@ void URLSession::Impl::gate(const TransferPtr& t) {
 }
 
 void URLSession::Impl::openDownload(const TransferPtr& t) {
+    // Beside the caches, not in a memory-backed temporary folder: a body
+    // moved into a cache afterwards is renamed, not copied.
+    std::string dir = folders::cachesDir() + "/Downloads.partial";
+    g_mkdir_with_parents(dir.c_str(), 0700);
+    std::string templ = dir + "/pf-download-XXXXXX";
+    std::vector<char> path(templ.begin(), templ.end());
+    path.push_back('\0');
+    int fd = g_mkstemp_full(path.data(), O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        complete(t, makeURLError(URLErrorCannotCreateFile, std::string("cannot create file: ") + g_strerror(errno),
+                                 t->task->currentRequest().url.absoluteString()));
+        return;
+    }
+    close(fd);
+    t->tempPath = path.data();
+    GFile* f = g_file_new_for_path(t->tempPath.c_str());
     GError* err = nullptr;
-    GFileIOStream* io = nullptr;
-    GFile* f = g_file_new_tmp("pf-download-XXXXXX", &io, &err);
-    if (!f) {
+    GFileOutputStream* out = g_file_append_to(f, G_FILE_CREATE_PRIVATE, nullptr, &err);
+    g_object_unref(f);
+    if (!out) {
         complete(t, makeURLError(URLErrorCannotCreateFile, err ? err->message : "cannot create file",
                                  t->task->currentRequest().url.absoluteString()));
         g_clear_error(&err);
         return;
     }
-    char* path = g_file_get_path(f);
-    t->tempPath = path;
-    g_free(path);
-    t->out = G_OUTPUT_STREAM(g_object_ref(g_io_stream_get_output_stream(G_IO_STREAM(io))));
-    t->io = G_IO_STREAM(io);
-    g_object_unref(f);
+    t->out = G_OUTPUT_STREAM(out);
 }
 
 void URLSession::Impl::readNext(const TransferPtr& t) {
