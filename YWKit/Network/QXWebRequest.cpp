@@ -609,7 +609,10 @@ bool QXWebRequest::fillResponseResultToWebURL() {
     auto mime = responseMimeType();
     record->setResponseMimeType(mime);
     record->setResponseWebType(HandleWebContentType(mime));
-    record->setResponseData(responseData());
+    // A body streamed to the cache's file is not kept in memory as well.
+    auto data = responseData();
+    if (downloadFileMode && data && data->empty()) data.reset();
+    record->setResponseData(data);
     record->setDestinationDownloadPath(latestDownloadDestinationPath());
     record->setResponseEncodingIANAName(responseEncodingName());
     record->setResponseDataEncodingIANAName(mResponseDataCharsetIANAName());
