@@ -600,6 +600,7 @@ void QXAURLBaseRequest::setHttpResponse(const OptResponse& response) {
     std::lock_guard lk(mutex_);
     if (httpResponse_ && sameResponse(*httpResponse_, *response)) return;
     httpResponse_ = response;
+    facts_.reset();
     responseStatusCode_ = response->response.statusCode;
     responseHeaders_ = dictionaryFromHeaders(response->response.headers);
 }
@@ -644,8 +645,8 @@ std::optional<pf::Data> QXAURLBaseRequest::responseAbleData() const {
 }
 
 std::optional<std::string> QXAURLBaseRequest::mResponseDataCharsetIANAName() const {
-    auto r = httpResponse();
-    return r ? yw::mResponseDataCharsetIANAName(*r) : std::nullopt;
+    if (!httpResponse()) return std::nullopt;
+    return responseFacts().mResponseDataCharsetIANAName;
 }
 
 // --- Cookies -------------------------------------------------------------------------------
@@ -717,6 +718,10 @@ std::optional<QXCookieList> QXAURLBaseRequest::responseCookies() const {
 // --- Text decoding -------------------------------------------------------------------------
 
 QXResponseFacts QXAURLBaseRequest::responseFacts() const {
+    {
+        std::lock_guard lk(mutex_);
+        if (facts_) return *facts_;
+    }
     auto r = httpResponse();
     if (!r) return QXResponseFacts{};
     // The decoding's own reading of the headers also inflates a body that is
@@ -725,6 +730,9 @@ QXResponseFacts QXAURLBaseRequest::responseFacts() const {
                                                           yw::responseAbleData(*r));
     facts.isTextData = static_cast<int>(yw::isTextData(*r));
     facts.isImageData = static_cast<int>(yw::isImageData(*r));
+    std::lock_guard lk(mutex_);
+    // Kept only while the response is the one they were made from.
+    if (httpResponse_ && httpResponse_->attachment == r->attachment) facts_ = std::make_shared<const QXResponseFacts>(facts);
     return facts;
 }
 
@@ -816,6 +824,7 @@ void QXAURLBaseRequest::resetRun() {
         requestNeedCancel_ = false;
         latestDownloadDestinationPath_.reset();
         decoding_.resetRun();
+        facts_.reset();
         old.swap(task_);
         taskKVCSet_ = false;
         taskStartFlag_ = false;
@@ -1286,6 +1295,7 @@ void QXAURLBaseRequest::completionHook(const std::shared_ptr<pf::URLSessionTask>
     {
         std::lock_guard lk(mutex_);
         error_ = error;
+        facts_.reset();  // the body is complete only now
     }
     taskStartFlag_ = false;
     completionStep(httpResponse(), error);

@@ -440,6 +440,9 @@ private:
     std::optional<std::string> latestDownloadDestinationPath_;
     QXRequestCookies cookies_;
     QXResponseDecoding decoding_;
+    // The response's facts (inflated body, detected charset), made once per
+    // response and kept: the text accessors all read these.
+    mutable std::shared_ptr<const QXResponseFacts> facts_;
 };
 
 }  // namespace yw
