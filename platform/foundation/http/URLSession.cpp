@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "foundation/files/Folders.h"
+#include "foundation/http/BodyPartsStream.h"
 #include "foundation/http/CookieStore.h"
 #include "foundation/http/SoupSupport.h"
 #include "foundation/http/URLError.h"
@@ -260,6 +261,7 @@ std::shared_ptr<URLSessionTask> URLSession::dataTask(URLRequest request, URLSess
 }
 
 std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, Data body, URLSessionTaskCallbacks callbacks) {
+    if (!body.empty()) request.bodyParts.clear();
     request.body = std::move(body);
     request.bodyFile.clear();
     return makeTask(URLSessionTask::Kind::Upload, std::move(request), std::move(callbacks));
@@ -267,6 +269,7 @@ std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, Data 
 
 std::shared_ptr<URLSessionTask> URLSession::uploadTaskFromFile(URLRequest request, std::string path, URLSessionTaskCallbacks callbacks) {
     request.bodyFile = std::move(path);
+    request.bodyParts.clear();
     return makeTask(URLSessionTask::Kind::Upload, std::move(request), std::move(callbacks));
 }
 
@@ -491,7 +494,16 @@ void URLSession::Impl::start(const TransferPtr& t) {
                      t.get());
 
     std::int64_t bodyLength = 0;
-    if (!req.bodyFile.empty()) {
+    if (!req.bodyParts.empty()) {
+        std::string why;
+        GInputStream* parts = http::newBodyPartsStream(req.bodyParts, &bodyLength, &why);
+        if (!parts) {
+            complete(t, makeURLError(URLErrorFileDoesNotExist, why, req.url.absoluteString()));
+            return;
+        }
+        soup_message_set_request_body(msg, nullptr, parts, bodyLength);
+        g_object_unref(parts);
+    } else if (!req.bodyFile.empty()) {
         GFile* f = g_file_new_for_path(req.bodyFile.c_str());
         GError* err = nullptr;
         GFileInfo* info = g_file_query_info(f, G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE, nullptr, &err);
@@ -626,6 +638,7 @@ void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) 
         proposed.method = "GET";
         proposed.body.clear();
         proposed.bodyFile.clear();
+        proposed.bodyParts.clear();
         proposed.headers.remove("Content-Type");
         proposed.headers.remove("Content-Length");
     }
