@@ -1,5 +1,7 @@
 #include "foundation/http/BodyPartsStream.h"
 
+#include "foundation/glib/GLibHolders.h"
+
 extern "C" {
 
 // Reads its sub-streams in order; synchronous reads, so GIO runs the
@@ -60,34 +62,30 @@ static void pf_body_parts_stream_init(PfBodyPartsStream* self) {
 namespace pf::http {
 
 GInputStream* newBodyPartsStream(const std::vector<URLRequest::BodyPart>& parts, std::int64_t* length, std::string* why) {
-    auto* self = static_cast<PfBodyPartsStream*>(g_object_new(pf_body_parts_stream_get_type(), nullptr));
+    auto self = glib::adopt(static_cast<PfBodyPartsStream*>(g_object_new(pf_body_parts_stream_get_type(), nullptr)));
     std::int64_t total = 0;
     for (const auto& part : parts) {
         if (part.filePath.empty()) {
             GBytes* b = g_bytes_new(part.bytes.data(), part.bytes.size());
-            g_ptr_array_add(self->streams, g_memory_input_stream_new_from_bytes(b));
+            g_ptr_array_add(self.get()->streams, g_memory_input_stream_new_from_bytes(b));
             g_bytes_unref(b);
             total += static_cast<std::int64_t>(part.bytes.size());
             continue;
         }
-        GFile* f = g_file_new_for_path(part.filePath.c_str());
+        auto f = glib::adopt(g_file_new_for_path(part.filePath.c_str()));
         GError* err = nullptr;
-        GFileInputStream* in = g_file_read(f, nullptr, &err);
-        GFileInfo* info = in ? g_file_input_stream_query_info(in, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &err) : nullptr;
-        g_object_unref(f);
+        auto in = glib::adopt(g_file_read(f.get(), nullptr, &err));
+        auto info = glib::adopt(in ? g_file_input_stream_query_info(in.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &err) : nullptr);
         if (!info) {
             if (why) *why = err ? err->message : "cannot read " + part.filePath;
             g_clear_error(&err);
-            if (in) g_object_unref(in);
-            g_object_unref(self);
             return nullptr;
         }
-        total += g_file_info_get_size(info);
-        g_object_unref(info);
-        g_ptr_array_add(self->streams, in);
+        total += g_file_info_get_size(info.get());
+        g_ptr_array_add(self.get()->streams, in.release());
     }
     if (length) *length = total;
-    return G_INPUT_STREAM(self);
+    return G_INPUT_STREAM(self.release());
 }
 
 }  // namespace pf::http

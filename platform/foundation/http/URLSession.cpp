@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "foundation/files/Folders.h"
+#include "foundation/glib/GLibHolders.h"
 #include "foundation/http/BodyPartsStream.h"
 #include "foundation/http/CookieStore.h"
 #include "foundation/http/SoupSupport.h"
@@ -30,13 +31,12 @@ std::atomic<std::uint64_t> gNextTaskId{1};
 struct Transfer : std::enable_shared_from_this<Transfer> {
     URLSession::Impl* d = nullptr;
     std::shared_ptr<URLSessionTask> task;
-    SoupMessage* msg = nullptr;
-    GCancellable* cancellable = nullptr;
-    GInputStream* in = nullptr;
-    GOutputStream* out = nullptr;
-    GIOStream* io = nullptr;  // owns the file behind `out`
+    glib::Ref<SoupMessage> msg;
+    glib::Ref<GCancellable> cancellable;
+    glib::Ref<GInputStream> in;
+    glib::Ref<GOutputStream> out;
     std::string tempPath;
-    GSource* timer = nullptr;
+    glib::Source timer;
     bool timedOut = false;
     bool done = false;
     bool download = false;
@@ -54,9 +54,9 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     bool wroteRequest = false;     // this hop went to the server
     // The disk cache writing this hop's body: completion waits for it, so the
     // next request for the URL finds the entry.
-    GObject* cacheWriter = nullptr;
+    glib::Ref<GObject> cacheWriter;
     gulong cacheWriterHandler = 0;
-    GSource* cacheWait = nullptr;
+    glib::Source cacheWait;
     bool bodyEnded = false;
     // What the TLS layer found wrong with this hop's server certificate.
     GTlsCertificateFlags tlsErrors = static_cast<GTlsCertificateFlags>(0);
@@ -65,31 +65,20 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
 
     ~Transfer() { release(); }
     void dropCacheWriter() {
-        if (cacheWait) {
-            g_source_destroy(cacheWait);
-            g_source_unref(cacheWait);
-            cacheWait = nullptr;
-        }
-        if (cacheWriter) {
-            if (cacheWriterHandler) g_signal_handler_disconnect(cacheWriter, cacheWriterHandler);
-            cacheWriterHandler = 0;
-            g_clear_object(&cacheWriter);
-        }
+        cacheWait.reset();
+        if (cacheWriter && cacheWriterHandler) g_signal_handler_disconnect(cacheWriter.get(), cacheWriterHandler);
+        cacheWriterHandler = 0;
+        cacheWriter.reset();
     }
     void release() {
-        if (timer) {
-            g_source_destroy(timer);
-            g_source_unref(timer);
-            timer = nullptr;
-        }
+        timer.reset();
         dropCacheWriter();
-        if (cancellable) g_cancellable_cancel(cancellable);
-        if (msg) g_signal_handlers_disconnect_by_data(msg, this);
-        g_clear_object(&in);
-        g_clear_object(&out);
-        g_clear_object(&io);
-        g_clear_object(&msg);
-        g_clear_object(&cancellable);
+        if (cancellable) g_cancellable_cancel(cancellable.get());
+        if (msg) g_signal_handlers_disconnect_by_data(msg.get(), this);
+        in.reset();
+        out.reset();
+        msg.reset();
+        cancellable.reset();
     }
 };
 using TransferPtr = std::shared_ptr<Transfer>;
@@ -103,8 +92,10 @@ struct URLSession::Impl {
     std::thread thread;
     GMainContext* ctx = nullptr;
     GMainLoop* loop = nullptr;
+    glib::Ref<SoupSession> session;  // `soup` while the thread runs
     SoupSession* soup = nullptr;
     SoupCookieJar* jar = nullptr;  // the shared store
+    glib::Ref<SoupCache> cacheRef;  // `cache` while the thread runs
     SoupCache* cache = nullptr;
     std::map<std::uint64_t, TransferPtr> transfers;  // network thread only
     std::atomic<bool> invalidated{false};
@@ -170,7 +161,8 @@ std::shared_ptr<URLSession> URLSession::create(URLSessionConfiguration config, s
 
 void URLSession::Impl::run(std::promise<void>& ready) {
     g_main_context_push_thread_default(ctx);
-    soup = soup_session_new_with_options("max-conns", 32, "max-conns-per-host", 8, nullptr);
+    session = glib::adopt(soup_session_new_with_options("max-conns", 32, "max-conns-per-host", 8, nullptr));
+    soup = session.get();
     if (!config.userAgent.empty()) soup_session_set_user_agent(soup, config.userAgent.c_str());
     // Time-outs are ours, per request.
     soup_session_set_timeout(soup, 0);
@@ -180,10 +172,9 @@ void URLSession::Impl::run(std::promise<void>& ready) {
     soup_session_add_feature(soup, SOUP_SESSION_FEATURE(jar));
     if (!config.trustedCertificatesFile.empty()) {
         GError* err = nullptr;
-        GTlsDatabase* db = g_tls_file_database_new(config.trustedCertificatesFile.c_str(), &err);
+        auto db = glib::adopt(g_tls_file_database_new(config.trustedCertificatesFile.c_str(), &err));
         if (db) {
-            soup_session_set_tls_database(soup, db);
-            g_object_unref(db);
+            soup_session_set_tls_database(soup, db.get());
         } else {
             trustSetupError = err ? err->message : "unreadable trusted certificates";
             g_clear_error(&err);
@@ -191,7 +182,8 @@ void URLSession::Impl::run(std::promise<void>& ready) {
     }
     if (!config.cacheDirectory.empty()) {
         g_mkdir_with_parents(config.cacheDirectory.c_str(), 0700);
-        cache = http::newGatedCache(config.cacheDirectory.c_str());
+        cacheRef = glib::adopt(http::newGatedCache(config.cacheDirectory.c_str()));
+        cache = cacheRef.get();
         if (config.cacheCapacity > 0) soup_cache_set_max_size(cache, static_cast<guint>(std::min<std::uint64_t>(config.cacheCapacity, G_MAXUINT)));
         soup_cache_load(cache);
         soup_session_add_feature(soup, SOUP_SESSION_FEATURE(cache));
@@ -204,8 +196,10 @@ void URLSession::Impl::run(std::promise<void>& ready) {
         soup_cache_dump(cache);
     }
     soup_session_abort(soup);
-    g_clear_object(&cache);
-    g_clear_object(&soup);
+    cache = nullptr;
+    cacheRef.reset();
+    soup = nullptr;
+    session.reset();
     jar = nullptr;  // the process's, not ours
     while (g_main_context_iteration(ctx, FALSE)) {
     }
@@ -369,10 +363,10 @@ void URLSession::Impl::armTimer(const TransferPtr& t) {
     stopTimer(t);
     double secs = t->task->currentRequest().timeoutInterval;
     if (secs <= 0) return;
-    t->timer = g_timeout_source_new(static_cast<guint>(secs * 1000));
+    t->timer.reset(g_timeout_source_new(static_cast<guint>(secs * 1000)));
     auto* h = new Hold{this, t};
     g_source_set_callback(
-        t->timer,
+        t->timer.get(),
         [](gpointer p) -> gboolean {
             auto* h = static_cast<Hold*>(p);
             if (!h->t->done) {
@@ -383,15 +377,11 @@ void URLSession::Impl::armTimer(const TransferPtr& t) {
             return G_SOURCE_REMOVE;
         },
         h, [](gpointer p) { delete static_cast<Hold*>(p); });
-    g_source_attach(t->timer, ctx);
+    g_source_attach(t->timer.get(), ctx);
 }
 
 void URLSession::Impl::stopTimer(const TransferPtr& t) {
-    if (!t->timer) return;
-    GSource* s = t->timer;
-    t->timer = nullptr;
-    g_source_destroy(s);
-    g_source_unref(s);
+    t->timer.reset();
 }
 
 void URLSession::Impl::start(const TransferPtr& t) {
@@ -401,11 +391,11 @@ void URLSession::Impl::start(const TransferPtr& t) {
         complete(t, makeURLError(URLErrorUnsupportedURL, "unsupported URL", req.url.absoluteString()));
         return;
     }
-    if (t->msg) g_signal_handlers_disconnect_by_data(t->msg, t.get());
+    if (t->msg) g_signal_handlers_disconnect_by_data(t->msg.get(), t.get());
     t->dropCacheWriter();
-    g_clear_object(&t->msg);
-    g_clear_object(&t->in);
-    g_clear_object(&t->cancellable);
+    t->msg.reset();
+    t->in.reset();
+    t->cancellable.reset();
     t->wroteRequest = false;
     t->bodyEnded = false;
     if (!trustSetupError.empty() && g_ascii_strcasecmp(g_uri_get_scheme(uri), "https") == 0) {
@@ -415,9 +405,9 @@ void URLSession::Impl::start(const TransferPtr& t) {
     }
     t->tlsErrors = static_cast<GTlsCertificateFlags>(0);
     t->trustDecided = t->trustRefused = false;
-    t->msg = soup_message_new_from_uri(req.method.c_str(), uri);
-    t->cancellable = g_cancellable_new();
-    SoupMessage* msg = t->msg;
+    t->msg.reset(soup_message_new_from_uri(req.method.c_str(), uri));
+    t->cancellable.reset(g_cancellable_new());
+    SoupMessage* msg = t->msg.get();
     soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
     soup_message_set_first_party(msg, uri);
     soup_message_set_site_for_cookies(msg, uri);
@@ -484,7 +474,7 @@ void URLSession::Impl::start(const TransferPtr& t) {
                              auto* tr = static_cast<Transfer*>(p);
                              if (event != G_SOCKET_CLIENT_TLS_HANDSHAKED || tr->trustDecided || !G_IS_TLS_CONNECTION(conn)) return;
                              GTlsCertificate* cert = g_tls_connection_get_peer_certificate(G_TLS_CONNECTION(conn));
-                             if (tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(false)) g_cancellable_cancel(tr->cancellable);
+                             if (tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(false)) g_cancellable_cancel(tr->cancellable.get());
                          }),
                          t.get());
     }
@@ -501,25 +491,20 @@ void URLSession::Impl::start(const TransferPtr& t) {
             complete(t, makeURLError(URLErrorFileDoesNotExist, why, req.url.absoluteString()));
             return;
         }
-        soup_message_set_request_body(msg, nullptr, parts, bodyLength);
-        g_object_unref(parts);
+        soup_message_set_request_body(msg, nullptr, glib::adopt(parts).get(), bodyLength);
     } else if (!req.bodyFile.empty()) {
-        GFile* f = g_file_new_for_path(req.bodyFile.c_str());
+        auto f = glib::adopt(g_file_new_for_path(req.bodyFile.c_str()));
         GError* err = nullptr;
-        GFileInfo* info = g_file_query_info(f, G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE, nullptr, &err);
-        GFileInputStream* fin = info ? g_file_read(f, nullptr, &err) : nullptr;
-        g_object_unref(f);
+        auto info = glib::adopt(g_file_query_info(f.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE, nullptr, &err));
+        auto fin = glib::adopt(info ? g_file_read(f.get(), nullptr, &err) : nullptr);
         if (!fin) {
-            if (info) g_object_unref(info);
             std::string m = err ? err->message : "cannot read body file";
             g_clear_error(&err);
             complete(t, makeURLError(URLErrorFileDoesNotExist, m, req.url.absoluteString()));
             return;
         }
-        bodyLength = g_file_info_get_size(info);
-        g_object_unref(info);
-        soup_message_set_request_body(msg, nullptr, G_INPUT_STREAM(fin), bodyLength);
-        g_object_unref(fin);
+        bodyLength = g_file_info_get_size(info.get());
+        soup_message_set_request_body(msg, nullptr, G_INPUT_STREAM(fin.get()), bodyLength);
     } else if (!req.body.empty()) {
         GBytes* b = g_bytes_new(req.body.data(), req.body.size());
         soup_message_set_request_body_from_bytes(msg, nullptr, b);
@@ -570,7 +555,7 @@ void URLSession::Impl::start(const TransferPtr& t) {
 
     armTimer(t);
     soup_session_send_async(
-        soup, msg, G_PRIORITY_DEFAULT, t->cancellable,
+        soup, msg, G_PRIORITY_DEFAULT, t->cancellable.get(),
         [](GObject* src, GAsyncResult* res, gpointer p) {
             std::unique_ptr<Hold> h(static_cast<Hold*>(p));
             GError* err = nullptr;
@@ -592,9 +577,9 @@ void URLSession::Impl::onSent(const TransferPtr& t, GInputStream* stream, GError
         return;
     }
     stopTimer(t);
-    t->in = stream;
+    t->in.reset(stream);
     if (cache && !t->wroteRequest && !t->lookupSkipped &&
-        !http::cachedVaryMatches(soup_message_get_response_headers(t->msg), soup_message_get_request_headers(t->msg))) {
+        !http::cachedVaryMatches(soup_message_get_response_headers(t->msg.get()), soup_message_get_request_headers(t->msg.get()))) {
         // A stored response chosen by other request headers (libsoup itself
         // ignores Vary): ask the server instead.
         t->skipCacheLookup = true;
@@ -602,7 +587,7 @@ void URLSession::Impl::onSent(const TransferPtr& t, GInputStream* stream, GError
         return;
     }
     if (cache && t->wroteRequest) watchCacheWriter(t);
-    HTTPURLResponse r = http::responseFromMessage(t->msg);
+    HTTPURLResponse r = http::responseFromMessage(t->msg.get());
     if (r.isRedirect()) {
         redirect(t, r);
         return;
@@ -659,7 +644,7 @@ void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) 
             if (!next) {
                 {
                     std::lock_guard lk(tp->task->mutex_);
-                    tp->task->response_ = http::responseFromMessage(tp->msg);
+                    tp->task->response_ = http::responseFromMessage(tp->msg.get());
                 }
                 gate(tp);
                 return;
@@ -734,17 +719,16 @@ void URLSession::Impl::openDownload(const TransferPtr& t) {
     }
     close(fd);
     t->tempPath = path.data();
-    GFile* f = g_file_new_for_path(t->tempPath.c_str());
+    auto f = glib::adopt(g_file_new_for_path(t->tempPath.c_str()));
     GError* err = nullptr;
-    GFileOutputStream* out = g_file_append_to(f, G_FILE_CREATE_PRIVATE, nullptr, &err);
-    g_object_unref(f);
+    GFileOutputStream* out = g_file_append_to(f.get(), G_FILE_CREATE_PRIVATE, nullptr, &err);
     if (!out) {
         complete(t, makeURLError(URLErrorCannotCreateFile, err ? err->message : "cannot create file",
                                  t->task->currentRequest().url.absoluteString()));
         g_clear_error(&err);
         return;
     }
-    t->out = G_OUTPUT_STREAM(out);
+    t->out.reset(G_OUTPUT_STREAM(out));
 }
 
 void URLSession::Impl::readNext(const TransferPtr& t) {
@@ -756,7 +740,7 @@ void URLSession::Impl::readNext(const TransferPtr& t) {
     }
     armTimer(t);
     g_input_stream_read_bytes_async(
-        t->in, kChunkSize, G_PRIORITY_DEFAULT, t->cancellable,
+        t->in.get(), kChunkSize, G_PRIORITY_DEFAULT, t->cancellable.get(),
         [](GObject* src, GAsyncResult* res, gpointer p) {
             std::unique_ptr<Hold> h(static_cast<Hold*>(p));
             GError* err = nullptr;
@@ -790,7 +774,7 @@ void URLSession::Impl::onRead(const TransferPtr& t, GBytes* bytes, GError* error
         };
         auto* w = new Write{{this, t}, bytes, total, expected, static_cast<std::int64_t>(n)};
         g_output_stream_write_all_async(
-            t->out, g_bytes_get_data(bytes, nullptr), n, G_PRIORITY_DEFAULT, t->cancellable,
+            t->out.get(), g_bytes_get_data(bytes, nullptr), n, G_PRIORITY_DEFAULT, t->cancellable.get(),
             [](GObject* src, GAsyncResult* res, gpointer p) {
                 std::unique_ptr<Write> w(static_cast<Write*>(p));
                 g_bytes_unref(w->bytes);
@@ -855,9 +839,9 @@ constexpr guint kCacheWriteWaitMs = 2000;
 }  // namespace
 
 void URLSession::Impl::watchCacheWriter(const TransferPtr& t) {
-    GObject* w = findCacheWriter(t->in);
+    GObject* w = findCacheWriter(t->in.get());
     if (!w) return;
-    t->cacheWriter = G_OBJECT(g_object_ref(w));
+    t->cacheWriter = glib::retain(w);
     t->cacheWriterHandler = g_signal_connect(w, "caching-finished", G_CALLBACK(+[](GObject*, gint, GError*, gpointer p) {
                                                  auto* tr = static_cast<Transfer*>(p);
                                                  TransferPtr keep = tr->shared_from_this();
@@ -875,23 +859,22 @@ void URLSession::Impl::bodyEnd(const TransferPtr& t) {
         finishBody(t);
         return;
     }
-    t->cacheWait = g_timeout_source_new(kCacheWriteWaitMs);
+    t->cacheWait.reset(g_timeout_source_new(kCacheWriteWaitMs));
     auto* h = new Hold{this, t};
     g_source_set_callback(
-        t->cacheWait,
+        t->cacheWait.get(),
         [](gpointer p) -> gboolean {
             auto* h = static_cast<Hold*>(p);
             TransferPtr t = h->t;
             Impl* d = h->d;
             // The source is finishing: forget it before dropping the writer.
-            g_source_unref(t->cacheWait);
-            t->cacheWait = nullptr;
+            t->cacheWait.finished();
             t->dropCacheWriter();
             if (!t->done) d->finishBody(t);
             return G_SOURCE_REMOVE;
         },
         h, [](gpointer p) { delete static_cast<Hold*>(p); });
-    g_source_attach(t->cacheWait, ctx);
+    g_source_attach(t->cacheWait.get(), ctx);
 }
 
 void URLSession::Impl::finishBody(const TransferPtr& t) {
@@ -901,14 +884,13 @@ void URLSession::Impl::finishBody(const TransferPtr& t) {
         return;
     }
     GError* err = nullptr;
-    if (!g_output_stream_close(t->out, nullptr, &err)) {
+    if (!g_output_stream_close(t->out.get(), nullptr, &err)) {
         complete(t, makeURLError(URLErrorCannotWriteToFile, err ? err->message : "close failed",
                                  t->task->currentRequest().url.absoluteString()));
         g_clear_error(&err);
         return;
     }
-    g_clear_object(&t->out);
-    g_clear_object(&t->io);
+    t->out.reset();
     auto task = t->task;
     std::string temp = t->tempPath;
     std::weak_ptr<Transfer> wt = t;
@@ -918,18 +900,16 @@ void URLSession::Impl::finishBody(const TransferPtr& t) {
         std::optional<std::string> dest;
         if (task->callbacks_.destination) dest = task->callbacks_.destination(*task, r, temp);
         if (dest && !dest->empty()) {
-            GFile* from = g_file_new_for_path(temp.c_str());
-            GFile* to = g_file_new_for_path(dest->c_str());
+            auto from = glib::adopt(g_file_new_for_path(temp.c_str()));
+            auto to = glib::adopt(g_file_new_for_path(dest->c_str()));
             GError* e = nullptr;
-            if (g_file_move(from, to, G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, &e)) {
+            if (g_file_move(from.get(), to.get(), G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, &e)) {
                 std::lock_guard lk(task->mutex_);
                 task->destinationPath_ = *dest;
             } else {
                 error = makeURLError(URLErrorCannotWriteToFile, e ? e->message : "move failed", r.url.absoluteString());
             }
             g_clear_error(&e);
-            g_object_unref(from);
-            g_object_unref(to);
         }
         if (!error) s.delegate()->didFinishDownloadingToURL(s, *task, temp);
         g_remove(temp.c_str());
