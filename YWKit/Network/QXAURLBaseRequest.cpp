@@ -910,7 +910,9 @@ bool QXAURLBaseRequest::prepareRequestTask() {
                                             std::optional<Credential>& credential) -> ChallengeDisposition {
         if (ch.isServerTrust()) {
             auto policy = strong->securityPolicy;
-            if (policy && ch.serverTrust && policy->evaluateServerTrust(*ch.serverTrust, ch.host)) {
+            // Without pinning the TLS layer's own verdict stands.
+            if (!policy || policy->pinningMode() == SSLPinningMode::None) return ChallengeDisposition::PerformDefaultHandling;
+            if (ch.serverTrust && policy->evaluateServerTrust(*ch.serverTrust, ch.host)) {
                 credential = Credential::forTrust(*ch.serverTrust);
                 return ChallengeDisposition::UseCredential;
             }

@@ -468,13 +468,13 @@ void URLSession::Impl::start(const TransferPtr& t) {
                      t.get());
     if (config.serverTrustEvaluator) {
         // A chain the TLS layer accepted is still put to the evaluator before
-        // the request goes out.
-        g_signal_connect(msg, "network-event",
-                         G_CALLBACK(+[](SoupMessage* m, GSocketClientEvent event, GIOStream* conn, gpointer p) {
+        // the request goes out, on a new connection and on a reused one alike.
+        g_signal_connect(msg, "notify::tls-peer-certificate", G_CALLBACK(+[](SoupMessage* m, GParamSpec*, gpointer p) {
                              auto* tr = static_cast<Transfer*>(p);
-                             if (event != G_SOCKET_CLIENT_TLS_HANDSHAKED || tr->trustDecided || !G_IS_TLS_CONNECTION(conn)) return;
-                             GTlsCertificate* cert = g_tls_connection_get_peer_certificate(G_TLS_CONNECTION(conn));
-                             if (tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(false)) g_cancellable_cancel(tr->cancellable.get());
+                             GTlsCertificate* cert = soup_message_get_tls_peer_certificate(m);
+                             if (!cert || tr->trustDecided) return;
+                             if (tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(false))
+                                 g_cancellable_cancel(tr->cancellable.get());
                          }),
                          t.get());
     }
@@ -948,7 +948,9 @@ std::optional<bool> URLSession::Impl::evaluateTrust(Transfer* t, SoupMessage* ms
         g_byte_array_unref(der);
     }
     const char* host = g_uri_get_host(soup_message_get_uri(msg));
-    std::optional<bool> verdict = config.serverTrustEvaluator(host ? host : "", chain);
+    auto session = self.lock();
+    if (!session) return std::nullopt;
+    std::optional<bool> verdict = config.serverTrustEvaluator(*session, *t->task, host ? host : "", chain);
     t->trustDecided = true;
     t->trustRefused = verdict == std::optional<bool>(false);
     return verdict;

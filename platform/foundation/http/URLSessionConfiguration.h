@@ -12,6 +12,9 @@
 
 namespace pf {
 
+class URLSession;
+class URLSessionTask;
+
 struct URLSessionConfiguration {
     // Folder of the on-disk response cache; empty for none.
     std::string cacheDirectory;
@@ -30,7 +33,9 @@ struct URLSessionConfiguration {
     // first, DER) is known, before anything is sent: true accepts it (even
     // one the TLS layer doubts), false refuses it (-1202), nullopt leaves the
     // TLS layer's verdict.
-    std::function<std::optional<bool>(const std::string& host, const std::vector<Data>& chain)> serverTrustEvaluator;
+    std::function<std::optional<bool>(URLSession& session, URLSessionTask& task, const std::string& host,
+                                      const std::vector<Data>& chain)>
+        serverTrustEvaluator;
 };
 
 }  // namespace pf

@@ -129,9 +129,9 @@ TEST(PersistedCookieStoreChild, Run) {
     if (phase == "set") {
         auto session = pf::URLSession::create();
         std::atomic<bool> done{false};
-        session->dataTask(*pf::URLRequest::withString(plain + "/set"),
-                          {.completion = [&](auto&, const auto&, const auto&, const auto&) { done = true; }})
-            ->resume();
+        pf::URLSessionTaskCallbacks callbacks;
+        callbacks.completion = [&](auto&, const auto&, const auto&, const auto&) { done = true; };
+        session->dataTask(*pf::URLRequest::withString(plain + "/set"), callbacks)->resume();
         ASSERT_TRUE(lunvex::test::waitFor([&] { return done.load(); }, 10));
         return;
     }

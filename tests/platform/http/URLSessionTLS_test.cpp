@@ -160,7 +160,8 @@ TEST(URLSessionTLS, TheTrustEvaluatorRefusesBeforeAnythingIsSent) {
     std::atomic<bool> accept{false};
     std::atomic<std::size_t> chainLength{0};
     pf::URLSessionConfiguration cfg;
-    cfg.serverTrustEvaluator = [&](const std::string& host, const std::vector<pf::Data>& chain) -> std::optional<bool> {
+    cfg.serverTrustEvaluator = [&](pf::URLSession&, pf::URLSessionTask&, const std::string& host,
+                                   const std::vector<pf::Data>& chain) -> std::optional<bool> {
         ++asked;
         chainLength = chain.size();
         EXPECT_EQ(host, "127.0.0.1");

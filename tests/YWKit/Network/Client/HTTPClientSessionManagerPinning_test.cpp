@@ -4,6 +4,8 @@
 // the connection before the request is sent.
 #include <gtest/gtest.h>
 
+#include <gio/gio.h>
+
 #include <atomic>
 
 #include "LoopbackServer.h"
@@ -12,6 +14,7 @@
 #include "YWKit/Network/Client/HTTPClientSessionManager.h"
 #include "YWKit/Network/Client/HTTPResponseSerializer.h"
 #include "YWKit/Network/Client/SecurityPolicy.h"
+#include "YWKit/Network/QXHTTPRequest.h"
 #include "foundation/http/URLError.h"
 
 namespace {
@@ -77,4 +80,42 @@ TEST(HTTPClientSessionManagerPinning, TheRightPinIsAcceptedAndAWrongOneRefused) 
     plain->setResponseSerializer(yw::HTTPResponseSerializer::create());
     auto fine = d::get(*plain, server.url("/pinned"));
     EXPECT_FALSE(fine->error);
+}
+
+TEST(HTTPClientSessionManagerPinning, ARequestObjectsOwnPinIsEvaluatedToo) {
+    const auto& certs = lunvex::test::TestCertificates::shared();
+    // The shared sessions use the process's default trust: the test CA.
+    GError* err = nullptr;
+    GTlsDatabase* db = g_tls_file_database_new(certs.caFile.c_str(), &err);
+    ASSERT_TRUE(db);
+    g_tls_backend_set_default_database(g_tls_backend_get_default(), db);
+    g_object_unref(db);
+    lunvex::test::LoopbackServer server(lunvex::test::LoopbackServer::TLS{certs.good.certificateFile, certs.good.keyFile});
+    server.handle("/own", [](const lunvex::test::LoopbackServer::Request&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.body = "ok";
+        return r;
+    });
+    auto run = [&](const std::string& pinFile) {
+        auto r = yw::QXHTTPRequest::requestWithURL(pf::URL::parse(server.url("/own", "a.localhost")));
+        if (!pinFile.empty()) {
+            auto pin = yw::SecurityPolicy::certificateFromFile(pinFile);
+            r->securityPolicy = yw::SecurityPolicy::policyWithPinningMode(yw::SSLPinningMode::Certificate, {*pin});
+        }
+        std::atomic<bool> done{false};
+        std::optional<pf::Error> error;
+        r->completionBlock = [&](const auto&, const auto&, const auto&, const auto&, const std::optional<pf::Error>& e) {
+            error = e;
+            done = true;
+        };
+        EXPECT_TRUE(r->start());
+        EXPECT_TRUE(lunvex::test::waitFor([&] { return done.load(); }, 15));
+        return error;
+    };
+    EXPECT_FALSE(run(""));  // no pin: the TLS layer's verdict
+    EXPECT_FALSE(run(certs.caFile));
+    auto refused = run(certs.otherCAFile);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, pf::URLErrorServerCertificateUntrusted);
+    EXPECT_EQ(server.hits("/own"), 2);
 }
