@@ -12,6 +12,7 @@
 #include "YWKit/Network/QXHTTPRequestSerializer.h"
 #include "YWKit/QXUtils/QXLog.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/FileName.h"
 #include "foundation/http/URLError.h"
 #include "foundation/url/PercentEncoding.h"
 #include "foundation/value/UUID.h"
@@ -21,7 +22,6 @@ namespace yw {
 namespace {
 
 constexpr const char* kDownloadsFolderName = "QXDownloads";
-constexpr std::size_t kMaxFileNameBytes = 255;
 
 struct FacadeState {
     std::mutex mutex;
@@ -77,28 +77,10 @@ void removeTaskNow(std::vector<URLSessionTaskPtr>& tasks, const URLSessionTaskPt
     if (it != tasks.end()) tasks.erase(it);
 }
 
-// One path component that stays inside its folder: separators and NUL are
-// replaced, leading dots dropped, the length capped; nullopt when nothing is left.
-std::optional<std::string> safeFileName(const std::optional<std::string>& name) {
-    if (!name) return std::nullopt;
-    std::string out;
-    out.reserve(name->size());
-    for (char c : *name) {
-        if (c == '\0') continue;
-        out.push_back(c == '/' || c == '\\' ? '_' : c);
-    }
-    std::size_t start = out.find_first_not_of(". \t\r\n");
-    if (start == std::string::npos) return std::nullopt;
-    out.erase(0, start);
-    while (!out.empty() && (out.back() == ' ' || out.back() == '\t' || out.back() == '\r' || out.back() == '\n'))
-        out.pop_back();
-    if (out.size() > kMaxFileNameBytes) {
-        std::size_t cut = kMaxFileNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-        out.resize(cut);
-    }
-    if (out.empty()) return std::nullopt;
-    return out;
+// A caller's or server's name as one file name; nothing when none was given.
+std::optional<std::string> facadeFileName(const std::optional<std::string>& name) {
+    if (!name || name->empty()) return std::nullopt;
+    return pf::safeFileName(*name);
 }
 
 std::string downloadsFolder() {
@@ -338,11 +320,11 @@ std::optional<std::string> QXAFNetworkCenter::suggestedFilenameForResponse(const
                 }
             }
         }
-        if (auto safe = safeFileName(found)) return safe;
+        if (auto safe = facadeFileName(found)) return safe;
     }
     std::string last = response->url.lastPathComponent();
     if (last == "/") last.clear();
-    return safeFileName(last.empty() ? std::nullopt : std::optional<std::string>(last));
+    return facadeFileName(last.empty() ? std::nullopt : std::optional<std::string>(last));
 }
 
 pf::URL QXAFNetworkCenter::DownloadFilePath(const std::optional<std::string>& targetDir,
@@ -358,7 +340,7 @@ pf::URL QXAFNetworkCenter::DownloadFilePath(const std::optional<std::string>& ta
         fm.removeItemAtPath(folder);
         fm.createDirectoryAtPath(folder, true);
     }
-    std::optional<std::string> given = safeFileName(targetFileName);
+    std::optional<std::string> given = facadeFileName(targetFileName);
     std::optional<std::string> suggested = suggestedFilenameForResponse(response);
     std::optional<std::string> name = suggestedFilename ? (suggested ? suggested : given) : (given ? given : suggested);
     std::string chosen = name ? *name : pf::uuidString();

@@ -16,6 +16,7 @@
 #include "foundation/crypto/Digest.h"
 #include "foundation/dispatch/RunLoop.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/FileName.h"
 #include "foundation/files/Path.h"
 #include "foundation/http/URLError.h"
 #include "foundation/log/Log.h"
@@ -58,11 +59,8 @@ std::string suggestedFilenameOf(const QXURLResponse& response) {
     if (name.empty()) name = response.response.url.lastPathComponent();
     std::replace(name.begin(), name.end(), '\\', '/');
     name = pf::path::lastComponent(name);
-    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-    while (!name.empty() && name.front() == '.') name.erase(name.begin());
     if (name.empty() || name == "/") name = "Unknown";
-    if (name.size() > 255) name = name.substr(name.size() - 255);
-    return name;
+    return pf::safeFileName(name);
 }
 
 std::optional<std::string> headerEntryValue(const pf::Array& entries, const std::string& name, bool notCase) {
@@ -537,7 +535,7 @@ void QXAURLBaseRequest::noteTaskState(bool resumed) {
     }
 }
 
-bool QXAURLBaseRequest::isStart() const { return currentTask() != nullptr; }
+bool QXAURLBaseRequest::isStart() const { return answeringFromCache_ || currentTask() != nullptr; }
 
 bool QXAURLBaseRequest::runing() const {
     auto t = currentTask();
@@ -601,6 +599,7 @@ void QXAURLBaseRequest::setHttpResponse(const OptResponse& response) {
     std::lock_guard lk(mutex_);
     if (httpResponse_ && sameResponse(*httpResponse_, *response)) return;
     httpResponse_ = response;
+    facts_.reset();
     responseStatusCode_ = response->response.statusCode;
     responseHeaders_ = dictionaryFromHeaders(response->response.headers);
 }
@@ -645,8 +644,8 @@ std::optional<pf::Data> QXAURLBaseRequest::responseAbleData() const {
 }
 
 std::optional<std::string> QXAURLBaseRequest::mResponseDataCharsetIANAName() const {
-    auto r = httpResponse();
-    return r ? yw::mResponseDataCharsetIANAName(*r) : std::nullopt;
+    if (!httpResponse()) return std::nullopt;
+    return responseFacts().mResponseDataCharsetIANAName;
 }
 
 // --- Cookies -------------------------------------------------------------------------------
@@ -718,6 +717,10 @@ std::optional<QXCookieList> QXAURLBaseRequest::responseCookies() const {
 // --- Text decoding -------------------------------------------------------------------------
 
 QXResponseFacts QXAURLBaseRequest::responseFacts() const {
+    {
+        std::lock_guard lk(mutex_);
+        if (facts_) return *facts_;
+    }
     auto r = httpResponse();
     if (!r) return QXResponseFacts{};
     // The decoding's own reading of the headers also inflates a body that is
@@ -726,6 +729,9 @@ QXResponseFacts QXAURLBaseRequest::responseFacts() const {
                                                           yw::responseAbleData(*r));
     facts.isTextData = static_cast<int>(yw::isTextData(*r));
     facts.isImageData = static_cast<int>(yw::isImageData(*r));
+    std::lock_guard lk(mutex_);
+    // Kept only while the response is the one they were made from.
+    if (httpResponse_ && httpResponse_->attachment == r->attachment) facts_ = std::make_shared<const QXResponseFacts>(facts);
     return facts;
 }
 
@@ -817,6 +823,7 @@ void QXAURLBaseRequest::resetRun() {
         requestNeedCancel_ = false;
         latestDownloadDestinationPath_.reset();
         decoding_.resetRun();
+        facts_.reset();
         old.swap(task_);
         taskKVCSet_ = false;
         taskStartFlag_ = false;
@@ -902,7 +909,9 @@ bool QXAURLBaseRequest::prepareRequestTask() {
                                             std::optional<Credential>& credential) -> ChallengeDisposition {
         if (ch.isServerTrust()) {
             auto policy = strong->securityPolicy;
-            if (policy && ch.serverTrust && policy->evaluateServerTrust(*ch.serverTrust, ch.host)) {
+            // Without pinning the TLS layer's own verdict stands.
+            if (!policy || policy->pinningMode() == SSLPinningMode::None) return ChallengeDisposition::PerformDefaultHandling;
+            if (ch.serverTrust && policy->evaluateServerTrust(*ch.serverTrust, ch.host)) {
                 credential = Credential::forTrust(*ch.serverTrust);
                 return ChallengeDisposition::UseCredential;
             }
@@ -962,6 +971,31 @@ bool QXAURLBaseRequest::startRequest(bool resumeTask) {
     if (!url()) {
         pf::log::write("[" + className() + "]- request url is nil, not start rquest.");
         return false;
+    }
+    if (answeringFromCache_) return true;
+    if (resumeTask) {
+        auto running = currentTask();
+        bool live = running && (running->state() == pf::URLSessionTask::State::Running ||
+                                running->state() == pf::URLSessionTask::State::Suspended);
+        if (!live) {
+            if (auto cached = cachedAnswerForRun()) {
+                // Answered without the network: the run's events still come,
+                // after this call returns, as they would for a task.
+                clearCurrentTask();
+                resetRun();
+                willRequest();
+                setHttpResponse(cached);
+                answeringFromCache_ = true;
+                auto s = self();
+                pf::DispatchQueue::main()->async([s, cached] {
+                    s->startEvent();
+                    s->headerEvent(dictionaryFromHeaders(cached->response.headers));
+                    s->completionHook(nullptr, cached, std::nullopt);
+                    s->answeringFromCache_ = false;
+                });
+                return true;
+            }
+        }
     }
     if (!prepareRequestTask()) return false;
     auto task = currentTask();
@@ -1161,7 +1195,11 @@ std::optional<pf::URLRequest> QXAURLBaseRequest::redirectStep(pf::URLSessionTask
         needsRedirect_ = true;
         redirectURL_ = next.url;
     }
-    if (auto text = getURLRequestValidCookiesForUrl(next.url)) next.setValue(*text, "Cookie");
+    if (auto text = getURLRequestValidCookiesForUrl(next.url)) {
+        // Chosen for the new URL, so it follows the hop even to another origin.
+        next.setValue(*text, "Cookie");
+        next.cookieHeaderURL = next.url;
+    }
 
     bool follow;
     if (!shouldRedirect) {
@@ -1258,6 +1296,7 @@ void QXAURLBaseRequest::completionHook(const std::shared_ptr<pf::URLSessionTask>
     {
         std::lock_guard lk(mutex_);
         error_ = error;
+        facts_.reset();  // the body is complete only now
     }
     taskStartFlag_ = false;
     completionStep(httpResponse(), error);

@@ -367,6 +367,9 @@ public:
     virtual void inner_requestProgress(const ProgressPtr& /*progress*/) {}
     virtual void inner_requestDidComplete(const std::optional<pf::Error>& /*error*/) {}
     virtual void destroy() {}
+    // Asked when a run is about to start: a response that answers the run
+    // without any request (a fresh stored copy), or nothing to go to the network.
+    virtual OptResponse cachedAnswerForRun() { return std::nullopt; }
 
     // Header fields as a dictionary (values of repeated names joined with ", ").
     static pf::Dictionary dictionaryFromHeaders(const pf::HTTPHeaders& headers);
@@ -421,6 +424,7 @@ private:
     std::shared_ptr<pf::URLSessionTask> task_;
     std::atomic<bool> requestNeedCancel_{false};
     std::atomic<bool> innerFinished_{false};
+    std::atomic<bool> answeringFromCache_{false};  // a run answered by cachedAnswerForRun is on its way
     std::atomic<bool> taskStartFlag_{false};
     bool taskKVCSet_ = false;
     bool needsRedirect_ = false;
@@ -438,6 +442,9 @@ private:
     std::optional<std::string> latestDownloadDestinationPath_;
     QXRequestCookies cookies_;
     QXResponseDecoding decoding_;
+    // The response's facts (inflated body, detected charset), made once per
+    // response and kept: the text accessors all read these.
+    mutable std::shared_ptr<const QXResponseFacts> facts_;
 };
 
 }  // namespace yw

@@ -74,19 +74,30 @@ void QXAURLNetworkQueue::reset() {
 
 // --- Lists ----------------------------------------------------------------------------
 
+void QXAURLNetworkQueue::modify(const std::function<void()>& change) {
+    if (requestModificationQueue_->isCurrent()) {
+        change();
+        return;
+    }
+    requestModificationQueue_->barrierSync(change);
+}
+
 void QXAURLNetworkQueue::addOperation(const QXAURLBaseRequestPtr& request) {
     if (!request) return;
     std::int64_t priority = request->requestQueuePrioritizaton;
     if (priority != 0 && priority != 1) return;
-    {
-        std::lock_guard lk(listMutex_);
-        erase(queuedRequests_, request);  // adding twice moves it, never doubles it
-        if (priority == 1)
-            queuedRequests_.insert(queuedRequests_.begin(), request);
-        else
-            queuedRequests_.push_back(request);
-    }
-    request->setQueue(self());
+    auto me = self();
+    modify([&] {
+        {
+            std::lock_guard lk(listMutex_);
+            erase(queuedRequests_, request);  // adding twice moves it, never doubles it
+            if (priority == 1)
+                queuedRequests_.insert(queuedRequests_.begin(), request);
+            else
+                queuedRequests_.push_back(request);
+        }
+        request->setQueue(me);
+    });
 }
 
 std::vector<QXAURLBaseRequestPtr> QXAURLNetworkQueue::operations() const {
@@ -117,12 +128,16 @@ bool QXAURLNetworkQueue::removeLocked(const QXAURLBaseRequestPtr& request) { ret
 
 void QXAURLNetworkQueue::removeRequestWithURLRequest(const QXAURLBaseRequestPtr& request) {
     if (!request) return;
-    bool removed;
-    {
-        std::lock_guard lk(listMutex_);
-        removed = removeLocked(request);
-    }
-    if (removed) request->clearQueueIf(this);
+    // Never while a start pass runs: a request it has looked at is either
+    // started with this queue or left alone, never started without one.
+    modify([&] {
+        bool removed;
+        {
+            std::lock_guard lk(listMutex_);
+            removed = removeLocked(request);
+        }
+        if (removed) request->clearQueueIf(this);
+    });
 }
 
 void QXAURLNetworkQueue::safelyRemoveRequestWithURLRequest(const QXAURLBaseRequestPtr& request) {
@@ -131,8 +146,10 @@ void QXAURLNetworkQueue::safelyRemoveRequestWithURLRequest(const QXAURLBaseReque
 
 void QXAURLNetworkQueue::cancelRequestForURLRequest(const QXAURLBaseRequestPtr& request) {
     if (!request) return;
-    removeRequestWithURLRequest(request);
-    request->cancel();
+    modify([&] {
+        removeRequestWithURLRequest(request);
+        request->cancel();
+    });
 }
 
 std::vector<QXAURLBaseRequestPtr> QXAURLNetworkQueue::takeAll() {
@@ -145,7 +162,9 @@ std::vector<QXAURLBaseRequestPtr> QXAURLNetworkQueue::takeAll() {
 }
 
 void QXAURLNetworkQueue::cancelAllOperations() {
-    for (const auto& r : takeAll()) {
+    std::vector<QXAURLBaseRequestPtr> taken;
+    modify([&] { taken = takeAll(); });
+    for (const auto& r : taken) {
         r->cancel();
         r->clearQueueIf(this);
     }

@@ -144,6 +144,9 @@ private:
     // Empties both lists and answers what the waiting list held.
     std::vector<QXAURLBaseRequestPtr> takeAll();
     bool removeLocked(const QXAURLBaseRequestPtr& request);
+    // Runs a change of the lists on the modification queue, after any start
+    // pass under way (inline when already there).
+    void modify(const std::function<void()>& change);
 
     std::atomic<bool> shouldCancelAllRequestsOnFailure_{false};
     std::atomic<std::int64_t> maxConcurrentOperationCount_{4};

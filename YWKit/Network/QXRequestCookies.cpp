@@ -94,7 +94,9 @@ std::optional<QXCookieList> QXRequestCookies::getURLRequestValidAllCookies(const
     QXCookieList out;
     if (auto own = getURLRequestValidCookiesFrom(requestCookies, url)) append(out, *own);
     if (settings.shouldRedirect && settings.needsRedirect && settings.redirctUseLatestCookie) {
-        append(out, redirctLatestCookies);
+        // Only those the new URL may receive: a redirect cookie of one site
+        // never reaches another.
+        if (auto latest = getURLRequestValidCookiesFrom(redirctLatestCookies, url)) append(out, *latest);
     }
     if (settings.shouldHandleCookies && settings.shouldSetDefalutCookies) {
         if (sharedStore && url) append(out, sharedStore(url->absoluteString()));

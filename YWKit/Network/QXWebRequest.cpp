@@ -221,6 +221,8 @@ void QXWebRequest::updateRequestConfigure() {
             // when the run succeeds (see commitToCache).
             receivingPath_ = *body + ".download-" + pf::uuidString();
             downloadDestinationPath = receivingPath_;
+            // Streamed to that file as it arrives, never kept whole in memory.
+            downloadFileMode = true;
         }
     }
     redirctUseLatestCookie = record->redirctUseLatestCookie();
@@ -318,6 +320,85 @@ void QXWebRequest::willRequest() {
     readyUploadRequest();
 }
 
+namespace {
+namespace web_request_cache_detail {
+
+// The response a stored header file describes, its body at `bodyPath`.
+QXURLResponse storedResponse(const pf::Dictionary& stored, const pf::URL& url, const std::string& bodyPath) {
+    pf::HTTPURLResponse r;
+    r.url = url;
+    const pf::Value& status = stored.get(kQXCacheStatusCodeKey);
+    r.statusCode = status.isNumber() ? static_cast<int>(status.integerValue()) : 200;
+    for (const auto& [k, v] : stored) {
+        if (k == kQXCacheStatusCodeKey || k == kQXCacheExpiresKey) continue;
+        r.headers.append(k, v.isString() ? v.asString() : v.description());
+    }
+    if (auto type = r.headers.value("Content-Type")) {
+        std::string t = *type;
+        auto semi = t.find(';');
+        std::string mime = asciiLower(t.substr(0, semi));
+        mime.erase(0, mime.find_first_not_of(" \t"));
+        mime.erase(mime.find_last_not_of(" \t") + 1);
+        r.mimeType = mime;
+        std::string lower = asciiLower(t);
+        if (auto cs = lower.find("charset="); cs != std::string::npos) {
+            std::string name = t.substr(cs + 8);
+            name = name.substr(0, name.find(';'));
+            while (!name.empty() && (name.front() == '"' || name.front() == ' ')) name.erase(name.begin());
+            while (!name.empty() && (name.back() == '"' || name.back() == ' ')) name.pop_back();
+            r.textEncodingName = name;
+        }
+    }
+    std::error_code ec;
+    auto size = fs::file_size(bodyPath, ec);
+    r.expectedContentLength = ec ? -1 : static_cast<std::int64_t>(size);
+    QXURLResponse out(std::move(r));
+    out.attachment->setResDestinationPath(pf::URL::fileURLWithPath(bodyPath));
+    return out;
+}
+
+std::optional<std::string> storedValue(const pf::Dictionary& stored, const char* name) {
+    const pf::Value& v = QXHeaderValue(stored, name);
+    if (!v.isString() || v.asString().empty()) return std::nullopt;
+    return v.asString();
+}
+
+}  // namespace web_request_cache_detail
+}  // namespace
+
+QXAURLBaseRequest::OptResponse QXWebRequest::cachedAnswerForRun() {
+    namespace d = web_request_cache_detail;
+    answeredFromCache_ = false;
+    revalidating_ = false;
+    auto record = mWebURL();
+    auto cache = downloadCache();
+    auto target = url();
+    if (!record || !cache || !target || isUpload() || record->httpMethod() != 0) return std::nullopt;
+    // Whatever a stale copy had sent along stays out of this run.
+    removeRequestHeader("If-None-Match");
+    removeRequestHeader("If-Modified-Since");
+    if (cache->canUseCachedDataForRequest(record)) {
+        auto stored = cache->cachedResponseHeadersForRequest(record);
+        auto body = cache->pathToCachedResponseDataForRequest(record);
+        if (!stored || !body) return std::nullopt;
+        answeredFromCache_ = true;
+        record->setIsUsedCacheData(true);
+        return d::storedResponse(*stored, *target, *body);
+    }
+    // Stale but kept: the server may confirm it with a 304 (policy 0 only,
+    // the policy that honours freshness).
+    if (record->cachePolicy() == 0 && cache->pathToCachedResponseDataForRequest(record)) {
+        if (auto stored = cache->cachedResponseHeadersForRequest(record)) {
+            auto etag = d::storedValue(*stored, "Etag");
+            auto modified = d::storedValue(*stored, "Last-Modified");
+            if (etag) addRequestHeader("If-None-Match", *etag);
+            if (modified) addRequestHeader("If-Modified-Since", *modified);
+            revalidating_ = etag || modified;
+        }
+    }
+    return std::nullopt;
+}
+
 void QXWebRequest::private_requestDidComplete(const std::optional<pf::Error>& error) {
     fillResponseResultToWebURL();
     commitToCache();
@@ -337,7 +418,25 @@ void QXWebRequest::commitToCache() {
     }
     auto& fm = pf::FileManager::defaultManager();
     if (!record || !cache) return;
+    if (answeredFromCache_.exchange(false)) {
+        // The stored copy answered: it stays as it is.
+        record->setDestinationDownloadPath(cache->pathToCachedResponseDataForRequest(record));
+        return;
+    }
     auto body = cache->pathToStoreCachedResponseDataForRequest(record);
+    if (revalidating_.exchange(false) && !record->error() && record->responseStatusCode() == 304 && body &&
+        QXFileUtil::isFileExist(*body)) {
+        // The server confirmed the stored copy: it answers, with a new expiry.
+        if (receiving) fm.removeItemAtPath(*receiving);
+        cache->updateExpiryForRequest(record, 0);
+        record->setIsUsedCacheData(true);
+        record->setDestinationDownloadPath(*body);
+        if (auto r = httpResponse()) r->attachment->setResDestinationPath(pf::URL::fileURLWithPath(*body));
+        Lock g(lock_);
+        receivingPath_ = *body + ".download-" + pf::uuidString();
+        downloadDestinationPath = receivingPath_;
+        return;
+    }
     bool received = receiving && QXFileUtil::isFileExist(*receiving);
     bool ok = !record->error() && storableStatus(record->responseStatusCode()) && body;
     if (ok) {
@@ -349,6 +448,9 @@ void QXWebRequest::commitToCache() {
             if (!placed) fm.removeItemAtPath(*receiving);
         }
         record->setDestinationDownloadPath(placed ? std::optional<std::string>(*body) : std::nullopt);
+        // Later reads of the body find it at its place in the cache.
+        if (placed)
+            if (auto r = httpResponse()) r->attachment->setResDestinationPath(pf::URL::fileURLWithPath(*body));
         // An empty body leaves no file behind: an older body must not stay in its place.
         if (!placed && !record->responseData()) fm.removeItemAtPath(*body);
         if (!cache->storeResponseForRequest(record, 0)) {
@@ -507,7 +609,10 @@ bool QXWebRequest::fillResponseResultToWebURL() {
     auto mime = responseMimeType();
     record->setResponseMimeType(mime);
     record->setResponseWebType(HandleWebContentType(mime));
-    record->setResponseData(responseData());
+    // A body streamed to the cache's file is not kept in memory as well.
+    auto data = responseData();
+    if (downloadFileMode && data && data->empty()) data.reset();
+    record->setResponseData(data);
     record->setDestinationDownloadPath(latestDownloadDestinationPath());
     record->setResponseEncodingIANAName(responseEncodingName());
     record->setResponseDataEncodingIANAName(mResponseDataCharsetIANAName());

@@ -86,6 +86,9 @@ public:
     void setUrl(const std::optional<pf::URL>& url) override;
     void willRequest() override;
     void private_requestDidComplete(const std::optional<pf::Error>& error) override;
+    // A fresh stored copy of the record answers the run; a stale one with a
+    // validator is asked for again conditionally.
+    OptResponse cachedAnswerForRun() override;
     bool isExecuting() const override;
     void cancel() override;
     void clearCancel() override;
@@ -182,6 +185,10 @@ private:
     std::int64_t webContentType_ = 0;
     // Where this run's body is received before it is placed in the cache.
     std::optional<std::string> receivingPath_;
+    // This run was answered from the cache: nothing is stored afterwards.
+    std::atomic<bool> answeredFromCache_{false};
+    // The run asks the server whether the stored copy is still good.
+    std::atomic<bool> revalidating_{false};
     pf::DispatchQueuePtr delegateQueue_;
 };
 

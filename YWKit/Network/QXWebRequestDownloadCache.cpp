@@ -11,6 +11,7 @@
 #include "YWKit/QXUtils/QXFileUtil.h"
 #include "YWKit/QXUtils/QXLog.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/Path.h"
 #include "foundation/value/PropertyList.h"
 #include "foundation/value/UUID.h"
 
@@ -254,12 +255,11 @@ void QXWebRequestDownloadCache::setDefaultCachePolicy(std::int64_t policy) {
 // Paths
 
 std::optional<std::string> QXWebRequestDownloadCache::joinInside(const std::string& store, const std::string& relative) {
-    fs::path base = fs::path(store).lexically_normal();
-    fs::path full = (base / fs::path(relative)).lexically_normal();
-    // The joined path must lie strictly below the store folder.
-    auto rel = full.lexically_relative(base);
-    if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || *rel.begin() == ".") return std::nullopt;
-    return full.string();
+    // Strictly below the store folder: an empty relative path names none of its files.
+    if (relative.empty()) return std::nullopt;
+    auto joined = pf::path::joinInside(store, relative);
+    if (!joined) return std::nullopt;
+    return pf::path::normalize(*joined);
 }
 
 std::optional<std::string> QXWebRequestDownloadCache::storeFolder(std::int64_t storagePolicy) const {

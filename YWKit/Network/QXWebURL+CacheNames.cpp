@@ -13,6 +13,7 @@
 #include "YWKit/Network/QXWebURL.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
 #include "YWKit/QXUtils/QXLog.h"
+#include "foundation/files/FileName.h"
 
 namespace yw {
 namespace {
@@ -22,27 +23,9 @@ namespace {
 constexpr std::size_t kMaxUUIDBytes = 160;
 constexpr std::size_t kMaxExtensionBytes = 48;
 
-// Cuts at a UTF-8 character boundary.
-std::string capBytes(std::string s, std::size_t cap) {
-    if (s.size() <= cap) return s;
-    std::size_t n = cap;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    s.resize(n);
-    return s;
-}
-
 }  // namespace
 
-std::string QXWebURL::QXCacheSafeName(const std::string& name, std::size_t cap) {
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name)
-        if (c != '/' && c != '\\' && c != '\0') out += c;
-    for (auto pos = out.find(".."); pos != std::string::npos; pos = out.find(".."))
-        out.erase(pos, 2);
-    while (!out.empty() && out[0] == '.') out.erase(0, 1);
-    return capBytes(std::move(out), cap);
-}
+std::string QXWebURL::QXCacheSafeName(const std::string& name, std::size_t cap) { return pf::safeFileName(name, cap); }
 
 std::optional<std::string> QXWebURL::fileIdentifier(const std::optional<std::string>& id) {
     if (!id) return std::nullopt;
@@ -72,7 +55,10 @@ std::string QXWebURL::extensionHTMLFromURL(const std::optional<pf::URL>& url) co
 }
 
 std::string QXWebURL::bodyExtension(const std::optional<pf::URL>& url) const {
-    return QXCacheSafeName(extensionHTMLFromURL(url), kMaxExtensionBytes);
+    // An empty extension stays empty (the name then ends in "."): it is a
+    // fragment of a name, not a name that needs the fallback.
+    std::string ext = extensionHTMLFromURL(url);
+    return ext.empty() ? ext : QXCacheSafeName(ext, kMaxExtensionBytes);
 }
 
 std::string QXWebURL::responseDataCacheURLLocalFileName() {
@@ -106,10 +92,9 @@ bool QXWebURL::haveCacheOriginData() { return responseDataCacheOriginURLLocalFil
 bool QXWebURL::haveCacheOriginHeader() { return responseHeaderCacheOriginURLLocalFileName().has_value(); }
 
 namespace {
-// A folder level: cleaned, and never empty so the layout keeps three levels.
+// A folder level: one plain name, never empty, so the layout keeps three levels.
 std::string folderLevel(const std::string& name) {
-    std::string safe = QXWebURL::QXCacheSafeName(name);
-    return safe.empty() ? "_" : safe;
+    return QXWebURL::QXCacheSafeName(name);
 }
 }  // namespace
 

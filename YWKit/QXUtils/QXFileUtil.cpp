@@ -17,6 +17,7 @@
 #include "foundation/crypto/Digest.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/FileName.h"
 #include "foundation/files/Folders.h"
 #include "foundation/files/Path.h"
 
@@ -475,23 +476,7 @@ bool QXFileUtil::rename(const std::string& folder, const std::string& srcFileNam
 
 // --- paths and names ------------------------------------------------------------------
 
-std::string QXFileUtil::sanitizeFileNameString(const std::string& name) {
-    static const std::string removed = "/\\?%*|\"<>";
-    std::string out;
-    out.reserve(name.size());
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f) continue;
-        if (removed.find(char(c)) != std::string::npos) continue;
-        out.push_back(char(c));
-    }
-    if (out == "." || out == "..") return "_";
-    if (out.size() > 255) {
-        std::size_t cut = 255;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // keep whole characters
-        out.resize(cut);
-    }
-    return out;
-}
+std::string QXFileUtil::sanitizeFileNameString(const std::string& name) { return pf::safeFileName(name); }
 
 std::string QXFileUtil::getParentFolder(const std::string& path) {
     if (path.empty()) return "";

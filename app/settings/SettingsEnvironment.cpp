@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "YWKit/Network/QXHttpUserAgent.h"
 #include "YWKit/QXUtils/QXSystem.h"
 #include "foundation/defaults/UserDefaults.h"
 
@@ -18,20 +19,17 @@ std::function<std::int64_t()> g_style;
 std::function<std::vector<std::string>()> g_engines;
 std::function<void(std::int64_t)> g_selectEngine;
 
-constexpr const char* kProduct = "Lunvex/1.0";
-
+// The kit's user-agent registry: the application's own agents, each ending
+// in the application's product token.
 UserAgentRegistry defaultAgents() {
-    const std::string webkit = "AppleWebKit/605.1.15 (KHTML, like Gecko)";
+    auto agents = yw::QXHttpUserAgent::shareAppUserAgent();
+    auto known = [](std::string agent) { return agent.empty() ? std::nullopt : std::optional<std::string>(std::move(agent)); };
     UserAgentRegistry r;
-    r.appWebKitModalUseragent =
-        "Mozilla/5.0 (X11; Linux x86_64) " + webkit + " Version/17.0 Safari/605.1.15 " + kProduct;
-    r.pc = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) " + webkit + " Version/17.0 Safari/605.1.15 " + kProduct;
-    r.android = "Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) "
-                "Chrome/120.0.0.0 Mobile Safari/537.36 " + std::string(kProduct);
-    r.iPhone = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) " + webkit +
-               " Version/17.0 Mobile/15E148 Safari/604.1 " + kProduct;
-    r.iPad = "Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) " + webkit + " Version/17.0 Mobile/15E148 Safari/604.1 " +
-             kProduct;
+    r.appWebKitModalUseragent = known(agents->appWebKitModalUseragent());
+    r.iPhone = known(agents->appWebKitModalIPhoneUseragent());
+    r.iPad = known(agents->appWebKitModalIPadUseragent());
+    r.pc = agents->appWebKitModalPCUseragent();
+    r.android = agents->appWebKitModalAndroidUseragent();
     return r;
 }
 
@@ -58,14 +56,10 @@ UserAgentRegistry SettingsEnvironment::userAgents() {
     return p ? p() : defaultAgents();
 }
 
-std::string SettingsEnvironment::productToken() { return kProduct; }
+std::string SettingsEnvironment::productToken() { return yw::QXHttpUserAgent::webkit_dravon_useragent_suffix(); }
 
 std::string SettingsEnvironment::filterUserAgentSuffix(const std::string& agent) {
-    std::size_t at = agent.find(kProduct);
-    if (at == std::string::npos) return agent;
-    std::string out = agent.substr(0, at);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return yw::QXHttpUserAgent::filterUserAgentSuffix(agent);
 }
 
 void SettingsEnvironment::setInterfaceStyleProvider(std::function<std::int64_t()> provider) {

@@ -171,15 +171,29 @@ struct LoopbackServer::Impl {
     }
 };
 
-LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer() : LoopbackServer(TLS{}) {}
+
+LoopbackServer::LoopbackServer(const TLS& tls) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
+    GTlsCertificate* certificate = nullptr;
+    if (!tls.certificateFile.empty()) {
+        GError* err = nullptr;
+        certificate = g_tls_certificate_new_from_files(tls.certificateFile.c_str(), tls.keyFile.c_str(), &err);
+        if (!certificate) {
+            std::string m = err ? err->message : "bad certificate";
+            g_clear_error(&err);
+            throw std::runtime_error("loopback server certificate: " + m);
+        }
+        tls_ = true;
+    }
     d.ctx = g_main_context_new();
     d.loop = g_main_loop_new(d.ctx, FALSE);
     std::promise<int> ready;
     auto fut = ready.get_future();
-    d.thread = std::thread([&d, &ready] {
+    d.thread = std::thread([&d, &ready, certificate] {
         g_main_context_push_thread_default(d.ctx);
-        d.server = soup_server_new(nullptr, nullptr);
+        d.server = certificate ? soup_server_new("tls-certificate", certificate, nullptr) : soup_server_new(nullptr, nullptr);
+        const auto listenOptions = certificate ? SOUP_SERVER_LISTEN_HTTPS : static_cast<SoupServerListenOptions>(0);
         soup_server_add_handler(
             d.server, nullptr,
             [](SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer p) {
@@ -190,14 +204,14 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
         GInetAddress* a1 = g_inet_address_new_from_string("127.0.0.1");
         GSocketAddress* s1 = g_inet_socket_address_new(a1, 0);
         int port = 0;
-        if (soup_server_listen(d.server, s1, static_cast<SoupServerListenOptions>(0), &err)) {
+        if (soup_server_listen(d.server, s1, listenOptions, &err)) {
             GSList* uris = soup_server_get_uris(d.server);
             if (uris) port = g_uri_get_port(static_cast<GUri*>(uris->data));
             g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
             // A second loopback address, so tests can cross origins without leaving the machine.
             GInetAddress* a2 = g_inet_address_new_from_string("127.0.0.2");
             GSocketAddress* s2 = g_inet_socket_address_new(a2, static_cast<guint16>(port));
-            soup_server_listen(d.server, s2, static_cast<SoupServerListenOptions>(0), nullptr);
+            soup_server_listen(d.server, s2, listenOptions, nullptr);
             g_object_unref(s2);
             g_object_unref(a2);
         }
@@ -213,6 +227,7 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
         g_main_context_pop_thread_default(d.ctx);
     });
     port_ = fut.get();
+    if (certificate) g_object_unref(certificate);
     if (port_ == 0) throw std::runtime_error("loopback server could not listen");
 }
 
@@ -225,7 +240,7 @@ LoopbackServer::~LoopbackServer() {
 }
 
 std::string LoopbackServer::url(const std::string& path, const std::string& host) const {
-    return "http://" + host + ":" + std::to_string(port_) + path;
+    return (tls_ ? "https://" : "http://") + host + ":" + std::to_string(port_) + path;
 }
 
 void LoopbackServer::handle(const std::string& path, Handler handler) {

@@ -36,11 +36,17 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
+    // With a certificate (PEM files) the server speaks https only.
+    struct TLS {
+        std::string certificateFile, keyFile;
+    };
     LoopbackServer();
+    explicit LoopbackServer(const TLS& tls);
     ~LoopbackServer();
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port><path>"; `host` may be 127.0.0.2 or localhost.
+    // "http(s)://127.0.0.1:<port><path>"; `host` may be 127.0.0.2 or any
+    // name under localhost (a.localhost, www.a.localhost).
     std::string url(const std::string& path, const std::string& host = "127.0.0.1") const;
 
     void handle(const std::string& path, Handler handler);
@@ -58,6 +64,7 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
+    bool tls_ = false;
 };
 
 }  // namespace lunvex::test

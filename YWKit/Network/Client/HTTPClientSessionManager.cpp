@@ -533,6 +533,35 @@ void HTTPClientSessionManager::setUpSession() {
     if (!configuration_.delegateQueue)
         configuration_.delegateQueue = pf::DispatchQueue::create("yw.client.session.delegate." + pf::uuidString());
     delegateQueue_ = configuration_.delegateQueue;
+    // The security policy judges every server chain for real: a pinning
+    // policy refuses a chain that does not match its pins before anything is
+    // sent; without pinning the TLS layer's verdict stands.
+    if (!configuration_.serverTrustEvaluator) {
+        std::weak_ptr<Impl> weak = impl_;
+        configuration_.serverTrustEvaluator = [weak](pf::URLSession& s, pf::URLSessionTask& task, const std::string& host,
+                                                     const std::vector<pf::Data>& chain) -> std::optional<bool> {
+            auto d = weak.lock();
+            if (!d) return std::nullopt;
+            // A task's own challenge hook (a request object's policy) may
+            // refuse the chain; accepting one the TLS layer doubts is left
+            // to a pinning policy's own evaluation.
+            if (auto rec = d->record(task.taskIdentifier()); rec && rec->hooks.authenticationChallenge) {
+                AuthenticationChallenge ch;
+                ch.authenticationMethod = kAuthenticationMethodServerTrust;
+                ch.protocol = "https";
+                ch.host = host;
+                ch.port = task.currentRequest().url.port().value_or(443);
+                ch.serverTrust = ServerTrust{chain};
+                std::optional<Credential> cred;
+                if (rec->hooks.authenticationChallenge(s, task, ch, cred) == ChallengeDisposition::CancelAuthenticationChallenge)
+                    return false;
+            }
+            auto owner = d->owner.lock();
+            SecurityPolicyPtr policy = owner ? owner->securityPolicy() : nullptr;
+            if (!policy || policy->pinningMode() == SSLPinningMode::None) return std::nullopt;
+            return policy->evaluateServerTrust(ServerTrust{chain}, host);
+        };
+    }
     session_ = pf::URLSession::create(configuration_, std::make_shared<ManagerDelegate>(impl_));
     impl_->session = session_;
     initConfigurationRequestAndResponseSerializer();

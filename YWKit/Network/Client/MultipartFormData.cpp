@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -127,42 +128,45 @@ void MultipartFormData::appendPartWithHeaders(const pf::HTTPHeaders& headers, co
 
 bool MultipartFormData::finishRequest(pf::URLRequest& request, pf::ErrorOut error) {
     if (parts_.empty()) return true;
-    std::string path = pf::folders::tmpDir() + "/multipart-body-" + pf::uuidString();
-    auto failed = [&](const std::string& why) {
-        std::remove(path.c_str());
-        if (error) *error = pf::makeURLError(pf::URLErrorCannotWriteToFile, why, request.url.absoluteString());
-        return false;
+    // Only the part texts are made here: file parts are read by the session
+    // while it sends the body.
+    std::vector<pf::URLRequest::BodyPart> pieces;
+    long long length = 0;
+    auto text = [&](const std::string& t) {
+        pf::URLRequest::BodyPart p;
+        p.bytes = pf::Data(t.begin(), t.end());
+        length += static_cast<long long>(t.size());
+        pieces.push_back(std::move(p));
     };
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return failed("cannot create the form body file");
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
         std::string head = (i == 0 ? "--" : "\r\n--") + boundary_ + "\r\n";
         for (const auto& [n, v] : part.headers.fields()) head += n + ": " + v + "\r\n";
         head += "\r\n";
-        head = encodeText(head, encoding_);
-        out.write(head.data(), static_cast<std::streamsize>(head.size()));
+        text(encodeText(head, encoding_));
         if (!part.filePath.empty()) {
-            std::ifstream in(part.filePath, std::ios::binary);
-            if (!in) return failed("cannot read " + part.filePath);
-            char buf[64 * 1024];
-            while (in.read(buf, sizeof buf) || in.gcount() > 0) out.write(buf, in.gcount());
+            std::error_code ec;
+            auto size = std::filesystem::file_size(part.filePath, ec);
+            if (ec || !std::filesystem::is_regular_file(part.filePath, ec)) {
+                if (error) *error = pf::makeURLError(pf::URLErrorCannotWriteToFile, "cannot read " + part.filePath,
+                                                     request.url.absoluteString());
+                return false;
+            }
+            pf::URLRequest::BodyPart p;
+            p.filePath = part.filePath;
+            length += static_cast<long long>(size);
+            pieces.push_back(std::move(p));
         } else {
-            out.write(reinterpret_cast<const char*>(part.body.data()), static_cast<std::streamsize>(part.body.size()));
+            pf::URLRequest::BodyPart p;
+            p.bytes = part.body;
+            length += static_cast<long long>(part.body.size());
+            pieces.push_back(std::move(p));
         }
     }
-    std::string tail = "\r\n--" + boundary_ + "--\r\n";
-    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
-    out.flush();
-    if (!out) return failed("cannot write the form body file");
-    auto length = static_cast<long long>(out.tellp());
-    out.close();
-    {
-        std::lock_guard lk(bodyFilesMutex());
-        bodyFiles().insert(path);
-    }
+    text("\r\n--" + boundary_ + "--\r\n");
     request.body.clear();
-    request.bodyFile = path;
+    request.bodyFile.clear();
+    request.bodyParts = std::move(pieces);
     request.setValue("multipart/form-data; boundary=" + boundary_, "Content-Type");
     request.setValue(std::to_string(length), "Content-Length");
     return true;

@@ -39,12 +39,24 @@ struct URLRequest {
     URL url;
     std::string method = "GET";
     HTTPHeaders headers;
-    // At most one of the two bodies is used; a body file wins.
+    // At most one body is used: body parts win, then a body file.
     Data body;
     std::string bodyFile;
+    // A body sent piece after piece: bytes, or a file's contents, read only
+    // while the body goes out (so large files are neither read nor copied
+    // before the task runs).
+    struct BodyPart {
+        Data bytes;
+        std::string filePath;  // used when set
+    };
+    std::vector<BodyPart> bodyParts;
     double timeoutInterval = 60.0;  // seconds without progress before -1001
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
     bool shouldHandleCookies = true;
+    // The URL the "Cookie" header was chosen for by the caller's cookie rules.
+    // A redirect to another origin drops a header carried over from the last
+    // hop, but keeps one chosen for the new URL.
+    std::optional<URL> cookieHeaderURL;
 
     URLRequest() = default;
     explicit URLRequest(URL u) : url(std::move(u)) {}

@@ -1,6 +1,8 @@
 #include "foundation/http/URLSession.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <unistd.h>
 #include <glib/gstdio.h>
 #include <libsoup/soup.h>
 
@@ -9,8 +11,12 @@
 #include <map>
 #include <thread>
 
-#include "foundation/http/URLError.h"
+#include "foundation/files/Folders.h"
+#include "foundation/glib/GLibHolders.h"
+#include "foundation/http/BodyPartsStream.h"
+#include "foundation/http/CookieStore.h"
 #include "foundation/http/SoupSupport.h"
+#include "foundation/http/URLError.h"
 
 namespace pf {
 
@@ -25,13 +31,12 @@ std::atomic<std::uint64_t> gNextTaskId{1};
 struct Transfer : std::enable_shared_from_this<Transfer> {
     URLSession::Impl* d = nullptr;
     std::shared_ptr<URLSessionTask> task;
-    SoupMessage* msg = nullptr;
-    GCancellable* cancellable = nullptr;
-    GInputStream* in = nullptr;
-    GOutputStream* out = nullptr;
-    GIOStream* io = nullptr;  // owns the file behind `out`
+    glib::Ref<SoupMessage> msg;
+    glib::Ref<GCancellable> cancellable;
+    glib::Ref<GInputStream> in;
+    glib::Ref<GOutputStream> out;
     std::string tempPath;
-    GSource* timer = nullptr;
+    glib::Source timer;
     bool timedOut = false;
     bool done = false;
     bool download = false;
@@ -49,38 +54,31 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     bool wroteRequest = false;     // this hop went to the server
     // The disk cache writing this hop's body: completion waits for it, so the
     // next request for the URL finds the entry.
-    GObject* cacheWriter = nullptr;
+    glib::Ref<GObject> cacheWriter;
     gulong cacheWriterHandler = 0;
-    GSource* cacheWait = nullptr;
+    glib::Source cacheWait;
     bool bodyEnded = false;
+    // What the TLS layer found wrong with this hop's server certificate.
+    GTlsCertificateFlags tlsErrors = static_cast<GTlsCertificateFlags>(0);
+    bool trustDecided = false;  // the evaluator answered for this hop
+    bool trustRefused = false;  // and said no
 
     ~Transfer() { release(); }
     void dropCacheWriter() {
-        if (cacheWait) {
-            g_source_destroy(cacheWait);
-            g_source_unref(cacheWait);
-            cacheWait = nullptr;
-        }
-        if (cacheWriter) {
-            if (cacheWriterHandler) g_signal_handler_disconnect(cacheWriter, cacheWriterHandler);
-            cacheWriterHandler = 0;
-            g_clear_object(&cacheWriter);
-        }
+        cacheWait.reset();
+        if (cacheWriter && cacheWriterHandler) g_signal_handler_disconnect(cacheWriter.get(), cacheWriterHandler);
+        cacheWriterHandler = 0;
+        cacheWriter.reset();
     }
     void release() {
-        if (timer) {
-            g_source_destroy(timer);
-            g_source_unref(timer);
-            timer = nullptr;
-        }
+        timer.reset();
         dropCacheWriter();
-        if (cancellable) g_cancellable_cancel(cancellable);
-        if (msg) g_signal_handlers_disconnect_by_data(msg, this);
-        g_clear_object(&in);
-        g_clear_object(&out);
-        g_clear_object(&io);
-        g_clear_object(&msg);
-        g_clear_object(&cancellable);
+        if (cancellable) g_cancellable_cancel(cancellable.get());
+        if (msg) g_signal_handlers_disconnect_by_data(msg.get(), this);
+        in.reset();
+        out.reset();
+        msg.reset();
+        cancellable.reset();
     }
 };
 using TransferPtr = std::shared_ptr<Transfer>;
@@ -94,12 +92,15 @@ struct URLSession::Impl {
     std::thread thread;
     GMainContext* ctx = nullptr;
     GMainLoop* loop = nullptr;
+    glib::Ref<SoupSession> session;  // `soup` while the thread runs
     SoupSession* soup = nullptr;
-    SoupCookieJar* jar = nullptr;
+    SoupCookieJar* jar = nullptr;  // the shared store
+    glib::Ref<SoupCache> cacheRef;  // `cache` while the thread runs
     SoupCache* cache = nullptr;
     std::map<std::uint64_t, TransferPtr> transfers;  // network thread only
     std::atomic<bool> invalidated{false};
     std::atomic<bool> shuttingDown{false};
+    std::string trustSetupError;  // the trusted-certificates file could not be read
 
     // Runs f on the network thread (at once when called there).
     void post(std::function<void()> f) {
@@ -134,6 +135,7 @@ struct URLSession::Impl {
     void finishBody(const TransferPtr& t);
     void complete(TransferPtr t, std::optional<Error> error);
     void fail(const TransferPtr& t, const GError* error);
+    std::optional<bool> evaluateTrust(Transfer* t, SoupMessage* msg, GTlsCertificate* cert);
     gboolean authenticate(const TransferPtr& t, SoupAuth* auth, gboolean retrying);
 };
 
@@ -159,17 +161,29 @@ std::shared_ptr<URLSession> URLSession::create(URLSessionConfiguration config, s
 
 void URLSession::Impl::run(std::promise<void>& ready) {
     g_main_context_push_thread_default(ctx);
-    soup = soup_session_new_with_options("max-conns", 32, "max-conns-per-host", 8, nullptr);
+    session = glib::adopt(soup_session_new_with_options("max-conns", 32, "max-conns-per-host", 8, nullptr));
+    soup = session.get();
     if (!config.userAgent.empty()) soup_session_set_user_agent(soup, config.userAgent.c_str());
     // Time-outs are ours, per request.
     soup_session_set_timeout(soup, 0);
     soup_session_set_idle_timeout(soup, 60);
-    jar = soup_cookie_jar_new();
-    soup_cookie_jar_set_accept_policy(jar, SOUP_COOKIE_JAR_ACCEPT_ALWAYS);
+    // One store for every session of the process.
+    jar = http::sharedCookieJar();
     soup_session_add_feature(soup, SOUP_SESSION_FEATURE(jar));
+    if (!config.trustedCertificatesFile.empty()) {
+        GError* err = nullptr;
+        auto db = glib::adopt(g_tls_file_database_new(config.trustedCertificatesFile.c_str(), &err));
+        if (db) {
+            soup_session_set_tls_database(soup, db.get());
+        } else {
+            trustSetupError = err ? err->message : "unreadable trusted certificates";
+            g_clear_error(&err);
+        }
+    }
     if (!config.cacheDirectory.empty()) {
         g_mkdir_with_parents(config.cacheDirectory.c_str(), 0700);
-        cache = http::newGatedCache(config.cacheDirectory.c_str());
+        cacheRef = glib::adopt(http::newGatedCache(config.cacheDirectory.c_str()));
+        cache = cacheRef.get();
         if (config.cacheCapacity > 0) soup_cache_set_max_size(cache, static_cast<guint>(std::min<std::uint64_t>(config.cacheCapacity, G_MAXUINT)));
         soup_cache_load(cache);
         soup_session_add_feature(soup, SOUP_SESSION_FEATURE(cache));
@@ -182,9 +196,11 @@ void URLSession::Impl::run(std::promise<void>& ready) {
         soup_cache_dump(cache);
     }
     soup_session_abort(soup);
-    g_clear_object(&cache);
-    g_clear_object(&jar);
-    g_clear_object(&soup);
+    cache = nullptr;
+    cacheRef.reset();
+    soup = nullptr;
+    session.reset();
+    jar = nullptr;  // the process's, not ours
     while (g_main_context_iteration(ctx, FALSE)) {
     }
     g_main_context_pop_thread_default(ctx);
@@ -239,6 +255,7 @@ std::shared_ptr<URLSessionTask> URLSession::dataTask(URLRequest request, URLSess
 }
 
 std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, Data body, URLSessionTaskCallbacks callbacks) {
+    if (!body.empty()) request.bodyParts.clear();
     request.body = std::move(body);
     request.bodyFile.clear();
     return makeTask(URLSessionTask::Kind::Upload, std::move(request), std::move(callbacks));
@@ -246,6 +263,7 @@ std::shared_ptr<URLSessionTask> URLSession::uploadTask(URLRequest request, Data 
 
 std::shared_ptr<URLSessionTask> URLSession::uploadTaskFromFile(URLRequest request, std::string path, URLSessionTaskCallbacks callbacks) {
     request.bodyFile = std::move(path);
+    request.bodyParts.clear();
     return makeTask(URLSessionTask::Kind::Upload, std::move(request), std::move(callbacks));
 }
 
@@ -345,10 +363,10 @@ void URLSession::Impl::armTimer(const TransferPtr& t) {
     stopTimer(t);
     double secs = t->task->currentRequest().timeoutInterval;
     if (secs <= 0) return;
-    t->timer = g_timeout_source_new(static_cast<guint>(secs * 1000));
+    t->timer.reset(g_timeout_source_new(static_cast<guint>(secs * 1000)));
     auto* h = new Hold{this, t};
     g_source_set_callback(
-        t->timer,
+        t->timer.get(),
         [](gpointer p) -> gboolean {
             auto* h = static_cast<Hold*>(p);
             if (!h->t->done) {
@@ -359,15 +377,11 @@ void URLSession::Impl::armTimer(const TransferPtr& t) {
             return G_SOURCE_REMOVE;
         },
         h, [](gpointer p) { delete static_cast<Hold*>(p); });
-    g_source_attach(t->timer, ctx);
+    g_source_attach(t->timer.get(), ctx);
 }
 
 void URLSession::Impl::stopTimer(const TransferPtr& t) {
-    if (!t->timer) return;
-    GSource* s = t->timer;
-    t->timer = nullptr;
-    g_source_destroy(s);
-    g_source_unref(s);
+    t->timer.reset();
 }
 
 void URLSession::Impl::start(const TransferPtr& t) {
@@ -377,16 +391,23 @@ void URLSession::Impl::start(const TransferPtr& t) {
         complete(t, makeURLError(URLErrorUnsupportedURL, "unsupported URL", req.url.absoluteString()));
         return;
     }
-    if (t->msg) g_signal_handlers_disconnect_by_data(t->msg, t.get());
+    if (t->msg) g_signal_handlers_disconnect_by_data(t->msg.get(), t.get());
     t->dropCacheWriter();
-    g_clear_object(&t->msg);
-    g_clear_object(&t->in);
-    g_clear_object(&t->cancellable);
+    t->msg.reset();
+    t->in.reset();
+    t->cancellable.reset();
     t->wroteRequest = false;
     t->bodyEnded = false;
-    t->msg = soup_message_new_from_uri(req.method.c_str(), uri);
-    t->cancellable = g_cancellable_new();
-    SoupMessage* msg = t->msg;
+    if (!trustSetupError.empty() && g_ascii_strcasecmp(g_uri_get_scheme(uri), "https") == 0) {
+        g_uri_unref(uri);
+        complete(t, makeURLError(URLErrorSecureConnectionFailed, "trusted certificates: " + trustSetupError, req.url.absoluteString()));
+        return;
+    }
+    t->tlsErrors = static_cast<GTlsCertificateFlags>(0);
+    t->trustDecided = t->trustRefused = false;
+    t->msg.reset(soup_message_new_from_uri(req.method.c_str(), uri));
+    t->cancellable.reset(g_cancellable_new());
+    SoupMessage* msg = t->msg.get();
     soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
     soup_message_set_first_party(msg, uri);
     soup_message_set_site_for_cookies(msg, uri);
@@ -438,29 +459,52 @@ void URLSession::Impl::start(const TransferPtr& t) {
                          }),
                          t.get());
     }
+    g_signal_connect(msg, "accept-certificate",
+                     G_CALLBACK(+[](SoupMessage* m, GTlsCertificate* cert, GTlsCertificateFlags errors, gpointer p) -> gboolean {
+                         auto* tr = static_cast<Transfer*>(p);
+                         tr->tlsErrors = errors;
+                         return tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(true);
+                     }),
+                     t.get());
+    if (config.serverTrustEvaluator) {
+        // A chain the TLS layer accepted is still put to the evaluator before
+        // the request goes out, on a new connection and on a reused one alike.
+        g_signal_connect(msg, "notify::tls-peer-certificate", G_CALLBACK(+[](SoupMessage* m, GParamSpec*, gpointer p) {
+                             auto* tr = static_cast<Transfer*>(p);
+                             GTlsCertificate* cert = soup_message_get_tls_peer_certificate(m);
+                             if (!cert || tr->trustDecided) return;
+                             if (tr->d->evaluateTrust(tr, m, cert) == std::optional<bool>(false))
+                                 g_cancellable_cancel(tr->cancellable.get());
+                         }),
+                         t.get());
+    }
     g_signal_connect(msg, "wrote-headers", G_CALLBACK(+[](SoupMessage*, gpointer p) {
                          static_cast<Transfer*>(p)->wroteRequest = true;
                      }),
                      t.get());
 
     std::int64_t bodyLength = 0;
-    if (!req.bodyFile.empty()) {
-        GFile* f = g_file_new_for_path(req.bodyFile.c_str());
+    if (!req.bodyParts.empty()) {
+        std::string why;
+        GInputStream* parts = http::newBodyPartsStream(req.bodyParts, &bodyLength, &why);
+        if (!parts) {
+            complete(t, makeURLError(URLErrorFileDoesNotExist, why, req.url.absoluteString()));
+            return;
+        }
+        soup_message_set_request_body(msg, nullptr, glib::adopt(parts).get(), bodyLength);
+    } else if (!req.bodyFile.empty()) {
+        auto f = glib::adopt(g_file_new_for_path(req.bodyFile.c_str()));
         GError* err = nullptr;
-        GFileInfo* info = g_file_query_info(f, G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE, nullptr, &err);
-        GFileInputStream* fin = info ? g_file_read(f, nullptr, &err) : nullptr;
-        g_object_unref(f);
+        auto info = glib::adopt(g_file_query_info(f.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, G_FILE_QUERY_INFO_NONE, nullptr, &err));
+        auto fin = glib::adopt(info ? g_file_read(f.get(), nullptr, &err) : nullptr);
         if (!fin) {
-            if (info) g_object_unref(info);
             std::string m = err ? err->message : "cannot read body file";
             g_clear_error(&err);
             complete(t, makeURLError(URLErrorFileDoesNotExist, m, req.url.absoluteString()));
             return;
         }
-        bodyLength = g_file_info_get_size(info);
-        g_object_unref(info);
-        soup_message_set_request_body(msg, nullptr, G_INPUT_STREAM(fin), bodyLength);
-        g_object_unref(fin);
+        bodyLength = g_file_info_get_size(info.get());
+        soup_message_set_request_body(msg, nullptr, G_INPUT_STREAM(fin.get()), bodyLength);
     } else if (!req.body.empty()) {
         GBytes* b = g_bytes_new(req.body.data(), req.body.size());
         soup_message_set_request_body_from_bytes(msg, nullptr, b);
@@ -511,7 +555,7 @@ void URLSession::Impl::start(const TransferPtr& t) {
 
     armTimer(t);
     soup_session_send_async(
-        soup, msg, G_PRIORITY_DEFAULT, t->cancellable,
+        soup, msg, G_PRIORITY_DEFAULT, t->cancellable.get(),
         [](GObject* src, GAsyncResult* res, gpointer p) {
             std::unique_ptr<Hold> h(static_cast<Hold*>(p));
             GError* err = nullptr;
@@ -533,9 +577,9 @@ void URLSession::Impl::onSent(const TransferPtr& t, GInputStream* stream, GError
         return;
     }
     stopTimer(t);
-    t->in = stream;
+    t->in.reset(stream);
     if (cache && !t->wroteRequest && !t->lookupSkipped &&
-        !http::cachedVaryMatches(soup_message_get_response_headers(t->msg), soup_message_get_request_headers(t->msg))) {
+        !http::cachedVaryMatches(soup_message_get_response_headers(t->msg.get()), soup_message_get_request_headers(t->msg.get()))) {
         // A stored response chosen by other request headers (libsoup itself
         // ignores Vary): ask the server instead.
         t->skipCacheLookup = true;
@@ -543,7 +587,7 @@ void URLSession::Impl::onSent(const TransferPtr& t, GInputStream* stream, GError
         return;
     }
     if (cache && t->wroteRequest) watchCacheWriter(t);
-    HTTPURLResponse r = http::responseFromMessage(t->msg);
+    HTTPURLResponse r = http::responseFromMessage(t->msg.get());
     if (r.isRedirect()) {
         redirect(t, r);
         return;
@@ -579,6 +623,7 @@ void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) 
         proposed.method = "GET";
         proposed.body.clear();
         proposed.bodyFile.clear();
+        proposed.bodyParts.clear();
         proposed.headers.remove("Content-Type");
         proposed.headers.remove("Content-Length");
     }
@@ -599,15 +644,17 @@ void URLSession::Impl::redirect(const TransferPtr& t, const HTTPURLResponse& r) 
             if (!next) {
                 {
                     std::lock_guard lk(tp->task->mutex_);
-                    tp->task->response_ = http::responseFromMessage(tp->msg);
+                    tp->task->response_ = http::responseFromMessage(tp->msg.get());
                 }
                 gate(tp);
                 return;
             }
-            // Whatever the callback answered, the old origin's credentials stay behind.
+            // Whatever the callback answered, the old origin's credentials stay
+            // behind; a Cookie header the callback chose for the new URL goes on.
             if (isDowngradeOrCrossOrigin(prevURL, next->url)) {
                 if (prevAuth && next->headers.value("Authorization") == prevAuth) next->headers.remove("Authorization");
-                if (prevCookie && next->headers.value("Cookie") == prevCookie) next->headers.remove("Cookie");
+                bool chosenForHop = next->cookieHeaderURL && *next->cookieHeaderURL == next->url;
+                if (prevCookie && !chosenForHop && next->headers.value("Cookie") == prevCookie) next->headers.remove("Cookie");
             }
             {
                 std::lock_guard lk(tp->task->mutex_);
@@ -657,21 +704,31 @@ void URLSession::Impl::gate(const TransferPtr& t) {
 }
 
 void URLSession::Impl::openDownload(const TransferPtr& t) {
+    // Beside the caches, not in a memory-backed temporary folder: a body
+    // moved into a cache afterwards is renamed, not copied.
+    std::string dir = folders::cachesDir() + "/Downloads.partial";
+    g_mkdir_with_parents(dir.c_str(), 0700);
+    std::string templ = dir + "/pf-download-XXXXXX";
+    std::vector<char> path(templ.begin(), templ.end());
+    path.push_back('\0');
+    int fd = g_mkstemp_full(path.data(), O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        complete(t, makeURLError(URLErrorCannotCreateFile, std::string("cannot create file: ") + g_strerror(errno),
+                                 t->task->currentRequest().url.absoluteString()));
+        return;
+    }
+    close(fd);
+    t->tempPath = path.data();
+    auto f = glib::adopt(g_file_new_for_path(t->tempPath.c_str()));
     GError* err = nullptr;
-    GFileIOStream* io = nullptr;
-    GFile* f = g_file_new_tmp("pf-download-XXXXXX", &io, &err);
-    if (!f) {
+    GFileOutputStream* out = g_file_append_to(f.get(), G_FILE_CREATE_PRIVATE, nullptr, &err);
+    if (!out) {
         complete(t, makeURLError(URLErrorCannotCreateFile, err ? err->message : "cannot create file",
                                  t->task->currentRequest().url.absoluteString()));
         g_clear_error(&err);
         return;
     }
-    char* path = g_file_get_path(f);
-    t->tempPath = path;
-    g_free(path);
-    t->out = G_OUTPUT_STREAM(g_object_ref(g_io_stream_get_output_stream(G_IO_STREAM(io))));
-    t->io = G_IO_STREAM(io);
-    g_object_unref(f);
+    t->out.reset(G_OUTPUT_STREAM(out));
 }
 
 void URLSession::Impl::readNext(const TransferPtr& t) {
@@ -683,7 +740,7 @@ void URLSession::Impl::readNext(const TransferPtr& t) {
     }
     armTimer(t);
     g_input_stream_read_bytes_async(
-        t->in, kChunkSize, G_PRIORITY_DEFAULT, t->cancellable,
+        t->in.get(), kChunkSize, G_PRIORITY_DEFAULT, t->cancellable.get(),
         [](GObject* src, GAsyncResult* res, gpointer p) {
             std::unique_ptr<Hold> h(static_cast<Hold*>(p));
             GError* err = nullptr;
@@ -717,7 +774,7 @@ void URLSession::Impl::onRead(const TransferPtr& t, GBytes* bytes, GError* error
         };
         auto* w = new Write{{this, t}, bytes, total, expected, static_cast<std::int64_t>(n)};
         g_output_stream_write_all_async(
-            t->out, g_bytes_get_data(bytes, nullptr), n, G_PRIORITY_DEFAULT, t->cancellable,
+            t->out.get(), g_bytes_get_data(bytes, nullptr), n, G_PRIORITY_DEFAULT, t->cancellable.get(),
             [](GObject* src, GAsyncResult* res, gpointer p) {
                 std::unique_ptr<Write> w(static_cast<Write*>(p));
                 g_bytes_unref(w->bytes);
@@ -782,9 +839,9 @@ constexpr guint kCacheWriteWaitMs = 2000;
 }  // namespace
 
 void URLSession::Impl::watchCacheWriter(const TransferPtr& t) {
-    GObject* w = findCacheWriter(t->in);
+    GObject* w = findCacheWriter(t->in.get());
     if (!w) return;
-    t->cacheWriter = G_OBJECT(g_object_ref(w));
+    t->cacheWriter = glib::retain(w);
     t->cacheWriterHandler = g_signal_connect(w, "caching-finished", G_CALLBACK(+[](GObject*, gint, GError*, gpointer p) {
                                                  auto* tr = static_cast<Transfer*>(p);
                                                  TransferPtr keep = tr->shared_from_this();
@@ -802,23 +859,22 @@ void URLSession::Impl::bodyEnd(const TransferPtr& t) {
         finishBody(t);
         return;
     }
-    t->cacheWait = g_timeout_source_new(kCacheWriteWaitMs);
+    t->cacheWait.reset(g_timeout_source_new(kCacheWriteWaitMs));
     auto* h = new Hold{this, t};
     g_source_set_callback(
-        t->cacheWait,
+        t->cacheWait.get(),
         [](gpointer p) -> gboolean {
             auto* h = static_cast<Hold*>(p);
             TransferPtr t = h->t;
             Impl* d = h->d;
             // The source is finishing: forget it before dropping the writer.
-            g_source_unref(t->cacheWait);
-            t->cacheWait = nullptr;
+            t->cacheWait.finished();
             t->dropCacheWriter();
             if (!t->done) d->finishBody(t);
             return G_SOURCE_REMOVE;
         },
         h, [](gpointer p) { delete static_cast<Hold*>(p); });
-    g_source_attach(t->cacheWait, ctx);
+    g_source_attach(t->cacheWait.get(), ctx);
 }
 
 void URLSession::Impl::finishBody(const TransferPtr& t) {
@@ -828,14 +884,13 @@ void URLSession::Impl::finishBody(const TransferPtr& t) {
         return;
     }
     GError* err = nullptr;
-    if (!g_output_stream_close(t->out, nullptr, &err)) {
+    if (!g_output_stream_close(t->out.get(), nullptr, &err)) {
         complete(t, makeURLError(URLErrorCannotWriteToFile, err ? err->message : "close failed",
                                  t->task->currentRequest().url.absoluteString()));
         g_clear_error(&err);
         return;
     }
-    g_clear_object(&t->out);
-    g_clear_object(&t->io);
+    t->out.reset();
     auto task = t->task;
     std::string temp = t->tempPath;
     std::weak_ptr<Transfer> wt = t;
@@ -845,18 +900,16 @@ void URLSession::Impl::finishBody(const TransferPtr& t) {
         std::optional<std::string> dest;
         if (task->callbacks_.destination) dest = task->callbacks_.destination(*task, r, temp);
         if (dest && !dest->empty()) {
-            GFile* from = g_file_new_for_path(temp.c_str());
-            GFile* to = g_file_new_for_path(dest->c_str());
+            auto from = glib::adopt(g_file_new_for_path(temp.c_str()));
+            auto to = glib::adopt(g_file_new_for_path(dest->c_str()));
             GError* e = nullptr;
-            if (g_file_move(from, to, G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, &e)) {
+            if (g_file_move(from.get(), to.get(), G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, &e)) {
                 std::lock_guard lk(task->mutex_);
                 task->destinationPath_ = *dest;
             } else {
                 error = makeURLError(URLErrorCannotWriteToFile, e ? e->message : "move failed", r.url.absoluteString());
             }
             g_clear_error(&e);
-            g_object_unref(from);
-            g_object_unref(to);
         }
         if (!error) s.delegate()->didFinishDownloadingToURL(s, *task, temp);
         g_remove(temp.c_str());
@@ -875,7 +928,32 @@ void URLSession::Impl::fail(const TransferPtr& t, const GError* error) {
         complete(t, makeURLError(URLErrorTimedOut, "The request timed out.", url));
         return;
     }
-    complete(t, urlErrorFromGError(error, url));
+    if (t->trustRefused && !t->tlsErrors) {
+        Error e = makeURLError(URLErrorServerCertificateUntrusted, "The server's certificate was refused by the session's trust policy.", url);
+        e.userInfo.set(kURLErrorCertificateProblemsKey, Value(Array{Value("refused-by-policy")}));
+        complete(t, std::move(e));
+        return;
+    }
+    complete(t, urlErrorFromGError(error, url, t->tlsErrors));
+}
+
+std::optional<bool> URLSession::Impl::evaluateTrust(Transfer* t, SoupMessage* msg, GTlsCertificate* cert) {
+    if (!config.serverTrustEvaluator || !cert) return std::nullopt;
+    std::vector<Data> chain;
+    for (GTlsCertificate* c = cert; c; c = g_tls_certificate_get_issuer(c)) {
+        GByteArray* der = nullptr;
+        g_object_get(c, "certificate", &der, nullptr);
+        if (!der) break;
+        chain.emplace_back(der->data, der->data + der->len);
+        g_byte_array_unref(der);
+    }
+    const char* host = g_uri_get_host(soup_message_get_uri(msg));
+    auto session = self.lock();
+    if (!session) return std::nullopt;
+    std::optional<bool> verdict = config.serverTrustEvaluator(*session, *t->task, host ? host : "", chain);
+    t->trustDecided = true;
+    t->trustRefused = verdict == std::optional<bool>(false);
+    return verdict;
 }
 
 void URLSession::Impl::complete(TransferPtr t, std::optional<Error> error) {
@@ -936,84 +1014,6 @@ gboolean URLSession::Impl::authenticate(const TransferPtr& t, SoupAuth* auth, gb
             s.delegate()->didReceiveChallenge(s, *task, ch, decided);
     });
     return TRUE;
-}
-
-// --- cookies ----------------------------------------------------------------
-
-namespace {
-
-template <typename F>
-auto onNetworkThread(URLSession::Impl& d, F f) -> decltype(f()) {
-    using R = decltype(f());
-    if (g_main_context_is_owner(d.ctx)) return f();
-    std::promise<R> p;
-    auto fut = p.get_future();
-    d.post([&] {
-        if constexpr (std::is_void_v<R>) {
-            f();
-            p.set_value();
-        } else {
-            p.set_value(f());
-        }
-    });
-    return fut.get();
-}
-
-std::vector<HTTPCookie> convertList(GSList* list) {
-    std::vector<HTTPCookie> out;
-    for (GSList* l = list; l; l = l->next) out.push_back(http::cookieFromSoup(static_cast<SoupCookie*>(l->data)));
-    g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
-    return out;
-}
-
-}  // namespace
-
-std::vector<HTTPCookie> URLSession::cookiesForURL(const URL& url) const {
-    Impl& d = *impl_;
-    return onNetworkThread(d, [&] {
-        GUri* uri = http::toGUri(url);
-        if (!uri) return std::vector<HTTPCookie>{};
-        auto out = convertList(soup_cookie_jar_get_cookie_list(d.jar, uri, TRUE));
-        g_uri_unref(uri);
-        return out;
-    });
-}
-
-std::string URLSession::cookieHeaderForURL(const URL& url) const {
-    Impl& d = *impl_;
-    return onNetworkThread(d, [&] {
-        GUri* uri = http::toGUri(url);
-        if (!uri) return std::string();
-        char* h = soup_cookie_jar_get_cookies(d.jar, uri, TRUE);
-        g_uri_unref(uri);
-        std::string out = h ? h : "";
-        g_free(h);
-        return out;
-    });
-}
-
-void URLSession::setCookies(const std::vector<std::string>& headers, const URL& url) {
-    Impl& d = *impl_;
-    onNetworkThread(d, [&] {
-        GUri* uri = http::toGUri(url);
-        if (!uri) return;
-        for (const auto& h : headers) soup_cookie_jar_set_cookie_with_first_party(d.jar, uri, uri, h.c_str());
-        g_uri_unref(uri);
-    });
-}
-
-std::vector<HTTPCookie> URLSession::allCookies() const {
-    Impl& d = *impl_;
-    return onNetworkThread(d, [&] { return convertList(soup_cookie_jar_all_cookies(d.jar)); });
-}
-
-void URLSession::deleteCookie(const HTTPCookie& cookie) {
-    Impl& d = *impl_;
-    onNetworkThread(d, [&] {
-        SoupCookie* c = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
-        soup_cookie_jar_delete_cookie(d.jar, c);
-        soup_cookie_free(c);
-    });
 }
 
 }  // namespace pf

@@ -3,8 +3,11 @@
 // own GLib main context. Tasks may be made, resumed and cancelled from any
 // thread; callbacks run on the delegate queue. Redirects are decided hop by
 // hop by the callbacks; credentials and the caller's Authorization and Cookie
-// headers never follow a redirect to another origin or from https to http;
-// invalid certificates are always refused.
+// headers never follow a redirect to another origin or from https to http
+// (a Cookie header chosen for the new URL does); a certificate the TLS layer
+// doubts is refused unless the configuration's trust evaluator (certificate
+// pinning) accepts its chain. Every session shares the process's one
+// persisted cookie store.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +39,8 @@ public:
     const DispatchQueuePtr& delegateQueue() const;
     const std::shared_ptr<URLSessionDelegate>& delegate() const;
 
-    // The shared cookie store (public suffixes are refused as cookie domains).
+    // The shared cookie store (public suffixes are refused as cookie domains),
+    // read and written on the caller's thread.
     std::vector<HTTPCookie> cookiesForURL(const URL& url) const;
     // Stores the cookies of Set-Cookie header values as if `url` had sent them.
     void setCookies(const std::vector<std::string>& setCookieHeaders, const URL& url);

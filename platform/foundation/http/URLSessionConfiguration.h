@@ -1,12 +1,19 @@
 #pragma once
 // pf::URLSessionConfiguration: how a pf::URLSession is set up.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/value/Data.h"
 
 namespace pf {
+
+class URLSession;
+class URLSessionTask;
 
 struct URLSessionConfiguration {
     // Folder of the on-disk response cache; empty for none.
@@ -18,6 +25,17 @@ struct URLSessionConfiguration {
     // Hops after which a task fails with -1007, whatever the redirect callbacks say.
     int maximumRedirects = 16;
     std::string userAgent;
+    // A PEM file of the certificate authorities this session trusts instead
+    // of the system's; empty for the system's. An unreadable file makes every
+    // https task fail with -1200.
+    std::string trustedCertificatesFile;
+    // Asked on the network thread once a server's certificate chain (leaf
+    // first, DER) is known, before anything is sent: true accepts it (even
+    // one the TLS layer doubts), false refuses it (-1202), nullopt leaves the
+    // TLS layer's verdict.
+    std::function<std::optional<bool>(URLSession& session, URLSessionTask& task, const std::string& host,
+                                      const std::vector<Data>& chain)>
+        serverTrustEvaluator;
 };
 
 }  // namespace pf

@@ -631,9 +631,10 @@ TEST(FacadeNames, SuggestedFilenameIsOneSafeComponent) {
         {"http://h.test/x", "attachment; filename=\"quoted name.txt\"", "quoted name.txt"},
         {"http://h.test/x", "attachment; filename=plain.txt; size=3", "plain.txt"},
         {"http://h.test/x", "attachment; filename*=UTF-8''%E4%B8%AD.txt", "中.txt"},
-        {"http://h.test/x", "attachment; filename=\"../../etc/passwd\"", "_.._etc_passwd"},
-        {"http://h.test/x", "attachment; filename=\"..\"", "x"},
-        {"http://h.test/%2E%2E", "", std::nullopt},
+        // Hostile names are escaped, never dropped: one plain name, and never "..".
+        {"http://h.test/x", "attachment; filename=\"../../etc/passwd\"", "%2E%2E%2F..%2Fetc%2Fpasswd"},
+        {"http://h.test/x", "attachment; filename=\"..\"", "%2E%2E"},
+        {"http://h.test/%2E%2E", "", "%2E%2E"},
     };
     for (const auto& c : cases) {
         auto r = std::make_shared<pf::HTTPURLResponse>();

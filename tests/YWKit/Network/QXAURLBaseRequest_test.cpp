@@ -393,6 +393,33 @@ TEST(QXAURLBaseRequest, DownloadModeNamesFilesAfterTheSuggestion) {
     EXPECT_NE(paths[0], paths[1]);
 }
 
+TEST(QXAURLBaseRequest, ResponseFactsAreWorkedOutOncePerResponse) {
+    LoopbackServer server;
+    server.handle("/get/page.html", [](const LoopbackServer::Request&) {
+        return ok("<html><body>" + std::string(3000, 'a') + " plain text</body></html>", "text/html");
+    });
+    auto r = QXHTTPRequest::requestWithURL(url(server.url("/get/page.html")));
+    auto o = watch(r);
+    ASSERT_TRUE(r->startDownload());
+    ASSERT_TRUE(waitFor([&] { return o->done.load(); }));
+    ASSERT_FALSE(o->error);
+    auto charset = r->mResponseDataCharsetIANAName();
+    ASSERT_TRUE(charset);
+    auto text = r->responseUTF8String(true);
+    ASSERT_TRUE(text);
+    // The body file is gone now: what was worked out from it is kept, not
+    // read and detected again by every accessor.
+    auto path = r->latestDownloadDestinationPath();
+    ASSERT_TRUE(path);
+    std::filesystem::remove(*path);
+    EXPECT_EQ(r->mResponseDataCharsetIANAName(), charset);
+    EXPECT_TRUE(r->responseDataCanEncodeToString());
+    bool isutf8 = false;
+    auto bytes = r->responseUTF8Data(true, &isutf8);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->toString(), *text);
+}
+
 TEST(QXAURLBaseRequest, DestinationFileIsReplacedOutsideDownloadMode) {
     LoopbackServer server;
     server.handle("/fresh", [](const LoopbackServer::Request&) { return ok("new body"); });

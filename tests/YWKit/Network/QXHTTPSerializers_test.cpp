@@ -150,21 +150,47 @@ TEST(HTTPRequestSerializerTest, BuildsQueryAndFormRequests) {
     EXPECT_EQ(json->body.toString(), R"({"q":"x y"})");
 }
 
-TEST(MultipartFormDataTest, FinishedFormStreamsFromAPrivateFile) {
+namespace {
+namespace multipart_body_detail {
+// The body the parts make, files read now.
+std::string assembled(const pf::URLRequest& request) {
+    std::string out;
+    for (const auto& part : request.bodyParts) {
+        if (part.filePath.empty()) {
+            out += part.bytes.toString();
+        } else {
+            std::ifstream in(part.filePath, std::ios::binary);
+            out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return out;
+}
+}  // namespace multipart_body_detail
+}  // namespace
+
+TEST(MultipartFormDataTest, FinishedFormNamesItsFilesInsteadOfCopyingThem) {
     MultipartFormData form;
     form.appendPartWithFormData(pf::Data(std::string("v")), "we\"ird\r\nname");
+    std::string file = (lunvex::test::makeTempDir("multipart") / "big.bin").string();
+    { std::ofstream(file, std::ios::binary) << std::string(100000, 'f'); }
+    ASSERT_TRUE(form.appendPartWithFileURL(pf::URL::fileURLWithPath(file), "upload"));
     pf::URLRequest request(*pf::URL::parse("http://127.0.0.1/"));
     ASSERT_TRUE(form.finishRequest(request));
-    ASSERT_FALSE(request.bodyFile.empty());
-    EXPECT_TRUE(MultipartFormData::isTemporaryBodyFile(request.bodyFile));
-    std::ifstream in(request.bodyFile, std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(request.bodyFile.empty());
+    EXPECT_TRUE(request.body.empty());
+    // The file part is the file itself, not a copy of its bytes.
+    bool named = false;
+    for (const auto& part : request.bodyParts) {
+        if (part.filePath == file) named = true;
+        EXPECT_LT(part.bytes.size(), 1000u);
+    }
+    EXPECT_TRUE(named);
+    std::string body = multipart_body_detail::assembled(request);
     // Quotes and line breaks in a name cannot break out of the header field.
-    EXPECT_NE(body.find("name=\"we%22ird%0D%0Aname\""), std::string::npos) << body;
+    EXPECT_NE(body.find("name=\"we%22ird%0D%0Aname\""), std::string::npos) << body.substr(0, 300);
+    EXPECT_NE(body.find(std::string(100000, 'f')), std::string::npos);
     EXPECT_EQ(request.valueForHTTPHeaderField("Content-Length"), std::to_string(body.size()));
     EXPECT_EQ(body.substr(body.size() - form.boundary().size() - 6), "--" + form.boundary() + "--\r\n");
-    MultipartFormData::forgetTemporaryBodyFile(request.bodyFile);
-    EXPECT_FALSE(std::filesystem::exists(request.bodyFile));
 
     MultipartFormData empty;
     pf::URLRequest untouched(*pf::URL::parse("http://127.0.0.1/"));
@@ -172,6 +198,7 @@ TEST(MultipartFormDataTest, FinishedFormStreamsFromAPrivateFile) {
     EXPECT_TRUE(empty.finishRequest(untouched));
     EXPECT_EQ(untouched.body.toString(), "a=1");
     EXPECT_TRUE(untouched.bodyFile.empty());
+    EXPECT_TRUE(untouched.bodyParts.empty());
 
     std::optional<pf::Error> error;
     EXPECT_FALSE(empty.appendPartWithFileURL(*pf::URL::parse("http://127.0.0.1/x"), "f", &error));

@@ -234,6 +234,9 @@ TEST(QXWebRequest, NotFoundIsNotStoredAndKeepsWhatWasCached) {
     });
     auto record = QXWebURL::WebURLFromString(server.url("/doc.html"));
     record->setCacheItemFolder(std::string("notfound"));
+    // Freshness decides (the default policy would answer the second run from
+    // the stored copy); without an expiry every run asks the server.
+    record->setCachePolicy(0);
     auto rec = std::make_shared<Recorder>();
     auto page = QXWebRequest::create(record);
     page->setDelegate(rec);

@@ -341,8 +341,8 @@ TEST(QXWebURL, CacheFileNames) {
 TEST(QXWebURL, NamesFromOutsideInputStayOneComponent) {
     struct Case {
         std::string in, out;
-    } cases[] = {{"../../etc", "etc"},        {"a/b\\c", "abc"},  {".hidden", "hidden"},
-                 {std::string("x\0y", 3), "xy"}, {"....//..", ""}, {"ok_name", "ok_name"}};
+    } cases[] = {{"../../etc", "%2E%2E%2F..%2Fetc"}, {"a/b\\c", "a%2Fb%5Cc"},  {".hidden", "%2Ehidden"},
+                 {std::string("x\0y", 3), "x%00y"},   {"", "unnamed"},          {"ok_name", "ok_name"}};
     for (const auto& c : cases) EXPECT_EQ(QXWebURL::QXCacheSafeName(c.in), c.out) << c.in;
     EXPECT_EQ(QXWebURL::QXCacheSafeName(std::string(400, 'a')).size(), 255u);
     // A cut never splits a UTF-8 character.
@@ -357,7 +357,7 @@ TEST(QXWebURL, NamesFromOutsideInputStayOneComponent) {
     r->setCacheItemFolder(std::string("/abs"));
     r->setHttpMethod(1);
     r->setPostUUID(std::string("../../../passwd"));
-    EXPECT_EQ(r->cacheRelativeItemFolderPath(), "etc/_/abs");
+    EXPECT_EQ(r->cacheRelativeItemFolderPath(), "%2E%2E%2F..%2Fetc/%2E%2E/%2Fabs");
     std::string name = r->responseDataCacheURLLocalFileName();
     EXPECT_EQ(name.find('/'), std::string::npos) << name;
     EXPECT_LE(r->responseHeaderCacheURLLocalFileName().size(), 255u);

@@ -150,13 +150,14 @@ TEST(QXFileUtil, CleanByDateDiffersAtTheEqualDate) {
 
 TEST(QXFileUtil, SanitizeFileName) {
     struct Case { std::string in, want; } cases[] = {
-        {"a/b:c?.txt", "ab:c.txt"},
-        {"\\?%*|\"<>x", "x"},
-        {".", "_"},
-        {"..", "_"},
-        {"/..", "_"},
-        {std::string("a\0b\n\tc", 6), "abc"},
-        {"...", "..."},
+        // Escaped rather than dropped, so different names never meet in one file.
+        {"a/b:c?.txt", "a%2Fb:c%3F.txt"},
+        {"\\?%*|\"<>x", "%5C%3F%25%2A%7C%22%3C%3Ex"},
+        {".", "%2E"},
+        {"..", "%2E%2E"},
+        {"/..", "%2F.."},
+        {std::string("a\0b\n\tc", 6), "a%00b%0A%09c"},
+        {"...", "%2E%2E%2E"},
     };
     for (const auto& c : cases) EXPECT_EQ(QXFileUtil::sanitizeFileNameString(c.in), c.want) << c.in;
     std::string longName;

@@ -1,5 +1,7 @@
 // ctest-labels: unit
 #include "SettingsTestSupport.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "YWKit/Network/QXHttpUserAgent.h"
 #include "foundation/notification/NotificationCenter.h"
 
 namespace lunvex::test {
@@ -137,6 +139,29 @@ TEST_F(SettingsBrowser, PagesAndSlider) {
     std::string folder = Settings::OfflineWebpageFolderPath();
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(std::filesystem::path(folder).filename(), "OfflineWebpage");
+}
+
+TEST_F(SettingsBrowser, AgentListComesFromTheKitsRegistry) {
+    auto s = Settings::set();
+    auto agents = yw::QXHttpUserAgent::shareAppUserAgent();
+    const std::string token = SettingsEnvironment::productToken();
+    EXPECT_EQ(token, yw::QXHttpUserAgent::webkit_dravon_useragent_suffix());
+    EXPECT_EQ(s->agentStringAtIndex(0), agents->appWebKitModalUseragent());
+    std::string pc, android;
+    for (const auto& entry : s->webAgentList()) {
+        const auto& d = entry.asDictionary();
+        std::string value = d.get("value").asString();
+        EXPECT_EQ(value.find("Lunvex/1.0"), std::string::npos) << value;
+        EXPECT_FALSE(value.empty());
+        if (d.get("name").asString() == yw::localized("电脑")) pc = value;
+        if (d.get("name").asString() == "Android") android = value;
+    }
+    EXPECT_EQ(pc, agents->appWebKitModalPCUseragent());
+    EXPECT_EQ(android, agents->appWebKitModalAndroidUseragent());
+    // The forms site pages ask for carry no product token.
+    EXPECT_EQ(s->pcUseragent(), yw::QXHttpUserAgent::filterUserAgentSuffix(agents->appWebKitModalPCUseragent()));
+    EXPECT_FALSE(yw::QXHttpUserAgent::containsDravonUserAgent(s->pcUseragent()));
+    EXPECT_TRUE(yw::QXHttpUserAgent::containsDravonUserAgent(pc));
 }
 
 }  // namespace lunvex::test

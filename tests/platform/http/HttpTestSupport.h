@@ -38,6 +38,12 @@ struct RecordingDelegate : pf::URLSessionDelegate {
 
 inline pf::URLRequest request(const std::string& url) { return *pf::URLRequest::withString(url); }
 
+// Every session of the process shares one cookie store: a test that counts
+// cookies starts from an empty one.
+inline void clearCookies(pf::URLSession& session) {
+    for (const auto& c : session.allCookies()) session.deleteCookie(c);
+}
+
 // What one task's completion callback was handed, and how often it ran.
 struct Result {
     std::atomic<bool> done{false};

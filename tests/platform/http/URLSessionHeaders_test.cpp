@@ -52,6 +52,7 @@ class OwnCookieHeader : public ::testing::Test {
 protected:
     void SetUp() override {
         session = URLSession::create();
+        httptest::clearCookies(*session);
         server.handle("/echo", echoCookie);
         site = *URL::parse(server.url("/"));
     }

@@ -419,7 +419,7 @@ TEST_F(URLSessionTest, FailuresMapToURLErrors) {
     struct Case {
         const char* scheme;
         std::int64_t code;
-    } cases[] = {{"http", URLErrorBadServerResponse}, {"https", URLErrorServerCertificateUntrusted}};
+    } cases[] = {{"http", URLErrorBadServerResponse}, {"https", URLErrorSecureConnectionFailed}};
     for (const auto& c : cases) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -449,6 +449,7 @@ TEST_F(URLSessionTest, FailuresMapToURLErrors) {
 }
 
 TEST_F(URLSessionTest, ServerCookiesComeBackOnTheNextRequest) {
+    httptest::clearCookies(*session);
     server.handle("/set", [](const Server::Request&) {
         Server::Response r;
         r.headers = {{"Set-Cookie", "sid=abc123; Path=/"}, {"Set-Cookie", "theme=dark; Path=/; HttpOnly"}};
@@ -488,6 +489,7 @@ TEST_F(URLSessionTest, ServerCookiesComeBackOnTheNextRequest) {
 
 TEST(URLSessionCookies, CallersReadAndWriteTheStore) {
     auto s = URLSession::create();
+    httptest::clearCookies(*s);
     auto site = *URL::parse("http://www.example.co.uk/a/b");
     s->setCookies({"a=1; Path=/", "b=2; Domain=example.co.uk; Path=/", "c=3; Domain=co.uk; Path=/", "d=4; Domain=other.com"}, site);
     std::vector<std::string> names;
