@@ -90,15 +90,8 @@ std::optional<std::string> urlDecode(const std::string& a) {
     return out;
 }
 
-std::string base64Lines(const std::string& a) {
-    std::string flat = yw::hex_BASE64EncodedString(a);
-    std::string out;
-    for (std::size_t i = 0; i < flat.size(); i += 64) {
-        if (i) out += "\r\n";
-        out += flat.substr(i, 64);
-    }
-    return out;
-}
+// The kit's encoder already breaks its output into 64-character lines.
+std::string base64Lines(const std::string& a) { return yw::hex_BASE64EncodedString(a); }
 }  // namespace rule_function_strings_detail
 }  // namespace
 
