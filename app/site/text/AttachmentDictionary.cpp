@@ -48,8 +48,9 @@ std::optional<pf::Dictionary> INITFROMBTitle(const std::optional<std::string>& t
         if (!filled(oid)) return std::nullopt;
         d.set("id", pf::Value(*oid));
     }
-    if (type == kATTVideo && !filled(oid) && !filled(url) && !filled(firstimgeurl)) return std::nullopt;
-    if (type == kATTEmojiKey && !filled(localName)) return std::nullopt;
+    // A video needs one of its addresses given (an empty text counts: the outside-video packet has them empty).
+    if (type == kATTVideo && !oid && !url && !firstimgeurl) return std::nullopt;
+    if (type == kATTEmojiKey && !localName) return std::nullopt;
     if (localName) d.set("ln", pf::Value(*localName));
     if (bundleId) d.set("bid", pf::Value(*bundleId));
     if (firstimgeurl) d.set("i", pf::Value(*firstimgeurl));
