@@ -76,7 +76,7 @@ pf::Value DUZExpression::valueByScope(const RuleInput& in, const RuleCancelBlock
     if (!in.isNode()) {
         auto text = rules::textOf(in.value);
         if (!text) return pf::Value();
-        if (scope == AllText || scope == RichText) return pf::Value(standPlainParagraphsText(*text));
+        if (scope == AllText || scope == RichText) return pf::Value(sitetext::standPlainParagraphsText(*text));
         return pf::Value(*text);
     }
     if (scope < 0 || scope > 8 || scope == Func) {
@@ -183,7 +183,7 @@ pf::Value DUZExpression::valueByScope(const RuleInput& in, const RuleCancelBlock
         case AllText:
         case RichText: {
             auto v = duz_expression_detail::xmlText(node);
-            return v ? pf::Value(standPlainParagraphsText(*v)) : pf::Value();
+            return v ? pf::Value(sitetext::standPlainParagraphsText(*v)) : pf::Value();
         }
         case Origin: return pf::Value(node.stringValue());
         default: return pf::Value();

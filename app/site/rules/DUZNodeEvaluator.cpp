@@ -149,7 +149,7 @@ QXEStringResult DUZNodeEvaluator::stringResult(DUZPath& path) {
     if (text.empty()) text = rules::textOf(path.getPathDefaultValue()).value_or("");
     if (path.rh_filter_ctl) text = yw::filterControlString(text);
     if (path.rh_trim) text = rules::trimmed(text);
-    if (path.rh_plain_text() && (haveHtmlTag(text) || shouldHtmlDecode(text))) text = qxe_convertToPlainText(text, true);
+    if (path.rh_plain_text() && (sitetext::haveHtmlTag(text) || sitetext::shouldHtmlDecode(text))) text = sitetext::qxe_convertToPlainText(text, true);
     if (path.isUrl) {
         text = rules::trimmed(text);
         if (!text.empty() && !rules::hasPrefix(text, "http") && path.base)

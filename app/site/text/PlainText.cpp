@@ -12,7 +12,7 @@
 #include "foundation/text/Utf16.h"
 #include "foundation/value/JSON.h"
 
-namespace lunvex {
+namespace lunvex::sitetext {
 
 namespace {
 namespace plain_text_detail {
@@ -382,4 +382,4 @@ bool stringContainsEmoji(std::string_view text) {
     return false;
 }
 
-}  // namespace lunvex
+}  // namespace lunvex::sitetext

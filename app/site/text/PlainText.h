@@ -1,5 +1,6 @@
 #pragma once
-// Plain-text conversion and text clean-up of engine values: markup, entities
+// Plain-text conversion and text clean-up of engine values (in their own
+// name space: the feed reader keeps lighter helpers of the same names): markup, entities
 // and escapes to plain text, fragment joining, paragraphs, list-cell
 // descriptions, blocked words, exclude strings, characters XML does not
 // allow, video times, timestamps and small trimmers and predicates.
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lunvex {
+namespace lunvex::sitetext {
 
 std::string qxe_convertToPlainText(std::string_view text, bool keepLines);
 std::string qxe_commonDecodeUnicode(std::string_view text, bool* decoded = nullptr);
@@ -52,4 +53,4 @@ std::int64_t imagelayoutType(std::string_view text);
 std::string reverseString(std::string_view text);
 bool stringContainsEmoji(std::string_view text);
 
-}  // namespace lunvex
+}  // namespace lunvex::sitetext
