@@ -19,7 +19,7 @@ std::optional<pf::Range> parseRange(const std::string& s) {
 }
 pf::Array listValue(const QXEGRangeList& list) {
     pf::Array a;
-    for (const auto& n : list) a.push_back(pf::Value(n));
+    for (const auto& n : list) a.emplace_back(n);
     return a;
 }
 QXEGRangeList nodesOf(const pf::Array& a) {

@@ -45,7 +45,7 @@ void putText(pf::Coder& c, const std::optional<std::string>& v, const char* key)
 pf::Array pathArray(const std::optional<std::vector<std::shared_ptr<DUZPath>>>& paths) {
     pf::Array a;
     if (paths)
-        for (auto& p : *paths) a.push_back(pf::Value(p));
+        for (auto& p : *paths) a.emplace_back(p);
     return a;
 }
 

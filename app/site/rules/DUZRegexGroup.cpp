@@ -126,7 +126,7 @@ std::optional<std::string> DUZRegexGroup::apply(const std::string& text) const {
 void DUZRegexGroup::encodeWithCoder(pf::Coder& coder) const {
     pf::Array list;
     if (items)
-        for (auto& i : *items) list.push_back(pf::Value(i));
+        for (auto& i : *items) list.emplace_back(i);
     yw::encodeMutableArray(coder, items ? std::optional<pf::Array>(list) : std::nullopt, "regexItems");
     coder.encodeObject(pf::Value(regex_operate), "regex_operate");
 }

@@ -33,6 +33,8 @@ struct Token {
 };
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Never throws: a number text out of range reads as infinity, which the callers clamp.
+double toNumber(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
 // Splits tag arguments at white space, keeping quoted pieces whole (quotes kept).
 std::vector<std::string> words(const std::string& s) {
@@ -236,17 +238,18 @@ struct Render {
         if (w.empty()) return false;
         std::size_t i = (w[0] == '-' || w[0] == '+') ? 1 : 0;
         if (i >= w.size()) return false;
-        bool dot = false;
+        bool dot = false, digit = false;
         for (; i < w.size(); ++i) {
             if (w[i] == '.' && !dot) dot = true;
             else if (w[i] < '0' || w[i] > '9') return false;
+            else digit = true;
         }
-        return true;
+        return digit;
     }
     // A literal (quoted text or number) or a variable.
     pf::Value operand(const std::string& w) const {
         if (isQuoted(w)) return pf::Value(w.substr(1, w.size() - 2));
-        if (isNumberText(w)) return w.find('.') != std::string::npos ? pf::Value(std::stod(w)) : pf::Value(rules::ruleInteger(w));
+        if (isNumberText(w)) return w.find('.') != std::string::npos ? pf::Value(toNumber(w)) : pf::Value(rules::ruleInteger(w));
         return lookupName(w);
     }
     // Text operands: an unknown bare word stands for itself.
@@ -257,10 +260,10 @@ struct Render {
         return rules::textOf(v).value_or(v.description());
     }
     double numberOperand(const std::string& w) const {
-        if (isNumberText(w)) return std::stod(w);
+        if (isNumberText(w)) return toNumber(w);
         pf::Value v = lookupName(w);
         if (v.isNumber()) return v.doubleValue();
-        if (v.isString() && isNumberText(rules::trimmed(v.asString()))) return std::stod(rules::trimmed(v.asString()));
+        if (v.isString() && isNumberText(rules::trimmed(v.asString()))) return toNumber(rules::trimmed(v.asString()));
         return v.isNull() ? 0 : 1;
     }
     static bool truth(const pf::Value& v) {
@@ -320,7 +323,7 @@ struct Render {
 };
 
 std::string formatDate(double seconds, const std::string& format) {
-    std::time_t t = static_cast<std::time_t>(seconds);
+    std::time_t t = static_cast<std::time_t>(std::clamp(seconds, -1e12, 1e12));
     std::tm tm{};
     localtime_r(&t, &tm);
     std::string out;
@@ -375,9 +378,9 @@ std::string Render::applyFilters(pf::Value v, const std::vector<std::string>& fi
             bool ok = true;
             if (v.isDate()) secs = v.asDate().secondsSince1970;
             else if (v.isNumber()) secs = v.doubleValue();
-            else if (v.isString() && isNumberText(rules::trimmed(v.asString()))) secs = std::stod(rules::trimmed(v.asString()));
+            else if (v.isString() && isNumberText(rules::trimmed(v.asString()))) secs = toNumber(rules::trimmed(v.asString()));
             else ok = false;
-            if (ok) {
+            if (ok && std::isfinite(secs) && std::fabs(secs) < 1e30) {
                 while (secs > 1e11) secs /= 1000;  // milliseconds and finer
                 v = pf::Value(formatDate(secs, rules::textOf(argValue).value_or("yyyy-MM-dd HH:mm:ss")));
             }
@@ -449,8 +452,12 @@ void Render::renderFor(const Node& n) {
         end = static_cast<std::int64_t>(items.size()) - 1;
     } else if (w.size() >= 5) {
         range = true;
-        start = static_cast<std::int64_t>(numberOperand(w[2]));
-        end = static_cast<std::int64_t>(numberOperand(w[4]));
+        auto whole = [](double d) -> std::int64_t {
+            if (!std::isfinite(d)) return 0;
+            return static_cast<std::int64_t>(std::clamp(d, -1e15, 1e15));
+        };
+        start = whole(numberOperand(w[2]));
+        end = whole(numberOperand(w[4]));
     } else {
         return;
     }

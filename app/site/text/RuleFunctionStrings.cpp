@@ -174,7 +174,7 @@ pf::Value RunArgA(const pf::Value& aValue, const pf::Value& bValue, const std::o
                 auto pieces = rules::splitText(*a, sep);
                 if (index == 0) {
                     pf::Array list;
-                    for (auto& p : pieces) list.push_back(pf::Value(p));
+                    for (auto& p : pieces) list.emplace_back(p);
                     return pf::Value(list);
                 }
                 if (static_cast<std::size_t>(index) <= pieces.size()) return pf::Value(pieces[static_cast<std::size_t>(index - 1)]);
