@@ -337,6 +337,61 @@ std::vector<pf::xml::ElementPtr> subParsersCondition(const pf::xml::Node& node) 
     return site_document_detail::elements(node, "./condition");
 }
 
+void outSubXMLImagePacket(const pf::xml::Node& node, const ImagePacketVisitor& visitor) {
+    if (!visitor || !isImageTag(node) || node.kind() != pf::xml::Kind::Element) return;
+    auto referer = elementForXPath(node, "./src:referer");
+    auto video = elementForXPath(node, "./src:video");
+    auto desc = elementForXPath(node, "./path:desc");
+    pf::xml::ElementPtr object;
+    enumerateChildren(node, [&](const pf::xml::ElementPtr& e, std::size_t, bool& stop) {
+        if (tagName(*e) == "object") {
+            object = e;
+            stop = true;
+        }
+    });
+    pf::xml::ElementPtr src;
+    auto sources = site_document_detail::elements(node, "./src");
+    for (auto& e : sources)
+        if (pathName(*e).value_or("") == "src") {
+            src = e;
+            break;
+        }
+    if (!src && !sources.empty()) src = sources.front();
+    auto self = std::dynamic_pointer_cast<pf::xml::Element>(std::const_pointer_cast<pf::xml::Node>(node.shared_from_this()));
+    visitor(self, src, video, desc, referer, object);
+}
+
+namespace {
+namespace site_document_detail {
+void visitImages(const Node& node, const ImageVisitor& visitor) {
+    auto images = elements(node, "./image");
+    if (images.empty()) {
+        bool stop = false;
+        visitor(nullptr, 0, stop);
+        return;
+    }
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        bool stop = false;
+        if (visitor(images[i], i, stop) || stop) return;
+    }
+}
+}  // namespace site_document_detail
+}  // namespace
+
+void outXMLImagePacket(const pf::xml::Node& node, const ImageVisitor& visitor) {
+    if (!visitor) return;
+    if (!isWrapTag(node) || rules::lowered(pathName(node).value_or("")) != "images") {
+        bool stop = false;
+        visitor(nullptr, 0, stop);
+        return;
+    }
+    site_document_detail::visitImages(node, visitor);
+}
+
+void outSubXMLImagePacketArray(const pf::xml::Node& node, const ImageVisitor& visitor) {
+    if (visitor) site_document_detail::visitImages(node, visitor);
+}
+
 // ---- document lookups -------------------------------------------------------
 
 std::string parserTypeWord(std::int64_t type) {

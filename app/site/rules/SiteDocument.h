@@ -84,6 +84,18 @@ std::vector<pf::xml::ElementPtr> eleChildrenForNames(const pf::xml::Node& node, 
 pf::xml::ElementPtr subParsersConditionName(const pf::xml::Node& node, const std::string& name);
 std::vector<pf::xml::ElementPtr> subParsersCondition(const pf::xml::Node& node);
 
+// Image packets. The packet visitor gets the image element, its source,
+// video, description and referer elements and its object element (the rule
+// model builds its object from that one); each but the image may be null.
+using ImagePacketVisitor = std::function<void(const pf::xml::ElementPtr& image, const pf::xml::ElementPtr& src,
+                                              const pf::xml::ElementPtr& video, const pf::xml::ElementPtr& desc,
+                                              const pf::xml::ElementPtr& referer, const pf::xml::ElementPtr& object)>;
+void outSubXMLImagePacket(const pf::xml::Node& node, const ImagePacketVisitor& visitor);
+// (image element or null once when there are none, index, stop) → YES stops.
+using ImageVisitor = std::function<bool(const pf::xml::ElementPtr& image, std::size_t index, bool& stop)>;
+void outXMLImagePacket(const pf::xml::Node& node, const ImageVisitor& visitor);
+void outSubXMLImagePacketArray(const pf::xml::Node& node, const ImageVisitor& visitor);
+
 // ---- document lookups -------------------------------------------------------
 // The parser type word of a type code: 1 json, 2 xml, 3 text, else html.
 std::string parserTypeWord(std::int64_t type);

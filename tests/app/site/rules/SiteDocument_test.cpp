@@ -211,3 +211,45 @@ TEST(SiteRuleDocumentErrors, XPathLiterals) {
     EXPECT_EQ(lunvex::xpathLiteral("a'b\"c"), "concat('a',\"'\",'b\"c')");
     EXPECT_EQ(lunvex::xpathLiteral(""), "''");
 }
+
+TEST(SiteRuleDocumentImages, ImagePacketsAndImageLists) {
+    auto doc = lunvex::SiteXMLString(lunvex::site_xmlFromContent(
+        "<wrap:images><image><src:video xpath=\"//v\"/><src name=\"thumb\" xpath=\"//a\"/><src xpath=\"//b\"/>"
+        "<path:desc xpath=\"//d\"/><object:photo name=\"o\"/></image><image/></wrap:images>"
+        "<wrap:empty/><holder/>",
+        std::nullopt));
+    ASSERT_TRUE(doc);
+    auto wrap = lunvex::elementForXPath(*doc->rootElement(), "./wrap:images");
+    ASSERT_TRUE(wrap);
+    std::vector<std::size_t> seen;
+    lunvex::outXMLImagePacket(*wrap, [&](const pf::xml::ElementPtr& image, std::size_t i, bool&) {
+        EXPECT_TRUE(image);
+        seen.push_back(i);
+        return false;
+    });
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1}));
+    int nulls = 0;
+    auto visitNull = [&](const pf::xml::ElementPtr& image, std::size_t, bool&) {
+        nulls += image ? 0 : 1;
+        return false;
+    };
+    lunvex::outXMLImagePacket(*lunvex::elementForXPath(*doc->rootElement(), "./wrap:empty"), visitNull);
+    lunvex::outSubXMLImagePacketArray(*lunvex::elementForXPath(*doc->rootElement(), "./holder"), visitNull);
+    EXPECT_EQ(nulls, 2);
+
+    auto image = lunvex::elementForXPath(*wrap, "./image");
+    bool called = false;
+    lunvex::outSubXMLImagePacket(*image, [&](const pf::xml::ElementPtr& img, const pf::xml::ElementPtr& src,
+                                             const pf::xml::ElementPtr& video, const pf::xml::ElementPtr& desc,
+                                             const pf::xml::ElementPtr& referer, const pf::xml::ElementPtr& object) {
+        called = true;
+        EXPECT_EQ(img, image);
+        ASSERT_TRUE(src);
+        EXPECT_EQ(lunvex::rules::attr(src, "xpath").value_or(""), "//b");  // the one named "src" wins
+        EXPECT_TRUE(video);
+        EXPECT_TRUE(desc);
+        EXPECT_FALSE(referer);
+        EXPECT_TRUE(object);
+    });
+    EXPECT_TRUE(called);
+}
