@@ -1,5 +1,6 @@
 #include "app/site/text/URLJoin.h"
 
+#include "YWKit/Category/NS_Category/NSDate+QXInternetDate.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "YWKit/HTML/HTMLParser.h"
 #include "app/site/rules/RuleRegex.h"
@@ -175,6 +176,45 @@ std::optional<pf::Value> jsonParserCommonObject(std::string_view text) {
     }
     if (auto v = tryParse(rx_stringByMatching(t, "[a-zA-Z0-9_]+\\(([\\s\\S]*)\\)", 1))) return v;
     return std::nullopt;
+}
+
+std::optional<std::vector<pf::HTTPCookie>> webJSCookiesWithURL(std::string_view cookies, std::string_view pageURL, bool usePath) {
+    if (cookies.empty() || pageURL.empty()) return std::nullopt;
+    auto url = yw::URLWithCommonString(pageURL);
+    if (!url || !url->host() || url->host()->empty()) return std::nullopt;
+    std::string defaultPath = url->path().empty() ? "/" : url->path();
+    std::vector<pf::HTTPCookie> out;
+    struct Pending {
+        std::optional<std::string> domain, path;
+        std::optional<pf::Date> expires;
+        bool secure = false;
+    } props;
+    for (const auto& segment : rules::splitText(cookies, ";")) {
+        auto pieces = rules::splitText(segment, "=");
+        if (pieces.size() < 2) continue;
+        std::string name = rules::trimmed(pieces[0]);
+        std::string value = rules::trimmed(pieces[1]);
+        std::string lower = rules::lowered(name);
+        if (lower == "domain") props.domain = value;
+        else if (lower == "path") props.path = value;
+        else if (lower == "expires") props.expires = yw::dateFromRFC1123(value);
+        else if (lower == "secure") props.secure = rules::ruleBool(value) || value.empty();
+        else if (lower == "version" || lower == "comment" || lower == "commenturl" || lower == "discard" || lower == "max-age" ||
+                 lower == "port") {
+            // Known cookie attributes without a field here.
+        } else if (!name.empty()) {
+            pf::HTTPCookie c;
+            c.name = name;
+            c.value = value;
+            c.domain = props.domain.value_or(*url->host());
+            c.path = props.path.value_or(usePath ? defaultPath : "/");
+            c.secure = props.secure;
+            c.expiresDate = props.expires;
+            out.push_back(c);
+            props = Pending{};
+        }
+    }
+    return out;
 }
 
 }  // namespace lunvex

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "foundation/http/HTTPCookie.h"
 #include "foundation/value/Value.h"
 
 namespace lunvex {
@@ -27,5 +29,8 @@ std::optional<std::string> v_replaceURLBase(std::string_view text, std::string_v
 std::optional<std::string> v_replacePrefix(std::string_view text, std::string_view prefix, std::string_view replacement);
 std::optional<std::string> jsonStringFromQXWebHtml(std::string_view html, const std::function<bool(const std::string&)>& check);
 std::optional<pf::Value> jsonParserCommonObject(std::string_view text);
+// Cookies of a script cookie string ("a=1; path=/x; b=2") for a page address;
+// attribute pairs apply to the next cookie. nullopt without a host or text.
+std::optional<std::vector<pf::HTTPCookie>> webJSCookiesWithURL(std::string_view cookies, std::string_view pageURL, bool usePath);
 
 }  // namespace lunvex

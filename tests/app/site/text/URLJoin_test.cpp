@@ -57,3 +57,19 @@ TEST(RuleURLJoin, JSONFromScriptText) {
     EXPECT_FALSE(lunvex::jsonParserCommonObject("no braces here"));
     EXPECT_EQ(lunvex::jsonStringFromQXWebHtml("<html><body>{\"x\":1}</body></html>", nullptr).value_or(""), "{\"x\":1}");
 }
+
+TEST(RuleURLJoin, CookiesFromScriptText) {
+    auto cookies = lunvex::webJSCookiesWithURL("a=1; path=/p; b=x=y; c=3; domain=late.com", "http://h.com/dir/page", true);
+    ASSERT_TRUE(cookies);
+    ASSERT_EQ(cookies->size(), 3u);
+    EXPECT_EQ((*cookies)[0].name, "a");
+    EXPECT_EQ((*cookies)[0].domain, "h.com");
+    EXPECT_EQ((*cookies)[0].path, "/dir/page");
+    EXPECT_EQ((*cookies)[1].value, "x");  // the part after a second "=" is not used
+    EXPECT_EQ((*cookies)[1].path, "/p");  // a path attribute before a pair applies to it
+    EXPECT_EQ((*cookies)[2].domain, "h.com");  // attributes after the last pair have no effect
+    auto noPath = lunvex::webJSCookiesWithURL("a=1", "http://h.com/dir/page", false);
+    EXPECT_EQ(noPath->front().path, "/");
+    EXPECT_FALSE(lunvex::webJSCookiesWithURL("", "http://h.com/", true));
+    EXPECT_FALSE(lunvex::webJSCookiesWithURL("a=1", "", true));
+}
