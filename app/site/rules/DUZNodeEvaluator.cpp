@@ -117,7 +117,13 @@ pf::Value DUZNodeEvaluator::evaluate(DUZPath& path) {
                 }
                 values.push_back(v);
             }
-            if (count == 1 || values.size() == 1) {
+            if (choose && !path.select && path.sort && !values.empty()) {
+                // Sorted by their texts: "ascending" (in any capitals) takes the first, anything else the last.
+                std::stable_sort(values.begin(), values.end(), [](const pf::Value& a, const pf::Value& b) {
+                    return rules::textOf(a).value_or("") < rules::textOf(b).value_or("");
+                });
+                value = rules::lowered(*path.sort) == "ascending" ? values.front() : values.back();
+            } else if (count == 1 || values.size() == 1) {
                 if (!values.empty()) value = values.front();
             } else if (!values.empty()) {
                 std::string joined;

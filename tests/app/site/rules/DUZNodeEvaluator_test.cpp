@@ -90,6 +90,8 @@ TEST_F(RuleNodeEvaluatorTest, NodeCountsSelectScopesAndTextSteps) {
         {"<path xpath=\"//li\" xnn=\"0\" filterctl=\"no\" express=\"textOnly\"/>", "1\n2\n3"},
         {"<path xpath=\"//li\" xnn=\"2\" express=\"textOnly\"/>", "12"},
         {"<path xpath=\"//li\" select=\"[3]\" express=\"textOnly\"/>", "3"},
+        {"<path xpath=\"//li\" sort=\"Ascending\" express=\"textOnly\"/>", "1"},
+        {"<path xpath=\"//li\" sort=\"descending\" express=\"textOnly\"/>", "3"},
         {"<path xpath=\"//li\" param=\"2:reverse\" express=\"textOnly\"/>", "3"},
         {"<path xpath=\"//title\" scope=\"head\"/>", "T"},
         {"<path xpath=\"//nothing\" default=\"dflt\"/>", "dflt"},
