@@ -151,8 +151,15 @@ std::string tagWord(const std::string& body) {
 }
 
 // Parses tokens into children until one of the end words; answers the end word met ("" at the end).
+constexpr int kMaxBlockNesting = 200;
+
 std::string parseInto(const std::vector<Token>& tokens, std::size_t& pos, std::vector<std::unique_ptr<Node>>& into,
-                      const std::vector<std::string>& ends) {
+                      const std::vector<std::string>& ends, int depth = 0) {
+    if (depth > kMaxBlockNesting) {
+        // Blocks nested deeper than this render nothing (the parser and renderer recurse).
+        pos = tokens.size();
+        return "";
+    }
     while (pos < tokens.size()) {
         const Token& t = tokens[pos++];
         if (t.kind == Token::Text || t.kind == Token::Var) {
@@ -170,17 +177,17 @@ std::string parseInto(const std::vector<Token>& tokens, std::size_t& pos, std::v
         n->text = t.text;
         if (word == "if") {
             n->kind = Node::If;
-            std::string end = parseInto(tokens, pos, n->children, {"else", "/if"});
-            if (end == "else") parseInto(tokens, pos, n->elseChildren, {"/if"});
+            std::string end = parseInto(tokens, pos, n->children, {"else", "/if"}, depth + 1);
+            if (end == "else") parseInto(tokens, pos, n->elseChildren, {"/if"}, depth + 1);
         } else if (word == "for") {
             n->kind = Node::For;
-            parseInto(tokens, pos, n->children, {"/for"});
+            parseInto(tokens, pos, n->children, {"/for"}, depth + 1);
         } else if (word == "section") {
             n->kind = Node::Block;
-            parseInto(tokens, pos, n->children, {"/section"});
+            parseInto(tokens, pos, n->children, {"/section"}, depth + 1);
         } else if (word == "comment") {
             std::vector<std::unique_ptr<Node>> dropped;
-            parseInto(tokens, pos, dropped, {"/comment"});
+            parseInto(tokens, pos, dropped, {"/comment"}, depth + 1);
             continue;
         } else if (word == "now") {
             n->kind = Node::Now;

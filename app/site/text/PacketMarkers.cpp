@@ -85,6 +85,8 @@ std::string packStart(const std::string& text, const std::string& start, const s
     for (std::size_t i = 0; i < pending.size(); ++i) {
         std::int64_t s = pending[i].start, e = pending[i].end;
         std::int64_t packetLen = e + el - s;
+        // A per-pack block that moved text outside its node leaves stale positions: stop rather than cut wrongly.
+        if (s < 0 || e < s + sl || e + el > static_cast<std::int64_t>(work.size())) break;
         work.replace(static_cast<std::size_t>(s), static_cast<std::size_t>(sl), RS);
         shiftPending(pending, i + 1, s + sl, rsl - sl);
         std::int64_t e2 = e + rsl - sl;
@@ -145,6 +147,7 @@ std::u16string& findPacketStart(std::u16string& text, const std::string& start, 
     for (std::size_t i = 0; i < pending.size(); ++i) {
         std::int64_t s = pending[i].start, e = pending[i].end;
         std::int64_t packetLen = e + el - s;
+        if (s < 0 || e < s + sl || e + el > static_cast<std::int64_t>(text.size())) break;
         std::string whole = pf::text::toUtf8(std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(packetLen)));
         std::string content = pf::text::toUtf8(std::u16string_view(text).substr(static_cast<std::size_t>(s + sl), static_cast<std::size_t>(e - s - sl)));
         std::optional<std::string> replacement = replace ? replace(content) : std::optional<std::string>(std::string());

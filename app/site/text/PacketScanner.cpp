@@ -24,10 +24,16 @@ std::vector<PacketPair> scanPacketPairs(std::u16string_view text, std::u16string
     std::size_t begin = static_cast<std::size_t>(std::max<std::int64_t>(0, range.location));
     std::size_t limit = std::min<std::size_t>(text.size(), static_cast<std::size_t>(range.end()));
     std::vector<pf::Range> stack;
+    std::size_t tooDeep = 0;  // start markers past the nesting limit, left as text with their ends
     std::size_t i = begin;
     while (i < limit) {
         if (markerAt(text, i, limit, endMarker)) {
             pf::Range endRange{static_cast<std::int64_t>(i), static_cast<std::int64_t>(endMarker.size())};
+            if (tooDeep > 0) {
+                --tooDeep;
+                i += endMarker.size();
+                continue;
+            }
             if (stack.empty()) break;
             out.push_back({stack.back(), endRange});
             stack.pop_back();
@@ -35,6 +41,12 @@ std::vector<PacketPair> scanPacketPairs(std::u16string_view text, std::u16string
             continue;
         }
         if (markerAt(text, i, limit, startMarker)) {
+            // Deeper nesting than any real post holds stays text (the tree walks recurse).
+            if (stack.size() >= kMaxPacketNesting) {
+                ++tooDeep;
+                i += startMarker.size();
+                continue;
+            }
             stack.push_back({static_cast<std::int64_t>(i), static_cast<std::int64_t>(startMarker.size())});
             i += startMarker.size();
             continue;

@@ -2,13 +2,16 @@
 // The one marker scan behind attachment packets, quote packs and the packet
 // passes: start and end markers are compared without regard to case and
 // paired with a stack, so nested packets pair innermost first (in the order
-// of their end markers). An end marker with no start before it ends the scan.
+// of their end markers). An end marker with no start before it ends the scan;
+// pairs nested deeper than kMaxPacketNesting stay text.
 #include <string_view>
 #include <vector>
 
 #include "foundation/text/Utf16.h"
 
 namespace lunvex {
+
+inline constexpr std::size_t kMaxPacketNesting = 256;
 
 struct PacketPair {
     pf::Range start;  // the start marker

@@ -128,3 +128,11 @@ TEST(RuleTemplates, OutputIsCutAtOneMegabyte) {
     EXPECT_EQ(out.size(), lunvex::RuleTemplate::kMaxOutputBytes);
     EXPECT_FALSE(scope.empty());
 }
+
+TEST(RuleTemplates, DeepNestingIsBounded) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{% if five %}";
+    deep += "x";
+    EXPECT_NO_FATAL_FAILURE(render(deep));
+    EXPECT_EQ(render("{% if five %}{% if five %}in{% /if %}{% /if %}"), "in");
+}

@@ -5,6 +5,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXDigest.h"
 #include "app/site/text/ContentPackets.h"
+#include "app/site/text/PacketScanner.h"
 
 namespace {
 namespace packet_markers_test_detail {
@@ -100,4 +101,15 @@ TEST(PacketMarkers, StrayEndMarkerEndsTheSearchAndFinderReports) {
     EXPECT_EQ(reports, 1);
     // An empty marker leaves the text alone.
     EXPECT_EQ(lunvex::packStart("abc", "", "]", std::nullopt, std::nullopt, true, {0, 3}, nullptr, nullptr), "abc");
+}
+
+TEST(PacketMarkers, DeepNestingIsBounded) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "{qt{_";
+    text += "x";
+    for (int i = 0; i < 5000; ++i) text += "_}qt}";
+    auto r = quotes(text);
+    ASSERT_TRUE(r.tree);
+    r.tree->resetMaxDeep();
+    EXPECT_LE(r.tree->maxDeep(), static_cast<std::int64_t>(lunvex::kMaxPacketNesting) + 1);
 }
