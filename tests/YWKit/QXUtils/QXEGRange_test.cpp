@@ -6,19 +6,14 @@
 #include "foundation/archive/KeyedArchiver.h"
 #include "foundation/archive/KeyedUnarchiver.h"
 
-using yw::QXEGRange;
-
 namespace {
 namespace qxeg_range_test_detail {
+using yw::QXEGRange;
 std::vector<pf::Range> rangesOf(const yw::QXEGRangeList& list) {
     std::vector<pf::Range> out;
     for (auto& n : list) out.push_back(n->range());
     return out;
 }
-}  // namespace qxeg_range_test_detail
-}  // namespace
-
-using qxeg_range_test_detail::rangesOf;
 
 TEST(RangeTree, ContainmentAndChildren) {
     auto node = QXEGRange::RootRange({0, 10});
@@ -159,3 +154,6 @@ TEST(RangeTree, ArchivesRoundTrip) {
     EXPECT_EQ(child->parent(), back);
     EXPECT_EQ(rangesOf(back->discontinueCacheRanges()), rangesOf(root->discontinueRanges()));
 }
+
+}  // namespace qxeg_range_test_detail
+}  // namespace

@@ -19,10 +19,6 @@ std::shared_ptr<lunvex::DUZCondition> condition(const std::string& attributes) {
     keep.push_back(doc);
     return lunvex::DUZCondition::conditionWithElement(lunvex::elementForXPath(*doc->rootElement(), "./condition"), nullptr);
 }
-}  // namespace duz_condition_test_detail
-}  // namespace
-
-using duz_condition_test_detail::condition;
 
 TEST(RuleConditions, TableOverAFixturePage) {
     std::optional<pf::Error> error;
@@ -80,3 +76,6 @@ TEST(RuleConditions, PlainTestsWithoutAPage) {
     EXPECT_EQ(copy->regexGroup->count(), 1u);
     ASSERT_TRUE(copy->path);
 }
+
+}  // namespace duz_condition_test_detail
+}  // namespace

@@ -33,10 +33,6 @@ std::shared_ptr<lunvex::DUZExpression> expr(const std::string& attributes, const
     return lunvex::DUZExpression::expressWithElement(lunvex::elementForXPath(*doc->rootElement(), "./express"));
 }
 std::string str(const pf::Value& v) { return v.isNull() ? "(nil)" : v.isString() ? v.asString() : v.description(); }
-}  // namespace duz_expression_test_detail
-}  // namespace
-
-using namespace duz_expression_test_detail;
 
 TEST(RuleExpressionScopes, EveryScopeOverAnHTMLNodeAnXMLNodeAndAText) {
     auto p = page();
@@ -124,3 +120,6 @@ TEST(RuleExpressionPipeline, CapturesReplacementInnerFunctionAndMatch) {
     auto copy = expr("regex=\"(a)\"")->copyExpression();
     EXPECT_EQ(copy->regexGroup->count(), 1u);
 }
+
+}  // namespace duz_expression_test_detail
+}  // namespace

@@ -43,10 +43,6 @@ struct LogCapture {
     std::mutex mutex;
     std::vector<std::string> lines;
 };
-}  // namespace duz_function_test_detail
-}  // namespace
-
-using namespace duz_function_test_detail;
 
 class RuleFunctionTest : public ::testing::Test {
 protected:
@@ -145,3 +141,6 @@ TEST_F(RuleFunctionTest, SelfMultiplyingChainEndsWithAnError) {
     EXPECT_EQ(run("next").asString(), "5");
     EXPECT_TRUE(again.empty());
 }
+
+}  // namespace duz_function_test_detail
+}  // namespace

@@ -35,10 +35,6 @@ Loaded load(const std::string& pathElement, const std::shared_ptr<lunvex::QXSite
     l.path = lunvex::DUZPath::QXEObjectWithElement(el, site);
     return l;
 }
-}  // namespace duz_path_test_detail
-}  // namespace
-
-using duz_path_test_detail::load;
 
 TEST(RulePathAttributes, AttributeTableToFields) {
     auto l = load("<path:title xpath=\"//h1\" htmlxpath=\"//b\" jsonxpath=\"a.b\" xmlxpath=\"/x\" scope=\"body\" operate=\"AnD\" "
@@ -211,3 +207,6 @@ TEST(RulePathContext, ObjectsAndVariablesReachSubPaths) {
     l.path->setRunVariables(pf::Dictionary{});
     EXPECT_EQ(l.path->runVariables().count(), 2u);
 }
+
+}  // namespace duz_path_test_detail
+}  // namespace

@@ -13,10 +13,6 @@ std::shared_ptr<lunvex::DUZRegexGroup> groupOf(const std::string& attributes) {
     keep.push_back(doc);
     return lunvex::DUZRegexGroup::RegexGroupWithElement(lunvex::elementForXPath(*doc->rootElement(), "./c"));
 }
-}  // namespace duz_regex_group_test_detail
-}  // namespace
-
-using duz_regex_group_test_detail::groupOf;
 
 TEST(RuleRegexGroups, SlotReadingStopsAfterThreeEmptySlots) {
     struct Case {
@@ -66,3 +62,6 @@ TEST(RuleRegexGroups, CapturesAndOperations) {
     });
     EXPECT_EQ(seen, (std::vector<std::size_t>{0}));
 }
+
+}  // namespace duz_regex_group_test_detail
+}  // namespace

@@ -46,10 +46,6 @@ public:
     static pf::ObjectPtr initWithCoder(pf::Coder&) { return std::make_shared<ForeignRuleNode>(); }
 };
 const pf::CodingRegistration kForeignRegistration("QXEForeignRuleNode", &ForeignRuleNode::initWithCoder);
-}  // namespace rule_archive_test_detail
-}  // namespace
-
-using namespace rule_archive_test_detail;
 
 TEST(RuleArchives, PathsRoundTripInKeyOrder) {
     auto path = std::make_shared<lunvex::DUZPath>();
@@ -210,3 +206,6 @@ TEST(RuleArchives, ForeignClassesAreRefused) {
     EXPECT_TRUE(!c || !c->path);
     EXPECT_TRUE(error.has_value());
 }
+
+}  // namespace rule_archive_test_detail
+}  // namespace

@@ -31,10 +31,6 @@ pf::Dictionary vars() {
     return d;
 }
 std::string render(const std::string& text) { return lunvex::RuleTemplate::parse(text)->render(vars()); }
-}  // namespace rule_template_test_detail
-}  // namespace
-
-using rule_template_test_detail::render;
 
 TEST(RuleTemplates, VariablesAndDottedKeys) {
     EXPECT_EQ(render("{{self.title}} {{local.urlparam.host}} {{list.count}} {{list.1}} {{missing.key}}!"), "Hello h.com 3 b !");
@@ -136,3 +132,6 @@ TEST(RuleTemplates, DeepNestingIsBounded) {
     EXPECT_NO_FATAL_FAILURE(render(deep));
     EXPECT_EQ(render("{% if five %}{% if five %}in{% /if %}{% /if %}"), "in");
 }
+
+}  // namespace rule_template_test_detail
+}  // namespace

@@ -17,10 +17,6 @@ std::vector<std::string> extract(const std::string& text, lunvex::sitetext::QXEI
     EXPECT_TRUE(lunvex::sitetext::extractImages(text, blocks));
     return out;
 }
-}  // namespace image_extraction_test_detail
-}  // namespace
-
-using image_extraction_test_detail::extract;
 
 TEST(ImageExtraction, DropsIconsKeepsArticleImages) {
     std::string article =
@@ -75,3 +71,6 @@ TEST(ImageExtraction, LimitsAndImageTests) {
     EXPECT_TRUE(lunvex::sitetext::v_isNTYImage("http://a.com/top-banner.jpg"));
     EXPECT_FALSE(lunvex::sitetext::v_isNTYImage("http://a.com/photo.jpg"));
 }
+
+}  // namespace image_extraction_test_detail
+}  // namespace

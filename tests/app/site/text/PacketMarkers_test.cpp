@@ -22,10 +22,6 @@ Result quotes(const std::string& text) {
 std::string piece(const std::string& text, const yw::QXEGRangePtr& n) {
     return pf::text::substring(text, n->range().location, n->range().length);
 }
-}  // namespace packet_markers_test_detail
-}  // namespace
-
-using namespace packet_markers_test_detail;
 
 TEST(PacketMarkers, TextWithoutMarkersStillYieldsTheOuterNode) {
     auto r = quotes("plain text");
@@ -113,3 +109,6 @@ TEST(PacketMarkers, DeepNestingIsBounded) {
     r.tree->resetMaxDeep();
     EXPECT_LE(r.tree->maxDeep(), static_cast<std::int64_t>(lunvex::kMaxPacketNesting) + 1);
 }
+
+}  // namespace packet_markers_test_detail
+}  // namespace

@@ -16,10 +16,6 @@ std::string show(const pf::Value& v) {
     }
     return v.isString() ? v.asString() : v.description();
 }
-}  // namespace rule_function_strings_test_detail
-}  // namespace
-
-using rule_function_strings_test_detail::show;
 
 TEST(RuleFunctionStrings, RecognisesFunctionSyntax) {
     struct Case {
@@ -111,3 +107,6 @@ TEST(RuleFunctionStrings, EdgeCasesOfTheTable) {
     EXPECT_EQ(run("toDateYMDString", pf::Value("1700000000"), {}), run("toDateYMDString", pf::Value("1700000000000"), {}));
     EXPECT_EQ(run("md5", pf::Value(), {}), "(nil)");
 }
+
+}  // namespace rule_function_strings_test_detail
+}  // namespace
