@@ -48,21 +48,20 @@ const bool kVariableClassesRegistered = (registerVariableClasses(), true);
 }  // namespace qxe_variables_detail
 }  // namespace
 
-using namespace qxe_variables_detail;
 
 QXRunVariables& QXEVariables::others() const {
     if (!others_) others_ = std::make_shared<QXRunVariables>();
     return *others_;
 }
 
-std::string QXEVariables::randomZeroToTen() const { return fmt("%d", rnd(10)); }
-std::string QXEVariables::randomText() const { return fmt("%05u", 10000 + rnd(89999)); }
-std::string QXEVariables::random3Text() const { return fmt("%03u", 100 + rnd(899)); }
-std::string QXEVariables::randomText7() const { return fmt("%07u", 1000000 + rnd(8999999)); }
-std::string QXEVariables::randomText15() const { return fmt2("%07u%08u", 1000000 + rnd(8999999), 10000000 + rnd(89999999)); }
-std::string QXEVariables::randomText16() const { return fmt2("%08u%08u", 10000000 + rnd(89999999), 10000000 + rnd(89999999)); }
+std::string QXEVariables::randomZeroToTen() const { return qxe_variables_detail::fmt("%d", qxe_variables_detail::rnd(10)); }
+std::string QXEVariables::randomText() const { return qxe_variables_detail::fmt("%05u", 10000 + qxe_variables_detail::rnd(89999)); }
+std::string QXEVariables::random3Text() const { return qxe_variables_detail::fmt("%03u", 100 + qxe_variables_detail::rnd(899)); }
+std::string QXEVariables::randomText7() const { return qxe_variables_detail::fmt("%07u", 1000000 + qxe_variables_detail::rnd(8999999)); }
+std::string QXEVariables::randomText15() const { return qxe_variables_detail::fmt2("%07u%08u", 1000000 + qxe_variables_detail::rnd(8999999), 10000000 + qxe_variables_detail::rnd(89999999)); }
+std::string QXEVariables::randomText16() const { return qxe_variables_detail::fmt2("%08u%08u", 10000000 + qxe_variables_detail::rnd(89999999), 10000000 + qxe_variables_detail::rnd(89999999)); }
 std::string QXEVariables::randomText20() const {
-    return fmt2("%08u%08u", 10000000 + rnd(89999999), 10000000 + rnd(89999999)) + fmt("%04u", 1000 + rnd(8999));
+    return qxe_variables_detail::fmt2("%08u%08u", 10000000 + qxe_variables_detail::rnd(89999999), 10000000 + qxe_variables_detail::rnd(89999999)) + qxe_variables_detail::fmt("%04u", 1000 + qxe_variables_detail::rnd(8999));
 }
 std::string QXEVariables::datetime() const {
     return std::to_string(static_cast<unsigned long long>(pf::Date::now().secondsSince1970));
@@ -227,11 +226,11 @@ void QXELocalVariables::setUrl(const std::optional<std::string>& text) {
     for (std::size_t i = 0; i < components.size(); ++i)
         urlparam_.set("component_" + std::to_string(i), pf::Value(components[i]));
     if (u.query())
-        for (const auto& [k, v] : queryPairs(rules::lowered(*u.query()), '&')) urlparam_.set("query_" + k, v);
+        for (const auto& [k, v] : qxe_variables_detail::queryPairs(rules::lowered(*u.query()), '&')) urlparam_.set("query_" + k, v);
     if (u.fragment())
-        for (const auto& [k, v] : queryPairs(rules::lowered(*u.fragment()), '&')) urlparam_.set("fragment_" + k, v);
+        for (const auto& [k, v] : qxe_variables_detail::queryPairs(rules::lowered(*u.fragment()), '&')) urlparam_.set("fragment_" + k, v);
     if (!parameter.empty())
-        for (const auto& [k, v] : queryPairs(rules::lowered(parameter), ';')) urlparam_.set("para_" + k, v);
+        for (const auto& [k, v] : qxe_variables_detail::queryPairs(rules::lowered(parameter), ';')) urlparam_.set("para_" + k, v);
 }
 
 pf::Date QXELocalVariables::date() const {
