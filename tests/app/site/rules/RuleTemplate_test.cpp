@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit asan
 #include "app/site/rules/RuleTemplate.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit asan
 #include "app/site/text/ContentPackets.h"
 
 #include <gtest/gtest.h>
