@@ -1,0 +1,51 @@
+#pragma once
+// QXSite: the loaded site plug-in. This holds only what the rule language
+// reads: identity, the rule document, functions and expressions by name, the
+// site's request variables and the stored and run-global values of its name space.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "foundation/object/Object.h"
+#include "foundation/value/Value.h"
+#include "foundation/xml/XMLNode.h"
+
+namespace lunvex {
+
+class DUZFunction;
+class DUZExpression;
+class QXESuperGlobalVariables;
+
+class QXSite : public pf::Object {
+public:
+    std::string className() const override { return "QXSite"; }
+
+    std::string siteid;
+    std::int64_t plugType = 0;
+    std::string plugIdentifier;
+    std::string runnamespace;
+    pf::xml::DocumentPtr siteDoc;
+    // The site's request variables (set by the request layer); null when none.
+    pf::ObjectPtr variables;
+
+    // A new function from "./functions/function[@name=...]", with this site as its site.
+    std::shared_ptr<DUZFunction> getFunctionWithName(const std::string& name);
+    // A new expression from "./expresses/express[@name=...]", without a site.
+    std::shared_ptr<DUZExpression> getExpressWithName(const std::string& name) const;
+
+    // Run-global variables of a name space (made on first use) and the stored
+    // object of a site id in a name space (null when nothing is stored).
+    std::shared_ptr<QXESuperGlobalVariables> runGlobalObject(const std::string& nameSpace);
+    pf::Value getGlobalStorageObject(const std::string& siteId, const std::string& nameSpace) const;
+    void setGlobalStorageObject(const std::string& siteId, const std::string& nameSpace, pf::Value value);
+
+    pf::Value valueForKey(const std::string& key) const override;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<QXESuperGlobalVariables>> runGlobals_;
+    std::map<std::pair<std::string, std::string>, pf::Value> storage_;
+};
+
+}  // namespace lunvex
