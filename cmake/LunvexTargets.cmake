@@ -20,7 +20,13 @@ set(LUNVEX_PCH_HEADERS
 # lunvex_pch(<target> [headers...]): the standard set plus the given headers.
 function(lunvex_pch target)
   if(LUNVEX_PCH)
-    target_precompile_headers(${target} PRIVATE ${LUNVEX_PCH_HEADERS} ${ARGN})
+    # C++ only: a target may hold C sources too.
+    set(headers)
+    foreach(header ${LUNVEX_PCH_HEADERS} ${ARGN})
+      string(REPLACE ">" "$<ANGLE-R>" header "${header}")
+      list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
   endif()
 endfunction()
 

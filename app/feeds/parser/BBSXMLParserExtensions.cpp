@@ -6,7 +6,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+HTML.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
-#include "YWKit/Category/NS_Category/NSRegularExpression+QXRegex.h"
+#include "YWKit/QXUtils/NSRegularExpression+QXRegex.h"
 #include "YWKit/Category/NS_Category/NSString+QXRegex.h"
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
 #include "app/feeds/model/QXENeighbourServices.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "YWKit/QXUtils/QXEGRange.h"
+#include "YWKit/Text/QXEGRange.h"
 
 namespace lunvex {
 

@@ -54,6 +54,15 @@ std::string appendComponent(const std::string& prefix, const std::string& rest) 
 }
 
 constexpr const char* kHostPort = "[a-zA-Z0-9][-a-zA-Z0-9]{0,62}(\\.[a-zA-Z0-9][-a-zA-Z0-9]{0,62})+:?\\d*";
+
+// prefix, host-and-port, suffix. Appended piece by piece: GCC 12 warns
+// falsely on a chain of string + literal here.
+inline std::string anchoredHostPort(const char* prefix, const char* suffix = "\\b$") {
+    std::string out(prefix);
+    out.append(kHostPort);
+    out.append(suffix);
+    return out;
+}
 }  // namespace url_join_detail
 }  // namespace
 
@@ -106,16 +115,20 @@ bool v_isNetDomain(std::string_view t) {
 bool v_isNetHttpDomain(std::string_view t) {
     return rx_isMatched(t, "^https?://\\b[a-zA-Z0-9][-a-zA-Z0-9]{0,62}(\\.[a-zA-Z0-9][-a-zA-Z0-9]{0,62})+\\.?\\b$");
 }
-bool v_isNetDomainPort(std::string_view t) { return rx_isMatched(t, std::string("^\\b") + url_join_detail::kHostPort + "\\b$"); }
+bool v_isNetDomainPort(std::string_view t) {
+    static const std::string pattern = url_join_detail::anchoredHostPort("^\\b");
+    return rx_isMatched(t, pattern);
+}
 bool v_isNetHttpDomainPort(std::string_view t) {
-    return rx_isMatched(t, std::string("^https?://\\b") + url_join_detail::kHostPort + "\\b$");
+    static const std::string pattern = url_join_detail::anchoredHostPort("^https?://\\b");
+    return rx_isMatched(t, pattern);
 }
 std::optional<std::string> v_get_httpScheme(std::string_view t) { return rx_stringByMatching(t, "(https?://)", 1); }
 std::optional<std::string> v_get_HostPort(std::string_view t) {
-    return rx_stringByMatching(t, std::string("(") + url_join_detail::kHostPort + ")", 1);
+    return rx_stringByMatching(t, url_join_detail::anchoredHostPort("(", ")"), 1);
 }
 std::optional<std::string> v_get_httpSchemeHostPort(std::string_view t) {
-    return rx_stringByMatching(t, std::string("(https?://") + url_join_detail::kHostPort + ")", 1);
+    return rx_stringByMatching(t, url_join_detail::anchoredHostPort("(https?://", ")"), 1);
 }
 
 std::optional<std::string> v_replaceURLBase(std::string_view text, std::string_view newBase) {

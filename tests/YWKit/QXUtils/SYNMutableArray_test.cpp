@@ -257,7 +257,7 @@ TEST(SYNMutableDictionary, WholeContainerOperationsAndArchive) {
 }
 
 TEST(SYNMutableArray, ThrowingBlockInAContainerCallReachesTheCaller) {
-    auto array = SYNMutableArray::initWithArray(strings({"a", "b"}));
+    auto array = SYNMutableArray::initWithArray(stringArray({"a", "b"}));
     auto dict = std::make_shared<SYNMutableDictionary>();
     auto ordered = QXSafeOrderedDictionary::init();
     QXSynQueueLocker locker;
@@ -271,7 +271,7 @@ TEST(SYNMutableArray, ThrowingBlockInAContainerCallReachesTheCaller) {
         {"array prearePop", [&] { array->prearePop(2, [&](const Value&) -> bool { throw std::runtime_error("boom"); }); }},
         {"array removeAllObjects", [&] { array->removeAllObjects([&](const Value&) -> bool { throw std::runtime_error("boom"); }); }},
         {"array sortUsingFunction", [&] { array->sortUsingFunction([&](const Value&, const Value&) -> int { throw std::runtime_error("boom"); }); }},
-        {"array pushArrayToFront", [&] { array->pushArrayToFront(strings({"c"}), [&](Array&) -> Array { throw std::runtime_error("boom"); }); }},
+        {"array pushArrayToFront", [&] { array->pushArrayToFront(stringArray({"c"}), [&](Array&) -> Array { throw std::runtime_error("boom"); }); }},
         {"dictionary inSyn", [&] { dict->inSyn([&](pf::Dictionary&) { boom(); }); }},
         {"ordered dictionary inSyn", [&] { ordered->inSyn([&](QXSafeOrderedDictionary&) { boom(); }); }},
         {"queue locker", [&] { locker.lock(boom); }},
@@ -284,24 +284,24 @@ TEST(SYNMutableArray, ThrowingBlockInAContainerCallReachesTheCaller) {
 }
 
 TEST(SYNMutableArray, LoadingAnArchiveReplacesTheListInOnePass) {
-    auto source = SYNMutableArray::initWithArray(strings({"x", "y", "x2"}));
+    auto source = SYNMutableArray::initWithArray(stringArray({"x", "y", "x2"}));
     pf::Data archive = source->keyedArchiverData();
-    auto target = SYNMutableArray::initWithArray(strings({"old1", "old2"}));
+    auto target = SYNMutableArray::initWithArray(stringArray({"old1", "old2"}));
     // Readers racing the load see the old list or the new one, never a mix or an empty one.
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
     std::thread reader([&] {
         while (!stop.load()) {
             Array now = target->list();
-            if (now != strings({"old1", "old2"}) && now != strings({"x", "y", "x2"})) ++bad;
+            if (now != stringArray({"old1", "old2"}) && now != stringArray({"x", "y", "x2"})) ++bad;
         }
     });
     for (int i = 0; i < 200; ++i) {
-        target->setArray(strings({"old1", "old2"}));
+        target->setArray(stringArray({"old1", "old2"}));
         target->loadKeyedArchiverData(archive);
     }
     stop = true;
     reader.join();
     EXPECT_EQ(bad.load(), 0);
-    EXPECT_EQ(target->list(), strings({"x", "y", "x2"}));
+    EXPECT_EQ(target->list(), stringArray({"x", "y", "x2"}));
 }

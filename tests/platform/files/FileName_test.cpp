@@ -60,7 +60,7 @@ TEST(SafeFileNameTable, HostileNamesBecomeSafeDistinctNames) {
     std::set<std::string> seen;
     for (const auto& in : hostile) {
         std::string out = pf::safeFileName(in);
-        SCOPED_TRACE(testing::PrintToString(in) + " -> " + out);
+        SCOPED_TRACE(::testing::PrintToString(in) + " -> " + out);
         EXPECT_FALSE(out.empty());
         EXPECT_NE(out, ".");
         EXPECT_NE(out, "..");

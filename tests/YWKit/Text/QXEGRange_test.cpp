@@ -1,5 +1,5 @@
 // ctest-labels: unit asan
-#include "YWKit/QXUtils/QXEGRange.h"
+#include "YWKit/Text/QXEGRange.h"
 
 #include <gtest/gtest.h>
 

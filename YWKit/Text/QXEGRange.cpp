@@ -1,4 +1,4 @@
-#include "YWKit/QXUtils/QXEGRange.h"
+#include "YWKit/Text/QXEGRange.h"
 
 #include <algorithm>
 #include <cstdio>
