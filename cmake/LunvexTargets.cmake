@@ -150,6 +150,11 @@ function(lunvex_add_tests folder)
     endif()
     set_tests_properties(${area}.${suite} PROPERTIES LABELS "${labels_${suite}}" TIMEOUT 300
         ENVIRONMENT "${environment}")
+    if("gui" IN_LIST labels_${suite})
+      # gui suites share the run's one X display and send real key and
+      # pointer events, so they take turns.
+      set_tests_properties(${area}.${suite} PROPERTIES RESOURCE_LOCK x_display)
+    endif()
     list(APPEND all_labels ${labels_${suite}})
   endforeach()
   list(REMOVE_DUPLICATES all_labels)
