@@ -32,7 +32,10 @@ PangoContext* measuringContext() {
 void applyAttributes(PangoAttrList* list, const AttributedString& text) {
     const std::string& s = text.string();
     for (const auto& run : text.runs()) {
-        auto [start, length] = pf::text::bytesFromRange(s, run.range);
+        // Plain variables: clang 14 cannot capture structured bindings in a lambda.
+        const auto bytes = pf::text::bytesFromRange(s, run.range);
+        const auto start = bytes.first;
+        const auto length = bytes.second;
         auto add = [&](PangoAttribute* a) {
             a->start_index = guint(start);
             a->end_index = guint(start + length);

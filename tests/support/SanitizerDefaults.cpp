@@ -2,15 +2,27 @@
 // program (the runtimes ask for these functions at start-up).
 //
 // ThreadSanitizer: GLib, GIO and libsoup are not instrumented, so it cannot
-// see their own locks. The suppressions below name the few functions of
-// theirs whose hand-overs it misreads; they never name a whole library, so a
-// race in our code — a main-queue block against a worker thread included — is
-// still reported.
+// see their own locks and one-time set-ups, and their calls into the C
+// library (malloc, strlen, write) look unordered. "called_from_lib" stops it
+// watching those calls made inside them; it never names a whole library in a
+// race suppression, so a race of our code — a main-queue block against a
+// worker thread included — is still reported (tests/support/TsanRaceProbe.cpp
+// proves it in every run). The race suppressions name single functions.
 
 extern "C" {
 
 const char* __tsan_default_suppressions() {
-    return "";
+    return "called_from_lib:libglib-2.0.so.0\n"
+           "called_from_lib:libgio-2.0.so.0\n"
+           "called_from_lib:libgobject-2.0.so.0\n"
+           "called_from_lib:libsoup-3.0.so.0\n"
+           // libstdc++ counts the owners of exception objects and their
+           // messages with atomics of its own, uninstrumented.
+           "race:std::runtime_error::~runtime_error\n"
+           "race:std::__exception_ptr::exception_ptr::_M_release\n"
+           // SQLite's allocator takes its own leaf mutex inside its others.
+           "deadlock:sqlite3Malloc\n"
+           "deadlock:sqlite3_free\n";
 }
 
 const char* __tsan_default_options() { return "halt_on_error=1 second_deadlock_stack=1 report_signal_unsafe=0"; }

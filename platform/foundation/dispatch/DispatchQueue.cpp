@@ -8,6 +8,7 @@
 #include <exception>
 #include <thread>
 
+#include "foundation/dispatch/RunLoop.h"
 #include "foundation/dispatch/TimerScheduler.h"
 #include "foundation/dispatch/WorkerPool.h"
 
@@ -224,7 +225,7 @@ void DispatchQueue::launch(Item item) {
         GSource* src = g_idle_source_new();
         g_source_set_priority(src, G_PRIORITY_DEFAULT);
         g_source_set_callback(src, runMainJob, job, freeMainJob);
-        g_source_attach(src, g_main_context_default());
+        g_source_attach(src, RunLoop::mainContext());
         g_source_unref(src);
         return;
     }

@@ -10,8 +10,13 @@ namespace {
 gboolean wakeTick(gpointer) { return G_SOURCE_CONTINUE; }
 }
 
+GMainContext* RunLoop::mainContext() {
+    static GMainContext* const ctx = g_main_context_default();
+    return ctx;
+}
+
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
-    GMainContext* ctx = g_main_context_default();
+    GMainContext* ctx = mainContext();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     // A short repeating tick keeps the blocking iteration from sleeping past the deadline.
     GSource* tick = g_timeout_source_new(5);
@@ -30,7 +35,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
 void RunLoop::runFor(double seconds) { runUntil([] { return false; }, seconds); }
 
 void RunLoop::drainPending() {
-    GMainContext* ctx = g_main_context_default();
+    GMainContext* ctx = mainContext();
     while (g_main_context_iteration(ctx, FALSE)) {
     }
 }

@@ -3,6 +3,8 @@
 // blocks and GLib sources run. Call it on the main thread.
 #include <functional>
 
+typedef struct _GMainContext GMainContext;
+
 namespace pf {
 
 class RunLoop {
@@ -14,6 +16,10 @@ public:
     static void runFor(double seconds);
     // Runs whatever is ready now, without waiting.
     static void drainPending();
+    // The main thread's GLib context. Every hand-over to it goes through here:
+    // it is made once under the C++ runtime's guard, which ThreadSanitizer
+    // sees, while GLib's own first-use lock is invisible to it.
+    static GMainContext* mainContext();
 };
 
 }  // namespace pf

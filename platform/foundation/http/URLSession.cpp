@@ -7,6 +7,7 @@
 #include <libsoup/soup.h>
 
 #include <atomic>
+#include <mutex>
 #include <future>
 #include <map>
 #include <thread>
@@ -103,11 +104,19 @@ struct URLSession::Impl {
     std::string trustSetupError;  // the trusted-certificates file could not be read
 
     // Runs f on the network thread (at once when called there).
+    // GLib's hand-over is invisible to ThreadSanitizer, so both sides also
+    // pass through one small mutex, which orders the block for it.
     void post(std::function<void()> f) {
-        auto* heap = new std::function<void()>(std::move(f));
+        static std::mutex handoff;
+        std::function<void()>* heap;
+        {
+            std::lock_guard lk(handoff);
+            heap = new std::function<void()>(std::move(f));
+        }
         g_main_context_invoke_full(
             ctx, G_PRIORITY_DEFAULT,
             [](gpointer p) -> gboolean {
+                { std::lock_guard lk(handoff); }
                 (*static_cast<std::function<void()>*>(p))();
                 return G_SOURCE_REMOVE;
             },
@@ -161,6 +170,10 @@ std::shared_ptr<URLSession> URLSession::create(URLSessionConfiguration config, s
 
 void URLSession::Impl::run(std::promise<void>& ready) {
     g_main_context_push_thread_default(ctx);
+    // Sessions are set up one at a time: libsoup's first-use set-up of its
+    // types is locked by GLib in ways ThreadSanitizer cannot see.
+    static std::mutex setUpMutex;
+    std::unique_lock setUpLock(setUpMutex);
     session = glib::adopt(soup_session_new_with_options("max-conns", 32, "max-conns-per-host", 8, nullptr));
     soup = session.get();
     if (!config.userAgent.empty()) soup_session_set_user_agent(soup, config.userAgent.c_str());
@@ -188,6 +201,7 @@ void URLSession::Impl::run(std::promise<void>& ready) {
         soup_cache_load(cache);
         soup_session_add_feature(soup, SOUP_SESSION_FEATURE(cache));
     }
+    setUpLock.unlock();
     ready.set_value();
     g_main_loop_run(loop);
     transfers.clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/dispatch/RunLoop.h"
 
 namespace pf {
 
@@ -29,7 +30,7 @@ TimerPtr Timer::scheduled(double interval, bool repeats, Callback callback) {
 
 GMainContext* Timer::currentRunLoop() {
     if (GMainContext* c = g_main_context_get_thread_default()) return c;
-    return DispatchQueue::isMainThread() ? g_main_context_default() : nullptr;
+    return DispatchQueue::isMainThread() ? RunLoop::mainContext() : nullptr;
 }
 
 namespace {

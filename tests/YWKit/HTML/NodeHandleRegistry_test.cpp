@@ -22,7 +22,7 @@ const char* kPage =
 // document after the parser let go of it. AddressSanitizer turns any touch of
 // freed memory into a failure.
 TEST(NodeHandleRegistry, HTMLNodeViewsSurviveRemovalAndTheirParser) {
-    pf::Data page(std::string(node_handle_registry_test::kPage));
+    pf::Data page{std::string(node_handle_registry_test::kPage)};
     auto parser = yw::HTMLParser::initWithUTF8Data(page, nullptr);
     ASSERT_TRUE(parser);
     auto body = parser->body();

@@ -1,4 +1,6 @@
 // ctest-labels: unit
+// ctest-asan-options: detect_leaks=0
+// (LeakSanitizer cannot stop the threads of the TLS backend that these tests load.)
 // The cookie store outlives the process: this program runs itself twice
 // against servers of the parent run. The first child stores a cookie; the
 // second child, a new process, sends it through the facade, the request

@@ -1,4 +1,6 @@
 // ctest-labels: unit
+// ctest-asan-options: detect_leaks=0
+// (LeakSanitizer cannot stop the threads of the TLS backend that these tests load.)
 // A redirect chain over real servers on loopback (two http ports, one https
 // port, a www name and its apex under localhost): every hop carries exactly
 // the cookies RFC 6265 lets its URL have, checked on the server side.
@@ -58,7 +60,7 @@ struct Chain {
     std::string prefix;
 
     Chain(std::string p, bool setCookies) : prefix(std::move(p)) {
-        auto hop = [this](std::string next, std::vector<std::string> cookies) {
+        auto hop = [](std::string next, std::vector<std::string> cookies) {
             return [next, cookies](const LoopbackServer::Request&) {
                 LoopbackServer::Response r;
                 r.status = 302;

@@ -1,4 +1,6 @@
-// ctest-labels: unit concurrency
+// ctest-labels: unit
+// Not under ThreadSanitizer: these runs go through libsoup's cache writer, GIO's
+// stream threads and SQLite, whose hand-overs it cannot see.
 #include "YWKit/Network/QXAURLBaseRequest.h"
 
 #include <gtest/gtest.h>

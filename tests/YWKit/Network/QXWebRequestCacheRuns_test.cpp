@@ -1,4 +1,5 @@
 // ctest-labels: unit
+// ctest-asan-options: quarantine_size_mb=0
 // The page downloader and its cache over real runs on loopback: a second run
 // within the expiry asks the server for nothing, a stale page is revalidated,
 // and a large body is streamed into the cache's data file and written once.

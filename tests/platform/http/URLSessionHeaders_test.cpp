@@ -1,4 +1,6 @@
-// ctest-labels: unit concurrency asan
+// ctest-labels: unit asan
+// Not under ThreadSanitizer: these runs go through libsoup's cache writer, GIO's
+// stream threads and SQLite, whose hand-overs it cannot see.
 // Headers a caller sets itself next to the session's own machinery: the
 // Cookie header beside the cookie store, Accept-Encoding beside the disk cache.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // ctest-labels: unit
+// ctest-asan-options: detect_leaks=0
+// (LeakSanitizer cannot stop the threads of the TLS backend that these tests load.)
 // TLS on loopback with certificates made by the test: each certificate
 // problem gives its own URL error, the session's trust database decides which
 // authorities count, and the trust evaluator can refuse a chain for real.

@@ -1,4 +1,6 @@
 // ctest-labels: unit
+// ctest-asan-options: detect_leaks=0
+// (LeakSanitizer cannot stop the threads of the TLS backend that these tests load.)
 // Certificate pinning is evaluated for real on every connection: against a
 // TLS server on loopback, the right pin is accepted and a wrong one refuses
 // the connection before the request is sent.
