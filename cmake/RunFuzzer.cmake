@@ -13,15 +13,18 @@ execute_process(
   COMMAND ${PROGRAM} -max_total_time=${seconds} -timeout=25 -rss_limit_mb=2048 -max_len=65536
           -print_final_stats=1 -artifact_prefix=${WORK}/ ${WORK}/corpus ${CORPUS}
   RESULT_VARIABLE rc ERROR_VARIABLE log OUTPUT_VARIABLE out)
-# The last status line carries the coverage ("cov:") and feature counts.
-string(REGEX MATCHALL "#[0-9]+[^\n]*cov: [^\n]*" status "${log}")
-list(LENGTH status n)
-if(n GREATER 0)
-  math(EXPR last "${n} - 1")
-  list(GET status ${last} line)
-  get_filename_component(name ${PROGRAM} NAME)
-  message(STATUS "${name}: ${line}")
+# The final status line carries the coverage ("cov:") and feature counts.
+string(REGEX MATCH "#[0-9]+[ \t]+DONE[ \t]+cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9A-Za-z]+" line "${log}")
+if(NOT line)
+  string(REGEX MATCHALL "cov: [0-9]+ ft: [0-9]+" counts "${log}")
+  list(LENGTH counts n)
+  if(n GREATER 0)
+    math(EXPR last "${n} - 1")
+    list(GET counts ${last} line)
+  endif()
 endif()
+get_filename_component(name ${PROGRAM} NAME)
+message(STATUS "${name}: ${line}")
 if(NOT rc EQUAL 0)
   message("${log}")
   message(FATAL_ERROR "fuzzer failed (${rc}); inputs in ${WORK}")
