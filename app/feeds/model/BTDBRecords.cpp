@@ -721,53 +721,17 @@ bool BTDBItem::hasStyles() const {
 }
 
 QXEItStylesPtr BTDBItem::styles() {
-    std::lock_guard lk(monitor_);
-    if (stylesCache_ || !hasStyles()) return stylesCache_;
-    auto store = newsRecordStore();
-    if (store) stylesCache_ = store->getStylesForKey(*sourceIdString());
-    if (!stylesCache_) {
-        auto s = QXEItStyles::make();
-        s->sid = sourceIdString();
-        s->setOfflineStyleDictionary(pf::Dictionary{{"baca", pf::Value(allowsCellularAccess())}});
-        s->saveToDB();
-        stylesCache_ = s;
-    }
-    return stylesCache_;
+    bool has = hasStyles();
+    return styleCache_.styles(has, has ? *sourceIdString() : std::string(), allowsCellularAccess());
 }
 
 QXEItConfigStylesPtr BTDBItem::configStyles() {
-    if (!hasStyles()) return nullptr;
-    auto s = styles();
-    std::lock_guard lk(monitor_);
-    if (configStylesCache_) return configStylesCache_;
-    if (s) configStylesCache_ = s->configStyle();
-    if (!configStylesCache_) {
-        configStylesCache_ = std::make_shared<QXEItConfigStyles>();
-        if (s) {
-            s->setConfigStyle(*configStylesCache_);
-            s->saveToDB();
-        }
-    }
-    return configStylesCache_;
+    bool has = hasStyles();
+    return styleCache_.configStyles(has, has ? *sourceIdString() : std::string(), allowsCellularAccess());
 }
 
-void BTDBItem::saveConfigStyles() {
-    QXEItStylesPtr s;
-    QXEItConfigStylesPtr c;
-    {
-        std::lock_guard lk(monitor_);
-        s = stylesCache_;
-        c = configStylesCache_;
-    }
-    if (!s || !c) return;
-    s->setConfigStyle(*c);
-    s->saveToDB();
-}
+void BTDBItem::saveConfigStyles() { styleCache_.saveConfigStyles(); }
 
-void BTDBItem::cleanStyles() {
-    std::lock_guard lk(monitor_);
-    stylesCache_.reset();
-    configStylesCache_.reset();
-}
+void BTDBItem::cleanStyles() { styleCache_.clean(); }
 
 }  // namespace lunvex

@@ -11,6 +11,7 @@
 #include "app/feeds/model/QXEAutoDBProtocol.h"
 #include "app/feeds/model/QXEItemSetProtocol.h"
 #include "app/feeds/model/QXEValueUpdate.h"
+#include "app/feeds/model/SourceStyleCache.h"
 #include "foundation/archive/Coder.h"
 #include "foundation/object/Object.h"
 
@@ -259,9 +260,7 @@ private:
 
     mutable std::recursive_mutex locker_;
     OptText changedSelectorStr_;
-    std::mutex monitor_;
-    QXEItStylesPtr stylesCache_;
-    QXEItConfigStylesPtr configStylesCache_;
+    SourceStyleCache styleCache_;
 };
 
 }  // namespace lunvex

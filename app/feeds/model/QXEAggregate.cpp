@@ -314,48 +314,20 @@ bool QXEAggregate::hasStyles() const {
     return s && s->size() > 4;
 }
 
+// An aggregate's new style row allows cellular downloads.
 QXEItStylesPtr QXEAggregate::styles() {
-    std::lock_guard lk(monitor_);
-    if (stylesCache_ || !hasStyles()) return stylesCache_;
-    if (auto store = newsRecordStore()) stylesCache_ = store->getStylesForKey(*sourceIdString());
-    if (!stylesCache_) {
-        auto s = QXEItStyles::make();
-        s->sid = sourceIdString();
-        s->setOfflineStyleDictionary(pf::Dictionary{{"baca", pf::Value(true)}});
-        s->saveToDB();
-        stylesCache_ = s;
-    }
-    return stylesCache_;
+    bool has = hasStyles();
+    return styleCache_.styles(has, has ? *sourceIdString() : std::string(), true);
 }
 
 QXEItConfigStylesPtr QXEAggregate::configStyles() {
-    if (!hasStyles()) return nullptr;
-    auto s = styles();
-    std::lock_guard lk(monitor_);
-    if (configStylesCache_) return configStylesCache_;
-    if (s) configStylesCache_ = s->configStyle();
-    if (!configStylesCache_) {
-        configStylesCache_ = std::make_shared<QXEItConfigStyles>();
-        if (s) {
-            s->setConfigStyle(*configStylesCache_);
-            s->saveToDB();
-        }
-    }
-    return configStylesCache_;
+    bool has = hasStyles();
+    return styleCache_.configStyles(has, has ? *sourceIdString() : std::string(), true);
 }
 
-void QXEAggregate::saveConfigStyles() {
-    std::lock_guard lk(monitor_);
-    if (!stylesCache_ || !configStylesCache_) return;
-    stylesCache_->setConfigStyle(*configStylesCache_);
-    stylesCache_->saveToDB();
-}
+void QXEAggregate::saveConfigStyles() { styleCache_.saveConfigStyles(); }
 
-void QXEAggregate::cleanStyles() {
-    std::lock_guard lk(monitor_);
-    stylesCache_.reset();
-    configStylesCache_.reset();
-}
+void QXEAggregate::cleanStyles() { styleCache_.clean(); }
 
 bool QXEAggregate::saveToDb() {
     auto store = newsRecordStore();

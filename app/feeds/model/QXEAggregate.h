@@ -8,6 +8,7 @@
 
 #include "app/feeds/model/QXEAutoDBProtocol.h"
 #include "app/feeds/model/QXEItemSetProtocol.h"
+#include "app/feeds/model/SourceStyleCache.h"
 #include "foundation/archive/Coder.h"
 #include "foundation/object/Object.h"
 
@@ -127,10 +128,8 @@ public:
 
 private:
     mutable std::recursive_mutex locker_;
-    std::mutex monitor_;
     OptText changedSelectorStr_;
-    QXEItStylesPtr stylesCache_;
-    QXEItConfigStylesPtr configStylesCache_;
+    SourceStyleCache styleCache_;
 };
 
 // The in-app news aggregate.
