@@ -8,8 +8,6 @@
 // marks it through libxml2's private field; while marked, removing the node
 // from a tree detaches it instead of freeing it, and the owner frees it when
 // it goes away without the node having found a parent.
-#include <libxml/tree.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "YWKit/HTML/LibxmlForward.h"
 #include "foundation/value/Value.h"
 
 namespace yw {

@@ -1,5 +1,7 @@
 #include "YWKit/HTML/NodeHandleRegistry.h"
 
+#include <libxml/tree.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>

@@ -9,7 +9,7 @@
 //
 // A handle may also hold a document: releaseDocument() frees it at once when
 // no such handle is left, otherwise when the last one goes.
-#include <libxml/tree.h>
+#include "YWKit/HTML/LibxmlForward.h"
 
 namespace yw::node_handles {
 

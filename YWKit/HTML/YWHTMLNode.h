@@ -7,8 +7,6 @@
 // fresh handle on every call, owned by the handle that was asked. A handle
 // whose primitive is freed by a removal answers as empty afterwards. One
 // thread at a time per tree.
-#include <libxml/tree.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "YWKit/HTML/LibxmlForward.h"
 #include "YWKit/HTML/NodeHandleRegistry.h"
 #include "foundation/error/Error.h"
 #include "foundation/value/Data.h"

@@ -1,5 +1,7 @@
 #include "foundation/http/CookieStore.h"
 
+#include <libsoup/soup.h>
+
 #include <fcntl.h>
 #include <glib/gstdio.h>
 #include <sqlite3.h>

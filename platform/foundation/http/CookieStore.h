@@ -3,9 +3,9 @@
 // cookies here, and it lives on across restarts in one SQLite file in the
 // Library folder (mode 0600). Callers outside the HTTP layer use the cookie
 // calls of pf::URLSession.
-#include <libsoup/soup.h>
-
 #include <string>
+
+typedef struct _SoupCookieJar SoupCookieJar;
 
 namespace pf::http {
 

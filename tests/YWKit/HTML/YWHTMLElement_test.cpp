@@ -1,5 +1,6 @@
 // ctest-labels: unit asan
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include "YWKit/HTML/YWHTMLAttributeNode.h"
 #include "YWKit/HTML/YWHTMLDocument.h"
