@@ -133,10 +133,9 @@ function(lunvex_add_tests folder)
     return()
   endif()
   add_executable(${program} ${sources} $<TARGET_OBJECTS:lunvex_sanitizer_defaults>)
-  if(LUNVEX_SANITIZE STREQUAL "")
-    # Test programs themselves need no optimiser: it halves their build time.
-    target_compile_options(${program} PRIVATE -O0 -g1)
-  endif()
+  # Test programs themselves need no optimiser: it halves their build time,
+  # and the code they exercise is optimised in its own library.
+  target_compile_options(${program} PRIVATE -O0 -g1)
   target_link_libraries(${program} PRIVATE ${T_LIBS} lunvex_testsupport GTest::gtest)
   set_property(GLOBAL APPEND PROPERTY LUNVEX_TEST_PROGRAMS ${program})
   lunvex_pch(${program} <gtest/gtest.h>)
