@@ -261,6 +261,15 @@ private:
     mutable std::recursive_mutex locker_;
     OptText changedSelectorStr_;
     SourceStyleCache styleCache_;
+
+    // ==== the offline style and the filter set ====
+public:
+    // A new offline style copies the source's cellular permission.
+    QXEItOfflineStylePtr olStyles() override;
+    void saveOlStyles() override;
+    QXEFilterStylePtr filterStyles() override;
+    void saveFilterStyles() override;
+    void cleanCacheFilterStyles() override;
 };
 
 }  // namespace lunvex
