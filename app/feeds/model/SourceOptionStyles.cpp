@@ -21,6 +21,21 @@ void BTDBItem::saveFilterStyles() { styleCache_.saveFilterStyles(); }
 
 void BTDBItem::cleanCacheFilterStyles() { styleCache_.cleanCacheFilterStyles(); }
 
+OptText BTDBItem::dbLoadFilterConsider() { return dbLoadFilterConsider(isSubscribed() ? 1 : 2); }
+
+OptText BTDBItem::dbLoadFilterConsider(std::int64_t kind) {
+    auto set = filterStyles();
+    if (!set) return std::nullopt;
+    return set->dbLoadFilterConsider(kind);
+}
+
+bool BTDBItem::dbLoadFilterEvent(std::int64_t code) { return dbLoadFilterEventList({code}); }
+
+bool BTDBItem::dbLoadFilterEventList(const std::vector<std::int64_t>& codes) {
+    auto set = filterStyles();
+    return set && set->dbLoadFilterEventList(codes);
+}
+
 QXEItOfflineStylePtr QXEAggregate::olStyles() {
     bool has = hasStyles();
     return styleCache_.olStyles(has, has ? *sourceIdString() : std::string(), true);

@@ -91,7 +91,9 @@ TEST(SourceOptionStyles, RowsStoredEarlierReadUnchangedAndTheFilterSetIsMadeOnce
         << "the other parts are carried through untouched";
 
     filter->enable = true;
-    filter->dbLoadMFilterWrap.push_back(pf::Dictionary{{"nm", "g"}, {"e", true}});
+    auto wrap = RBFilterWrap::make();
+    wrap->name = "g";
+    filter->dbLoadMFilterWrap.push_back(wrap);
     item->saveFilterStyles();
     item->cleanCacheFilterStyles();
     auto again = item->filterStyles();
@@ -99,8 +101,53 @@ TEST(SourceOptionStyles, RowsStoredEarlierReadUnchangedAndTheFilterSetIsMadeOnce
     EXPECT_NE(again, filter) << "read again after the cache was dropped";
     EXPECT_TRUE(again->enable);
     ASSERT_EQ(again->dbLoadMFilterWrap.size(), 1u);
-    EXPECT_EQ(again->dbLoadMFilterWrap[0].get("nm").asString(), "g");
+    EXPECT_EQ(again->dbLoadMFilterWrap[0]->name, std::optional<std::string>("g"));
     EXPECT_EQ(styleRows(mg), 1);
+}
+
+TEST(SourceOptionStyles, ASourcesFilterSetNarrowsItsArticleQueries) {
+    using namespace source_option_styles_test_detail;
+    auto home = newsdb_test::freshHome("flquery");
+    auto mg = newsdb_test::open(home);
+    auto item = source(5006, true);
+    item->bSubscribe = 1;
+    auto set = item->filterStyles();
+    ASSERT_TRUE(set);
+    EXPECT_EQ(item->dbLoadFilterConsider(), std::optional<std::string>("")) << "an empty set filters nothing";
+    EXPECT_FALSE(item->dbLoadFilterEvent(7));
+    set->updateDictionary(QXEFilterStyle::FilterStylesMarkReaded()->dict());
+    item->saveFilterStyles();
+    item->cleanStyles();
+    auto fragment = item->dbLoadFilterConsider();
+    ASSERT_TRUE(fragment);
+    EXPECT_EQ(*fragment, " and ((readed = 1)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ");
+    EXPECT_TRUE(item->dbLoadFilterEvent(7));
+    EXPECT_FALSE(item->dbLoadFilterEventList({1, 5}));
+
+    // The fragment runs as it is against stored articles.
+    mg->dataDB()->inTransaction([](pf::sql::Database& db) {
+        const char* rows[] = {"(1,0,0,1)", "(1,0,2,1)", "(0,0,0,1)", "(1,1,0,1)", "(1,0,0,0)"};
+        for (const char* r : rows)
+            db.execute(std::string("INSERT INTO manews (url,ifid,readed,del,access,subscribe) VALUES ('u',5006,") +
+                       (r + 1));
+        return true;
+    });
+    std::int64_t selected = -1;
+    mg->dataDB()->inDatabase([&](pf::sql::Database& db) {
+        selected = db.longForQuery("select count(*) from manews where ifid=5006" + *fragment).value_or(-1);
+    });
+    EXPECT_EQ(selected, 1);
+    // A today set with a now-date condition runs too.
+    set = item->filterStyles();
+    set->updateDictionary(QXEFilterStyle::FilterStylesToday()->dict());
+    std::optional<std::int64_t> today;
+    auto todayFragment = *item->dbLoadFilterConsider(2);
+    mg->dataDB()->inDatabase([&](pf::sql::Database& db) {
+        today = db.longForQuery("select count(*) from manews where ifid=5006" + todayFragment);
+    });
+    EXPECT_EQ(today, 0) << todayFragment;
+
+    EXPECT_FALSE(source(100, true)->dbLoadFilterConsider()) << "an in-app news source has no filter set";
 }
 
 TEST(SourceOptionStyles, AnAggregateKeepsItsOwnOfflineStyleAndFilterSet) {
