@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit asan
 #include <gtest/gtest.h>
 
 #include <charconv>
