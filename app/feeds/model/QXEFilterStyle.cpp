@@ -101,10 +101,51 @@ bool QXEFilterStyle::endHashChanged() {
         std::lock_guard lk(cacheLock_);
         cacheDbLoadFilterConsider_.reset();
     }
+    currentEditFilterWrap.reset();
     std::string now = hashString();
     if (cacheHash_ && *cacheHash_ == now) return false;
     cacheHash_ = now;
     return true;
+}
+
+namespace qxe_filter_style_detail {
+bool sameWrap(const RBFilterWrapPtr& a, const RBFilterWrapPtr& b) {
+    if (!a || !b) return false;
+    return a == b || a->cacheJSON() == b->cacheJSON();
+}
+}  // namespace qxe_filter_style_detail
+
+bool QXEFilterStyle::addFilterWrap(const RBFilterWrapPtr& wrap) {
+    if (!wrap || !wrap->cacheDictionary()) return false;
+    if (!containsFilterWrap(wrap)) dbLoadMFilterWrap.push_back(wrap);
+    return true;
+}
+
+bool QXEFilterStyle::containsFilterWrap(const RBFilterWrapPtr& wrap) const {
+    return std::any_of(dbLoadMFilterWrap.begin(), dbLoadMFilterWrap.end(),
+                       [&](const RBFilterWrapPtr& w) { return qxe_filter_style_detail::sameWrap(w, wrap); });
+}
+
+bool QXEFilterStyle::removeFilterWrap(const RBFilterWrapPtr& wrap) {
+    if (!wrap || !wrap->cacheDictionary()) return false;
+    dbLoadMFilterWrap.erase(std::remove_if(dbLoadMFilterWrap.begin(), dbLoadMFilterWrap.end(),
+                                           [&](const RBFilterWrapPtr& w) {
+                                               return qxe_filter_style_detail::sameWrap(w, wrap);
+                                           }),
+                            dbLoadMFilterWrap.end());
+    return true;
+}
+
+bool QXEFilterStyle::addFilter(const RBBaseFilterPtr& filter) {
+    return currentEditFilterWrap && currentEditFilterWrap->addFilter(filter);
+}
+
+bool QXEFilterStyle::containsFilter(const RBBaseFilterPtr& filter) const {
+    return currentEditFilterWrap && currentEditFilterWrap->containsFilter(filter);
+}
+
+bool QXEFilterStyle::removeFilter(const RBBaseFilterPtr& filter) {
+    return currentEditFilterWrap && currentEditFilterWrap->removeFilter(filter);
 }
 
 std::optional<std::vector<QXFConditionEntry>> QXEFilterStyle::dbLoadMFilterConditionList() {

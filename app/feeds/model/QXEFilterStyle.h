@@ -56,6 +56,18 @@ public:
     bool dbLoadFilterEvent(std::int64_t code);
     bool dbLoadFilterEventList(const std::vector<std::int64_t>& codes);
 
+    // --- editing (the editor works on a copy) ---
+    // Groups and conditions compare by their stored form.
+    bool addFilterWrap(const RBFilterWrapPtr& wrap);
+    bool containsFilterWrap(const RBFilterWrapPtr& wrap) const;
+    bool removeFilterWrap(const RBFilterWrapPtr& wrap);
+    void editFilterWrap(const RBFilterWrapPtr& wrap) { currentEditFilterWrap = wrap; }
+    // On the group being edited; false when none is.
+    bool addFilter(const RBBaseFilterPtr& filter);
+    bool containsFilter(const RBBaseFilterPtr& filter) const;
+    bool removeFilter(const RBBaseFilterPtr& filter);
+    RBFilterWrapPtr currentEditFilterWrap;
+
     bool enable = false;               // "e"
     bool autoReset = true;             // "ar"
     bool dbLoadMFilterEnable = false;  // "de"

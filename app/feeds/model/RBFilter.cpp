@@ -172,6 +172,30 @@ RBBaseFilterPtr RBBaseFilter::copy() const {
     return c;
 }
 
+bool RBBaseFilter::updateFromObject(const RBBaseFilter& other) {
+    if (other.FilterClass() != FilterClass()) return false;
+    bool changed = false;
+    auto take = [&](auto& field, const auto& value) {
+        if (field == value) return;
+        field = value;
+        changed = true;
+    };
+    auto sortedKeys = [](std::vector<std::int64_t> k) {
+        std::sort(k.begin(), k.end());
+        return k;
+    };
+    if (sortedKeys(leftSets) != sortedKeys(other.leftSets)) {
+        leftSets = other.leftSets;
+        changed = true;
+    }
+    take(foperator, other.foperator);
+    take(enable, other.enable);
+    take(infjo.index, other.infjo.index);
+    take(fjo.index, other.fjo.index);
+    take(value, other.value);
+    return changed;
+}
+
 // ---- keyword -------------------------------------------------------------------
 
 const std::vector<std::string>& RBKeywordFilter::LeftKeysList() const {

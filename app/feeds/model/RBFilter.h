@@ -73,6 +73,10 @@ public:
     // The clauses of all left keys, joined by the inner join; none without any.
     OptText consider();
     virtual RBBaseFilterPtr copy() const;
+    // Takes the other condition's left keys, operator, switch, joins and
+    // value where they differ; true when anything changed (false for a
+    // condition of another class).
+    bool updateFromObject(const RBBaseFilter& other);
 
 protected:
     bool baseValid() const;

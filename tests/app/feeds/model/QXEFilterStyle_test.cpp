@@ -126,6 +126,30 @@ TEST(QXEFilterStyle, ConditionsGroupsAndSwitchesShapeTheFragment) {
     EXPECT_FALSE(off->dbLoadMFilterValid());
 }
 
+TEST(QXEFilterStyle, EditingGroupsAndConditions) {
+    QXEFilterStyle set;
+    auto cond = RBBaseFilter::makeForClass(4);
+    EXPECT_FALSE(set.addFilter(cond)) << "no group is being edited";
+    auto wrap = RBFilterWrap::make();
+    wrap->enable = true;
+    ASSERT_TRUE(set.addFilterWrap(wrap));
+    EXPECT_TRUE(set.addFilterWrap(wrap->copy()));
+    EXPECT_EQ(set.dbLoadMFilterWrap.size(), 1u) << "an equal group is kept once";
+    set.editFilterWrap(wrap);
+    ASSERT_TRUE(set.addFilter(cond));
+    EXPECT_TRUE(set.addFilter(cond->copy()));
+    EXPECT_EQ(wrap->dbLoadMFilters.size(), 1u) << "an equal condition is kept once";
+    EXPECT_TRUE(set.containsFilter(cond->copy()));
+    EXPECT_TRUE(wrap->valid());
+    set.beginCacheHash();
+    EXPECT_TRUE(set.removeFilter(cond));
+    EXPECT_TRUE(wrap->dbLoadMFilters.empty());
+    EXPECT_TRUE(set.endHashChanged());
+    EXPECT_FALSE(set.currentEditFilterWrap) << "the edit ends";
+    EXPECT_TRUE(set.removeFilterWrap(wrap));
+    EXPECT_TRUE(set.dbLoadMFilterWrap.empty());
+}
+
 TEST(QXEFilterStyle, FragmentHelpersAndTheEditHash) {
     EXPECT_EQ(MakeConsiderFromFilter({}), "");
     EXPECT_EQ(MakeConsiderFromFilter({{" but ", "(a = 1)"}, {" nay ", "(b = 1)"}}), "")

@@ -36,6 +36,23 @@ TEST(RBFilter, ReadingWritingAndDefaults) {
     EXPECT_EQ(copy->FilterClass(), 1);
 }
 
+TEST(RBFilter, UpdatingFromAnEditedCopy) {
+    RBKeywordFilter k;
+    k.setLeftSets({0, 1});
+    k.value = pf::Value("a");
+    auto edited = std::dynamic_pointer_cast<RBKeywordFilter>(k.copy());
+    ASSERT_TRUE(edited);
+    edited->setLeftSets({1, 0});
+    EXPECT_FALSE(k.updateFromObject(*edited)) << "the same keys in another order are no change";
+    edited->value = pf::Value("b");
+    edited->foperator = 3;
+    EXPECT_TRUE(k.updateFromObject(*edited));
+    EXPECT_EQ(k.value, pf::Value("b"));
+    EXPECT_EQ(k.foperator, 3);
+    RBFlagFilter other;
+    EXPECT_FALSE(k.updateFromObject(other)) << "another class";
+}
+
 TEST(RBFilter, ValidityClearsValuesOfTheWrongKind) {
     RBKeywordFilter blank;
     blank.value = pf::Value(" \t \n ");
