@@ -1,6 +1,7 @@
 #include "app/feeds/model/BTDBRecords.h"
 
 #include "app/feeds/model/QXERecordFields.h"
+#include "app/feeds/model/SourceIconAddress.h"
 #include "foundation/value/JSON.h"
 
 namespace lunvex {
@@ -375,7 +376,7 @@ void BTDBItem::_updateFromResultSet(const pf::sql::ResultSet& rs) {
             continue;
         }
         if (key == "icon") {
-            if (!rs.isNull("icon")) setIcon(rs.optionalString("icon"));
+            if (!rs.isNull("icon")) setIcon(sourceIconFromStoredAddress(rs.optionalString("icon")));
             continue;
         }
         if (key == "nextCount") {  // stored directly: reading a row raises no signal

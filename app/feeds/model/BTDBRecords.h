@@ -261,6 +261,23 @@ private:
     mutable std::recursive_mutex locker_;
     OptText changedSelectorStr_;
     SourceStyleCache styleCache_;
+
+    // ==== the offline style and the filter set ====
+public:
+    // A new offline style copies the source's cellular permission.
+    QXEItOfflineStylePtr olStyles() override;
+    void saveOlStyles() override;
+    QXEFilterStylePtr filterStyles() override;
+    void saveFilterStyles() override;
+    void cleanCacheFilterStyles() override;
+    // The article condition of the filter set: kind 1 when subscribed, else 2;
+    // none without a filter set.
+    OptText dbLoadFilterConsider();
+    OptText dbLoadFilterConsider(std::int64_t kind);
+    // Whether the filter set's condition depends on the article events; false
+    // without a filter set.
+    bool dbLoadFilterEvent(std::int64_t code);
+    bool dbLoadFilterEventList(const std::vector<std::int64_t>& codes);
 };
 
 }  // namespace lunvex

@@ -130,6 +130,15 @@ private:
     mutable std::recursive_mutex locker_;
     OptText changedSelectorStr_;
     SourceStyleCache styleCache_;
+
+    // ==== the offline style and the filter set ====
+public:
+    QXEItOfflineStylePtr olStyles() override;
+    void saveOlStyles() override;
+    QXEFilterStylePtr filterStyles() override;
+    // Without a cached filter set, saves the row when it still holds one.
+    void saveFilterStyles() override;
+    void cleanCacheFilterStyles() override;
 };
 
 // The in-app news aggregate.

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "app/feeds/model/QXEFilterStyle.h"
 #include "app/feeds/model/QXEItConfigStyles.h"
+#include "app/feeds/model/QXEItOfflineStyle.h"
 #include "app/feeds/model/QXEValueUpdate.h"
 #include "foundation/object/Object.h"
 
@@ -80,6 +82,15 @@ public:
 private:
     pf::Dictionary styles_;
     OptText storedStylesHash_;
+
+    // ==== the offline style and the filter set as their option objects ====
+public:
+    // Made from the dictionary under their key; none when it is absent or empty.
+    QXEItOfflineStylePtr offlineStyle() const;
+    QXEFilterStylePtr filterStyle() const;
+    // Store the object's dictionary under its key; true when it differed.
+    bool setOfflineStyle(const QXEItOfflineStyle& s) { return setDictionary(s.dict(), kStylesOfflineKey); }
+    bool setFilterStyle(const QXEFilterStyle& s) { return setDictionary(s.dict(), kStylesFilterKey); }
 };
 
 }  // namespace lunvex

@@ -60,6 +60,14 @@ public:
     // The change signal (value-changed interface).
     virtual OptText changedSelectorStr() const = 0;
     virtual void setChangedSelectorStr(OptText name) = 0;
+
+    // ==== the offline style and the filter set ====
+    // Loaded from the style row or made on first use; none without styles.
+    virtual QXEItOfflineStylePtr olStyles() = 0;
+    virtual void saveOlStyles() = 0;
+    virtual QXEFilterStylePtr filterStyles() = 0;
+    virtual void saveFilterStyles() = 0;
+    virtual void cleanCacheFilterStyles() = 0;
 };
 
 // The tag list operations both owners share.

@@ -11,7 +11,10 @@ QXEItStylesPtr SourceStyleCache::styles(bool hasStyles, const std::string& sourc
     if (!styles_) {
         auto row = QXEItStyles::make();
         row->sid = sourceId;
-        row->setOfflineStyleDictionary(pf::Dictionary{{"baca", pf::Value(allowsCellular)}});
+        auto offline = QXEItOfflineStyle::make();
+        offline->allowsCellularAccess = allowsCellular;
+        olStyles_ = offline;
+        row->setOfflineStyle(*offline);
         row->saveToDB();
         styles_ = row;
     }
@@ -51,6 +54,8 @@ void SourceStyleCache::clean() {
     std::lock_guard lk(mutex_);
     styles_.reset();
     configStyles_.reset();
+    olStyles_.reset();
+    filterStyles_.reset();
 }
 
 }  // namespace lunvex

@@ -21,6 +21,7 @@
 
 #include "app/feeds/model/BTDBRecords.h"
 #include "app/feeds/model/QXEAggregate.h"
+#include "app/feeds/model/QXECateListInfo.h"
 #include "app/feeds/model/QXECategory.h"
 #include "app/feeds/model/QXEItStyles.h"
 #include "app/feeds/model/QXEItemChannel.h"
@@ -366,6 +367,22 @@ private:
     std::shared_ptr<QXNewsSpotlight> spotlight_;
     std::map<std::string, std::vector<std::string>> columnCache_;
     std::mutex columnCacheMutex_;
+
+    // ==== update records, recommendation pick, search-index removal by key ====
+public:
+    // A row per category download and per source download; false without
+    // the record or its start or end date.
+    bool addCategoryLoadInfo(const QXECateInfoPtr& info);
+    bool addCategoryRequestLoadInfo(const QXEItemInfoPtr& info);
+    // A row per refresh run, and the newest one read back (nil when none).
+    bool upLatestUprecord(const QXECateListInfoPtr& info);
+    QXECateListInfoPtr getLatestUprecord();
+    // getDBRecommendModelsRandom on the default-priority global queue; the
+    // completion runs there with the count asked for and the articles.
+    void asynGetDBRecommendModelsRandom(std::int64_t count,
+                                        std::function<void(std::int64_t, std::vector<QXEModelPtr>)> completion);
+    // Removes the item of nid in the domain of a feed key the caller formed.
+    void _removeModelNidToSpotlight(const OptInt& nid, const OptText& feedKey);
 };
 
 }  // namespace lunvex

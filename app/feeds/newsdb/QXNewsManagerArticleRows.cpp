@@ -225,7 +225,9 @@ OptText versionOf(const pf::sql::DatabaseQueuePtr& q, const char* name) {
     return v;
 }
 
-bool writeVersion(const pf::sql::DatabaseQueuePtr& q, const char* name, const std::string& version, bool skipEqual) {
+// logName: the name the failure lines give (the recommended list's row logs as its table).
+bool writeVersion(const pf::sql::DatabaseQueuePtr& q, const char* name, const std::string& version, bool skipEqual,
+                  const char* logName) {
     if (!q) return false;
     bool ok = false;
     q->inDatabase([&](pf::sql::Database& db) {
@@ -237,7 +239,7 @@ bool writeVersion(const pf::sql::DatabaseQueuePtr& q, const char* name, const st
         if (!found) {
             ok = db.execute("INSERT INTO  recommend_version(table_name,version,udate)VALUES(?,?,?)", {name, version, now});
             if (!ok)
-                pf::log::write(std::string("insert ") + name + " ERROR: " + std::to_string(db.lastErrorCode()) + " - " +
+                pf::log::write(std::string("insert ") + logName + " ERROR: " + std::to_string(db.lastErrorCode()) + " - " +
                                db.lastErrorMessage());
         } else if (skipEqual && stored == version) {
             ok = true;
@@ -245,7 +247,7 @@ bool writeVersion(const pf::sql::DatabaseQueuePtr& q, const char* name, const st
             ok = db.executeNamed("UPDATE recommend_version SET version = :version, udate = :udate WHERE table_name = :name",
                                  pf::Dictionary{{"version", version}, {"udate", now}, {"name", name}});
             if (!ok)
-                pf::log::write(std::string("update ") + name + " version ERROR: " + std::to_string(db.lastErrorCode()) +
+                pf::log::write(std::string("update ") + logName + " version ERROR: " + std::to_string(db.lastErrorCode()) +
                                " - " + db.lastErrorMessage());
         }
     });
@@ -259,13 +261,13 @@ OptText QXNewsManager::load_recommend_version() {
     return news_article_rows_detail::versionOf(queueDB(), "news_recommend_category");
 }
 bool QXNewsManager::update_category_version(const std::string& v) {
-    return news_article_rows_detail::writeVersion(queueDB(), "news_category", v, true);
+    return news_article_rows_detail::writeVersion(queueDB(), "news_category", v, true, "news_category");
 }
 bool QXNewsManager::update_recommend_version(const std::string& v) {
-    return news_article_rows_detail::writeVersion(queueDB(), "news_recommend", v, false);
+    return news_article_rows_detail::writeVersion(queueDB(), "news_recommend", v, false, "recommend_version");
 }
 bool QXNewsManager::update_recommend_category_version(const std::string& v) {
-    return news_article_rows_detail::writeVersion(queueDB(), "news_recommend_category", v, true);
+    return news_article_rows_detail::writeVersion(queueDB(), "news_recommend_category", v, true, "news_recommend_category");
 }
 
 std::int64_t QXNewsManager::recommendCount() {

@@ -1,0 +1,25 @@
+// Reads arbitrary bytes as a stored filter set and builds its article
+// condition: no crash, and text values never leave their quoted literals.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/feeds/model/QXEFilterStyle.h"
+#include "foundation/value/JSON.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto parsed = pf::jsonParse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!parsed || !parsed->isDictionary()) return 0;
+    auto set = lunvex::QXEFilterStyle::initWithStyleDictionary(parsed->asDictionary());
+    for (std::int64_t kind : {0, 1, 2, 10, 20}) {
+        std::string fragment = set->dbLoadFilterConsider(kind);
+        if (std::count(fragment.begin(), fragment.end(), '\'') % 2 != 0) std::abort();
+    }
+    (void)set->dbLoadMFilterValid();
+    (void)set->dbLoadFilterEventList({0, 1, 3, 4, 5, 7, 11});
+    auto again = lunvex::QXEFilterStyle::initWithStyleDictionary(set->dict());
+    (void)again->hashString();
+    return 0;
+}

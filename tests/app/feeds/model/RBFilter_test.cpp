@@ -1,0 +1,116 @@
+// ctest-labels: unit asan
+#include <gtest/gtest.h>
+
+#include "app/feeds/model/RBFilter.h"
+
+namespace lunvex {
+
+TEST(RBFilter, ReadingWritingAndDefaults) {
+    RBFlagFilter fresh;
+    EXPECT_EQ(fresh.leftSets, std::vector<std::int64_t>{0});
+    EXPECT_TRUE(fresh.rBoolValue()) << "a flag condition is true by default";
+    EXPECT_TRUE(fresh.valid());
+
+    // "k": [] leaves no left key; without "v" the class default stays.
+    auto f = RBBaseFilter::initWithDictionary(pf::Dictionary{{"c", 4}, {"k", pf::Array{}}, {"v", ""}, {"jo", 1}});
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->leftSets.empty());
+    EXPECT_FALSE(f->valid());
+    EXPECT_FALSE(f->consider());
+    EXPECT_EQ(f->value, pf::Value(1));
+    EXPECT_EQ(f->infjo.index, 1) << "the older \"jo\" gives the inner join";
+    EXPECT_FALSE(RBBaseFilter::initWithDictionary(pf::Dictionary{{"c", 9}}));
+
+    // Repeated indexes collapse, in the order given; no value is written as "".
+    auto k = RBBaseFilter::initWithDictionary(pf::Dictionary{{"c", 1}, {"k", pf::Array{2, 0, 2}}});
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->leftSets, (std::vector<std::int64_t>{2, 0}));
+    auto stored = *k->cacheDictionary();
+    EXPECT_EQ(stored.get("v"), pf::Value(""));
+    EXPECT_EQ(stored.get("c"), pf::Value(1));
+    auto back = RBBaseFilter::initWithDictionary(stored);
+    EXPECT_TRUE(back->value.isNull()) << "read back with the class default";
+    EXPECT_EQ(back->cacheJSON(), k->cacheJSON());
+    auto copy = k->copy();
+    EXPECT_EQ(copy->cacheJSON(), k->cacheJSON());
+    EXPECT_EQ(copy->FilterClass(), 1);
+}
+
+TEST(RBFilter, UpdatingFromAnEditedCopy) {
+    RBKeywordFilter k;
+    k.setLeftSets({0, 1});
+    k.value = pf::Value("a");
+    auto edited = std::dynamic_pointer_cast<RBKeywordFilter>(k.copy());
+    ASSERT_TRUE(edited);
+    edited->setLeftSets({1, 0});
+    EXPECT_FALSE(k.updateFromObject(*edited)) << "the same keys in another order are no change";
+    edited->value = pf::Value("b");
+    edited->foperator = 3;
+    EXPECT_TRUE(k.updateFromObject(*edited));
+    EXPECT_EQ(k.value, pf::Value("b"));
+    EXPECT_EQ(k.foperator, 3);
+    RBFlagFilter other;
+    EXPECT_FALSE(k.updateFromObject(other)) << "another class";
+}
+
+TEST(RBFilter, ValidityClearsValuesOfTheWrongKind) {
+    RBKeywordFilter blank;
+    blank.value = pf::Value(" \t \n ");
+    EXPECT_FALSE(blank.valid()) << "only blanks";
+    RBKeywordFilter number;
+    number.value = pf::Value(5);
+    EXPECT_FALSE(number.valid());
+    EXPECT_TRUE(number.value.isNull()) << "a number in a keyword condition is cleared";
+    RBNumberFilter negative;
+    negative.value = pf::Value(-5);
+    EXPECT_FALSE(negative.valid());
+    EXPECT_EQ(negative.value, pf::Value(-5)) << "kept, only invalid";
+    EXPECT_FALSE(negative.consider());
+    RBDateFilter date;
+    date.value = pf::Value("soon");
+    EXPECT_FALSE(date.valid());
+    EXPECT_TRUE(date.value.isNull());
+}
+
+TEST(RBFilter, ClausesByClass) {
+    struct Case {
+        RBBaseFilterPtr filter;
+        std::optional<std::string> clause;
+    };
+    auto make = [](std::int64_t code, std::vector<std::int64_t> keys, pf::Value v, std::int64_t op,
+                   std::int64_t inner = 0) {
+        auto f = RBBaseFilter::makeForClass(code);
+        f->setLeftSets(keys);
+        f->value = std::move(v);
+        f->foperator = op;
+        f->infjo.index = inner;
+        return f;
+    };
+    std::vector<Case> cases{
+        {make(1, {0}, pf::Value("news"), 1), "(url like 'news%')"},
+        {make(1, {2}, pf::Value("end"), 2), "(desc like '%end')"},
+        {make(1, {1}, pf::Value("A"), 3), "(title = 'A')"},
+        {make(1, {1}, pf::Value("ad"), 4), "(title not like '%ad%')"},
+        {make(1, {0, 1}, pf::Value("x"), 0, 1), "((url like '%x%') or (title like '%x%'))"},
+        {make(1, {0, 1}, pf::Value("x"), 0, 2), std::nullopt},
+        {make(1, {7}, pf::Value("x"), 0), std::nullopt},
+        {make(2, {1}, pf::Value(1700000000.5), 3), "(ptime >= 1700000000.5)"},
+        {make(2, {2}, pf::Value(12), 4), "(uptime <= 12)"},
+        {make(2, {0}, pf::Value(), 0), std::nullopt},
+        {make(4, {0, 3}, pf::Value(0), 1), "((del != 0) and (readed != 0))"},
+        {make(4, {1}, pf::Value(1), 2), std::nullopt},
+        {make(5, {0}, pf::Value(300), 1), "(manews.contentLen < 300)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.filter->consider(), c.clause) << c.filter->cacheJSON().value_or("?");
+
+    RBNowDateFilter recent;
+    recent.value = pf::Value(3600.9);
+    auto clause = recent.consider();
+    ASSERT_TRUE(clause && recent.currentDate);
+    EXPECT_EQ(clause->rfind("(ddate >= ", 0), 0u) << *clause;
+    EXPECT_EQ(recent.consider(), clause) << "the reference time is kept between builds";
+    recent.foperator = 1;
+    EXPECT_FALSE(recent.consider()) << "its only operator is >=";
+}
+
+}  // namespace lunvex
