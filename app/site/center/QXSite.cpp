@@ -42,6 +42,16 @@ void QXSite::setGlobalStorageObject(const std::string& siteId, const std::string
     storage_[{siteId, nameSpace}] = std::move(value);
 }
 
+pf::Array QXSite::getTempCookie() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tempCookies_;
+}
+
+void QXSite::setTempCookie(pf::Array cookies) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tempCookies_ = std::move(cookies);
+}
+
 pf::Value QXSite::valueForKey(const std::string& key) const {
     if (key == "siteid") return siteid;
     if (key == "plugType") return pf::Value(plugType);
