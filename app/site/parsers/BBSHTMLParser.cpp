@@ -18,9 +18,11 @@ std::string removeAll(std::string s, const std::string& what) {
     for (auto pos = s.find(what); pos != std::string::npos; pos = s.find(what)) s.erase(pos, what.size());
     return s;
 }
+// A view that stands for no node is no node.
+yw::HTMLNodePtr live(yw::HTMLNodePtr n) { return n && n->htmlNode() ? n : nullptr; }
 yw::HTMLNodePtr siblingSkippingText(const yw::HTMLNodePtr& n, bool next) {
-    auto s = next ? n->nextSibling() : n->previousSibling();
-    while (s && s->tagName() == "text") s = next ? s->nextSibling() : s->previousSibling();
+    auto s = live(next ? n->nextSibling() : n->previousSibling());
+    while (s && s->tagName() == "text") s = live(next ? s->nextSibling() : s->previousSibling());
     return s;
 }
 }  // namespace bbs_html_parser_detail
@@ -163,7 +165,7 @@ BBSValue BBSHTMLParser::getSearchNode(const std::optional<std::string>& scopeWor
     if (w == "doc" || w == "htmldoc") return BBSValue::ofNode(doc());
     if (w == "next" || w == "htmlnext") return BBSValue::ofNode(currentNode_ ? siblingSkippingText(currentNode_, true) : nullptr);
     if (w == "prev" || w == "htmlprev") return BBSValue::ofNode(currentNode_ ? siblingSkippingText(currentNode_, false) : nullptr);
-    if (w == "parent" || w == "htmlparent") return BBSValue::ofNode(currentNode_ ? currentNode_->parent() : nullptr);
+    if (w == "parent" || w == "htmlparent") return BBSValue::ofNode(currentNode_ ? live(currentNode_->parent()) : nullptr);
     return BBSValue::ofNode(body());
 }
 
@@ -208,7 +210,7 @@ BBSValue BBSHTMLParser::getParentNode(const yw::HTMLNodePtr& node, const std::st
     while (rules::hasPrefix(rest, "../")) {
         rest = rest.substr(3);
         if (at)
-            if (auto p = at->parent()) at = p;
+            if (auto p = bbs_html_parser_detail::live(at->parent())) at = p;
     }
     if (rest.empty()) rest = "./";
     return getAllResult(all, rest, BBSValue::ofNode(at), wrapIndex);

@@ -20,6 +20,7 @@
 namespace lunvex {
 
 class DUZData;
+class DUZExpression;
 class DUZPath;
 class DUZRequest;
 

@@ -88,9 +88,32 @@ bool sameURLIgnoringQueryOrder(const pf::URL& a, const pf::URL& b) {
     };
     return cut(a) == cut(b);
 }
+bool equalTrees(const pf::Value& a, const pf::Value& b);
+bool equalTrees(const pf::Dictionary& a, const pf::Dictionary& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [k, v] : a) {
+        const pf::Value* o = b.find(k);
+        if (!o || !equalTrees(v, *o)) return false;
+    }
+    return true;
+}
+// Body and upload trees: inputs compare as inputs, lists and levels entry by entry.
+bool equalTrees(const pf::Value& a, const pf::Value& b) {
+    if (a.isDictionary() && b.isDictionary()) return equalTrees(a.asDictionary(), b.asDictionary());
+    if (a.isArray() && b.isArray()) {
+        const auto &x = a.asArray(), &y = b.asArray();
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!equalTrees(x[i], y[i])) return false;
+        return true;
+    }
+    auto ia = a.asObjectOf<DUZInput>(), ib = b.asObjectOf<DUZInput>();
+    if (ia || ib) return ia && ib && ia->isEqual(*ib);
+    return a == b;
+}
 bool equalDictionaries(const std::optional<pf::Dictionary>& a, const std::optional<pf::Dictionary>& b) {
     if (!a || !b) return !a && !b;
-    return pf::Value(*a) == pf::Value(*b);
+    return equalTrees(*a, *b);
 }
 }  // namespace duz_request_archive_detail
 }  // namespace
@@ -326,9 +349,8 @@ void DUZRequest::decodeRequest(pf::Coder& c) {
     if (has("subType")) subType = c.decodeInteger("subType");
     if (has("response")) {
         // Only our own response record is read; any other class is passed over.
-        pf::ClassSet own{"DUZResponseRecord"};
         if (c.storedClassNameForKey("response").value_or("") == "DUZResponseRecord")
-            response = c.decodeObjectOfClasses(own, "response").asObjectOf<DUZResponseRecord>();
+            response = c.decodeObject("response").asObjectOf<DUZResponseRecord>();
     }
     if (has("rid")) rid = text("rid");
     if (has("interval")) interval = c.decodeInteger("interval");
