@@ -16,6 +16,10 @@
 #include "foundation/url/URL.h"
 #include "foundation/value/Data.h"
 
+namespace yw {
+class QXWebURLProtocol;
+}
+
 namespace lunvex {
 
 class DUZCondition;
@@ -156,6 +160,10 @@ public:
     std::pair<std::uint64_t, std::uint64_t> result_v_range() const { return rangeFromString(result_v_rangeString); }
     std::optional<std::string> dictString() const;
     std::shared_ptr<DUZRequest> groupRequest() const;
+
+    // ---- preset responses ----
+    // Fills the download's record from the preset answer; false when there is none.
+    bool useSpecifiedResponse(yw::QXWebURLProtocol& record) const;
 
     // ---- cookies and web options ----
     pf::Array getRequestHeaderCookies() const;

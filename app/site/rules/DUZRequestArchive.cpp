@@ -2,6 +2,11 @@
 // over by web pages and the web-view options.
 #include "YWKit/Category/NS_Category/NSCoder+QXArchive.h"
 #include "YWKit/Category/NS_Category/NSString+QXDigest.h"
+#include "YWKit/Network/QXWebURLProtocol.h"
+#include "YWKit/QXUtils/QXFileUtil.h"
+
+#include <fstream>
+#include <iterator>
 #include "app/site/center/DUZCenter.h"
 #include "app/site/center/QXSite.h"
 #include "app/site/rules/DUZCondition.h"
@@ -484,6 +489,31 @@ void DUZRequest::setWebJSParam(const pf::Value& params) {
 void DUZRequest::cleanWebJSParam() {
     finalCookies = pf::Array();
     finalCookieString.reset();
+}
+
+// ---- preset responses ------------------------------------------------------------
+
+bool DUZRequest::useSpecifiedResponse(yw::QXWebURLProtocol& w) const {
+    if (!responseStr && !responseFileURL && !responseData && !response && !useResponse) return false;
+    std::optional<pf::Data> body;
+    std::optional<std::string> mime;
+    if (responseData) {
+        body = responseData;
+    } else if (responseStr) {
+        body = pf::Data(responseStr->begin(), responseStr->end());
+    } else if (responseFileURL) {
+        std::ifstream in(*responseFileURL, std::ios::binary);
+        if (in) body = pf::Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        mime = yw::QXFileUtil::FileMIMEType(*responseFileURL);
+    }
+    if (response && response->mimeType) mime = response->mimeType;
+    if (response) w.setResponseHeader(response->headers);
+    w.setResponseMimeType(mime && !mime->empty() ? *mime : std::string("text/html"));
+    w.setResponseData(body);
+    w.setResponseEncodingIANAName(response && response->textEncodingName ? *response->textEncodingName : std::string("utf-8"));
+    w.setResponseDataEncodingIANAName(std::nullopt);
+    w.setResponseStatusCode(response ? response->statusCode : 200);
+    return true;
 }
 
 // ---- simulation and web-view options -----------------------------------------------

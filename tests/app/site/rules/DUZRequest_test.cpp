@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "YWKit/Network/QXHttpUserAgent.h"
+#include "YWKit/Network/QXWebURL.h"
 #include "app/site/center/DUZCenter.h"
 #include "app/site/center/QXSite.h"
 #include "app/site/rules/DUZInput.h"
@@ -316,4 +317,45 @@ TEST(SiteRequestUploads, OnlyTheUploadFolderAndPickedFiles) {
     EXPECT_FALSE(load(body(picked)).request->getPostFilesAndKeys());
     center.addPickedUploadFile(picked);
     EXPECT_TRUE(load(body(picked)).request->getPostFilesAndKeys());
+}
+
+TEST(SiteRequestPresets, PresetAnswersSimulationAndWebOptions) {
+    using namespace duz_request_test_detail;
+    auto l = load("<request value=\"http://p.example/\" simulate=\"1\"><path name=\"urlfilter\">"
+                  "<path name=\"regex\" value=\"\\.js$\" extend=\"3\"/><path name=\"URL\" value=\"http://u.example/\"/>"
+                  "<group><path name=\"regex\" value=\"ads\" extend=\"4\"/><path name=\"regex\" value=\"x\" extend=\"6\"/></group>"
+                  "<group><path name=\"regex\" value=\"y\" extend=\"2\"/></group></path></request>");
+    yw::QXWebURL none;
+    EXPECT_FALSE(l.request->useSpecifiedResponse(none));
+    l.request->useResponse = true;
+    yw::QXWebURL w;
+    EXPECT_TRUE(l.request->useSpecifiedResponse(w));
+    EXPECT_FALSE(w.responseData());
+    EXPECT_EQ(w.responseMimeType().value_or(""), "text/html");
+    EXPECT_EQ(w.responseEncodingIANAName().value_or(""), "utf-8");
+    EXPECT_EQ(w.responseStatusCode(), 200);
+    l.request->responseStr = "<p>x</p>";
+    l.request->response = std::make_shared<lunvex::DUZResponseRecord>();
+    l.request->response->statusCode = 203;
+    l.request->response->mimeType = "text/plain";
+    EXPECT_TRUE(l.request->useSpecifiedResponse(w));
+    EXPECT_EQ(bytes(*w.responseData()), "<p>x</p>");
+    EXPECT_EQ(w.responseMimeType().value_or(""), "text/plain");
+    EXPECT_EQ(w.responseStatusCode(), 203);
+
+    // Simulated once per name-space id.
+    EXPECT_TRUE(l.request->shouldSimulate());
+    lunvex::DUZCenter::shared().addSimulated(*l.request->pid);
+    EXPECT_FALSE(l.request->shouldSimulate());
+    l.request->ctx_simulate = 2;
+    EXPECT_TRUE(l.request->shouldSimulate());
+
+    EXPECT_EQ(joined(l.request->getWebRequestFilterUrl()), "[http://u.example/]");
+    auto proxy = l.request->getWebViewRequestProxyFilterRegUrl();
+    ASSERT_TRUE(proxy);
+    ASSERT_EQ(proxy->size(), 2u);  // the group without entries is left out
+    EXPECT_EQ((*proxy)[0]["type"].integerValue(), 3);
+    ASSERT_TRUE((*proxy)[1].isArray());
+    EXPECT_EQ((*proxy)[1].asArray().size(), 1u);
+    EXPECT_FALSE(load("<request value=\"x\"/>").request->getWebRequestCSS());
 }
