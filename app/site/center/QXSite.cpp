@@ -2,10 +2,13 @@
 
 #include "app/site/rules/DUZExpression.h"
 #include "app/site/rules/DUZFunction.h"
+#include "app/site/rules/DUZVariable.h"
 #include "app/site/rules/QXEVariables.h"
 #include "app/site/rules/SiteDocument.h"
 
 namespace lunvex {
+
+QXSite::QXSite() : variables(DUZVariable::share()) {}
 
 std::shared_ptr<DUZFunction> QXSite::getFunctionWithName(const std::string& name) {
     if (!siteDoc) return nullptr;

@@ -20,6 +20,7 @@ class QXESuperGlobalVariables;
 
 class QXSite : public pf::Object {
 public:
+    QXSite();
     std::string className() const override { return "QXSite"; }
 
     std::string siteid;
@@ -27,7 +28,7 @@ public:
     std::string plugIdentifier;
     std::string runnamespace;
     pf::xml::DocumentPtr siteDoc;
-    // The site's request variables (set by the request layer); null when none.
+    // The site's request variables: the one shared DUZVariable of every site.
     pf::ObjectPtr variables;
     // What requests read of the site: its charset, host, user-agent kind and flags.
     std::optional<std::string> siteEncode;

@@ -122,6 +122,9 @@ public:
                                                           const std::shared_ptr<QXSite>& site);
     static std::shared_ptr<DUZRequest> requestFromUrl(const std::optional<std::string>& url, const std::optional<std::string>& baseURL,
                                                       const std::shared_ptr<QXSite>& site);
+    // A request for a page opened from a web page: its final URL and the page's parameters.
+    static std::shared_ptr<DUZRequest> requestFromWebUrl(const std::optional<std::string>& url, const pf::Value& params,
+                                                         const std::shared_ptr<QXSite>& site);
     void initWithElement(const pf::xml::ElementPtr& element);
     static std::int64_t getParserType(const std::optional<std::string>& text);
     static std::string getElementNameSpace(const pf::xml::Node& element, const std::string& name);

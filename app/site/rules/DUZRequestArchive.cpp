@@ -486,6 +486,17 @@ void DUZRequest::setWebJSParam(const pf::Value& params) {
         for (auto& c : s->getTempCookie()) finalCookies->push_back(c);
 }
 
+std::shared_ptr<DUZRequest> DUZRequest::requestFromWebUrl(const std::optional<std::string>& url, const pf::Value& params,
+                                                          const std::shared_ptr<QXSite>& site) {
+    auto r = requestFromUrl(url, std::nullopt, site);
+    r->setFinalURL(url);
+    r->setWebJSParam(params);
+    if (!r->finalCookies) r->finalCookies.emplace();
+    if (site)
+        for (auto& c : site->getTempCookie()) r->finalCookies->push_back(c);
+    return r;
+}
+
 void DUZRequest::cleanWebJSParam() {
     finalCookies = pf::Array();
     finalCookieString.reset();

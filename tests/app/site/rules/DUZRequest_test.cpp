@@ -279,6 +279,19 @@ TEST(SiteRequestArchive, CopiesEqualityAndCookies) {
     EXPECT_EQ(cookies[0]["Value"].asString(), "a%20b");
     EXPECT_EQ(cookies[0]["replace"].integerValue(), 0);
     EXPECT_EQ(lunvex::scriptStringLiteral("a\"b</script>\n"), "\"a\\\"b\\u003c/script>\\n\"");
+
+    // Page parameters: a dictionary only; a missing cookie text clears the stored one.
+    auto web = lunvex::DUZRequest::requestFromWebUrl(std::string("http://w.example/a"),
+                                                     pf::Value(pf::Dictionary{{"referrer", pf::Value(std::string("http://r.example/"))},
+                                                                              {"cookie", pf::Value(std::string("a=1"))}}),
+                                                     l.site);
+    EXPECT_EQ(text(web->finalURL()), "http://w.example/a");
+    EXPECT_EQ(text(web->refURL), "http://r.example/");
+    EXPECT_EQ(text(web->finalCookieString), "a=1");
+    web->setWebJSParam(pf::Value(pf::Array{}));
+    EXPECT_EQ(text(web->finalCookieString), "a=1");
+    web->setWebJSParam(pf::Value(pf::Dictionary{}));
+    EXPECT_FALSE(web->finalCookieString);
 }
 
 TEST(SiteRequestUploads, OnlyTheUploadFolderAndPickedFiles) {
