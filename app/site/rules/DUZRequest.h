@@ -205,6 +205,8 @@ protected:
 
 private:
     void bindInput(DUZBaseRoot* node) const;
+    // The upload entries (fileList, else those of files), each checked; nullopt with the error on a refusal.
+    std::optional<pf::Array> collectUploads(pf::ErrorOut error) const;
     void copyRequestInto(DUZRequest& copy) const;
     void decodeRequest(pf::Coder& coder);
     std::optional<std::string> link_;

@@ -418,8 +418,9 @@ pf::ObjectPtr DUZRequest::initWithCoder(pf::Coder& c) {
 
 std::optional<pf::Data> DUZRequest::unsafekeyArchiverData() const {
     std::optional<pf::Error> error;
-    pf::Data bytes = archiveRuleNode(std::const_pointer_cast<pf::Object>(shared_from_this()), &error);
-    if (error || bytes.empty()) {
+    auto self = std::const_pointer_cast<pf::Object>(weak_from_this().lock());
+    pf::Data bytes = self ? archiveRuleNode(self, &error) : pf::Data();
+    if (!self || error || bytes.empty()) {
         pf::log::write("DUZRequest keyArchiverData  exception");
         return std::nullopt;
     }

@@ -65,8 +65,8 @@ void DUZRequest::setBeto(const pf::ObjectPtr& beto) {
 
 void DUZRequest::thisBetoSetTo(const pf::ObjectPtr&) {
     // A request is always its own this-node.
-    auto self = std::static_pointer_cast<pf::Object>(shared_from_this());
-    d_setThisBeto(self);
+    auto self = std::const_pointer_cast<pf::Object>(weak_from_this().lock());
+    if (self) d_setThisBeto(self);
     DUZPath::thisBetoSetTo(self);
     duz_request_eval_detail::eachBound(*this, [&](DUZBaseRoot& n) { n.setThisBeto(self); });
     duz_request_eval_detail::eachChildRequest(*this, [&](DUZRequest& c) { c.setThisBeto(nullptr); });
@@ -259,9 +259,8 @@ pf::Dictionary DUZRequest::prepareRequestData(const pf::Dictionary& tree) const 
 
 std::optional<pf::Data> DUZRequest::getRequestData(pf::ErrorOut error) const {
     // A refused upload stops the whole body.
-    auto probe = std::const_pointer_cast<DUZRequest>(std::static_pointer_cast<const DUZRequest>(shared_from_this()));
     std::optional<pf::Error> uploadError;
-    probe->getPostFilesAndKeys(&uploadError);
+    collectUploads(&uploadError);
     if (uploadError) {
         if (error) *error = uploadError;
         return std::nullopt;
@@ -299,6 +298,26 @@ void DUZRequest::addPostFile(const std::string& path, const std::string& key) {
 }
 
 std::optional<pf::Array> DUZRequest::getPostFilesAndKeys(pf::ErrorOut error) {
+    std::optional<pf::Error> refused;
+    auto list = collectUploads(&refused);
+    if (refused) {
+        if (error) *error = refused;
+        return std::nullopt;
+    }
+    if (list && !list->empty()) fileList = list;
+    return fileList;
+}
+
+std::optional<pf::Array> DUZRequest::collectUploads(pf::ErrorOut error) const {
+    std::optional<pf::Array> collected = fileList;
+    auto add = [&](const std::string& path, const std::string& key) {
+        if (!collected) collected.emplace();
+        pf::Dictionary e;
+        e.set("filepath", pf::Value(path));
+        e.set("key", pf::Value(key));
+        e.set("add", pf::Value(true));
+        collected->emplace_back(e);
+    };
     if ((!fileList || fileList->empty()) && files) {
         for (const auto& [listKey, list] : *files) {
             (void)listKey;
@@ -309,18 +328,18 @@ std::optional<pf::Array> DUZRequest::getPostFilesAndKeys(pf::ErrorOut error) {
                     auto in = v.asObjectOf<DUZInput>();
                     if (!in) continue;
                     bindInput(in.get());
-                    if (auto path = rules::textOf(in->value())) addPostFile(*path, key);
+                    if (auto path = rules::textOf(in->value())) add(*path, key);
                 }
             }
         }
     }
-    if (!fileList) return std::nullopt;
+    if (!collected) return std::nullopt;
     // Rules may name only files of the upload folder or files the user picked.
-    for (const auto& e : *fileList) {
+    for (const auto& e : *collected) {
         std::string path = e.isDictionary() ? rules::textOf(e.asDictionary().get("filepath")).value_or("") : "";
         if (!DUZCenter::shared().checkedUploadPath(path, error)) return std::nullopt;
     }
-    return *fileList;
+    return collected;
 }
 
 void DUZRequest::clearPostFiles() {
