@@ -231,3 +231,46 @@ TEST(HTMLRuleParserResults, GroupTextsBase64ExclusionsAndRanges) {
     anchors.push_back(anchors[0]);
     EXPECT_EQ(f.parser->resultFromArray(anchors).size(), 2u);
 }
+
+TEST(HTMLRuleParserResults, RequestsAndWrapItems) {
+    using namespace bbs_html_parser_test_detail;
+    Fixture f;
+    // A request with its own URL takes the found text as its link.
+    auto own = lunvex::DUZRequest::requestFromUrl(std::string("http://own.example/"), std::nullopt, f.site);
+    own->setXPath(std::string("//a[@class='x']"));
+    own->setScope(std::string("body"));
+    own->expression = expression(lunvex::DUZExpression::Attr, "href");
+    bool notMatch = true;
+    auto same = f.parser->getQXERequestValueFromPath(own, &notMatch, false);
+    ASSERT_EQ(same, own);
+    EXPECT_FALSE(notMatch);
+    EXPECT_EQ(own->link().value_or(""), "http://site.example/dir/rel/a.html");
+    EXPECT_EQ(own->url().value_or(""), "http://own.example/");
+    // A request without a URL of its own takes the joined address as its URL, on a copy.
+    auto bare = std::make_shared<lunvex::DUZRequest>();
+    bare->setSite(f.site);
+    bare->setXPath(std::string("//a[@id='y']"));
+    bare->setScope(std::string("body"));
+    bare->expression = expression(lunvex::DUZExpression::Attr, "href");
+    auto found = f.parser->getRequestValueFromPath(bare);
+    ASSERT_TRUE(found);
+    EXPECT_NE(found, bare);
+    EXPECT_EQ(found->url().value_or(""), "http://site.example/b.html");
+    bare->match = "^nomatch";
+    EXPECT_FALSE(f.parser->getRequestValueFromPath(bare));
+
+    int calls = 0;
+    std::size_t items = 0;
+    auto once = std::make_shared<lunvex::DUZWrap>();
+    f.parser->getWrapArrayFromPath(*once, [&](const lunvex::BBSValue& v) {
+        ++calls;
+        items = v.value.isArray() ? v.value.asArray().size() : 0;
+    }, true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(items, 1u);
+    auto wrap = std::make_shared<lunvex::DUZWrap>();
+    wrap->setXPath(std::string("//a"));
+    wrap->setScope(std::string("body"));
+    f.parser->getWrapArrayFromPath(*wrap, [&](const lunvex::BBSValue& v) { items = v.nodes ? v.nodes->size() : 0; }, true);
+    EXPECT_EQ(items, 3u);
+}
