@@ -2,10 +2,13 @@
 
 #include "app/site/rules/DUZExpression.h"
 #include "app/site/rules/DUZFunction.h"
+#include "app/site/rules/DUZVariable.h"
 #include "app/site/rules/QXEVariables.h"
 #include "app/site/rules/SiteDocument.h"
 
 namespace lunvex {
+
+QXSite::QXSite() : variables(DUZVariable::share()) {}
 
 std::shared_ptr<DUZFunction> QXSite::getFunctionWithName(const std::string& name) {
     if (!siteDoc) return nullptr;
@@ -40,6 +43,16 @@ pf::Value QXSite::getGlobalStorageObject(const std::string& siteId, const std::s
 void QXSite::setGlobalStorageObject(const std::string& siteId, const std::string& nameSpace, pf::Value value) {
     std::lock_guard<std::mutex> lock(mutex_);
     storage_[{siteId, nameSpace}] = std::move(value);
+}
+
+pf::Array QXSite::getTempCookie() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tempCookies_;
+}
+
+void QXSite::setTempCookie(pf::Array cookies) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tempCookies_ = std::move(cookies);
 }
 
 pf::Value QXSite::valueForKey(const std::string& key) const {

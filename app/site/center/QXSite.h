@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "foundation/object/Object.h"
@@ -19,6 +20,7 @@ class QXESuperGlobalVariables;
 
 class QXSite : public pf::Object {
 public:
+    QXSite();
     std::string className() const override { return "QXSite"; }
 
     std::string siteid;
@@ -26,8 +28,17 @@ public:
     std::string plugIdentifier;
     std::string runnamespace;
     pf::xml::DocumentPtr siteDoc;
-    // The site's request variables (set by the request layer); null when none.
+    // The site's request variables: the one shared DUZVariable of every site.
     pf::ObjectPtr variables;
+    // What requests read of the site: its charset, host, user-agent kind and flags.
+    std::optional<std::string> siteEncode;
+    std::optional<std::string> siteHost;
+    std::int32_t useragent = 1;
+    bool useWKUA = false;
+    bool webEncode = false;
+    // The site's temporary cookies (cookie property dictionaries).
+    pf::Array getTempCookie() const;
+    void setTempCookie(pf::Array cookies);
 
     // A new function from "./functions/function[@name=...]", with this site as its site.
     std::shared_ptr<DUZFunction> getFunctionWithName(const std::string& name);
@@ -46,6 +57,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<QXESuperGlobalVariables>> runGlobals_;
     std::map<std::pair<std::string, std::string>, pf::Value> storage_;
+    pf::Array tempCookies_;
 };
 
 }  // namespace lunvex

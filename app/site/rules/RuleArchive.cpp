@@ -3,8 +3,10 @@
 #include "app/site/rules/DUZCondition.h"
 #include "app/site/rules/DUZExpression.h"
 #include "app/site/rules/DUZFunction.h"
+#include "app/site/rules/DUZInput.h"
 #include "app/site/rules/DUZPath.h"
 #include "app/site/rules/DUZRegexGroup.h"
+#include "app/site/rules/DUZRequest.h"
 #include "app/site/rules/QXEVariables.h"
 
 namespace lunvex {
@@ -22,6 +24,9 @@ void registerAll() {
         pf::Coding::registerClass("DUZRegexGroup", &DUZRegexGroup::initWithCoder);
         pf::Coding::registerClass("DUZRegexItem", &DUZRegexItem::initWithCoder);
         pf::Coding::registerClass("QXEVariables", &QXEVariables::initWithCoder);
+        pf::Coding::registerClass("DUZInput", &DUZInput::initWithCoder);
+        pf::Coding::registerClass("DUZRequest", &DUZRequest::initWithCoder);
+        pf::Coding::registerClass("DUZResponseRecord", &DUZResponseRecord::initWithCoder);
         pf::Coding::registerClass("QXELocalVariables", &QXELocalVariables::initWithCoder);
         pf::Coding::registerClass("QXESuperGlobalVariables", &QXESuperGlobalVariables::initWithCoder);
         return true;
@@ -35,7 +40,8 @@ const pf::ClassSet& ruleArchiveClasses() {
     static const pf::ClassSet set = [] {
         pf::ClassSet s = pf::propertyListClasses();
         for (const char* c : {"DUZPath", "DUZWrap", "DUZExpression", "DUZCondition", "DUZFunction", "DUZRegexGroup",
-                              "DUZRegexItem", "QXEVariables", "QXELocalVariables", "QXESuperGlobalVariables"})
+                              "DUZRegexItem", "QXEVariables", "QXELocalVariables", "QXESuperGlobalVariables", "DUZInput",
+                              "DUZRequest", "DUZResponseRecord"})
             s.insert(c);
         return s;
     }();

@@ -133,6 +133,9 @@ public:
     // What kind of value the key holds, without decoding it (nullopt when the
     // key is missing or the coder cannot tell). A record of a Coding class is Object.
     virtual std::optional<Value::Type> storedTypeForKey(const std::string& key) const;
+    // The class name an archived object under the key is recorded with, without
+    // decoding it (nullopt when missing, not an object, or the coder cannot tell).
+    virtual std::optional<std::string> storedClassNameForKey(const std::string&) const { return std::nullopt; }
     // Typed readers: nullopt when missing or of another type. A value of
     // another type is skipped, not decoded, so it never fails the decoding.
     std::optional<std::string> decodeString(const std::string& key);

@@ -37,6 +37,7 @@ public:
     }
     Value decodeObject(const std::string& key) override { return decodeObjectOfClasses(allowed_, key); }
     std::optional<Value::Type> storedTypeForKey(const std::string& key) const override;
+    std::optional<std::string> storedClassNameForKey(const std::string& key) const override;
     Value decodeObjectOfClasses(const ClassSet& allowed, const std::string& key) override;
     std::optional<Dictionary> decodeDictionaryEntries() override;
     std::optional<Array> decodeArrayElements() override;
@@ -160,6 +161,19 @@ public:
             if (error) return std::nullopt;
         }
         return out;
+    }
+
+    // The class name of a stored object record, decoding nothing.
+    std::optional<std::string> storedClassName(const Value& raw) const {
+        auto uid = plistUIDValue(raw);
+        if (!uid || *uid == 0 || *uid >= objects_.size()) return std::nullopt;
+        const Value& entry = objects_[*uid];
+        if (!entry.isDictionary()) return std::nullopt;
+        auto classRef = plistUIDValue(entry[archive::kClassKey]);
+        if (!classRef || *classRef >= objects_.size()) return std::nullopt;
+        const Value& name = objects_[*classRef][archive::kClassNameKey];
+        if (!name.isString()) return std::nullopt;
+        return name.asString();
     }
 
     // The kind of value a stored field stands for, decoding nothing.
@@ -309,6 +323,12 @@ std::optional<Value::Type> UnarchivingCoder::storedTypeForKey(const std::string&
     const Value* raw = fields_.find(archive::escapeKey(key));
     if (!raw) return std::nullopt;
     return u_.storedType(*raw);
+}
+
+std::optional<std::string> UnarchivingCoder::storedClassNameForKey(const std::string& key) const {
+    const Value* raw = fields_.find(archive::escapeKey(key));
+    if (!raw || raw->isNumber()) return std::nullopt;
+    return u_.storedClassName(*raw);
 }
 
 std::optional<Dictionary> UnarchivingCoder::decodeDictionaryEntries() { return u_.entries(fields_, allowed_, depth_); }
