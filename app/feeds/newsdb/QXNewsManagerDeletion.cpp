@@ -111,18 +111,18 @@ Outcome removeKind(QXNewsManager& mg, pf::sql::Database& db, const Scope& s, boo
                 p.emplace_back(*id);
                 return count(db, "(" + s.sql + ") and nid = ?", p) == 0;
             };
-            if (item->lupdateFirstId && *item->lupdateFirstId >= 0 && gone(item->lupdateFirstId)) {
+            if (item->lupdateFirstId && *item->lupdateFirstId > 0 && gone(item->lupdateFirstId)) {
                 item->lupdateFirstId.reset();
                 o.lastUpdateChanges.set("lupdateFirstId", -1);
                 cleared = true;
             }
-            if (item->lupdateLastId && *item->lupdateLastId >= 0 && gone(item->lupdateLastId)) {
+            if (item->lupdateLastId && *item->lupdateLastId > 0 && gone(item->lupdateLastId)) {
                 item->lupdateLastId.reset();
                 o.lastUpdateChanges.set("lupdateLastId", -1);
                 cleared = true;
             }
-            bool anySet = (item->lupdateFirstId && *item->lupdateFirstId >= 0) ||
-                          (item->lupdateLastId && *item->lupdateLastId >= 0);
+            bool anySet = (item->lupdateFirstId && *item->lupdateFirstId > 0) ||
+                          (item->lupdateLastId && *item->lupdateLastId > 0);
             if (cleared && !anySet) {
                 item->setLupdateTitle(std::nullopt);
                 o.lastUpdateChanges.set("lupdateTitle", pf::Value());

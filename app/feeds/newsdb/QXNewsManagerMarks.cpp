@@ -176,7 +176,8 @@ void QXNewsManager::batchModelsMarkToReaded(bool readed, const OptInt& fromNid, 
     bool itemScope = item && item->rid;
     std::int64_t ownerNext = item ? item->nextMoreCount() : (aggregate ? aggregate->nextMoreCount() : 0);
     OptInt ownerMax;
-    if (item && item->llsmaxid) ownerMax = item->llsmaxid;
+    // 0 (a reset history) and -1 both mean no list max id.
+    if (item && item->llsmaxid && *item->llsmaxid > 0) ownerMax = item->llsmaxid;
     else if (aggregate && aggregate->llsmaxid && *aggregate->llsmaxid > 0) ownerMax = aggregate->llsmaxid;
     OptInt start = fromNid && *fromNid > 0 ? fromNid : ownerMax;
     if (start && *start < 0) start = 0;
