@@ -1,6 +1,7 @@
 // The screens' article questions over a full database: 100,000 articles in
 // 500 sources. Prints the median time of each against its budget, and the
 // query plans of the statements behind them.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,13 @@
 namespace newsdb_query_bench_detail {
 
 using clock = std::chrono::steady_clock;
+
+// This thread's CPU time in ms: what the work costs on a busy machine.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -83,29 +91,33 @@ int main() {
                 static_cast<long long>(stored), sources, fill);
 
     // A page of 20 of one source with the body join, opened in the middle of the list.
-    std::vector<double> pageTimes;
+    std::vector<double> pageTimes, pageCpu;
     std::size_t got = 0;
     for (int run = 0; run < 41; ++run) {
         auto item = items[static_cast<std::size_t>(run * 12 % sources)];
         item->llsmaxid = *item->rid * 0 + (run * 12 % sources) * perSource + 100;
         auto t = B::clock::now();
+        double c0 = B::cpuMs();
         mg->queryLastDBModelsForItem(item, nullptr, std::nullopt, 0, false, 20, std::nullopt, std::nullopt, false, false,
                                      false, false, std::nullopt, nullptr,
                                      [&](const lunvex::BTDBItemPtr&, const lunvex::QXEAggregatePtr&, const lunvex::OptInt&,
                                          std::int64_t, std::uint64_t, std::vector<lunvex::QXEModelPtr>& list,
                                          std::int64_t, std::int64_t, bool) { got = list.size(); });
         pageTimes.push_back(std::chrono::duration<double, std::milli>(B::clock::now() - t).count());
+        pageCpu.push_back(B::cpuMs() - c0);
     }
     double page = B::median(pageTimes);
-    std::printf("page of 20 with the body join (and its before/after counts): %.2f ms, %zu rows; budget 10 ms; ratio %.2f\n",
-                page, got, page / 10.0);
+    std::printf("page of 20 with the body join (and its before/after counts): %.2f ms (cpu %.2f ms), %zu rows; budget 10 ms; "
+                "ratio %.2f\n",
+                page, B::median(pageCpu), got, page / 10.0);
 
     // The unread and next-more counts of every source.
-    std::vector<double> countTimes;
+    std::vector<double> countTimes, countCpu;
     std::int64_t total = 0;
     for (int run = 0; run < 11; ++run) {
         total = 0;
         auto t = B::clock::now();
+        double c0 = B::cpuMs();
         mg->dataReadDB()->inDatabase([&](pf::sql::Database& db) {
             for (const auto& item : items) {
                 total += mg->queryItemNextMoreCount(item, nullptr, nullptr, db);
@@ -115,10 +127,11 @@ int main() {
             }
         });
         countTimes.push_back(std::chrono::duration<double, std::milli>(B::clock::now() - t).count());
+        countCpu.push_back(B::cpuMs() - c0);
     }
     double counts = B::median(countTimes);
-    std::printf("unread and next-more counts of all %d sources: %.2f ms (sum %lld); budget 20 ms; ratio %.2f\n", sources,
-                counts, static_cast<long long>(total), counts / 20.0);
+    std::printf("unread and next-more counts of all %d sources: %.2f ms (cpu %.2f ms, sum %lld); budget 20 ms; ratio %.2f\n",
+                sources, counts, B::median(countCpu), static_cast<long long>(total), counts / 20.0);
 
     B::plan(*mg, "the page",
             "select manews.* " + lunvex::QXNewsManager::manewsJoin1(false) + " from manews " +

@@ -1,4 +1,4 @@
-// ctest-labels: unit concurrency
+// ctest-labels: unit
 #include <gtest/gtest.h>
 
 #include "NewsDbQueryTestSupport.h"
