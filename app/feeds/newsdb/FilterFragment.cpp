@@ -59,7 +59,9 @@ FilterFragment::FilterFragment(std::string sql, std::vector<FilterValue> values,
 
 FilterFragment FilterFragment::test(const std::string& column, const std::string& op, pf::Value value) {
     if (!pf::sql::Database::isValidIdentifier(column) || !filter_fragment_detail::validOp(op)) return {};
-    FilterFragment f("and " + column + " " + op + " ?", std::vector<pf::Value>{value}, {FilterTest{column, op, value}});
+    // Qualified: the page statements join manews_content, which shares some column names.
+    FilterFragment f("and manews." + column + " " + op + " ?", std::vector<pf::Value>{value},
+                     {FilterTest{column, op, value}});
     if (!f.empty()) f.testValueIndex_ = {0};
     return f;
 }
@@ -68,7 +70,7 @@ FilterFragment FilterFragment::computed(const std::string& column, const std::st
                                         std::function<pf::Value()> compute) {
     if (!pf::sql::Database::isValidIdentifier(column) || !filter_fragment_detail::validOp(op) || !compute) return {};
     std::vector<FilterValue> v{FilterValue{pf::Value(), std::move(compute), std::move(key)}};
-    return FilterFragment("and " + column + " " + op + " ?", std::move(v), {FilterTest{column, op, pf::Value()}});
+    return FilterFragment("and manews." + column + " " + op + " ?", std::move(v), {FilterTest{column, op, pf::Value()}});
 }
 
 pf::sql::Params FilterFragment::values() const {

@@ -44,11 +44,11 @@ public:
     FilterFragment(std::string sql, std::vector<pf::Value> values, std::vector<FilterTest> tests = {});
     FilterFragment(std::string sql, std::vector<FilterValue> values, std::vector<FilterTest> tests);
 
-    // " and <column> <op> ?" with the value bound and the test recorded.
+    // " and manews.<column> <op> ?" with the value bound and the test recorded.
     // A column that is not a plain identifier or an operator outside
     // =, <>, !=, <, <=, >, >= gives an empty fragment.
     static FilterFragment test(const std::string& column, const std::string& op, pf::Value value);
-    // " and <column> <op> ?" whose value is computed at each query.
+    // The same, with a value computed at each query.
     static FilterFragment computed(const std::string& column, const std::string& op, std::string key,
                                    std::function<pf::Value()> compute);
 

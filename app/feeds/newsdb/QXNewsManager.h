@@ -35,6 +35,7 @@
 namespace lunvex {
 
 class QXNewsSpotlight;
+class QXEOPMLDocument;
 
 // A position range of the new articles of one save.
 struct QXSaveRange {
@@ -521,6 +522,19 @@ public:
     bool removeNoApplicationTags();
     void private_initUserGroupTag() {}
 
+    // --- OPML of item lists ---
+    using OPMLExportCompletion = std::function<void(const std::string& url, bool success, std::int64_t outlines)>;
+    // What the export asks of a source beyond its stored fields (the live source record answers it).
+    struct QXOPMLItemTraits {
+        std::function<bool(const BTDBItem&)> isAtom;
+        std::function<OptText(const BTDBItem&)> othersIconUrl;
+    };
+    void exportItemList(const std::vector<BTDBItemPtr>& items, const OptText& title, const OptText& url,
+                        const OPMLExportCompletion& completion, const QXOPMLItemTraits& traits = {});
+    void _paserOPMLFiles(const std::vector<std::string>& files, std::function<bool()> cancel,
+                         std::function<void()> completion);
+    std::vector<std::shared_ptr<QXEOPMLDocument>> opmlImportDocuments();
+
     // --- source tree queries ---
     std::vector<BTDBGroupPtr> getDBGroups(std::int64_t option);
     std::vector<std::shared_ptr<QXECategory>> getDBCategoryInGroup(const OptInt& gid, std::int64_t option);
@@ -536,6 +550,9 @@ public:
 
 private:
     std::shared_ptr<QXNewsFilterProvider> filterProvider_;
+    std::mutex opmlLock_;
+    std::vector<std::shared_ptr<QXEOPMLDocument>> opmlImportDocuments_;
+    std::vector<std::shared_ptr<pf::Object>> opmlRunningQueues_;
     // Marks the live articles of the scope deleted (a kind's model test decides).
     void markModelsDeleted(const BTDBItem* item, const QXEAggregate* aggregate,
                            const std::function<bool(const QXEModelPtr&)>& test);
