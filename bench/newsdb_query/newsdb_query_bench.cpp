@@ -133,6 +133,20 @@ int main() {
     std::printf("unread and next-more counts of all %d sources: %.2f ms (cpu %.2f ms, sum %lld); budget 20 ms; ratio %.2f\n",
                 sources, counts, B::median(countCpu), static_cast<long long>(total), counts / 20.0);
 
+    // The same statements alone, for the share of the manager's own work.
+    std::vector<double> rawCpu;
+    for (int run = 0; run < 11; ++run) {
+        double c0 = B::cpuMs();
+        mg->dataReadDB()->inDatabase([&](pf::sql::Database& db) {
+            for (const auto& item : items) {
+                db.longForQuery("select count(*) from manews where nid > ? and ifid = ? and del = 0 and readed = 0 and access < 1",
+                                {0, *item->rid});
+                db.longForQuery("select count(*) from manews where ifid = ? and del = 0 and readed = 0", {*item->rid});
+            }
+        });
+        rawCpu.push_back(B::cpuMs() - c0);
+    }
+    std::printf("  the 1,000 count statements alone: cpu %.2f ms\n", B::median(rawCpu));
     B::plan(*mg, "the page",
             "select manews.* " + lunvex::QXNewsManager::manewsJoin1(false) + " from manews " +
                 lunvex::QXNewsManager::manewsJoin2(false, std::nullopt) +
