@@ -426,6 +426,12 @@ public:
     bool updateDBModelMarkReaded(const QXEModelPtr& model, bool readed);
     bool updateDBModelFavor(const QXEModelPtr& model, bool favor);
     bool updateDBModelDelete(const QXEModelPtr& model, bool deleted);
+    // The trash mark of each article in one turn of the queue; answers how many were written.
+    std::int64_t updateDBModelsDelete(const std::vector<QXEModelPtr>& models, bool deleted);
+    bool updateDBModelAccess(const QXEModelPtr& model);  // the row object's own access value
+    bool updateDBModelReveal(const QXEModelPtr& model);
+    bool updateDBModelDisable(const QXEModelPtr& model, bool disable);  // by nid, else by address
+    bool updateDBModelLastReadDate(const QXEModelPtr& model, const pf::Date& date);
     bool deleteDBModel(const QXEModelPtr& model);
 
     // --- list sessions and next-more counts ---

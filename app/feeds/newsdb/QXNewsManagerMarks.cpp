@@ -463,6 +463,73 @@ bool QXNewsManager::updateDBModelDelete(const QXEModelPtr& model, bool deleted) 
     return true;
 }
 
+std::int64_t QXNewsManager::updateDBModelsDelete(const std::vector<QXEModelPtr>& models, bool deleted) {
+    auto q = dataDB();
+    if (!q) return 0;
+    double now = pf::Date::now().secondsSince1970;
+    std::vector<QXEModelPtr> written;
+    q->inDatabase([&](pf::sql::Database& db) {
+        for (const auto& m : models) {
+            if (!m || !m->cacheDBObject() || !m->cacheDBObject()->dbNid()) continue;
+            if (updateTable("manews", "nid", static_cast<long long>(*m->cacheDBObject()->dbNid()),
+                            pf::Dictionary{{"del", deleted ? 1 : 0}, {"deltime", now}, {"udate", now}}, db))
+                written.push_back(m);
+        }
+    });
+    for (const auto& m : written) {
+        m->cacheDBObject()->setDbDel(deleted ? 1 : 0);
+        m->cacheDBObject()->setDbUdate(pf::Date{now});
+        if (deleted) _removeToSpotlight(m);
+    }
+    return static_cast<std::int64_t>(written.size());
+}
+
+bool QXNewsManager::updateDBModelAccess(const QXEModelPtr& model) {
+    if (!model || !model->cacheDBObject() || !model->cacheDBObject()->dbAccess()) return false;
+    return updateDBModel(model, *model->cacheDBObject()->dbAccess());
+}
+
+bool QXNewsManager::updateDBModelReveal(const QXEModelPtr& model) {
+    if (!model || !model->cacheDBObject() || !model->cacheDBObject()->dbReveal()) return false;
+    double now = pf::Date::now().secondsSince1970;
+    if (!news_marks_detail::writeMark(
+            *this, model,
+            pf::Dictionary{{"reveal", static_cast<long long>(*model->cacheDBObject()->dbReveal())}, {"udate", now}},
+            "reveal"))
+        return false;
+    model->cacheDBObject()->setDbUdate(pf::Date{now});
+    return true;
+}
+
+bool QXNewsManager::updateDBModelDisable(const QXEModelPtr& model, bool disable) {
+    if (!model || !model->cacheDBObject()) return false;
+    auto& row = *model->cacheDBObject();
+    double now = pf::Date::now().secondsSince1970;
+    pf::Dictionary info{{"disable", disable ? 1 : 0}, {"udate", now}};
+    bool ok = false;
+    if (row.dbNid()) {
+        ok = news_marks_detail::writeMark(*this, model, info, "disable");
+    } else if (row.dbUrl()) {
+        auto q = dataDB();
+        if (!q) return false;
+        q->inDatabase([&](pf::sql::Database& db) { ok = updateTable("manews", "url", *row.dbUrl(), info, db); });
+    }
+    if (!ok) return false;
+    row.setDbDisable(disable ? 1 : 0);
+    row.setDbUdate(pf::Date{now});
+    return true;
+}
+
+bool QXNewsManager::updateDBModelLastReadDate(const QXEModelPtr& model, const pf::Date& date) {
+    double now = pf::Date::now().secondsSince1970;
+    if (!news_marks_detail::writeMark(*this, model,
+                                      pf::Dictionary{{"lastread", date.secondsSince1970}, {"udate", now}}, "lastread"))
+        return false;
+    model->cacheDBObject()->setDbLastread(date);
+    model->cacheDBObject()->setDbUdate(pf::Date{now});
+    return true;
+}
+
 bool QXNewsManager::deleteDBModel(const QXEModelPtr& model) {
     if (!model || !model->cacheDBObject() || !model->cacheDBObject()->dbNid()) return false;
     _removeToSpotlight(model);

@@ -196,3 +196,31 @@ TEST(QXNewsManagerMarks, TheMarkCounterAnswersEachCode) {
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+TEST(QXNewsManagerMarks, SingleArticleMarksWriteTheRowThenMirrorIt) {
+    using namespace newsdb_query_test;
+    auto home = newsdb_test::freshHome("marks-single");
+    auto mg = newsdb_test::open(home);
+    auto nids = insertMany(*mg, 5001, 3);
+    auto a = mg->modeFromModelNid(nids[0]);
+    auto b = mg->modeFromModelNid(nids[1]);
+    EXPECT_TRUE(mg->updateDBModel(a, 5));
+    EXPECT_EQ(a->cacheDBObject()->dbReaded(), 1);
+    EXPECT_TRUE(mg->updateDBModel(b, 0));
+    EXPECT_EQ(scalar(mg->dataDB(), "select readed from manews where nid=?", {nids[1]}), 0);
+    EXPECT_TRUE(mg->updateDBModelFavor(b, true));
+    EXPECT_EQ(scalar(mg->dataDB(), "select liked from manews where nid=?", {nids[1]}), 1);
+    auto detached = QXEModel::make();
+    detached->setCacheDBObject(QXEModelDb::make());
+    EXPECT_FALSE(mg->updateDBModelMarkReaded(detached, true)) << "no nid, no write";
+    EXPECT_FALSE(mg->updateDBModelAccess(detached));
+    EXPECT_EQ(mg->updateDBModelsDelete({a, detached, b}, true), 2);
+    EXPECT_EQ(scalar(mg->dataDB(), "select count(*) from manews where del=1"), 2);
+    EXPECT_TRUE(mg->deleteDBModel(a));
+    EXPECT_FALSE(a->existenceInDb());
+    EXPECT_EQ(scalar(mg->dataDB(), "select count(*) from manews where nid=?", {nids[0]}), 0);
+}
+
+}  // namespace lunvex
