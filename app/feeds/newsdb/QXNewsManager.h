@@ -550,6 +550,12 @@ public:
     std::vector<BTDBItemPtr> getDBCategoryItems(const BTDBCategory* category, std::int64_t option,
                                                 const OptInt& subscribe, const OptInt& disable);
     std::vector<BTDBItemPtr> getDBDeletedItems();
+    // A page of a source's articles from a first nid, by creation time, read on a
+    // background queue; the completion runs there.
+    using SourcePageBlock = std::function<void(const BTDBItemPtr& item, const OptInt& firstNid, std::int64_t found,
+                                               std::int64_t pageSize, const std::vector<QXEModelPtr>& models)>;
+    void queryDBModelsFor(const BTDBItemPtr& item, const OptInt& firstNid, std::int64_t pageSize,
+                          SourcePageBlock completion);
     BTDBItemPtr getItemFromModel(const QXEModelPtr& model, bool dbCheck);
     QXEAggregatePtr getAggregateItemFromModel(const QXEModelPtr& model);
     static bool isAppNewsAggregateId(const OptInt& id) { return id && *id < 5000; }

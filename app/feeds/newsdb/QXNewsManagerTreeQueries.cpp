@@ -1,7 +1,10 @@
 // Read-only queries of the source tree: groups and categories by
 // configuration kind, the sources of a category, the deleted sources, and
 // the way from an article to its source or aggregate.
+#include <algorithm>
+
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "foundation/dispatch/DispatchQueue.h"
 
 namespace lunvex {
 
@@ -108,6 +111,31 @@ std::vector<BTDBItemPtr> QXNewsManager::getDBDeletedItems() {
         }
     });
     return out;
+}
+
+void QXNewsManager::queryDBModelsFor(const BTDBItemPtr& item, const OptInt& firstNid, std::int64_t pageSize,
+                                     SourcePageBlock completion) {
+    std::weak_ptr<QXNewsManager> weak = weak_from_this();
+    pf::DispatchQueue::global(pf::QoS::Background)->async([weak, item, firstNid, pageSize, completion] {
+        auto self = weak.lock();
+        std::vector<QXEModelPtr> models;
+        auto q = self ? self->dataReadDB() : nullptr;
+        if (!item || !item->rid || !q) {
+            if (completion) completion(item, firstNid, 0, pageSize, models);
+            return;
+        }
+        q->inDatabase([&](pf::sql::Database& db) {
+            auto rs = db.query("select manews.* " + manewsJoin1(false) + " from manews " + manewsJoin2(false, std::nullopt) +
+                                   " where manews.ifid = ? and manews.nid >= ? order by manews.cdate asc limit ?",
+                               {*item->rid, firstNid.value_or(0), pageSize});
+            while (rs && rs->next()) {
+                auto m = self->private_itemForQueryResult(*item, *rs);
+                if (m && std::find(models.begin(), models.end(), m) == models.end()) models.push_back(m);
+            }
+            if (completion)
+                completion(item, firstNid, static_cast<std::int64_t>(models.size()), pageSize, models);
+        });
+    });
 }
 
 BTDBItemPtr QXNewsManager::getItemFromModel(const QXEModelPtr& model, bool dbCheck) {

@@ -55,6 +55,32 @@ TEST(QXNewsManagerTreeQueries, GroupsCategoriesSourcesAndTheWayBack) {
     EXPECT_FALSE(mg->getItemFromModel(mg->modeFromModelNid(ids[2]), true));
 }
 
+TEST(QXNewsManagerTreeQueries, ASourcePageInTheBackgroundByCreationTime) {
+    using namespace newsdb_query_test;
+    auto home = newsdb_test::freshHome("tree-page");
+    auto mg = newsdb_test::open(home);
+    auto item = storedSource(*mg, 5001);
+    auto nids = insert(*mg, {{5001, "c", 0, 0, 0, 0, 1, 30}, {5001, "a", 0, 0, 0, 0, 1, 10}, {5001, "b", 0, 0, 0, 0, 1, 20},
+                             {5002, "x", 0, 0, 0, 0, 1, 5}});
+    std::mutex m;
+    std::vector<std::int64_t> got;
+    std::int64_t found = -1;
+    mg->queryDBModelsFor(item, nids[1], 5,
+                         [&](const BTDBItemPtr&, const OptInt&, std::int64_t n, std::int64_t,
+                             const std::vector<QXEModelPtr>& models) {
+                             std::lock_guard lk(m);
+                             got = nidsOf(models);
+                             found = n;
+                         });
+    ASSERT_TRUE(test::waitFor([&] {
+        std::lock_guard lk(m);
+        return found >= 0;
+    }));
+    std::lock_guard lk(m);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(got, (std::vector<std::int64_t>{nids[1], nids[2]})) << "from the first nid, oldest first";
+}
+
 TEST(QXNewsManagerTreeQueries, AHistoryResetStoresZeroAndListsReadItAsNone) {
     using namespace newsdb_query_test;
     auto home = newsdb_test::freshHome("tree-reset");
