@@ -1,0 +1,58 @@
+#pragma once
+// Image saving (PNG, JPEG, the photo library: the Pictures folder's "Lunvex"
+// folder), rounded images, masking, eager decoding, empty images and Base64 /
+// data-URI encoding. Every operation answers a new image; failures answer
+// nothing or false. Any thread.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/geometry/Geometry.h"
+#include "foundation/value/Data.h"
+#include "graphics/Image.h"
+#include "YWKit/UI/Category/UIColor+EX.h"
+
+namespace yw {
+
+// Saving.
+bool savePNGToPath(const pf::graphics::Image& image, const std::string& path, bool atomically);
+// A quality of exactly 0 means 1.0.
+bool saveJPEGToPath(const pf::graphics::Image& image, const std::string& path, double quality, bool atomically);
+// Writes a PNG into the photo library; the path written, nothing on failure.
+std::optional<std::string> saveToPhotosAlbum(const pf::graphics::Image& image);
+// The photo library folder ($LUNVEX_HOME/Pictures/Lunvex in tests).
+std::string photoLibraryFolder();
+
+// Rounded corners.
+pf::graphics::Image roundedImageOfSize(const pf::graphics::Image& image, pf::Size size, double cornerWidth,
+                                       double cornerHeight, const std::optional<KitColor>& backgroundColor);
+pf::graphics::Image roundedImageOfSize(const pf::graphics::Image& image, pf::Size size, double cornerSize,
+                                       const std::optional<KitColor>& backgroundColor);
+pf::graphics::Image roundedImageOfCornerSize(const pf::graphics::Image& image, double cornerSize,
+                                             const std::optional<KitColor>& backgroundColor);
+pf::graphics::Image roundedImageOfCornerSize(const pf::graphics::Image& image, double cornerSize);
+// A radius of 0 rounds with 8.
+pf::graphics::Image createRoundedWithRadius(const pf::graphics::Image& image, double radius);
+std::optional<pf::graphics::Image> makeRoundCornerImage(const std::optional<pf::graphics::Image>& image,
+                                                        std::int64_t ovalWidth, std::int64_t ovalHeight);
+pf::graphics::Image createRoundedRectImage(const pf::graphics::Image& image, pf::Size size, std::int64_t radius);
+pf::graphics::Image qx_drawRectWithRoundedCorner(const pf::graphics::Image& image, double radius, pf::Size size);
+
+// The receiver scaled to cover the mask, cut to the mask's shape (its alpha).
+std::optional<pf::graphics::Image> makeMaskimage(const pf::graphics::Image& image, const pf::graphics::Image& mask);
+
+// Loading.
+std::optional<pf::graphics::Image> decode(const std::optional<pf::graphics::Image>& image);
+std::optional<pf::graphics::Image> fastImageWithData(const pf::Data& data);
+std::optional<pf::graphics::Image> fastImageWithContentsOfFile(const std::string& path);
+pf::graphics::Image clearImageWithSize(pf::Size size);
+
+// Encoding: PNG bytes as Base64 (lines of 64 characters ended by CR LF).
+std::optional<pf::Data> base64EncodeData(const pf::graphics::Image& image);
+std::optional<std::string> base64EncodeString(const pf::graphics::Image& image);
+std::optional<pf::graphics::Image> ImageWithBase64EncodeData(const std::optional<pf::Data>& data);
+std::optional<pf::graphics::Image> ImageWithBase64EncodeString(const std::optional<std::string>& text);
+// "data:image/png;base64," and the Base64 text.
+std::optional<std::string> dataURISchemeImage(const pf::graphics::Image& image);
+
+}  // namespace yw
