@@ -4,6 +4,7 @@
 // with a label in the middle. Every display frame (a pf::ui::DisplayLink)
 // advances the phase and rebuilds both paths, from creation until
 // endWaveAnimation. Main thread only.
+#include <cmath>
 #include <memory>
 #include <vector>
 
