@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/geometry/Geometry.h"
@@ -74,13 +75,24 @@ pf::ui::ViewPtr getFirstSubview(const pf::ui::View& v);
 pf::ui::ViewPtr getLastSubview(const pf::ui::View& v);
 std::vector<pf::ui::ViewPtr> getBackwardsViews(const pf::ui::View& v);
 std::vector<pf::ui::ViewPtr> getForewardsViews(const pf::ui::View& v);
+// Whether a view is a T (every view is a View).
+template <class T>
+bool isKindOfView(const pf::ui::View& v) {
+    if constexpr (std::is_base_of_v<T, pf::ui::View>) {
+        (void)v;
+        return true;
+    } else {
+        return dynamic_cast<const T*>(&v) != nullptr;
+    }
+}
+
 // Class names: registered kinds ("UIView", "UILabel", …) answer kind-of; any
 // other name matches only its exact class name.
 using QXViewKindTest = std::function<bool(const pf::ui::View&)>;
 void registerViewClass(const std::string& name, QXViewKindTest isKind);
 template <class T>
 void registerViewClass(const std::string& name) {
-    registerViewClass(name, [](const pf::ui::View& v) { return dynamic_cast<const T*>(&v) != nullptr; });
+    registerViewClass(name, [](const pf::ui::View& v) { return isKindOfView<T>(v); });
 }
 bool isKindOfClassNamed(const pf::ui::View& v, const std::string& name);
 void getSubViewIsKindOf(pf::ui::View& v, const std::string& name, std::vector<pf::ui::ViewPtr>& array);
@@ -91,14 +103,14 @@ pf::ui::ViewPtr descendantOrSelfWithClass(pf::ui::View& v, const QXViewKindTest&
                                           const std::function<bool(const pf::ui::View&)>& check = {});
 template <class T>
 std::shared_ptr<T> descendantOrSelfWithClass(pf::ui::View& v, const std::function<bool(const pf::ui::View&)>& check = {}) {
-    return std::dynamic_pointer_cast<T>(descendantOrSelfWithClass(
-        v, [](const pf::ui::View& view) { return dynamic_cast<const T*>(&view) != nullptr; }, check));
+    return std::dynamic_pointer_cast<T>(
+        descendantOrSelfWithClass(v, [](const pf::ui::View& view) { return isKindOfView<T>(view); }, check));
 }
 pf::ui::ViewPtr ancestorOrSelfWithClass(pf::ui::View& v, const QXViewKindTest& isKind);
 template <class T>
 std::shared_ptr<T> ancestorOrSelfWithClass(pf::ui::View& v) {
     return std::dynamic_pointer_cast<T>(
-        ancestorOrSelfWithClass(v, [](const pf::ui::View& view) { return dynamic_cast<const T*>(&view) != nullptr; }));
+        ancestorOrSelfWithClass(v, [](const pf::ui::View& view) { return isKindOfView<T>(view); }));
 }
 void removeAllSubviews(pf::ui::View& v);
 void removeAllChildrenSubviews(pf::ui::View& v);
