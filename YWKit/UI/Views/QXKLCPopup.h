@@ -51,11 +51,14 @@ enum QXKLCPopupDismissType : std::int64_t {
     QXKLCPopupDismissTypeBounceOutToRight,
 };
 
+// A plain C value (the exported maker returns it).
 struct QXKLCPopupLayout {
-    std::int64_t horizontal = QXKLCPopupHorizontalLayoutCenter;
-    std::int64_t vertical = QXKLCPopupVerticalLayoutCenter;
-    bool operator==(const QXKLCPopupLayout&) const = default;
+    std::int64_t horizontal;
+    std::int64_t vertical;
 };
+inline bool operator==(const QXKLCPopupLayout& a, const QXKLCPopupLayout& b) {
+    return a.horizontal == b.horizontal && a.vertical == b.vertical;
+}
 extern "C" QXKLCPopupLayout QXKLCPopupLayoutMake(std::int64_t horizontal, std::int64_t vertical);
 
 // The parameters of showWithParameters.
