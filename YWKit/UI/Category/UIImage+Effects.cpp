@@ -119,10 +119,7 @@ pf::graphics::Image YWImageWithGradient(const pf::graphics::Image& image, const 
         cairo_pattern_add_color_stop_rgba(gradient, 1, e.red(), e.green(), e.blue(), e.alpha());
         SurfacePtr mask = surfaceFromImage(image);
         cairo_set_source(cr, gradient);
-        cairo_save(cr);
-        cairo_scale(cr, size.width / image.pixelWidth(), size.height / image.pixelHeight());
         cairo_pattern_t* scaled = cairo_pattern_create_for_surface(mask.get());
-        cairo_restore(cr);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, image.pixelWidth() / size.width, image.pixelHeight() / size.height);
         cairo_pattern_set_matrix(scaled, &m);

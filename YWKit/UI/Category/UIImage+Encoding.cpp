@@ -13,6 +13,7 @@
 #include "ui/Screen.h"
 #include "YWKit/Category/NS_Category/DataExtensions.h"
 #include "YWKit/UI/Category/UIImage+EX.h"
+#include "YWKit/UI/Category/UIView+EX.h"
 #include "YWKit/UI/Support/ImageSurface.h"
 
 namespace yw {
@@ -195,6 +196,52 @@ pf::graphics::Image clearImageWithSize(pf::Size size) {
     const double scale = pf::ui::Screen::main().scale() > 0 ? pf::ui::Screen::main().scale() : 1.0;
     const int w = std::max(1, int(std::ceil(size.width * scale))), h = std::max(1, int(std::ceil(size.height * scale)));
     return pf::graphics::Image(w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 0), scale);
+}
+
+pf::graphics::Image imageWithView(const pf::ui::View* view, pf::Size size, bool) {
+    const double scale = pf::ui::Screen::main().scale() > 0 ? pf::ui::Screen::main().scale() : 1.0;
+    const int w = std::max(1, int(std::ceil(size.width * scale))), h = std::max(1, int(std::ceil(size.height * scale)));
+    return uiimage_encoding_detail::render(w, h, scale, [&](cairo_t* cr) {
+        if (view) renderViewTree(*view, cr);
+    });
+}
+pf::graphics::Image imageWithView(const pf::ui::View* view) {
+    return imageWithView(view, view ? view->bounds().size : pf::Size{0, 0}, false);
+}
+pf::graphics::Image imageOfByRenderingView(pf::ui::View& view, pf::Size size, bool withScale) {
+    const double alpha = view.alpha();
+    view.setAlpha(1);
+    auto image = imageWithView(&view, size, withScale);
+    view.setAlpha(alpha);
+    return image;
+}
+pf::graphics::Image imageOfByRenderingView(pf::ui::View& view) {
+    return imageOfByRenderingView(view, view.bounds().size, false);
+}
+
+std::optional<pf::graphics::Image> imageWithContentsOfResolutionIndependentFile(const std::string& path) {
+    if (pf::ui::Screen::main().scale() == 2.0) {
+        const std::filesystem::path p(path);
+        const std::string doubled =
+            (p.parent_path() / (p.stem().string() + "@2x" + p.extension().string())).string();
+        std::error_code ec;
+        if (std::filesystem::exists(doubled, ec)) {
+            std::optional<pf::Error> error;
+            auto image = pf::graphics::Image::decodeFile(doubled, 2.0, &error);
+            if (!error && !image.isNull()) return image;
+        }
+    }
+    std::optional<pf::Error> error;
+    auto image = pf::graphics::Image::decodeFile(path, 1.0, &error);
+    if (error || image.isNull()) return std::nullopt;
+    return image;
+}
+
+std::optional<pf::graphics::Image> imageForResourcePath(const std::string& name, const std::string& type,
+                                                        const pf::Bundle& bundle) {
+    const auto path = bundle.pathForResource(name, type);
+    if (!path) return std::nullopt;
+    return fastImageWithContentsOfFile(*path);
 }
 
 std::optional<pf::Data> base64EncodeData(const pf::graphics::Image& image) {

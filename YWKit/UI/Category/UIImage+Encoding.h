@@ -11,6 +11,8 @@
 #include "foundation/value/Data.h"
 #include "graphics/Image.h"
 #include "YWKit/UI/Category/UIColor+EX.h"
+#include "foundation/files/Bundle.h"
+#include "ui/View.h"
 
 namespace yw {
 
@@ -46,6 +48,17 @@ std::optional<pf::graphics::Image> decode(const std::optional<pf::graphics::Imag
 std::optional<pf::graphics::Image> fastImageWithData(const pf::Data& data);
 std::optional<pf::graphics::Image> fastImageWithContentsOfFile(const std::string& path);
 pf::graphics::Image clearImageWithSize(pf::Size size);
+
+// View capture: the view drawn from its model at the screen's scale (the flag is not used).
+pf::graphics::Image imageWithView(const pf::ui::View* view, pf::Size size, bool withScale);
+pf::graphics::Image imageWithView(const pf::ui::View* view);
+// The same with the view's alpha at 1 for the moment.
+pf::graphics::Image imageOfByRenderingView(pf::ui::View& view, pf::Size size, bool withScale);
+pf::graphics::Image imageOfByRenderingView(pf::ui::View& view);
+// "name@2x.ext" beside the file at scale 2 on a 2× screen, else the file itself.
+std::optional<pf::graphics::Image> imageWithContentsOfResolutionIndependentFile(const std::string& path);
+std::optional<pf::graphics::Image> imageForResourcePath(const std::string& name, const std::string& type,
+                                                        const pf::Bundle& bundle);
 
 // Encoding: PNG bytes as Base64 (lines of 64 characters ended by CR LF).
 std::optional<pf::Data> base64EncodeData(const pf::graphics::Image& image);

@@ -65,3 +65,23 @@ TEST(KitImageEncoding, SavingRoundingAndMasks) {
     EXPECT_EQ(masked->pixel(2, 5) & 0xff, 255u);
     EXPECT_EQ(masked->pixel(8, 5) & 0xff, 0u);
 }
+
+TEST(KitImageEncoding, ViewCaptureAndResolutionIndependentFiles) {
+    auto view = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 20, 10));
+    view->setBackgroundColor(pf::graphics::Color::rgb(0, 1, 0));
+    view->setAlpha(0.5);
+    const auto full = yw::imageOfByRenderingView(*view);
+    EXPECT_EQ(full.pixelWidth(), 20);
+    EXPECT_EQ(full.pixel(5, 5), 0x00ff00ffu);
+    EXPECT_EQ(view->alpha(), 0.5);
+    EXPECT_EQ(yw::imageWithView(nullptr).pixelWidth(), 1);
+
+    const std::string dir = pf::folders::tmpDir();
+    ASSERT_TRUE(yw::savePNGToPath(uiimage_encoding_test::gradient(8, 8), dir + "/icon.png", true));
+    ASSERT_TRUE(yw::savePNGToPath(uiimage_encoding_test::gradient(16, 16), dir + "/icon@2x.png", true));
+    // A 1× screen never looks for the @2x file.
+    const auto icon = yw::imageWithContentsOfResolutionIndependentFile(dir + "/icon.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixelWidth(), 8);
+    EXPECT_FALSE(yw::imageWithContentsOfResolutionIndependentFile(dir + "/missing.png"));
+}
