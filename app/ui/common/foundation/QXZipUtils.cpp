@@ -138,8 +138,9 @@ private:
         if (!rel) return fail("entry leaves the folder: " + name);
         EntryKind kind = entryKind(archive_, index, name);
         if (kind == EntryKind::Skip) {
+            // Never created; an archive that carries one is not trusted.
             ++report_.entriesSkipped;
-            return true;
+            return fail("symbolic link or device entry: " + name);
         }
         if (rel->empty()) return true;
         if (kind == EntryKind::Folder) {

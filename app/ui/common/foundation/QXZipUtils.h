@@ -4,9 +4,9 @@
 //
 // Extraction is guarded: an entry whose normalised name leaves the target
 // (".." or an absolute name) fails the whole archive; symbolic links and
-// device entries are skipped; the total of inflated bytes (counted as they
-// are written, whatever the archive declares) and the number of entries are
-// capped. A failed extraction answers nothing and removes what it wrote.
+// device entries are never created and fail it too; the total of inflated
+// bytes (counted as they are written, whatever the archive declares) and the
+// number of entries are capped. A failed extraction answers nothing and removes what it wrote.
 #include <cstdint>
 #include <functional>
 #include <optional>
