@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/cache/KeyValueCache.h"
 
@@ -37,7 +38,9 @@ int main() {
     std::printf("filled 100,000 entries in %.1f s\n", d::ms(fill0) / 1000);
 
     std::mt19937 rng(7);
+    cache->objectForKey(d::key(0, 0));  // statements prepared once
     double worstMemory = 0, worstDisk = 0, sumDisk = 0;
+    std::vector<double> disks;
     for (int n = 0; n < 1000; ++n) {
         std::string k = d::key(static_cast<int>(rng() % 10), static_cast<int>(rng() % 10000));
         cache->removeAllMemoryObjects();
@@ -50,6 +53,7 @@ int main() {
         if (!ok) return 3;
         worstDisk = std::max(worstDisk, disk);
         sumDisk += disk;
+        disks.push_back(disk);
         worstMemory = std::max(worstMemory, memory);
     }
     auto t0 = std::chrono::steady_clock::now();
@@ -58,7 +62,9 @@ int main() {
     bool gone = cache->objectForKey(d::key(3, 5)).isNull() && !cache->objectForKey(d::key(4, 5)).isNull();
 
     std::printf("get from memory: worst %.3f ms (goal < 1 ms)\n", worstMemory);
-    std::printf("get from disk: worst %.3f ms, mean %.3f ms (goal < 5 ms)\n", worstDisk, sumDisk / 1000);
+    std::sort(disks.begin(), disks.end());
+    std::printf("get from disk: worst %.3f ms, 99th percentile %.3f ms, mean %.3f ms (goal < 5 ms)\n", worstDisk,
+                disks[disks.size() * 99 / 100], sumDisk / 1000);
     std::printf("remove 10,000 keys by prefix: %.1f ms (goal < 100 ms)%s\n", removal, gone ? "" : " WRONG KEYS");
     fs::remove_all(dir);
     bool met = worstMemory < 1 && worstDisk < 5 && removal < 100 && gone;

@@ -17,9 +17,10 @@ namespace pf {
 namespace key_value_cache_detail {
 
 constexpr const char* kSchema =
+    // Keyed by the key itself, so prefix ranges are one contiguous stretch.
+    // No index on last_access: it is read only to evict, which is rare.
     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL,"
-    " size INTEGER NOT NULL, last_access INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS entries_last_access ON entries(last_access);";
+    " size INTEGER NOT NULL, last_access INTEGER NOT NULL) WITHOUT ROWID;";
 
 bool makePrivateFolder(const std::string& path) {
     std::error_code ec;
@@ -84,7 +85,9 @@ KeyValueCache::KeyValueCache(std::string name, std::string folder, std::shared_p
     : name_(std::move(name)), folder_(std::move(folder)), db_(std::move(db)), limits_(limits),
       allowed_(propertyListClasses()) {}
 
-KeyValueCache::~KeyValueCache() = default;
+KeyValueCache::~KeyValueCache() {
+    if (db_) db_->inDatabase([this](sql::Database& db) { flushAccessTimes(db); });
+}
 
 std::string KeyValueCache::databasePath() const { return db_->path(); }
 
@@ -204,14 +207,25 @@ Value KeyValueCache::objectForKey(const std::string& key) {
     if (auto v = memoryGet(key)) return *v;
     std::optional<Data> archive;
     std::int64_t stamp = now();
+    bool flush = false;
     db_->inDatabase([&](sql::Database& db) {
-        auto rs = db.query("SELECT value FROM entries WHERE key = ?", {Value(key)});
+        auto rs = db.query("SELECT value, last_access FROM entries WHERE key = ?", {Value(key)});
         if (rs && rs->next()) {
             archive = rs->data("value");
-            rs.reset();
-            db.execute("UPDATE entries SET last_access = ? WHERE key = ?", {Value(stamp), Value(key)});
+            // Access times are kept to a few minutes and written in batches,
+            // so a read does not wait for a write.
+            if (stamp - rs->integer(1) > kAccessGranularity) {
+                pendingAccess_.emplace_back(key, stamp);
+                flush = pendingAccess_.size() >= kAccessBatch;
+            }
         }
     });
+    if (flush) {
+        std::weak_ptr<KeyValueCache> weak = weak_from_this();
+        db_->async([weak](sql::Database& db) {
+            if (auto self = weak.lock()) self->flushAccessTimes(db);
+        });
+    }
     if (!archive) return Value();
     ClassSet allowed;
     {
@@ -322,11 +336,23 @@ std::int64_t KeyValueCache::totalDiskCount() {
     return total;
 }
 
+void KeyValueCache::flushAccessTimes(sql::Database& db) {
+    if (pendingAccess_.empty()) return;
+    auto pending = std::move(pendingAccess_);
+    pendingAccess_.clear();
+    db.transaction([&](sql::Database& d) {
+        for (const auto& [key, stamp] : pending)
+            d.execute("UPDATE entries SET last_access = ? WHERE key = ?", {Value(stamp), Value(key)});
+        return true;
+    });
+}
+
 void KeyValueCache::diskTrim() {
     std::int64_t cap = limits().diskBytes;
     if (cap <= 0) return;
     db_->inDatabase([&](sql::Database& db) {
         if (diskBytes_ <= cap) return;
+        flushAccessTimes(db);
         // Drop the least recently used entries until the cap holds again.
         std::int64_t excess = diskBytes_ - cap;
         std::vector<std::string> victims;

@@ -25,8 +25,9 @@
 namespace pf {
 
 namespace sql {
+class Database;
 class DatabaseQueue;
-}
+}  // namespace sql
 
 struct KeyValueCacheLimits {
     std::size_t memoryCount = 2000;
@@ -35,7 +36,7 @@ struct KeyValueCacheLimits {
     std::int64_t diskBytes = 256ll << 20;
 };
 
-class KeyValueCache {
+class KeyValueCache : public std::enable_shared_from_this<KeyValueCache> {
 public:
     using Limits = KeyValueCacheLimits;
 
@@ -96,6 +97,9 @@ private:
     void memoryRemove(const std::string& key);
     void memoryTrimLocked();
     void diskTrim();
+    void flushAccessTimes(sql::Database& db);
+    static constexpr std::int64_t kAccessGranularity = 5ll * 60 * 1000 * 1000;  // microseconds
+    static constexpr std::size_t kAccessBatch = 256;
     std::int64_t now();
 
     std::string name_;
@@ -109,7 +113,9 @@ private:
     std::map<std::string, LRU::iterator> index_;
     std::size_t memoryBytes_ = 0;
     std::int64_t clock_ = 0;  // access order for the disk part
-    std::int64_t diskBytes_ = 0;  // touched only inside db_ blocks
+    // Touched only inside db_ blocks:
+    std::int64_t diskBytes_ = 0;
+    std::vector<std::pair<std::string, std::int64_t>> pendingAccess_;
 };
 
 using KeyValueCachePtr = std::shared_ptr<KeyValueCache>;

@@ -18,8 +18,9 @@ QXDataCache::QXDataCache() {
 }
 
 std::shared_ptr<QXDataCache> QXDataCache::Cache() {
-    static const std::shared_ptr<QXDataCache> shared(new QXDataCache());
-    return shared;
+    // Never destroyed: other threads may still use it while the process exits.
+    static const auto* shared = new std::shared_ptr<QXDataCache>(new QXDataCache());
+    return *shared;
 }
 
 std::string QXDataCache::cacheDirctory() const {
