@@ -16,6 +16,7 @@
 #include "app/ui/common/foundation/DataDigest.h"
 #include "foundation/date/Calendar.h"
 #include "foundation/text/StringOps.h"
+#include "graphics/TextMeasurer.h"
 
 namespace lunvex {
 
@@ -98,6 +99,24 @@ std::optional<pf::Date> ywToValidAyearDate(const pf::Value& number) {
     double now = pf::Date::now().secondsSince1970;
     if (!s || *s <= now - 31536000.0 || *s > now + 31536000.0) return std::nullopt;
     return pf::Date{*s};
+}
+
+double read_boundingWidthForHeight(const pf::AttributedString& text, double) {
+    // Width 0 is unlimited: the text lays out on its natural lines.
+    pf::graphics::TextMeasurer measurer(text, 0);
+    return measurer.size().width;
+}
+
+double read_boundingHeightForWidth(const pf::AttributedString& text, double width) {
+    pf::graphics::TextMeasurer measurer(text, width);
+    return measurer.size().height;
+}
+
+std::optional<std::string> read_safeSubstringWithRange(const pf::AttributedString& text, pf::Range range) {
+    if (!range.found() || range.length <= 0 || text.length() == 0 || range.location < 0 ||
+        range.location + range.length > text.length())
+        return std::nullopt;
+    return pf::text::substring(text.string(), range.location, range.length);
 }
 
 std::string escapingSpecialXMLCharacters(const std::string& s) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "YWKit/HTML/HTMLNode.h"
+#include "foundation/attributed/AttributedString.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/Data.h"
 #include "foundation/value/Date.h"
@@ -27,6 +28,11 @@ std::string deteUIDes(pf::Date date);
 std::optional<pf::Date> ywToValidDate(const pf::Value& number);
 std::optional<pf::Date> ywToValidTenyearDate(const pf::Value& number);
 std::optional<pf::Date> ywToValidAyearDate(const pf::Value& number);
+
+// Measurement of attributed text (Pango underneath).
+double read_boundingWidthForHeight(const pf::AttributedString& text, double height);
+double read_boundingHeightForWidth(const pf::AttributedString& text, double width);
+std::optional<std::string> read_safeSubstringWithRange(const pf::AttributedString& text, pf::Range range);
 
 std::string escapingSpecialXMLCharacters(const std::string& s);
 std::function<std::string()> w_localized(const std::string& key);

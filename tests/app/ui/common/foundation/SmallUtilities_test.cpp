@@ -54,6 +54,17 @@ TEST(SmallUtilitiesText, XmlEscapingAndClipboard) {
     EXPECT_EQ(lunvex::WBChapterHeaderView::DefaultHeight(), 28.0);
 }
 
+TEST(SmallUtilitiesText, MeasuredAttributedText) {
+    pf::AttributedString one("A few words of text");
+    pf::AttributedString many("A few words of text, and a good many more words after them, enough to wrap.");
+    double wide = lunvex::read_boundingWidthForHeight(one, 20);
+    EXPECT_GT(wide, 0);
+    EXPECT_GT(lunvex::read_boundingHeightForWidth(many, 60), lunvex::read_boundingHeightForWidth(one, 1000));
+    pf::AttributedString five("abcde");
+    EXPECT_EQ(lunvex::read_safeSubstringWithRange(five, {2, 3}), std::optional<std::string>("cde"));
+    EXPECT_FALSE(lunvex::read_safeSubstringWithRange(five, {3, 3}));
+}
+
 TEST(SmallUtilitiesText, VideoElementBeforeTheNode) {
     auto parent = yw::HTMLNode::initWithName("div");
     ASSERT_TRUE(parent);
