@@ -4,6 +4,9 @@
 #include "app/settings/Settings.h"
 #include "foundation/log/Log.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace lunvex {
 
 namespace ck_utils_detail {
@@ -98,6 +101,21 @@ pf::AttributedString CKUtils::AA_TextInputAttributedPlaceholder(const std::optio
     pf::ColorPtr c = Settings::CASColorForKey(std::string("$sub-text-color"));
     if (!f || !c) return pf::AttributedString();
     return ck_utils_detail::attributed(*text, f, c);
+}
+
+pf::graphics::Image CKUtils::AA_MainTintImage(const pf::graphics::Image& image) {
+    pf::ColorPtr tint = AA_MainTintColor();
+    if (!tint || image.isNull()) return image;
+    std::vector<std::uint8_t> rgba = image.rgba();
+    auto channel = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        rgba[i] = channel(tint->red);
+        rgba[i + 1] = channel(tint->green);
+        rgba[i + 2] = channel(tint->blue);
+        rgba[i + 3] = static_cast<std::uint8_t>(std::lround(rgba[i + 3] * std::clamp(tint->alpha, 0.0, 1.0)));
+    }
+    return pf::graphics::Image(image.pixelWidth(), image.pixelHeight(), std::move(rgba), image.scale(),
+                               image.orientation());
 }
 
 std::int64_t CKUtils::AA_ActivityIndicatorViewStyle() {

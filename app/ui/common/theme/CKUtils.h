@@ -9,6 +9,7 @@
 #include "foundation/attributed/AttributedString.h"
 #include "foundation/attributed/TextAttributes.h"
 #include "foundation/value/Dictionary.h"
+#include "graphics/Image.h"
 
 namespace lunvex {
 
@@ -60,6 +61,10 @@ public:
     static pf::AttributedString AA_SearchBarAttributedPlaceholder(const std::optional<std::string>& text);
     static pf::Dictionary AA_SearchBarDefaultTextAttributes();
     static pf::AttributedString AA_TextInputAttributedPlaceholder(const std::optional<std::string>& text);
+
+    // The image drawn in the main tint colour (its alpha kept as a mask); the
+    // image unchanged when the theme has no tint colour.
+    static pf::graphics::Image AA_MainTintImage(const pf::graphics::Image& image);
 
     static std::int64_t AA_ActivityIndicatorViewStyle();
     static std::int64_t AA_ActivityIndicatorViewLargeStyle() { return kActivityIndicatorLarge; }

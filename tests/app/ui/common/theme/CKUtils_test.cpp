@@ -66,6 +66,17 @@ TEST(CKUtilsTheme, ReadsTheVariablesOfTheMoment) {
     lunvex::ThemeLoader::setVariables({});
 }
 
+TEST(CKUtilsTheme, TintedImageKeepsItsShape) {
+    namespace d = ck_utils_test_detail;
+    lunvex::ThemeLoader::setVariables(d::theme("#00FF00", pf::Value()));
+    std::vector<std::uint8_t> rgba{10, 20, 30, 255, 40, 50, 60, 0};
+    pf::graphics::Image image(2, 1, rgba);
+    auto tinted = lunvex::CKUtils::AA_MainTintImage(image);
+    EXPECT_EQ(tinted.rgba(), (std::vector<std::uint8_t>{0, 255, 0, 255, 0, 255, 0, 0}));
+    lunvex::ThemeLoader::setVariables({});
+    EXPECT_EQ(lunvex::CKUtils::AA_MainTintImage(image).rgba(), rgba);
+}
+
 TEST(CKUtilsTheme, ActivityIndicatorStyles) {
     namespace d = ck_utils_test_detail;
     const std::vector<std::pair<pf::Value, std::int64_t>> cases{
