@@ -4,10 +4,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/text/Utf16.h"
 
 namespace lunvex {
+
+namespace rb_file_reader_detail {
+
+// Most lines are plain ASCII: check eight bytes at a time before the full
+// UTF-8 decoder runs.
+bool isValidLine(const std::string& line) {
+    const char* p = line.data();
+    std::size_t n = line.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) return pf::text::isValidUtf8(line);
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) & 0x80) return pf::text::isValidUtf8(line);
+    return true;
+}
+
+}  // namespace rb_file_reader_detail
 
 std::unique_ptr<RBFileReader> RBFileReader::initWithFilePath(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -80,7 +100,7 @@ std::optional<std::string> RBFileReader::readLine() {
     }
     std::string line = buffer_.substr(start, end - start);
     currentOffset_ += line.size();
-    if (!pf::text::isValidUtf8(line)) return std::nullopt;
+    if (!rb_file_reader_detail::isValidLine(line)) return std::nullopt;
     return line;
 }
 
