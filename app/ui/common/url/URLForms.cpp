@@ -10,7 +10,6 @@
 #include "app/ui/common/url/URLClassification.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/Folders.h"
-#include "graphics/Image.h"
 #include "foundation/text/Utf16.h"
 #include "foundation/url/PercentEncoding.h"
 
@@ -71,15 +70,17 @@ bool isDataApplicationURL(const pf::URL& url) {
     return url_forms_detail::lower(url.absoluteString()).rfind("data:application", 0) == 0;
 }
 
-std::optional<pf::Data> base64ImageInfo(const pf::URL& url, bool* isDataImage) {
+std::optional<std::pair<pf::graphics::Image, pf::Data>> base64ImageInfo(const pf::URL& url, bool* isDataImage) {
     const std::string& a = url.absoluteString();
     if (a.rfind("data:image/", 0) != 0 || a.find(";base64,") == std::string::npos) return std::nullopt;
     if (isDataImage) *isDataImage = true;
     std::size_t at = url_forms_detail::lower(a).find(";base64,");
     auto bytes = w_d64d(pf::Data::fromString(a.substr(at + 8)));
     if (!bytes || bytes->empty()) return std::nullopt;
-    if (pf::graphics::Image::decode(*bytes).isNull()) return std::nullopt;
-    return bytes;
+    std::optional<pf::Error> error;
+    pf::graphics::Image image = pf::graphics::Image::decode(*bytes, 1.0, &error);
+    if (image.isNull()) return std::nullopt;
+    return std::make_pair(image, *bytes);
 }
 
 bool isRSSVFeed(const pf::URL& url) { return url_forms_detail::lowerHost(url) == "rss"; }

@@ -5,19 +5,21 @@
 // conversions. Pure (plus the folder locations); any thread.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/url/URL.h"
 #include "foundation/value/Data.h"
 #include "foundation/value/Dictionary.h"
+#include "graphics/Image.h"
 
 namespace lunvex {
 
 std::optional<pf::Dictionary> dataURLInfo(const pf::URL& url);
 bool isDataApplicationURL(const pf::URL& url);
-// The decoded bytes of a data image ("data:image/…;base64,…") when they make
-// an image; `isDataImage` is set whenever the address is a data image.
-std::optional<pf::Data> base64ImageInfo(const pf::URL& url, bool* isDataImage);
+// The image and the decoded bytes of a data image ("data:image/…;base64,…")
+// when they make an image; `isDataImage` is set whenever the address is one.
+std::optional<std::pair<pf::graphics::Image, pf::Data>> base64ImageInfo(const pf::URL& url, bool* isDataImage);
 
 bool isRSSVFeed(const pf::URL& url);
 bool isAppVFeed(const pf::URL& url);

@@ -28,6 +28,18 @@ TEST(URLFormsSpecial, DataVirtualAndSimulatedAddresses) {
     bool isImage = false;
     EXPECT_FALSE(lunvex::base64ImageInfo(d::url("data:image/png;base64,bm90IGFuIGltYWdl"), &isImage));
     EXPECT_TRUE(isImage);
+    // A 1×1 PNG.
+    bool again = false;
+    auto png = lunvex::base64ImageInfo(
+        d::url("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+        &again);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(png->first.pixelWidth(), 1);
+    EXPECT_EQ(png->second.size(), 70u);
+    bool untouched = false;
+    EXPECT_FALSE(lunvex::base64ImageInfo(d::url("https://a.example/x.png"), &untouched));
+    EXPECT_FALSE(untouched);
 
     EXPECT_TRUE(lunvex::isDScriptVFeed(d::url("feed://DScript/add?url=x")));
     EXPECT_TRUE(lunvex::isServerVFeed(d::url("https://server/x")));
