@@ -34,7 +34,6 @@ struct DatabaseQueue::Worker {
     std::deque<std::function<void()>> jobs;
     bool stop = false;
     std::atomic<bool> suspended{false};
-    std::thread::id threadID;
     std::thread thread;
     // Touched only on the worker thread.
     pf::sql::DatabasePtr database;
@@ -61,7 +60,6 @@ struct DatabaseQueue::Worker {
     }
 
     void run() {
-        threadID = std::this_thread::get_id();
         for (;;) {
             std::function<void()> job;
             {
