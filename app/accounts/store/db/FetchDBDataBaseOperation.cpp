@@ -62,7 +62,9 @@ void FetchDBDataBaseOperation::setCancelOperation(Report block) {
 
 void FetchDBDataBaseOperation::callOnMain(const Report& block) {
     if (!block) return;
-    auto self = std::static_pointer_cast<FetchDBDataBaseOperation>(shared_from_this());
+    auto owner = weak_from_this().lock();
+    if (!owner) return;  // going away: nobody is left to tell
+    auto self = std::static_pointer_cast<FetchDBDataBaseOperation>(owner);
     auto run = [self, block] { block(*self); };
     auto main = pf::DispatchQueue::main();
     if (main->isCurrent()) {

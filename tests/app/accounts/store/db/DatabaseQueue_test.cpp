@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 
 #include "TestSupport.h"
@@ -37,6 +38,7 @@ TEST(AccountDatabaseQueue, BlockAfterSuspendGetsSuspendedErrorAndAfterResumeTheH
     EXPECT_FALSE(hadHandle);
     EXPECT_TRUE(suspended);
     EXPECT_TRUE(q->runCreateStatements("CREATE TABLE t (a TEXT);").has_value());
+    EXPECT_FALSE(std::filesystem::exists(q->databasePath() + "-wal")) << "suspend checkpoints and closes the file";
 
     q->resume();
     q->resume();  // resume on an open queue does nothing
