@@ -101,6 +101,7 @@ public:
 
 protected:
     void didScroll() override { updateVisible(); }
+    bool placesSubviewsInContent() const override { return false; }
     void didChangeSize() override { invalid_ = true; }
     std::unique_ptr<ViewPeer> makePeer() override;
 

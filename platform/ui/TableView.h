@@ -174,6 +174,7 @@ public:
 protected:
     std::unique_ptr<ViewPeer> makePeer() override;
     void didScroll() override;
+    bool placesSubviewsInContent() const override { return false; }
     void didChangeSize() override { updateHeadlessSlots(); }
 
 private:

@@ -214,14 +214,19 @@ bool View::pointInside(Point p) const {
 
 ViewPtr View::hitTest(Point p) {
     if (hidden_ || !interaction_ || alpha_ < 0.01 || !pointInside(p)) return nullptr;
+    const Point o = subviewOrigin();
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const Rect f = (*it)->frame_;
-        if (auto hit = (*it)->hitTest({p.x - f.origin.x, p.y - f.origin.y})) return hit;
+        if (auto hit = (*it)->hitTest({p.x + o.x - f.origin.x, p.y + o.y - f.origin.y})) return hit;
     }
     return sharedFrom(this);
 }
 
-Point View::convertToSuperview(Point p) const { return {p.x + frame_.origin.x, p.y + frame_.origin.y}; }
+Point View::convertToSuperview(Point p) const {
+    Point o;
+    if (auto s = superview_.lock()) o = s->subviewOrigin();
+    return {p.x + frame_.origin.x - o.x, p.y + frame_.origin.y - o.y};
+}
 
 Point View::convert(Point p, const View* to) const {
     // Up to the window's coordinates, then down into to's.
@@ -230,8 +235,10 @@ Point View::convert(Point p, const View* to) const {
     }
     if (!to) return p;
     for (const View* v = to; v && !dynamic_cast<const Window*>(v); v = v->superview_.lock().get()) {
-        p.x -= v->frame_.origin.x;
-        p.y -= v->frame_.origin.y;
+        Point o;
+        if (auto s = v->superview_.lock()) o = s->subviewOrigin();
+        p.x -= v->frame_.origin.x - o.x;
+        p.y -= v->frame_.origin.y - o.y;
     }
     return p;
 }

@@ -102,6 +102,8 @@ public:
     virtual ViewPtr hitTest(Point point);
     bool pointInside(Point point) const;
     Point convertToSuperview(Point point) const;
+    // Where subview frames start in this view's coordinates (a scroll view's content offset).
+    virtual Point subviewOrigin() const { return {}; }
     // A point of this view in the coordinates of another view of the same window (nullptr: the window).
     Point convert(Point point, const View* to) const;
     Rect convert(Rect rect, const View* to) const;

@@ -72,7 +72,12 @@ void FrameWidget::measure_vfunc(Gtk::Orientation orientation, int, int& minimum,
                                 int& naturalBaseline) const {
     minimum = 0;
     natural = 0;
-    if (view_) {
+    if (scroll_) {
+        Size s = scroll_->contentSize();
+        EdgeInsets i = scroll_->contentInset();
+        natural = minimum = int(std::ceil(orientation == Gtk::Orientation::HORIZONTAL ? s.width + i.left + i.right
+                                                                                        : s.height + i.top + i.bottom));
+    } else if (view_) {
         Size s = view_->frame().size;
         natural = int(std::ceil(orientation == Gtk::Orientation::HORIZONTAL ? s.width : s.height));
     }
@@ -85,12 +90,19 @@ void FrameWidget::size_allocate_vfunc(int width, int height, int) {
     // GTK's allocation is the truth for a view that GTK places (stack pages,
     // list rows, the window); for the others it equals the frame already.
     Rect f = view_->frame();
-    if (f.size.width != width || f.size.height != height) view_->setFrame({f.origin, {double(width), double(height)}});
+    Point shift;
+    if (scroll_) {
+        shift = {scroll_->contentInset().left, scroll_->contentInset().top};
+    } else if (f.size.width != width || f.size.height != height) {
+        view_->setFrame({f.origin, {double(width), double(height)}});
+    }
     view_->layoutIfNeeded();
     for (const auto& sub : view_->subviews()) {
         auto it = children_.find(sub.get());
         if (it == children_.end()) continue;
         Rect r = sub->frame();
+        r.origin.x += shift.x;
+        r.origin.y += shift.y;
         int minW = 0, minH = 0, nat = 0;
         gtk_widget_measure(it->second, GTK_ORIENTATION_HORIZONTAL, -1, &minW, &nat, nullptr, nullptr);
         int w = std::max(int(std::lround(r.size.width)), minW);
@@ -103,12 +115,31 @@ void FrameWidget::size_allocate_vfunc(int width, int height, int) {
 }
 
 bool FrameWidget::contains_vfunc(double x, double y) const {
+    if (scroll_) {
+        // Content coordinates to the scroll view's own.
+        Point o = scroll_->contentOffset();
+        EdgeInsets i = scroll_->contentInset();
+        return scroll_->hitTest({x - i.left - o.x, y - i.top - o.y}) != nullptr;
+    }
     return view_ && view_->hitTest({x, y}) != nullptr;
 }
 
 void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     if (!view_) return;
     GtkSnapshot* s = snapshot->gobj();
+    if (scroll_) {
+        // The viewport gives the content at least the visible size: fill it all.
+        graphene_rect_t all = GRAPHENE_RECT_INIT(0, 0, float(get_width()), float(get_height()));
+        if (auto bg = view_->backgroundColor()) {
+            GdkRGBA c{float(bg->red()), float(bg->green()), float(bg->blue()), float(bg->alpha())};
+            gtk_snapshot_append_color(s, &c, &all);
+        }
+        for (const auto& sub : view_->subviews()) {
+            auto it = children_.find(sub.get());
+            if (it != children_.end()) gtk_widget_snapshot_child(GTK_WIDGET(gobj()), it->second, s);
+        }
+        return;
+    }
     const Rect b = view_->bounds();
     const Layer& layer = view_->layer();
     graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, float(b.size.width), float(b.size.height));
