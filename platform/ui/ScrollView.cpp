@@ -52,6 +52,25 @@ void ScrollView::scrolledByPeer(Point offset) {
     if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
 }
 
+void ScrollView::peerBeganDragging() {
+    stopMotion();
+    dragging_ = true;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewWillBeginDragging(*this);
+}
+
+void ScrollView::peerEndedDragging(bool decelerate) {
+    if (!dragging_) return;
+    dragging_ = false;
+    decelerating_ = decelerate;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidEndDragging(*this, decelerate);
+}
+
+void ScrollView::peerEndedDecelerating() {
+    if (!decelerating_) return;
+    decelerating_ = false;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidEndDecelerating(*this);
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     if (!isMainThread()) return postToMain([self = sharedFrom(this), offset, animated] { self->setContentOffset(offset, animated); });
     stopMotion();

@@ -57,6 +57,10 @@ public:
 
     // The peer scrolled (GTK owns the range there): no clamping, no echo.
     void scrolledByPeer(Point offset);
+    // Peers that scroll by themselves (lists) report the phases of a drag.
+    void peerBeganDragging();
+    void peerEndedDragging(bool decelerate);
+    void peerEndedDecelerating();
 
     Point subviewOrigin() const override { return placesSubviewsInContent() ? offset_ : Point{}; }
 

@@ -18,7 +18,7 @@ namespace gtk {
 
 void applyCommon(View& view, GtkWidget* widget) {
     gtk_widget_set_visible(widget, !view.isHidden());
-    gtk_widget_set_opacity(widget, view.alpha());
+    gtk_widget_set_opacity(widget, view.presentationAlpha());
     gtk_widget_set_can_target(widget, view.isUserInteractionEnabled());
     // Style classes: replace ours (prefixed or not) with the view's set.
     char** current = gtk_widget_get_css_classes(widget);
@@ -89,7 +89,7 @@ void FrameWidget::size_allocate_vfunc(int width, int height, int) {
     allocating_ = true;
     // GTK's allocation is the truth for a view that GTK places (stack pages,
     // list rows, the window); for the others it equals the frame already.
-    Rect f = view_->frame();
+    Rect f = view_->presentationFrame();
     Point shift;
     if (scroll_) {
         shift = {scroll_->contentInset().left, scroll_->contentInset().top};
@@ -100,16 +100,29 @@ void FrameWidget::size_allocate_vfunc(int width, int height, int) {
     for (const auto& sub : view_->subviews()) {
         auto it = children_.find(sub.get());
         if (it == children_.end()) continue;
-        Rect r = sub->frame();
+        Rect r = sub->presentationFrame();
         r.origin.x += shift.x;
         r.origin.y += shift.y;
         int minW = 0, minH = 0, nat = 0;
         gtk_widget_measure(it->second, GTK_ORIENTATION_HORIZONTAL, -1, &minW, &nat, nullptr, nullptr);
         int w = std::max(int(std::lround(r.size.width)), minW);
         gtk_widget_measure(it->second, GTK_ORIENTATION_VERTICAL, w, &minH, &nat, nullptr, nullptr);
-        GtkAllocation a{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), w,
-                        std::max(int(std::lround(r.size.height)), minH)};
-        gtk_widget_size_allocate(it->second, &a, -1);
+        int h = std::max(int(std::lround(r.size.height)), minH);
+        AffineTransform t = AffineTransform::of(sub->presentationLayer());
+        if (t.isIdentity()) {
+            GtkAllocation a{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), w, h};
+            gtk_widget_size_allocate(it->second, &a, -1);
+            continue;
+        }
+        // The layer's transform turns the view about its centre.
+        graphene_point_t centre = GRAPHENE_POINT_INIT(float(r.origin.x + w / 2.0), float(r.origin.y + h / 2.0));
+        graphene_point_t back = GRAPHENE_POINT_INIT(float(-w / 2.0), float(-h / 2.0));
+        graphene_matrix_t m;
+        graphene_matrix_init_from_2d(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        GskTransform* g = gsk_transform_translate(nullptr, &centre);
+        g = gsk_transform_matrix(g, &m);
+        g = gsk_transform_translate(g, &back);
+        gtk_widget_allocate(it->second, w, h, -1, g);
     }
     allocating_ = false;
 }
@@ -140,8 +153,8 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         }
         return;
     }
-    const Rect b = view_->bounds();
-    const Layer& layer = view_->layer();
+    const Rect b{{0, 0}, view_->presentationFrame().size};
+    const Layer& layer = view_->presentationLayer();
     graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, float(b.size.width), float(b.size.height));
     GskRoundedRect rounded;
     gsk_rounded_rect_init_from_rect(&rounded, &bounds, float(layer.cornerRadius));
@@ -153,7 +166,7 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
                                           float(-layer.shadowOffset.height), 0, float(layer.shadowRadius));
     }
     if (clipRounded) gtk_snapshot_push_rounded_clip(s, &rounded);
-    if (auto bg = view_->backgroundColor()) {
+    if (auto bg = view_->presentationBackgroundColor()) {
         GdkRGBA c{float(bg->red()), float(bg->green()), float(bg->blue()), float(bg->alpha())};
         gtk_snapshot_append_color(s, &c, &bounds);
     }
@@ -230,9 +243,13 @@ void FramePeer::update(ViewChange change) {
             if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_widget_queue_allocate(parent);
             gtk_widget_queue_resize(w);
             break;
+        case ViewChange::Layer:
+            // The transform is part of the allocation the parent gives.
+            if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_widget_queue_allocate(parent);
+            gtk_widget_queue_draw(w);
+            break;
         case ViewChange::Display:
         case ViewChange::Background:
-        case ViewChange::Layer:
         case ViewChange::Content: gtk_widget_queue_draw(w); break;
         case ViewChange::Hidden:
         case ViewChange::Alpha:
@@ -268,7 +285,7 @@ public:
     void update(ViewChange change) override {
         if (change == ViewChange::Content) {
             sync();
-        } else if (change == ViewChange::Frame) {
+        } else if (change == ViewChange::Frame || change == ViewChange::Layer) {
             if (GtkWidget* parent = gtk_widget_get_parent(widget_)) gtk_widget_queue_allocate(parent);
         } else {
             applyCommon(label_, widget_);

@@ -64,6 +64,11 @@ private:
     double startX_ = 0, startY_ = 0;
 };
 
+// For peers whose GtkScrolledWindow scrolls by itself (lists): its scroll
+// events report drag phases to the model; the end of deceleration is when
+// the adjustment rests for a few frames.
+void reportDragPhases(ScrollView& view, GtkWidget* scroller);
+
 // Mirrors the view's hidden, alpha and style classes onto any peer widget.
 void applyCommon(View& view, GtkWidget* widget);
 

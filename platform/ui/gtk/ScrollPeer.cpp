@@ -151,6 +151,83 @@ private:
     guint endIdle_ = 0;
 };
 
+namespace scroll_peer_detail {
+
+// Per scrolled window: the deceleration watch.
+struct DragPhases {
+    ScrollView* view = nullptr;
+    GtkWidget* scroller = nullptr;
+    guint tick = 0;
+    guint endIdle = 0;
+    double last = 0;
+    int still = 0;
+    ~DragPhases() {
+        if (tick) gtk_widget_remove_tick_callback(scroller, tick);
+        if (endIdle) g_source_remove(endIdle);
+    }
+};
+
+gboolean watchDeceleration(GtkWidget*, GdkFrameClock*, gpointer data) {
+    auto* d = static_cast<DragPhases*>(data);
+    double v = gtk_adjustment_get_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(d->scroller)));
+    d->still = std::abs(v - d->last) < 0.01 ? d->still + 1 : 0;
+    d->last = v;
+    if (d->still < 3) return G_SOURCE_CONTINUE;
+    d->tick = 0;
+    d->view->peerEndedDecelerating();
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace scroll_peer_detail
+
+void reportDragPhases(ScrollView& view, GtkWidget* scroller) {
+    namespace d = scroll_peer_detail;
+    auto* phases = new d::DragPhases{};
+    phases->view = &view;
+    phases->scroller = scroller;
+    // Freed with the scrolled window's controller.
+    auto flags = GtkEventControllerScrollFlags(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES | GTK_EVENT_CONTROLLER_SCROLL_KINETIC);
+    GtkEventController* scroll = gtk_event_controller_scroll_new(flags);
+    gtk_event_controller_set_propagation_phase(scroll, GTK_PHASE_CAPTURE);
+    g_object_set_data_full(G_OBJECT(scroll), "pf-drag-phases", phases,
+                           +[](gpointer p) { delete static_cast<d::DragPhases*>(p); });
+    g_signal_connect(scroll, "scroll-begin", G_CALLBACK(+[](GtkEventControllerScroll*, gpointer p) {
+                         auto* ph = static_cast<d::DragPhases*>(p);
+                         if (ph->tick) gtk_widget_remove_tick_callback(ph->scroller, ph->tick);
+                         ph->tick = 0;
+                         ph->view->peerBeganDragging();
+                     }),
+                     phases);
+    // GTK scrolls and decelerates the list itself.
+    g_signal_connect(scroll, "scroll", G_CALLBACK(+[](GtkEventControllerScroll*, double, double, gpointer) -> gboolean {
+                         return FALSE;
+                     }),
+                     nullptr);
+    g_signal_connect(scroll, "decelerate", G_CALLBACK(+[](GtkEventControllerScroll*, double, double, gpointer p) {
+                         auto* ph = static_cast<d::DragPhases*>(p);
+                         if (!ph->view->isDragging()) return;
+                         ph->view->peerEndedDragging(true);
+                         ph->still = 0;
+                         ph->last = -1;
+                         if (!ph->tick) ph->tick = gtk_widget_add_tick_callback(ph->scroller, d::watchDeceleration, ph, nullptr);
+                     }),
+                     phases);
+    g_signal_connect(scroll, "scroll-end", G_CALLBACK(+[](GtkEventControllerScroll*, gpointer p) {
+                         auto* ph = static_cast<d::DragPhases*>(p);
+                         if (ph->endIdle) return;
+                         ph->endIdle = g_idle_add(
+                             +[](gpointer data) -> gboolean {
+                                 auto* x = static_cast<d::DragPhases*>(data);
+                                 x->endIdle = 0;
+                                 x->view->peerEndedDragging(false);
+                                 return G_SOURCE_REMOVE;
+                             },
+                             ph);
+                     }),
+                     phases);
+    gtk_widget_add_controller(scroller, scroll);
+}
+
 }  // namespace gtk
 
 std::unique_ptr<ViewPeer> makeScrollPeer(ScrollView& view) { return std::make_unique<gtk::ScrollPeer>(view); }

@@ -41,6 +41,7 @@ public:
         splice(0, 0, table_.numberOfItems());
         table_.setStoreSplice([this](long position, long removed, long added) { splice(position, removed, added); });
         applyCommon(table_, GTK_WIDGET(scroller_.gobj()));
+        reportDragPhases(table_, GTK_WIDGET(scroller_.gobj()));
         if (auto adj = scroller_.get_vadjustment()) {
             adj->signal_value_changed().connect([this] {
                 table_.scrolledByPeer({0, scroller_.get_vadjustment()->get_value()});

@@ -78,7 +78,9 @@ TEST_F(HeadlessTable, IndexPathsAndPositionsCountHeaderItems) {
         ASSERT_TRUE(item) << c.position;
         EXPECT_EQ(item->first, c.kind) << c.position;
         EXPECT_EQ(item->second, c.indexPath) << c.position;
-        if (c.kind == Kind::Row) EXPECT_EQ(table->position(c.indexPath), c.position);
+        if (c.kind == Kind::Row) {
+            EXPECT_EQ(table->position(c.indexPath), c.position);
+        }
     }
     EXPECT_FALSE(table->itemAt(15));
     EXPECT_EQ(table->position({1, 3}), -1);
