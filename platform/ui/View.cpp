@@ -149,6 +149,10 @@ void View::removeFromSuperview() {
     if (!parent) return;
     ViewPtr keep = sharedFrom(this);
     Window* oldWindow = window();
+    // The key focus does not leave with the view.
+    if (oldWindow) {
+        if (View* first = oldWindow->firstResponder(); first && first->isDescendant(*this)) first->resignFirstResponder();
+    }
     willMoveToSuperview(nullptr);
     detachFromSuperview();
     didMoveToSuperview();
@@ -299,6 +303,55 @@ Point View::convert(Point p, const View* to) const {
 
 Rect View::convert(Rect r, const View* to) const { return {convert(r.origin, to), r.size}; }
 
+bool View::becomeFirstResponder() {
+    if (!isMainThread()) {
+        postToMain([self = sharedFrom(this)] { self->becomeFirstResponder(); });
+        return true;
+    }
+    if (!canBecomeFirstResponder()) return false;
+    if (firstResponder_) return true;
+    if (!takeFirstResponder()) return false;
+    if (peer_) focusPeer(*peer_, true);
+    return true;
+}
+
+bool View::resignFirstResponder() {
+    if (!isMainThread()) {
+        postToMain([self = sharedFrom(this)] { self->resignFirstResponder(); });
+        return true;
+    }
+    if (!firstResponder_) return true;
+    releaseFirstResponder();
+    if (peer_) focusPeer(*peer_, false);
+    return true;
+}
+
+bool View::takeFirstResponder() {
+    Window* w = window();
+    if (w) {
+        View* current = w->firstResponder();
+        if (current && current != this && !current->resignFirstResponder()) return false;
+        w->firstResponder_ = std::static_pointer_cast<View>(weak_from_this().lock());
+    }
+    firstResponder_ = true;
+    didBecomeFirstResponder();
+    return true;
+}
+
+void View::releaseFirstResponder() {
+    firstResponder_ = false;
+    if (Window* w = window(); w && w->firstResponder() == this) w->firstResponder_.reset();
+    didResignFirstResponder();
+}
+
+void View::peerFocusChanged(bool focused) {
+    if (focused && !firstResponder_ && canBecomeFirstResponder()) {
+        takeFirstResponder();
+    } else if (!focused && firstResponder_) {
+        releaseFirstResponder();
+    }
+}
+
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
     recognizer->setView(this);
@@ -356,6 +409,10 @@ void View::attachPeers() {
     if (peer_) return;
     peer_ = makePeer();
     if (!peer_) return;
+    if (canBecomeFirstResponder()) {
+        trackPeerFocus(*this, *peer_);
+        if (firstResponder_) focusPeer(*peer_, true);
+    }
     for (std::size_t i = 0; i < subviews_.size(); ++i) {
         subviews_[i]->attachPeers();
         if (subviews_[i]->peer_) peer_->addChild(*subviews_[i], i);

@@ -134,6 +134,16 @@ public:
     Point convert(Point point, const View* to) const;
     Rect convert(Rect rect, const View* to) const;
 
+    // Responder: the window's first responder has the key focus (on GTK the
+    // peer widget's focus, both ways). A view in no window can still be first
+    // responder on its own; one leaving its window resigns.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    bool isFirstResponder() const { return firstResponder_; }
+    // From the peer: the key focus moved into (or out of) this view's widget.
+    void peerFocusChanged(bool focused);
+
     // Gesture recognisers get the touches that hit this view.
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
@@ -182,9 +192,13 @@ protected:
     // The GTK peer of this class; the default places subviews at their frames.
     virtual std::unique_ptr<ViewPeer> makePeer();
     virtual void didChangeSize() {}
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
 
 private:
     void setWindowRecursively(Window* oldWindow);
+    bool takeFirstResponder();
+    void releaseFirstResponder();
     void detachFromSuperview();
 
     Rect frame_;
@@ -202,6 +216,7 @@ private:
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
     bool drawsContent_ = true;
+    bool firstResponder_ = false;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::unique_ptr<ViewPeer> peer_;
     std::unique_ptr<PresentationValues> presentation_;

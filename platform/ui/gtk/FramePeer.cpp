@@ -14,6 +14,47 @@ namespace pf::ui {
 
 std::unique_ptr<ViewPeer> makeFramePeer(View& view) { return std::make_unique<gtk::FramePeer>(view); }
 
+namespace frame_peer_focus_detail {
+// True when the window's focus widget is w or inside it.
+bool holdsFocus(GtkWidget* w) {
+    GtkRoot* root = gtk_widget_get_root(w);
+    GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
+    return focus && (focus == w || gtk_widget_is_ancestor(focus, w));
+}
+}  // namespace frame_peer_focus_detail
+
+void focusPeer(ViewPeer& peer, bool focused) {
+    auto* w = static_cast<GtkWidget*>(peer.widget());
+    if (focused) {
+        gtk_widget_grab_focus(w);
+    } else if (frame_peer_focus_detail::holdsFocus(w)) {
+        gtk_root_set_focus(gtk_widget_get_root(w), nullptr);
+    }
+}
+
+void trackPeerFocus(View& view, ViewPeer& peer) {
+    auto* w = static_cast<GtkWidget*>(peer.widget());
+    GtkEventController* focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(+[](GtkEventControllerFocus*, gpointer v) {
+                         static_cast<View*>(v)->peerFocusChanged(true);
+                     }),
+                     &view);
+    g_signal_connect(focus, "leave", G_CALLBACK(+[](GtkEventControllerFocus* c, gpointer v) {
+                         // A window that goes inactive keeps its focus widget: only a move counts.
+                         GtkWidget* w = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+                         if (!frame_peer_focus_detail::holdsFocus(w)) static_cast<View*>(v)->peerFocusChanged(false);
+                     }),
+                     &view);
+    gtk_widget_add_controller(w, focus);
+    // A first responder whose widget was not in a window yet (or comes back) takes the focus when shown.
+    g_signal_connect(w, "map", G_CALLBACK(+[](GtkWidget* widget, gpointer v) {
+                         if (static_cast<View*>(v)->isFirstResponder() && !frame_peer_focus_detail::holdsFocus(widget)) {
+                             gtk_widget_grab_focus(widget);
+                         }
+                     }),
+                     &view);
+}
+
 namespace gtk {
 
 void applyCommon(View& view, GtkWidget* widget) {
@@ -194,6 +235,7 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 
 FramePeer::FramePeer(View& view) : view_(view), widget_(std::make_unique<FrameWidget>(view)) {
     applyCommon(view_, GTK_WIDGET(widget_->gobj()));
+    if (view_.canBecomeFirstResponder()) gtk_widget_set_focusable(GTK_WIDGET(widget_->gobj()), TRUE);
     ensureGestures();
 }
 
