@@ -101,6 +101,7 @@ private:
         GtkEventController* scroll = gtk_event_controller_scroll_new(flags);
         // Before the scrolled window's own handler, which would move the adjustments itself.
         gtk_event_controller_set_propagation_phase(scroll, GTK_PHASE_CAPTURE);
+        gtk_event_controller_set_name(scroll, "pf-scroll-drags");
         g_signal_connect(scroll, "scroll-begin", G_CALLBACK(+[](GtkEventControllerScroll*, gpointer self) {
                              static_cast<ScrollPeer*>(self)->view_.beginDragging();
                          }),
@@ -189,6 +190,7 @@ void reportDragPhases(ScrollView& view, GtkWidget* scroller) {
     auto flags = GtkEventControllerScrollFlags(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES | GTK_EVENT_CONTROLLER_SCROLL_KINETIC);
     GtkEventController* scroll = gtk_event_controller_scroll_new(flags);
     gtk_event_controller_set_propagation_phase(scroll, GTK_PHASE_CAPTURE);
+    gtk_event_controller_set_name(scroll, "pf-drag-phases");
     g_object_set_data_full(G_OBJECT(scroll), "pf-drag-phases", phases,
                            +[](gpointer p) { delete static_cast<d::DragPhases*>(p); });
     g_signal_connect(scroll, "scroll-begin", G_CALLBACK(+[](GtkEventControllerScroll*, gpointer p) {

@@ -34,7 +34,7 @@ GtkEventController* scrollController(GtkWidget* w) {
     GtkEventController* found = nullptr;
     for (guint i = 0; i < g_list_model_get_n_items(list) && !found; ++i) {
         auto* c = static_cast<GtkEventController*>(g_list_model_get_item(list, i));
-        if (GTK_IS_EVENT_CONTROLLER_SCROLL(c) && gtk_event_controller_get_propagation_phase(c) == GTK_PHASE_CAPTURE) found = c;
+        if (g_strcmp0(gtk_event_controller_get_name(c), "pf-scroll-drags") == 0) found = c;
         g_object_unref(c);
     }
     g_object_unref(list);
