@@ -60,3 +60,63 @@ TEST(HeadlessCollection, UnknownIdentifierGivesAnEmptyItem) {
     EXPECT_EQ(grid->cellForItem({0, 0}), nullptr);
     EXPECT_EQ(grid->subviews().size(), 3u);
 }
+
+namespace {
+namespace collection_view_test_detail {
+class CountingGrid : public pf::ui::CollectionViewDataSource {
+public:
+    long items = 100;
+    int asked = 0;
+    long numberOfItems(pf::ui::CollectionView&, long) override { return items; }
+    pf::ui::CollectionViewCellPtr cellForItem(pf::ui::CollectionView& c, pf::ui::IndexPath ip) override {
+        ++asked;
+        return c.dequeueReusableCell("Tile", ip);
+    }
+};
+}  // namespace collection_view_test_detail
+}  // namespace
+
+TEST(HeadlessCollection, InsertsAndDeletesMoveShownCellsAndAskOnlyForNewItems) {
+    pf::ui::test::startHeadless();
+    auto layout = std::make_shared<pf::ui::FlowLayout>();
+    layout->itemSize = {90, 90};
+    auto data = std::make_shared<collection_view_test_detail::CountingGrid>();
+    auto grid = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 390, 300), layout);
+    int made = 0;
+    grid->registerCell("Tile", [&] {
+        ++made;
+        return std::make_shared<pf::ui::CollectionViewCell>("Tile");
+    });
+    grid->setDataSource(data);
+    grid->layoutIfNeeded();
+    ASSERT_EQ(grid->indexPathsForVisibleItems().size(), 12u);
+    auto third = grid->cellForItem({0, 2});
+    int asked = data->asked, cells = made;
+    long changes = grid->storeChangeCount();
+
+    data->items = 99;
+    grid->deleteItems({{0, 1}});
+    EXPECT_EQ(grid->cellForItem({0, 1}), third);
+    EXPECT_EQ(data->asked - asked, 1);  // the item that came into view
+    EXPECT_EQ(made, cells);             // with the deleted item's cell
+    EXPECT_EQ(grid->storeChangeCount(), changes + 1);
+    EXPECT_EQ(third->frame().origin.x, grid->layout().layoutAttributesForItem({0, 1}).frame.origin.x);
+
+    // Two inserts in a batch: one store change, two new items asked for.
+    asked = data->asked;
+    grid->performBatchUpdates([&] {
+        data->items = 101;
+        grid->insertItems({{0, 0}, {0, 5}});
+    });
+    EXPECT_EQ(grid->storeChangeCount(), changes + 2);
+    EXPECT_EQ(data->asked - asked, 2);
+    EXPECT_EQ(grid->cellForItem({0, 2}), third);  // pushed down by the insert at 0
+    EXPECT_EQ(grid->indexPathsForVisibleItems().size(), 12u);
+
+    // Counts that do not follow from the changes: a reload.
+    asked = data->asked;
+    data->items = 50;
+    grid->insertItems({{0, 0}});
+    EXPECT_EQ(data->asked - asked, 12);
+    EXPECT_EQ(grid->numberOfItems(0), 50);
+}
