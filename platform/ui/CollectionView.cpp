@@ -252,9 +252,16 @@ void CollectionView::updateVisible() {
                 s.identifier = cell ? lastDequeued_ : "";
             } else if (ds && a->category == ElementCategory::Supplementary) {
                 s.view = ds->viewForSupplementaryElement(*this, a->elementKind, a->indexPath);
+            } else if (a->category == ElementCategory::Decoration) {
+                s.view = layout_->makeDecoration(a->elementKind);
             }
             if (!s.view) s.view = std::make_shared<View>();
-            addSubview(s.view);
+            // Decorations below everything else.
+            if (a->category == ElementCategory::Decoration) {
+                insertSubview(s.view, 0);
+            } else {
+                addSubview(s.view);
+            }
             found = shown_.emplace(key, std::move(s)).first;
         }
         Rect f = a->frame;

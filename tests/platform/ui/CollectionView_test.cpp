@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/test/UITest.h"
 
 namespace {
@@ -119,4 +121,41 @@ TEST(HeadlessCollection, InsertsAndDeletesMoveShownCellsAndAskOnlyForNewItems) {
     grid->insertItems({{0, 0}});
     EXPECT_EQ(data->asked - asked, 12);
     EXPECT_EQ(grid->numberOfItems(0), 50);
+}
+
+TEST(HeadlessCollection, SectionBackgroundsAreDecorationsBelowTheCells) {
+    pf::ui::test::startHeadless();
+    auto layout = std::make_shared<pf::ui::FlowLayout>();
+    layout->itemSize = {90, 90};
+    layout->sectionInset = {20, 20, 20, 20};
+    layout->sectionBackgroundKind = "band";
+    layout->sectionBackgroundInset = {10, 10, 10, 10};
+    int made = 0;
+    layout->registerDecoration("band", [&] {
+        ++made;
+        auto v = std::make_shared<pf::ui::View>();
+        v->setTag(7);
+        return v;
+    });
+    EXPECT_FALSE(layout->isUniformGrid());
+    auto data = std::make_shared<collection_view_test_detail::CountingGrid>();
+    data->items = 6;  // two rows of four and two per section
+    auto grid = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 420, 600), layout);
+    grid->registerCell("Tile", [] { return std::make_shared<pf::ui::CollectionViewCell>("Tile"); });
+    grid->setDataSource(data);
+    grid->layoutIfNeeded();
+    // One section: 20 + 90 + 10 + 90 + 20 high; the band 10 inside it.
+    auto all = layout->layoutAttributesForElements(pf::makeRect(0, 0, 420, 600));
+    auto band = std::find_if(all.begin(), all.end(), [](const pf::ui::LayoutAttributes& a) {
+        return a.category == pf::ui::ElementCategory::Decoration;
+    });
+    ASSERT_NE(band, all.end());
+    EXPECT_EQ(band->elementKind, "band");
+    EXPECT_EQ(band->frame, pf::makeRect(10, 10, 400, 210));
+    // Made once, first among the subviews, passing touches to what lies below.
+    EXPECT_EQ(made, 1);
+    ASSERT_FALSE(grid->subviews().empty());
+    EXPECT_EQ(grid->subviews().front()->tag(), 7);
+    EXPECT_FALSE(grid->subviews().front()->isUserInteractionEnabled());
+    EXPECT_NE(grid->hitTest({15, 15}), grid->subviews().front());
 }

@@ -10,6 +10,7 @@
 #include "graphics/GraphicsContext.h"
 #include "ui/Animator.h"
 #include "ui/Application.h"
+#include "ui/CollectionView.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TabBarController.h"
 #include "ui/ViewController.h"
@@ -29,6 +30,15 @@ public:
         ++draws;
     }
     int draws = 0;
+};
+// Two sections of two tiles.
+class Tiles : public pf::ui::CollectionViewDataSource {
+public:
+    long numberOfSections(pf::ui::CollectionView&) override { return 2; }
+    long numberOfItems(pf::ui::CollectionView&, long) override { return 2; }
+    pf::ui::CollectionViewCellPtr cellForItem(pf::ui::CollectionView& c, pf::ui::IndexPath ip) override {
+        return c.dequeueReusableCell("Tile", ip);
+    }
 };
 }  // namespace frame_peer_test_detail
 }  // namespace
@@ -145,4 +155,47 @@ TEST_F(GtkFramePeers, AnimatedAlphaAndTransformsReachTheWidgetsFrameByFrame) {
     ASSERT_TRUE(gtk_widget_compute_bounds(widget, native, &r));
     EXPECT_NEAR(r.size.width, 40, 1);
     EXPECT_NEAR(r.size.height, 200, 1);
+}
+
+TEST_F(GtkFramePeers, FlowLayoutSectionBackgroundsDrawBehindTheItems) {
+    namespace d = frame_peer_test_detail;
+    auto layout = std::make_shared<pf::ui::FlowLayout>();
+    layout->itemSize = {80, 80};
+    layout->sectionInset = {20, 20, 20, 20};
+    layout->headerReferenceSize = {0, 0};
+    layout->sectionBackgroundKind = "band";
+    layout->sectionBackgroundInset = {10, 10, 10, 10};
+    layout->registerDecoration("band", [] {
+        auto v = std::make_shared<pf::ui::View>();
+        v->setBackgroundColor(pf::graphics::Color::rgb(0, 0.7, 0));
+        return v;
+    });
+    auto data = std::make_shared<d::Tiles>();
+    auto grid = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 400, 400), layout);
+    grid->registerCell("Tile", [] {
+        auto cell = std::make_shared<pf::ui::CollectionViewCell>("Tile");
+        cell->setBackgroundColor(pf::graphics::Color::rgb(0.9, 0, 0));
+        return cell;
+    });
+    grid->setDataSource(data);
+    grid->setBackgroundColor(pf::graphics::Color::white());
+    auto root = std::make_shared<pf::ui::ViewController>();
+    root->setView(grid);
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 400));
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    graphene_rect_t r;
+    ASSERT_TRUE(gtk_widget_compute_bounds(static_cast<GtkWidget*>(grid->peer()->widget()),
+                                          static_cast<GtkWidget*>(window->nativeWindow()), &r));
+    auto pixels = pf::ui::test::snapshot(*window);
+    auto at = [&](double x, double y) { return pixels.colorAt(int(r.origin.x + x), int(r.origin.y + y)); };
+    // Two sections of two tiles, each 120 high: band from 10 to 110, then 130 to 230.
+    EXPECT_GT(at(15, 15).green(), 0.6);   // band, outside the tiles
+    EXPECT_LT(at(15, 15).red(), 0.1);
+    EXPECT_GT(at(40, 40).red(), 0.8);     // a tile over the band
+    EXPECT_GT(at(15, 120).red(), 0.9);    // between the sections: white
+    EXPECT_GT(at(15, 120).green(), 0.9);
+    EXPECT_GT(at(15, 135).green(), 0.6);  // the second band
+    EXPECT_LT(at(15, 135).red(), 0.1);
 }
