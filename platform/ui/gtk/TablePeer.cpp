@@ -6,6 +6,7 @@
 // background view (the list is then transparent).
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -56,6 +57,8 @@ public:
         reportDragPhases(table_, GTK_WIDGET(scroller_.gobj()));
         if (auto adj = scroller_.get_vadjustment()) {
             adj->signal_value_changed().connect([this] {
+                // Scrolled before the deferred rows were made: make them now.
+                if (!deferred_.empty()) bindDeferred(deferred_.size());
                 table_.scrolledByPeer({0, scroller_.get_vadjustment()->get_value()});
             });
         }
@@ -66,6 +69,8 @@ public:
         if (backgroundWidget_) gtk_box_remove(GTK_BOX(background_), backgroundWidget_);
         gtk_overlay_remove_overlay(GTK_OVERLAY(root_), GTK_WIDGET(scroller_.gobj()));
         if (flushIdle_) g_source_remove(flushIdle_);
+        if (deferIdle_) g_source_remove(deferIdle_);
+        deferred_.clear();
         // The list goes before the slots it points at.
         scroller_.unset_child();
         for (auto& [item, slot] : slots_) {
@@ -279,6 +284,27 @@ private:
         }, this, nullptr);
     }
 
+    // GTK binds about 200 list items whatever the viewport. On the first
+    // show, the rows beyond the first screenful get their cells after the
+    // first frame (in idle chunks), so it waits only for the rows it shows.
+    bool deferable(long position) {
+        if (!deferring_) return false;
+        double unit = std::max(20.0, std::min(table_.rowHeight, table_.sectionHeaderHeight > 0 ? table_.sectionHeaderHeight
+                                                                                             : table_.rowHeight));
+        double top = table_.contentOffset().y, height = std::max(table_.frame().size.height, 1.0);
+        long first = long(top / unit) - 2, last = long((top + height) / unit) + 2;
+        return position < first || position > last;
+    }
+
+    void bindDeferred(std::size_t count) {
+        deferring_ = false;
+        while (count-- > 0 && !deferred_.empty()) {
+            auto item = deferred_.begin()->second;
+            deferred_.erase(deferred_.begin());
+            if (slots_.count(item->gobj()) && item->get_item()) bind(item);
+        }
+    }
+
     void bind(const Glib::RefPtr<Gtk::ListItem>& item) {
         auto it = slots_.find(item->gobj());
         if (it == slots_.end()) return;
@@ -286,6 +312,23 @@ private:
         long position = long(item->get_position());
         GObject* object = item->get_item() ? item->get_item()->gobj() : nullptr;
         if (slot.binding) release(std::move(slot.binding));
+        deferred_.erase(item->gobj());
+        if (deferable(position)) {
+            deferred_[item->gobj()] = item;
+            slot.box->set_size_request(-1, int(table_.heightOfItem(position)));
+            auto kind = table_.itemAt(position);
+            item->set_activatable(kind && kind->first == TableSlot::Kind::Row);
+            if (!deferIdle_) {
+                deferIdle_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, +[](gpointer self) -> gboolean {
+                    auto* peer = static_cast<TablePeer*>(self);
+                    peer->bindDeferred(24);
+                    if (!peer->deferred_.empty()) return G_SOURCE_CONTINUE;
+                    peer->deferIdle_ = 0;
+                    return G_SOURCE_REMOVE;
+                }, this, nullptr);
+            }
+            return;
+        }
         // The same item, still valid at this position (the table moved its slot), shown elsewhere.
         auto moved = [position](const std::unique_ptr<Binding>& b) { return b && b->model.position == position; };
         if (auto other = shownBy_.find(object); object && other != shownBy_.end() && other->second != &slot &&
@@ -327,6 +370,7 @@ private:
     }
 
     void unbind(const Glib::RefPtr<Gtk::ListItem>& item) {
+        deferred_.erase(item->gobj());
         auto it = slots_.find(item->gobj());
         if (it == slots_.end()) return;
         Slot& slot = *it->second;
@@ -347,6 +391,7 @@ private:
     }
 
     void teardown(const Glib::RefPtr<Gtk::ListItem>& item) {
+        deferred_.erase(item->gobj());
         auto it = slots_.find(item->gobj());
         if (it == slots_.end()) return;
         Slot& slot = *it->second;
@@ -377,6 +422,9 @@ private:
     std::map<GObject*, std::unique_ptr<Binding>> pending_;
     std::vector<std::unique_ptr<Binding>> free_;
     guint flushIdle_ = 0;
+    std::map<GtkListItem*, Glib::RefPtr<Gtk::ListItem>> deferred_;
+    guint deferIdle_ = 0;
+    bool deferring_ = true;
     GtkWidget* root_ = nullptr;
     GtkWidget* background_ = nullptr;
     GtkWidget* backgroundWidget_ = nullptr;
