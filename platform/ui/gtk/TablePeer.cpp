@@ -12,24 +12,18 @@
 
 #include "ui/TableView.h"
 #include "ui/gtk/FramePeer.h"
+#include "ui/gtk/LazyListModel.h"
 
 namespace pf::ui {
 
 namespace gtk {
 
-class TableItem : public Glib::Object {
-public:
-    static Glib::RefPtr<TableItem> create() { return Glib::make_refptr_for_instance(new TableItem()); }
-
-protected:
-    TableItem() : Glib::ObjectBase(typeid(TableItem)) {}
-};
-
 class TablePeer : public ViewPeer {
 public:
     explicit TablePeer(TableView& table) : table_(table) {
-        store_ = Gio::ListStore<TableItem>::create();
-        auto selection = Gtk::NoSelection::create(store_);
+        // Items are made only for the rows GTK shows.
+        items_ = lazyListModelNew();
+        auto selection = Glib::wrap(gtk_no_selection_new(G_LIST_MODEL(g_object_ref(items_))));
         factory_ = Gtk::SignalListItemFactory::create();
         factory_->signal_setup().connect(sigc::mem_fun(*this, &TablePeer::setup));
         factory_->signal_bind().connect(sigc::mem_fun(*this, &TablePeer::bind));
@@ -81,6 +75,7 @@ public:
         pending_.clear();
         free_.clear();
         g_object_unref(root_);
+        g_object_unref(items_);
         table_.setPeerOwnsSlots(false);
     }
     void* widget() override { return root_; }
@@ -222,10 +217,7 @@ private:
 
 
     void splice(long position, long removed, long added) {
-        std::vector<Glib::RefPtr<TableItem>> items;
-        items.reserve(std::size_t(added));
-        for (long i = 0; i < added; ++i) items.push_back(TableItem::create());
-        store_->splice(guint(position), guint(removed), items);
+        lazyListModelSplice(items_, guint(position), guint(removed), guint(added));
     }
 
     void setup(const Glib::RefPtr<Gtk::ListItem>& item) {
@@ -301,7 +293,7 @@ private:
         while (count-- > 0 && !deferred_.empty()) {
             auto item = deferred_.begin()->second;
             deferred_.erase(deferred_.begin());
-            if (slots_.count(item->gobj()) && item->get_item()) bind(item);
+            if (slots_.count(item->gobj()) && gtk_list_item_get_item(item->gobj())) bind(item);
         }
     }
 
@@ -310,7 +302,7 @@ private:
         if (it == slots_.end()) return;
         Slot& slot = *it->second;
         long position = long(item->get_position());
-        GObject* object = item->get_item() ? item->get_item()->gobj() : nullptr;
+        GObject* object = G_OBJECT(gtk_list_item_get_item(item->gobj()));  // C: gtkmm cannot wrap plain GObjects
         if (slot.binding) release(std::move(slot.binding));
         deferred_.erase(item->gobj());
         if (deferable(position)) {
@@ -412,7 +404,7 @@ private:
     }
 
     TableView& table_;
-    Glib::RefPtr<Gio::ListStore<TableItem>> store_;
+    GListModel* items_ = nullptr;
     Glib::RefPtr<Gtk::SignalListItemFactory> factory_;
     Gtk::ScrolledWindow scroller_;
     Gtk::ListView* list_ = nullptr;
