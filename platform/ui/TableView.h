@@ -6,7 +6,7 @@
 // section offset table; index paths are computed from positions, items carry
 // no index. Every update becomes one store change (splice) over the range it
 // touched, emitted after the offsets are updated; on GTK the store is the
-// GListStore under a GtkListView. Cells live in slots (one per visible item):
+// list model under a GtkListView. Cells live in slots (one per visible item):
 // dequeueReusableCell(id) answers the cell the slot showed before under that
 // id. A data source that gives no cell, or an unregistered id, gets an empty
 // row. Delegate heights become the rows' height requests. Main thread only.

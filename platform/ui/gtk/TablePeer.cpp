@@ -1,4 +1,4 @@
-// The table's peer: a GtkListView over a flat Gio::ListStore of items that
+// The table's peer: a GtkListView over a flat lazy list of items that
 // carry no index (GTK binds inside items-changed, before any renumbering we
 // could do), one SignalListItemFactory whose bind asks the table for the
 // slot's view at the item's position. Each slot is a row box: the editing
