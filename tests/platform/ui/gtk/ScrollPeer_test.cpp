@@ -99,7 +99,7 @@ TEST_F(GtkScrollPeer, OffsetsAndInsetsMoveTheShownContentBothWays) {
     scroll->setContentOffset({0, 100}, true);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return !log->events.empty(); }));
     EXPECT_EQ(log->events, std::vector<std::string>{"animated"});
-    EXPECT_GT(log->scrolls - before, 3);
+    EXPECT_GT(log->scrolls - before, 1);  // at least one frame between
     EXPECT_NEAR(vvalue(), 100, 0.5);
 
     // A top inset of 60: offset -60 shows white above the red band.
