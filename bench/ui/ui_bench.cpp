@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     window->setRootViewController(controller);
     step("application started");
     double cpuBeforeShow = d::cpuMillis();
+    auto showStart = Clock::now();
     window->makeKeyAndVisible();
     step("window shown");
     if (!pf::ui::test::waitForFrame(*window, 10)) {
@@ -97,10 +98,11 @@ int main(int argc, char** argv) {
     }
     double firstFrame = d::secondsSinceProcessStart() * 1000;
     double cpuShow = d::cpuMillis() - cpuBeforeShow;
+    double wallShow = d::millis(Clock::now() - showStart);
     std::printf("start to first frame, %ld rows: %.1f ms (%.2fx of the 500 ms budget)\n", rows, firstFrame,
                 firstFrame / 500);
     // The part our code drives: showing the window until its first frame.
-    std::printf("  of which showing the window to its first frame: %.1f ms of CPU\n", cpuShow);
+    std::printf("  of which showing the window to its first frame: %.1f ms (%.1f ms of CPU)\n", wallShow, cpuShow);
 
     // Appends into an empty second section: one batch, then one insert per row.
     auto append = [&](bool batch) {
