@@ -57,6 +57,13 @@ public:
 
 double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time of this process so far (user and system), less shaken by a busy machine than wall time.
+double cpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
 }  // namespace ui_bench_detail
 }  // namespace
 
@@ -81,6 +88,8 @@ int main(int argc, char** argv) {
     auto window = pf::ui::Window::create(pf::makeRect(0, 0, 800, 600));
     window->setRootViewController(controller);
     step("application started");
+    double cpuBeforeShow = d::cpuMillis();
+    auto showStart = Clock::now();
     window->makeKeyAndVisible();
     step("window shown");
     if (!pf::ui::test::waitForFrame(*window, 10)) {
@@ -88,8 +97,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     double firstFrame = d::secondsSinceProcessStart() * 1000;
+    double cpuShow = d::cpuMillis() - cpuBeforeShow;
+    double wallShow = d::millis(Clock::now() - showStart);
     std::printf("start to first frame, %ld rows: %.1f ms (%.2fx of the 500 ms budget)\n", rows, firstFrame,
                 firstFrame / 500);
+    // The part our code drives: showing the window until its first frame.
+    std::printf("  of which showing the window to its first frame: %.1f ms (%.1f ms of CPU)\n", wallShow, cpuShow);
 
     // Appends into an empty second section: one batch, then one insert per row.
     auto append = [&](bool batch) {

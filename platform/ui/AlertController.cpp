@@ -37,6 +37,14 @@ void AlertController::press(std::size_t index) {
     dismiss(false, [action] { action->run(); });
 }
 
+void AlertController::dismissFromOutside() {
+    if (!presentingViewController()) return;
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (actions_[i]->style() == AlertActionStyle::Cancel && actions_[i]->isEnabled()) return press(i);
+    }
+    dismiss(false);
+}
+
 void AlertController::press(const std::string& title) {
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (actions_[i]->title() == title) return press(i);

@@ -75,6 +75,9 @@ public:
     // Presses an action (the peer's response or a test): dismisses, then runs its handler.
     void press(std::size_t index);
     void press(const std::string& title);
+    // A click outside a sheet's popover: its cancel action is pressed when it
+    // has one, else the sheet just goes.
+    void dismissFromOutside();
     // The title of the last action pressed.
     const std::string& pressedTitle() const { return pressed_; }
 

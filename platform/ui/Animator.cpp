@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/FrameClock.h"
+#include "ui/ViewAnimation.h"
 
 namespace pf::ui {
 
@@ -32,7 +33,9 @@ void Animator::startAnimation(double delay) {
     auto begin = [weak = weak_from_this()] {
         auto self = weak.lock();
         if (!self || !self->running_) return;
-        for (auto& a : self->animations_) a();
+        self->group_ = ViewAnimationGroup::record([&self] {
+            for (auto& a : self->animations_) a();
+        });
         self->start_ = FrameClock::shared().now();
         if (self->duration_ <= 0) return self->finish(AnimatingPosition::End);
         self->tick_ = FrameClock::shared().addTick([weak](double now) {
@@ -50,6 +53,7 @@ void Animator::frame(double now) {
     double t = (now - start_) / duration_;
     fraction_ = std::clamp(t, 0.0, 1.0);
     double v = curved(curve_, fraction_);
+    if (group_) group_->apply(v);
     for (auto& p : progress_) p(v);
     if (t >= 1.0) finish(AnimatingPosition::End);
 }
@@ -59,6 +63,14 @@ void Animator::finish(AnimatingPosition position) {
     tick_ = 0;
     running_ = false;
     if (position == AnimatingPosition::End) fraction_ = 1;
+    if (group_) {
+        if (position == AnimatingPosition::End) {
+            group_->finish();
+        } else {
+            group_->freeze();
+        }
+        group_.reset();
+    }
     auto completions = completions_;
     for (auto& c : completions) c(position);
 }
@@ -71,6 +83,8 @@ void Animator::stopAnimation(bool finishing) {
         if (tick_) FrameClock::shared().remove(tick_);
         tick_ = 0;
         running_ = false;
+        if (group_) group_->freeze();
+        group_.reset();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // pf::ui::Animator and DisplayLink on the frame clock (60 Hz on GTK, manual in
 // headless tests). An animator runs its animation blocks at start (the model
-// takes its final values at once), reports progress along its curve every
-// frame, and its completions after duration. A display link calls its
+// takes its final values at once, the peers show the views' frame, alpha,
+// layer and background moving along the curve every frame), reports progress
+// along its curve every frame, and its completions after duration. Stopped
+// midway, the views keep the values shown then. A display link calls its
 // callback every frame until invalidated. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace pf::ui {
+
+class ViewAnimationGroup;
 
 enum class AnimationCurve { Linear, EaseInOut, EaseIn, EaseOut };
 enum class AnimatingPosition { End, Start, Current };
@@ -45,6 +49,7 @@ private:
     double start_ = 0;
     double fraction_ = 0;
     std::uint64_t tick_ = 0;
+    std::shared_ptr<ViewAnimationGroup> group_;
 };
 
 class DisplayLink {

@@ -4,6 +4,7 @@
 
 #include "foundation/notification/NotificationCenter.h"
 #include "ui/FrameClock.h"
+#include "ui/MenuBuilder.h"
 #include "ui/MainThread.h"
 #include "ui/Window.h"
 #include "ui/gtk/Backend.h"
@@ -127,9 +128,43 @@ void Application::addKeyCommand(const KeyCommand& command, ActionHandler handler
     setAccelerators(command.actionName, {command.accelerator()});
 }
 
+namespace application_detail {
+void eachAction(const Menu& menu, const std::function<void(const std::shared_ptr<MenuAction>&)>& f) {
+    for (const auto& e : menu.children) {
+        if (auto a = std::get_if<std::shared_ptr<MenuAction>>(&e); a && *a) f(*a);
+        if (auto m = std::get_if<std::shared_ptr<Menu>>(&e); m && *m) eachAction(**m, f);
+    }
+}
+}  // namespace application_detail
+
 void Application::setMenuBar(std::shared_ptr<Menu> menu) {
+    if (!isMainThread()) return postToMain([this, menu] { setMenuBar(menu); });
     menuBar_ = std::move(menu);
-    if (isGtk() && menuBar_) gtk::setMenuBar(*menuBar_);
+    if (!menuBar_) return;
+    application_detail::eachAction(*menuBar_, [this](const std::shared_ptr<MenuAction>& a) {
+        if (a->handler && (a->identifier.empty() || !hasAction(a->identifier))) {
+            if (a->identifier.empty()) a->identifier = "pf-menu-" + std::to_string(++menuActions_);
+            std::weak_ptr<MenuAction> weak = a;
+            addAction(a->identifier, [weak] {
+                if (auto action = weak.lock()) action->perform();
+            });
+        }
+        if (!a->identifier.empty() && !a->input.empty() && hasAction(a->identifier)) {
+            setAccelerators(a->identifier, {a->accelerator()});
+        }
+    });
+    if (isGtk()) gtk::setMenuBar(*menuBar_);
+}
+
+void Application::buildMenuBar(std::function<void(MenuBuilder&)> build) {
+    buildMenu_ = std::move(build);
+    rebuildMenuBar();
+}
+
+void Application::rebuildMenuBar() {
+    MenuBuilder builder;
+    if (buildMenu_) buildMenu_(builder);
+    setMenuBar(builder.root());
 }
 
 void Application::setUserInterfaceStyle(UserInterfaceStyle style) {
@@ -172,6 +207,7 @@ void Application::resetForTesting() {
     accels_.clear();
     keyCommands_.clear();
     menuBar_.reset();
+    buildMenu_ = nullptr;
     if (isGtk() && traits_.userInterfaceStyle == UserInterfaceStyle::Dark) gtk::setDarkAppearance(false);
     traits_ = TraitCollection();
     FrameClock::shared().flush();

@@ -65,9 +65,15 @@ public:
     void addKeyCommand(const KeyCommand& command, ActionHandler handler);
     const std::vector<KeyCommand>& keyCommands() const { return keyCommands_; }
 
-    // The menubar: items whose identifier names an action run it.
+    // The menubar: items whose identifier names an action run it; items with
+    // a handler and no action get one of their own; commands with an input
+    // set their action's accelerator.
     void setMenuBar(std::shared_ptr<Menu> menu);
     const std::shared_ptr<Menu>& menuBar() const { return menuBar_; }
+    // Builds the bar from the standard menus through build, and keeps build
+    // for rebuildMenuBar (nothing else is kept between builds).
+    void buildMenuBar(std::function<void(MenuBuilder&)> build);
+    void rebuildMenuBar();
 
     // Appearance.
     const TraitCollection& traitCollection() const { return traits_; }
@@ -102,6 +108,8 @@ private:
     std::map<std::string, std::vector<std::string>> accels_;
     std::vector<KeyCommand> keyCommands_;
     std::shared_ptr<Menu> menuBar_;
+    std::function<void(MenuBuilder&)> buildMenu_;
+    long menuActions_ = 0;
     TraitCollection traits_;
 };
 

@@ -1,6 +1,9 @@
 #include "ui/CollectionView.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "foundation/log/Log.h"
 
 #include "ui/ViewPeer.h"
 
@@ -59,6 +62,7 @@ void CollectionView::reloadData() {
     long old = lastFlat_;
     lastFlat_ = flatItemCount();
     invalid_ = true;
+    ++storeChanges_;
     if (storeSplice_) {
         for (auto* slot : bound_) slot->position = -1;
         storeSplice_(0, old, lastFlat_);
@@ -76,9 +80,134 @@ void CollectionView::reloadData() {
 }
 
 void CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
+    ++batchDepth_;
     if (updates) updates();
-    reloadData();
+    if (--batchDepth_ == 0) applyItemChanges();
     if (completion) completion(true);
+}
+
+void CollectionView::insertItems(const std::vector<IndexPath>& ips) {
+    pendingInserted_.insert(pendingInserted_.end(), ips.begin(), ips.end());
+    if (batchDepth_ == 0) applyItemChanges();
+}
+
+void CollectionView::deleteItems(const std::vector<IndexPath>& ips) {
+    pendingDeleted_.insert(pendingDeleted_.end(), ips.begin(), ips.end());
+    if (batchDepth_ == 0) applyItemChanges();
+}
+
+void CollectionView::moveItem(IndexPath from, IndexPath to) {
+    ++batchDepth_;
+    deleteItems({from});
+    insertItems({to});
+    --batchDepth_;
+    if (batchDepth_ == 0) applyItemChanges();
+}
+
+long CollectionView::flatPosition(const std::vector<long>& counts, IndexPath ip) const {
+    if (ip.section < 0 || std::size_t(ip.section) >= counts.size()) return -1;
+    long p = 0;
+    for (long s = 0; s < ip.section; ++s) p += counts[std::size_t(s)];
+    return p + ip.row;
+}
+
+IndexPath CollectionView::mapThroughChanges(IndexPath old) const {
+    long row = old.row, below = 0;
+    for (const auto& d : pendingDeleted_) {
+        if (d.section != old.section) continue;
+        if (d.row == old.row) return {old.section, -1};
+        if (d.row < old.row) ++below;
+    }
+    row -= below;
+    // Insertions name new rows: each at or above the row pushes it down.
+    std::vector<long> inserted;
+    for (const auto& i : pendingInserted_) {
+        if (i.section == old.section) inserted.push_back(i.row);
+    }
+    std::sort(inserted.begin(), inserted.end());
+    for (long q : inserted) {
+        if (q <= row) ++row;
+    }
+    return {old.section, row};
+}
+
+void CollectionView::applyItemChanges() {
+    if (pendingDeleted_.empty() && pendingInserted_.empty()) return;
+    if (!loaded_) {
+        pendingDeleted_.clear(), pendingInserted_.clear();
+        return reloadData();
+    }
+    std::vector<long> next;
+    if (auto ds = dataSource_.lock()) {
+        long n = std::max(0L, ds->numberOfSections(*this));
+        for (long s = 0; s < n; ++s) next.push_back(std::max(0L, ds->numberOfItems(*this, s)));
+    }
+    // The counts must follow from the changes, else the shown items would be stale.
+    bool consistent = next.size() == counts_.size();
+    for (std::size_t s = 0; consistent && s < next.size(); ++s) {
+        long expected = counts_[s];
+        for (const auto& d : pendingDeleted_) expected -= d.section == long(s) && d.row >= 0 && d.row < counts_[s] ? 1 : 0;
+        for (const auto& i : pendingInserted_) expected += i.section == long(s) ? 1 : 0;
+        consistent = expected == next[s];
+    }
+    if (!consistent) {
+        pf::log::write("CollectionView: the data source's counts do not match the updates; reloading");
+        pendingDeleted_.clear(), pendingInserted_.clear();
+        return reloadData();
+    }
+    // The flat range the changes touch, in the old and the new list.
+    long oldTotal = flatItemCount();
+    long newTotal = 0;
+    for (long c : next) newTotal += c;
+    long start = std::numeric_limits<long>::max(), oldEnd = -1, newEnd = -1;
+    for (const auto& d : pendingDeleted_) {
+        long p = flatPosition(counts_, d);
+        start = std::min(start, p), oldEnd = std::max(oldEnd, p + 1);
+    }
+    for (const auto& i : pendingInserted_) {
+        long p = flatPosition(next, i);
+        start = std::min(start, p), newEnd = std::max(newEnd, p + 1);
+    }
+    long suffix = std::min(oldTotal - std::max(oldEnd, start), newTotal - std::max(newEnd, start));
+    long removed = oldTotal - start - suffix, added = newTotal - start - suffix;
+
+    // Shown views move to their new index paths; deleted ones go back to their queues.
+    std::map<std::pair<int, IndexPath>, Shown> moved;
+    for (auto& [key, shown] : shown_) {
+        if (key.first != int(ElementCategory::Cell)) {
+            moved.emplace(key, std::move(shown));
+            continue;
+        }
+        IndexPath to = mapThroughChanges(key.second);
+        if (to.row < 0) {
+            if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(shown.view); cell && !shown.identifier.empty()) {
+                reuse_[shown.identifier].push_back(cell);
+            }
+            shown.view->removeFromSuperview();
+            continue;
+        }
+        moved.emplace(std::make_pair(key.first, to), std::move(shown));
+    }
+    shown_ = std::move(moved);
+    // Grid slots: those in the range show other items now; those after it move.
+    for (auto* slot : bound_) {
+        if (slot->position < start) continue;
+        if (slot->position < start + removed) {
+            slot->position = -1;
+        } else {
+            slot->position += added - removed;
+            slot->indexPath = mapThroughChanges(slot->indexPath);
+        }
+    }
+    pendingDeleted_.clear(), pendingInserted_.clear();
+    counts_ = std::move(next);
+    lastFlat_ = newTotal;
+    invalid_ = true;
+    if (removed > 0 || added > 0) {
+        ++storeChanges_;
+        if (storeSplice_) storeSplice_(start, removed, added);
+    }
+    updateVisible();
 }
 
 void CollectionView::layoutSubviews() {
@@ -123,9 +252,16 @@ void CollectionView::updateVisible() {
                 s.identifier = cell ? lastDequeued_ : "";
             } else if (ds && a->category == ElementCategory::Supplementary) {
                 s.view = ds->viewForSupplementaryElement(*this, a->elementKind, a->indexPath);
+            } else if (a->category == ElementCategory::Decoration) {
+                s.view = layout_->makeDecoration(a->elementKind);
             }
             if (!s.view) s.view = std::make_shared<View>();
-            addSubview(s.view);
+            // Decorations below everything else.
+            if (a->category == ElementCategory::Decoration) {
+                insertSubview(s.view, 0);
+            } else {
+                addSubview(s.view);
+            }
             found = shown_.emplace(key, std::move(s)).first;
         }
         Rect f = a->frame;

@@ -76,9 +76,17 @@ public:
     CollectionViewCellPtr dequeueReusableCell(const std::string& identifier, IndexPath indexPath);
 
     void reloadData();
-    void insertItems(const std::vector<IndexPath>& indexPaths) { (void)indexPaths, reloadData(); }
-    void deleteItems(const std::vector<IndexPath>& indexPaths) { (void)indexPaths, reloadData(); }
+    // Incremental: deletions name old index paths, insertions new ones. Shown
+    // items that stay keep their views (moved to their new index paths); only
+    // inserted ones are asked for; a grid peer's store changes in one splice
+    // over the range touched. Counts that do not match the changes reload.
+    void insertItems(const std::vector<IndexPath>& indexPaths);
+    void deleteItems(const std::vector<IndexPath>& indexPaths);
+    void moveItem(IndexPath from, IndexPath to);
+    // Every change inside updates is applied at once at the end.
     void performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion = {});
+    // How many store changes were emitted (one per reload or applied batch).
+    long storeChangeCount() const { return storeChanges_; }
     long numberOfSections() const { return long(counts_.size()); }
     long numberOfItems(long section) const;
 
@@ -101,11 +109,16 @@ public:
 
 protected:
     void didScroll() override { updateVisible(); }
+    bool placesSubviewsInContent() const override { return false; }
     void didChangeSize() override { invalid_ = true; }
     std::unique_ptr<ViewPeer> makePeer() override;
 
 private:
     void updateVisible();
+    void applyItemChanges();
+    // The new index path of an old one after the pending changes; row -1 when deleted.
+    IndexPath mapThroughChanges(IndexPath old) const;
+    long flatPosition(const std::vector<long>& counts, IndexPath indexPath) const;
     struct Shown {
         LayoutAttributes attributes;
         ViewPtr view;
@@ -125,6 +138,9 @@ private:
     bool peerOwnsSlots_ = false;
     long lastFlat_ = 0;
     StoreSplice storeSplice_;
+    long storeChanges_ = 0;
+    int batchDepth_ = 0;
+    std::vector<IndexPath> pendingDeleted_, pendingInserted_;
     bool loaded_ = false;
     bool invalid_ = true;
 };

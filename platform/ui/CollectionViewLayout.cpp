@@ -7,8 +7,17 @@
 
 namespace pf::ui {
 
+std::shared_ptr<View> CollectionViewLayout::makeDecoration(const std::string& kind) const {
+    auto f = decorations_.find(kind);
+    ViewPtr view = f != decorations_.end() && f->second ? f->second() : nullptr;
+    if (!view) view = std::make_shared<View>();
+    view->setUserInteractionEnabled(false);
+    return view;
+}
+
 void FlowLayout::prepare(CollectionView& collection) {
     all_.clear();
+    backgrounds_.clear();
     itemIndex_.clear();
     double width = collection.frame().size.width;
     double y = 0;
@@ -25,6 +34,7 @@ void FlowLayout::prepare(CollectionView& collection) {
             all_.push_back(h);
             y += headerReferenceSize.height;
         }
+        double sectionTop = y;
         y += sectionInset.top;
         long n = collection.numberOfItems(s);
         itemIndex_.emplace_back();
@@ -40,6 +50,17 @@ void FlowLayout::prepare(CollectionView& collection) {
         long rows = (n + perRow - 1) / perRow;
         if (rows > 0) y += double(rows) * itemSize.height + double(rows - 1) * minimumLineSpacing;
         y += sectionInset.bottom;
+        if (!sectionBackgroundKind.empty()) {
+            const EdgeInsets& i = sectionBackgroundInset;
+            LayoutAttributes d;
+            d.category = ElementCategory::Decoration;
+            d.elementKind = sectionBackgroundKind;
+            d.indexPath = {s, 0};
+            d.zIndex = -1;
+            d.frame = makeRect(i.left, sectionTop + i.top, std::max(0.0, width - i.left - i.right),
+                               std::max(0.0, y - sectionTop - i.top - i.bottom));
+            backgrounds_.push_back(d);
+        }
     }
     contentSize_ = {width, y};
 }
@@ -51,6 +72,10 @@ std::vector<LayoutAttributes> FlowLayout::layoutAttributesForElements(Rect rect)
                                [](const LayoutAttributes& a, double y) { return a.frame.origin.y < y; });
     std::vector<LayoutAttributes> out;
     double bottom = rect.origin.y + rect.size.height;
+    for (const auto& d : backgrounds_) {
+        const Rect& f = d.frame;
+        if (f.origin.y < bottom && f.origin.y + f.size.height > rect.origin.y) out.push_back(d);
+    }
     for (; it != all_.end() && it->frame.origin.y < bottom; ++it) {
         const Rect& f = it->frame;
         if (f.origin.y + f.size.height > rect.origin.y && f.origin.x < rect.origin.x + rect.size.width &&

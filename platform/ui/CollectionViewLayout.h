@@ -3,6 +3,9 @@
 // views (section headers) and decorations go, in content coordinates.
 // FlowLayout lines items up in rows with spacing, insets and headers.
 // Main thread only.
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 namespace pf::ui {
 
 class CollectionView;
+class View;
 
 enum class ElementCategory { Cell, Supplementary, Decoration };
 inline constexpr const char* kElementKindSectionHeader = "UICollectionElementKindSectionHeader";
@@ -35,6 +39,16 @@ public:
     virtual LayoutAttributes layoutAttributesForItem(IndexPath indexPath) const = 0;
     // True when every cell has one size and lines up in a grid.
     virtual bool isUniformGrid() const { return false; }
+
+    // Decoration views (section backgrounds and the like) are made by the
+    // layout for the kinds it names in its attributes; a kind without a
+    // factory gets a plain view. They take no touches and lie below the cells.
+    using DecorationFactory = std::function<std::shared_ptr<View>()>;
+    void registerDecoration(const std::string& kind, DecorationFactory factory) { decorations_[kind] = std::move(factory); }
+    std::shared_ptr<View> makeDecoration(const std::string& kind) const;
+
+private:
+    std::map<std::string, DecorationFactory> decorations_;
 };
 
 class FlowLayout : public CollectionViewLayout {
@@ -44,15 +58,20 @@ public:
     double minimumInteritemSpacing = 10;
     EdgeInsets sectionInset;
     Size headerReferenceSize;
+    // When set, each section gets a decoration of this kind behind its items:
+    // the section's rectangle (insets included, header not) shrunk by sectionBackgroundInset.
+    std::string sectionBackgroundKind;
+    EdgeInsets sectionBackgroundInset;
 
     void prepare(CollectionView& collection) override;
     Size contentSize() const override { return contentSize_; }
     std::vector<LayoutAttributes> layoutAttributesForElements(Rect rect) const override;
     LayoutAttributes layoutAttributesForItem(IndexPath indexPath) const override;
-    bool isUniformGrid() const override { return headerReferenceSize.height == 0; }
+    bool isUniformGrid() const override { return headerReferenceSize.height == 0 && sectionBackgroundKind.empty(); }
 
 private:
     std::vector<LayoutAttributes> all_;  // in content order: y grows
+    std::vector<LayoutAttributes> backgrounds_;  // one per section, tall: searched apart
     std::vector<std::vector<std::size_t>> itemIndex_;
     Size contentSize_;
 };

@@ -12,23 +12,6 @@ void TextInput::setText(std::string text) {
     notifyPeer(ViewChange::Content);
 }
 
-bool TextInput::becomeFirstResponder() {
-    if (!isEnabled()) return false;
-    if (!firstResponder_) {
-        firstResponder_ = true;
-        sendActions(kControlEventEditingDidBegin);
-    }
-    return true;
-}
-
-bool TextInput::resignFirstResponder() {
-    if (firstResponder_) {
-        firstResponder_ = false;
-        sendActions(kControlEventEditingDidEnd);
-    }
-    return true;
-}
-
 void TextInput::userEdited(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);

@@ -62,16 +62,18 @@ public:
     void setPlaceholder(std::string p) { placeholder_ = std::move(p), notifyPeer(ViewChange::Content); }
     KeyboardType keyboardType = KeyboardType::Default;
     ReturnKeyType returnKeyType = ReturnKeyType::Default;
-    bool isFirstResponder() const { return firstResponder_; }
-    // Takes the keyboard focus; no keyboard appears and no notification is posted.
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
+    // Takes the keyboard focus while enabled (editing did begin / did end);
+    // no keyboard appears and no notification is posted.
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
     // From the peer: the user edited the text.
     void userEdited(std::string text);
 
+protected:
+    void didBecomeFirstResponder() override { sendActions(kControlEventEditingDidBegin); }
+    void didResignFirstResponder() override { sendActions(kControlEventEditingDidEnd); }
+
 private:
     std::string text_, placeholder_;
-    bool firstResponder_ = false;
 };
 
 class TextField : public TextInput {

@@ -19,6 +19,7 @@ class TableViewCell;
 class GestureRecognizer;
 class ViewPeer;
 class TraitCollection;
+class MenuBuilder;
 using ViewPtr = std::shared_ptr<View>;
 using ViewControllerPtr = std::shared_ptr<ViewController>;
 using WindowPtr = std::shared_ptr<Window>;

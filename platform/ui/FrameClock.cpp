@@ -16,6 +16,10 @@ FrameClock& FrameClock::shared() {
     return clock;
 }
 
+double FrameClock::now() const {
+    return manual_ || inFrame_ ? now_ : frame_clock_detail::monotonicSeconds();
+}
+
 void FrameClock::setManual(bool manual) {
     manual_ = manual;
     if (!manual_) {
@@ -34,6 +38,7 @@ void FrameClock::advance(double seconds) {
 
 void FrameClock::frame(double now) {
     now_ = now;
+    inFrame_ = true;
     std::vector<Tick> ticks;
     for (auto& [id, t] : ticks_) ticks.push_back(t);
     for (auto& t : ticks) t(now);
@@ -42,6 +47,7 @@ void FrameClock::frame(double now) {
         timers_.erase(timers_.begin());
         f();
     }
+    inFrame_ = false;
 }
 
 void FrameClock::flush() {

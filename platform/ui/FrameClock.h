@@ -14,7 +14,8 @@ public:
     using Tick = std::function<void(double now)>;
     static FrameClock& shared();
 
-    double now() const { return now_; }
+    // Inside a frame: that frame's time; outside, a running clock reads the time now.
+    double now() const;
     bool isManual() const { return manual_; }
     void setManual(bool manual);
     // Moves a manual clock by seconds in frames of 1/60 s.
@@ -36,6 +37,7 @@ private:
 
     bool manual_ = true;
     double now_ = 0;
+    bool inFrame_ = false;
     std::uint64_t nextId_ = 1;
     std::multimap<double, std::pair<std::uint64_t, std::function<void()>>> timers_;
     std::map<std::uint64_t, Tick> ticks_;

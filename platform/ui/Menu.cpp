@@ -19,6 +19,29 @@ std::shared_ptr<MenuAction> Menu::find(const std::string& path) const {
     return nullptr;
 }
 
+std::shared_ptr<Menu> Menu::make(std::string title, std::string identifier, unsigned options,
+                                 std::vector<MenuElement> children) {
+    auto m = std::make_shared<Menu>(std::move(title), std::move(children));
+    m->identifier = std::move(identifier);
+    m->options = options;
+    m->displayInline = (options & kMenuOptionsDisplayInline) != 0;
+    return m;
+}
+
+std::shared_ptr<MenuAction> MenuAction::command(std::string title, std::string input, unsigned modifierFlags,
+                                                pf::Value propertyList, Handler handler) {
+    auto a = std::make_shared<MenuAction>(std::move(title), std::move(handler));
+    a->input = std::move(input);
+    a->modifierFlags = modifierFlags;
+    a->propertyList = std::move(propertyList);
+    return a;
+}
+
+std::string MenuAction::accelerator() const {
+    if (input.empty()) return {};
+    return KeyCommand(input, modifierFlags, identifier).accelerator();
+}
+
 std::string KeyCommand::accelerator() const {
     std::string out;
     if (modifierFlags & kKeyCommand) out += "<Primary>";

@@ -9,10 +9,13 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/value/Value.h"
+
 namespace pf::ui {
 
 enum MenuElementAttributes : unsigned { kMenuDisabled = 1, kMenuDestructive = 2, kMenuHidden = 4 };
 enum KeyModifierFlags : unsigned { kKeyShift = 1, kKeyControl = 2, kKeyAlternate = 4, kKeyCommand = 8 };
+enum MenuOptions : unsigned { kMenuOptionsDisplayInline = 1, kMenuOptionsDestructive = 2, kMenuOptionsSingleSelection = 32 };
 
 class MenuAction {
 public:
@@ -25,9 +28,18 @@ public:
     unsigned attributes = 0;
     bool checked = false;
     Handler handler;
+    // A command with a key: its input and modifiers become the accelerator of
+    // its action, shown in the menu. The property list travels with it.
+    std::string input;
+    unsigned modifierFlags = 0;
+    pf::Value propertyList;
     void perform() {
         if (!(attributes & kMenuDisabled) && handler) handler(*this);
     }
+    // "<Primary>r" for input "r" with Command; empty without input.
+    std::string accelerator() const;
+    static std::shared_ptr<MenuAction> command(std::string title, std::string input, unsigned modifierFlags,
+                                               pf::Value propertyList, Handler handler = {});
 };
 
 class Menu;
@@ -38,9 +50,14 @@ public:
     Menu(std::string title = {}, std::vector<MenuElement> children = {})
         : title(std::move(title)), children(std::move(children)) {}
     std::string title;
+    // Names the menu for MenuBuilder ("UIMenuFile", "app.lunvex.menus.list").
+    std::string identifier;
+    unsigned options = 0;
     // Shown inline as a section, not as a submenu.
     bool displayInline = false;
     std::vector<MenuElement> children;
+    static std::shared_ptr<Menu> make(std::string title, std::string identifier, unsigned options,
+                                      std::vector<MenuElement> children);
     // The action of a title path ("File/Reload"); nullptr when absent.
     std::shared_ptr<MenuAction> find(const std::string& path) const;
 };

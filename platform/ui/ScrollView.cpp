@@ -4,9 +4,27 @@
 #include <cmath>
 
 #include "ui/FrameClock.h"
+#include "ui/Animator.h"
 #include "ui/MainThread.h"
+#include "ui/ViewPeer.h"
 
 namespace pf::ui {
+
+std::unique_ptr<ViewPeer> makeScrollPeer(ScrollView& view);
+
+std::unique_ptr<ViewPeer> ScrollView::makePeer() { return makeScrollPeer(*this); }
+
+void ScrollView::stopMotion() {
+    if (decelerationTick_) {
+        FrameClock::shared().remove(decelerationTick_);
+        decelerationTick_ = 0;
+        decelerating_ = false;
+    }
+    if (animationTick_) {
+        FrameClock::shared().remove(animationTick_);
+        animationTick_ = 0;
+    }
+}
 
 Point ScrollView::maximumContentOffset() const {
     return {std::max(-inset_.left, contentSize_.width + inset_.right - frame().size.width),
@@ -34,29 +52,62 @@ void ScrollView::scrolledByPeer(Point offset) {
     if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
 }
 
+void ScrollView::peerBeganDragging() {
+    stopMotion();
+    dragging_ = true;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewWillBeginDragging(*this);
+}
+
+void ScrollView::peerEndedDragging(bool decelerate) {
+    if (!dragging_) return;
+    dragging_ = false;
+    decelerating_ = decelerate;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidEndDragging(*this, decelerate);
+}
+
+void ScrollView::peerEndedDecelerating() {
+    if (!decelerating_) return;
+    decelerating_ = false;
+    if (auto d = scrollDelegate_.lock()) d->scrollViewDidEndDecelerating(*this);
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     if (!isMainThread()) return postToMain([self = sharedFrom(this), offset, animated] { self->setContentOffset(offset, animated); });
-    (void)animated;  // the model moves at once; the peer animates
-    applyOffset(offset);
+    stopMotion();
+    Point target = clampOffset(offset);
+    if (!animated || target == offset_) return applyOffset(target);
+    auto start = std::make_shared<std::pair<Point, double>>(offset_, FrameClock::shared().now());
+    std::weak_ptr<ScrollView> weak = sharedFrom(this);
+    animationTick_ = FrameClock::shared().addTick([weak, start, target](double now) {
+        auto self = weak.lock();
+        if (!self) return;
+        double t = std::clamp((now - start->second) / kScrollAnimationDuration, 0.0, 1.0);
+        double v = Animator::curved(AnimationCurve::EaseInOut, t);
+        Point from = start->first;
+        self->applyOffset({from.x + (target.x - from.x) * v, from.y + (target.y - from.y) * v});
+        if (t < 1) return;
+        FrameClock::shared().remove(self->animationTick_);
+        self->animationTick_ = 0;
+        if (auto d = self->scrollDelegate_.lock()) d->scrollViewDidEndScrollingAnimation(*self);
+    });
 }
 
 void ScrollView::setContentSize(Size size) {
+    if (size == contentSize_) return;
     contentSize_ = size;
     applyOffset(offset_);
+    notifyPeer(ViewChange::Content);
 }
 
 void ScrollView::setContentInset(EdgeInsets inset) {
     inset_ = inset;
     applyOffset(offset_);
+    notifyPeer(ViewChange::Content);
 }
 
 void ScrollView::beginDragging() {
     if (!scrollEnabled_) return;
-    if (decelerationTick_) {
-        FrameClock::shared().remove(decelerationTick_);
-        decelerationTick_ = 0;
-        decelerating_ = false;
-    }
+    stopMotion();
     dragging_ = true;
     if (auto d = scrollDelegate_.lock()) d->scrollViewWillBeginDragging(*this);
 }

@@ -2,7 +2,11 @@
 // pf::ui::ScrollView: a view that shows part of a larger content, with offset,
 // size and insets, and the delegate callbacks of a drag (will begin dragging,
 // did scroll, did end dragging with or without deceleration, did end
-// decelerating). On GTK the peer is a GtkScrolledWindow. Main thread only.
+// decelerating). Subviews are placed in content coordinates: the visible
+// part starts at the content offset. The model owns the offset (drags,
+// deceleration and animated scrolls run on the frame clock); on GTK the peer
+// is a GtkScrolledWindow whose adjustments mirror it, and whose scroll events
+// become the model's drags. Main thread only.
 #include <memory>
 
 #include "ui/View.h"
@@ -18,6 +22,8 @@ public:
     virtual void scrollViewWillBeginDragging(ScrollView& scrollView) { (void)scrollView; }
     virtual void scrollViewDidEndDragging(ScrollView& scrollView, bool decelerate) { (void)scrollView, (void)decelerate; }
     virtual void scrollViewDidEndDecelerating(ScrollView& scrollView) { (void)scrollView; }
+    // An animated setContentOffset reached its target.
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView& scrollView) { (void)scrollView; }
 };
 
 class ScrollView : public View {
@@ -26,7 +32,11 @@ public:
     std::string className() const override { return "UIScrollView"; }
 
     Point contentOffset() const { return offset_; }
+    // Animated: the offset moves along an ease-in-out curve on the frame clock
+    // (did scroll every frame, then did end scrolling animation).
     void setContentOffset(Point offset, bool animated = false);
+    bool isScrollAnimating() const { return animationTick_ != 0; }
+    static constexpr double kScrollAnimationDuration = 0.3;
     Size contentSize() const { return contentSize_; }
     void setContentSize(Size size);
     EdgeInsets contentInset() const { return inset_; }
@@ -47,13 +57,23 @@ public:
 
     // The peer scrolled (GTK owns the range there): no clamping, no echo.
     void scrolledByPeer(Point offset);
+    // Peers that scroll by themselves (lists) report the phases of a drag.
+    void peerBeganDragging();
+    void peerEndedDragging(bool decelerate);
+    void peerEndedDecelerating();
+
+    Point subviewOrigin() const override { return placesSubviewsInContent() ? offset_ : Point{}; }
 
 protected:
     virtual void didScroll() {}
+    // False for subclasses that place their subviews in the visible rectangle themselves.
+    virtual bool placesSubviewsInContent() const { return true; }
+    std::unique_ptr<ViewPeer> makePeer() override;
 
 private:
     void applyOffset(Point offset);
     Point clampOffset(Point offset) const;
+    void stopMotion();
 
     Point offset_;
     Size contentSize_;
@@ -62,6 +82,7 @@ private:
     bool dragging_ = false;
     bool decelerating_ = false;
     std::uint64_t decelerationTick_ = 0;
+    std::uint64_t animationTick_ = 0;
     std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
 };
 

@@ -14,7 +14,9 @@ StyleSheet::StyleSheet() {
     rules_ =
         ".pf-table-header { background-color: @pf_band_bg; color: @pf_band_fg; }\n"
         ".pf-table-header label { color: @pf_band_fg; font-weight: bold; }\n"
-        ".pf-selected { background-color: alpha(@accent_bg_color, 0.3); }\n";
+        ".pf-selected { background-color: alpha(@accent_bg_color, 0.3); }\n"
+        // A table over its background view.
+        "scrolledwindow.pf-table-clear, listview.pf-table-clear { background: none; }\n";
 }
 
 void StyleSheet::defineColor(const std::string& name, graphics::Color light, graphics::Color dark) {

@@ -466,6 +466,7 @@ ViewPtr TableView::bindSlot(TableSlot& slot, long pos) {
         }
     }
     slot.shown = shown;
+    refreshEditingControls(slot);
     shown->setHostWindow(window());
     shown->setFrame(makeRect(0, 0, frame().size.width, slot.height));
     shown->layoutIfNeeded();
@@ -500,6 +501,15 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+const TableSlot* TableView::slotForRow(IndexPath ip) const {
+    long pos = position(ip);
+    if (pos < 0) return nullptr;
+    for (auto* slot : bound_) {
+        if (slot->position == pos) return slot;
+    }
+    return nullptr;
 }
 
 ViewPtr TableView::headerView(long section) const {
@@ -567,8 +577,48 @@ void TableView::activateItem(long pos) {
 }
 
 void TableView::setEditing(bool editing, bool) {
+    if (!isMainThread()) return postToMain([self = sharedFrom(this), editing] { self->setEditing(editing); });
+    if (editing == editing_) return;
     editing_ = editing;
+    ++editingGeneration_;
+    for (auto* slot : bound_) refreshEditingControls(*slot);
     notifyPeer(ViewChange::Content);
+}
+
+void TableView::refreshEditingControls(TableSlot& slot) {
+    slot.editingControl = TableViewCellEditingStyle::None;
+    slot.reorderControl = false;
+    if (!editing_ || slot.kind != TableSlot::Kind::Row || slot.position < 0) return;
+    auto ds = dataSource_.lock();
+    if (!ds) return;
+    if (ds->canEditRow(*this, slot.indexPath)) {
+        auto delegate = delegate_.lock();
+        slot.editingControl = delegate ? delegate->editingStyleForRow(*this, slot.indexPath) : TableViewCellEditingStyle::Delete;
+    }
+    slot.reorderControl = ds->canMoveRow(*this, slot.indexPath);
+}
+
+bool TableView::commitEditingControl(IndexPath ip) {
+    auto ds = dataSource_.lock();
+    if (!editing_ || !ds || position(ip) < 0 || !ds->canEditRow(*this, ip)) return false;
+    auto delegate = delegate_.lock();
+    auto style = delegate ? delegate->editingStyleForRow(*this, ip) : TableViewCellEditingStyle::Delete;
+    if (style == TableViewCellEditingStyle::None) return false;
+    ds->commitEditing(*this, style, ip);
+    return true;
+}
+
+bool TableView::userMovedRow(IndexPath from, IndexPath to) {
+    auto ds = dataSource_.lock();
+    if (!editing_ || !ds || position(from) < 0 || !ds->canMoveRow(*this, from)) return false;
+    if (to.section < 0 || to.section >= numberOfSections()) return false;
+    // Within its section a row moves among the others; into another it may also go last.
+    long last = numberOfRows(to.section) - (to.section == from.section ? 1 : 0);
+    to.row = std::clamp(to.row, 0L, std::max(0L, last));
+    if (to == from) return false;
+    ds->moveRow(*this, from, to);
+    moveRow(from, to);
+    return true;
 }
 
 void TableView::setBackgroundView(ViewPtr view) {

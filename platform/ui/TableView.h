@@ -6,7 +6,7 @@
 // section offset table; index paths are computed from positions, items carry
 // no index. Every update becomes one store change (splice) over the range it
 // touched, emitted after the offsets are updated; on GTK the store is the
-// GListStore under a GtkListView. Cells live in slots (one per visible item):
+// list model under a GtkListView. Cells live in slots (one per visible item):
 // dequeueReusableCell(id) answers the cell the slot showed before under that
 // id. A data source that gives no cell, or an unregistered id, gets an empty
 // row. Delegate heights become the rows' height requests. Main thread only.
@@ -65,6 +65,11 @@ public:
     virtual void didEndDisplayingCell(TableView& table, TableViewCell& cell, IndexPath indexPath) {
         (void)table, (void)cell, (void)indexPath;
     }
+    // While editing: the control a row shows (default: Delete for rows the data source can edit).
+    virtual TableViewCellEditingStyle editingStyleForRow(TableView& table, IndexPath indexPath) {
+        (void)table, (void)indexPath;
+        return TableViewCellEditingStyle::Delete;
+    }
 };
 
 // One place in the list that shows an item (a GtkListItem on GTK).
@@ -78,6 +83,9 @@ struct TableSlot {
     std::shared_ptr<TableViewHeaderFooterView> band;
     ViewPtr emptyRow;
     double height = 0;
+    // The editing controls the row shows (set at bind and when editing changes).
+    TableViewCellEditingStyle editingControl = TableViewCellEditingStyle::None;
+    bool reorderControl = false;
 };
 
 class TableView : public ScrollView {
@@ -143,6 +151,8 @@ public:
     std::vector<TableViewCellPtr> visibleCells() const;
     // The band shown for a section's header (visible only).
     ViewPtr headerView(long section) const;
+    // The bound slot showing a row (visible only; pf::ui internal and tests).
+    const TableSlot* slotForRow(IndexPath indexPath) const;
 
     // Selection.
     bool allowsSelection = true;
@@ -154,8 +164,21 @@ public:
     // A click or activation of the item at a position (peer and tests).
     void activateItem(long position);
 
+    // Editing: rows the data source can edit show a delete (or insert)
+    // control, rows it can move a reorder handle. Changing the mode refreshes
+    // the bound rows' controls only.
     bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated = false);
+    // Grows each time the editing controls may have changed (peers compare it).
+    long editingGeneration() const { return editingGeneration_; }
+    // The user pressed a row's editing control: the data source commits the
+    // style (it then deletes or inserts the row). False when the row shows none.
+    bool commitEditingControl(IndexPath indexPath);
+    // The user dragged a row's reorder handle to another place: the data
+    // source moves it, then the table moves the row (one store change). The
+    // target is clamped into its section; false when the row cannot move.
+    bool userMovedRow(IndexPath from, IndexPath to);
+    // Shown behind the rows, filling the table (a placeholder for an empty list).
     const ViewPtr& backgroundView() const { return backgroundView_; }
     void setBackgroundView(ViewPtr view);
     const ViewPtr& tableHeaderView() const { return tableHeaderView_; }
@@ -174,6 +197,7 @@ public:
 protected:
     std::unique_ptr<ViewPeer> makePeer() override;
     void didScroll() override;
+    bool placesSubviewsInContent() const override { return false; }
     void didChangeSize() override { updateHeadlessSlots(); }
 
 private:
@@ -201,6 +225,7 @@ private:
     void rebuildHeights();
     void updateHeadlessSlots();
     void enqueueAfterBatch();
+    void refreshEditingControls(TableSlot& slot);
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -223,6 +248,7 @@ private:
     bool peerOwnsSlots_ = false;
     std::set<IndexPath> selected_;
     bool editing_ = false;
+    long editingGeneration_ = 0;
     ViewPtr backgroundView_;
     ViewPtr tableHeaderView_;
     bool loaded_ = false;

@@ -1,15 +1,37 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "ui/Animator.h"
 #include "ui/Application.h"
 #include "ui/FrameClock.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/MainThread.h"
+#include "ui/ViewAnimation.h"
 #include "ui/ViewPeer.h"
 #include "ui/Window.h"
 
 namespace pf::ui {
+
+AffineTransform AffineTransform::rotation(double radians) {
+    double c = std::cos(radians), s = std::sin(radians);
+    return {c, s, -s, c, 0, 0};
+}
+
+AffineTransform AffineTransform::concat(const AffineTransform& o) const {
+    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx,
+            tx * o.b + ty * o.d + o.ty};
+}
+
+AffineTransform AffineTransform::of(const Layer& l) {
+    return {l.transform[0], l.transform[1], l.transform[2], l.transform[3], l.transform[4], l.transform[5]};
+}
+
+void AffineTransform::storeIn(Layer& l) const {
+    double v[6] = {a, b, c, d, tx, ty};
+    std::copy(v, v + 6, l.transform);
+}
 
 View::View(Rect frame) : frame_(frame) {}
 
@@ -22,6 +44,7 @@ View::~View() {
 void View::setFrame(Rect frame) {
     if (!isMainThread()) return postToMain([self = sharedFrom(this), frame] { self->setFrame(frame); });
     if (frame == frame_) return;
+    ViewAnimationGroup::willChange(*this);
     bool resized = frame.size != frame_.size;
     frame_ = frame;
     if (resized) {
@@ -126,6 +149,10 @@ void View::removeFromSuperview() {
     if (!parent) return;
     ViewPtr keep = sharedFrom(this);
     Window* oldWindow = window();
+    // The key focus does not leave with the view.
+    if (oldWindow) {
+        if (View* first = oldWindow->firstResponder(); first && first->isDescendant(*this)) first->resignFirstResponder();
+    }
     willMoveToSuperview(nullptr);
     detachFromSuperview();
     didMoveToSuperview();
@@ -149,12 +176,14 @@ void View::setAlpha(double alpha) {
     if (!isMainThread()) return postToMain([self = sharedFrom(this), alpha] { self->setAlpha(alpha); });
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha_ == alpha) return;
+    ViewAnimationGroup::willChange(*this);
     alpha_ = alpha;
     notifyPeer(ViewChange::Alpha);
 }
 
 void View::setBackgroundColor(std::optional<graphics::Color> color) {
     if (!isMainThread()) return postToMain([self = sharedFrom(this), color] { self->setBackgroundColor(color); });
+    ViewAnimationGroup::willChange(*this);
     background_ = color;
     notifyPeer(ViewChange::Background);
 }
@@ -166,8 +195,37 @@ void View::setUserInteractionEnabled(bool enabled) {
 
 void View::setLayer(const Layer& layer) {
     if (!isMainThread()) return postToMain([self = sharedFrom(this), layer] { self->setLayer(layer); });
+    if (layer == layer_) return;
+    ViewAnimationGroup::willChange(*this);
     layer_ = layer;
     notifyPeer(ViewChange::Layer);
+}
+
+void View::setTransform(const AffineTransform& transform) {
+    Layer l = layer_;
+    transform.storeIn(l);
+    setLayer(l);
+}
+
+PresentationValues View::presentationValues() const {
+    if (presentation_) return *presentation_;
+    return {frame_, alpha_, layer_, background_};
+}
+
+void View::setPresentation(const PresentationValues* values, const void* owner) {
+    PresentationValues before = presentationValues();
+    if (values) {
+        presentation_ = std::make_unique<PresentationValues>(*values);
+        presentationOwner_ = owner;
+    } else {
+        presentation_.reset();
+        presentationOwner_ = nullptr;
+    }
+    PresentationValues now = presentationValues();
+    if (now.frame != before.frame) notifyPeer(ViewChange::Frame);
+    if (now.alpha != before.alpha) notifyPeer(ViewChange::Alpha);
+    if (!(now.layer == before.layer)) notifyPeer(ViewChange::Layer);
+    if (now.background != before.background) notifyPeer(ViewChange::Background);
 }
 
 void View::addStyleClass(const std::string& name) {
@@ -214,14 +272,19 @@ bool View::pointInside(Point p) const {
 
 ViewPtr View::hitTest(Point p) {
     if (hidden_ || !interaction_ || alpha_ < 0.01 || !pointInside(p)) return nullptr;
+    const Point o = subviewOrigin();
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const Rect f = (*it)->frame_;
-        if (auto hit = (*it)->hitTest({p.x - f.origin.x, p.y - f.origin.y})) return hit;
+        if (auto hit = (*it)->hitTest({p.x + o.x - f.origin.x, p.y + o.y - f.origin.y})) return hit;
     }
     return sharedFrom(this);
 }
 
-Point View::convertToSuperview(Point p) const { return {p.x + frame_.origin.x, p.y + frame_.origin.y}; }
+Point View::convertToSuperview(Point p) const {
+    Point o;
+    if (auto s = superview_.lock()) o = s->subviewOrigin();
+    return {p.x + frame_.origin.x - o.x, p.y + frame_.origin.y - o.y};
+}
 
 Point View::convert(Point p, const View* to) const {
     // Up to the window's coordinates, then down into to's.
@@ -230,13 +293,64 @@ Point View::convert(Point p, const View* to) const {
     }
     if (!to) return p;
     for (const View* v = to; v && !dynamic_cast<const Window*>(v); v = v->superview_.lock().get()) {
-        p.x -= v->frame_.origin.x;
-        p.y -= v->frame_.origin.y;
+        Point o;
+        if (auto s = v->superview_.lock()) o = s->subviewOrigin();
+        p.x -= v->frame_.origin.x - o.x;
+        p.y -= v->frame_.origin.y - o.y;
     }
     return p;
 }
 
 Rect View::convert(Rect r, const View* to) const { return {convert(r.origin, to), r.size}; }
+
+bool View::becomeFirstResponder() {
+    if (!isMainThread()) {
+        postToMain([self = sharedFrom(this)] { self->becomeFirstResponder(); });
+        return true;
+    }
+    if (!canBecomeFirstResponder()) return false;
+    if (firstResponder_) return true;
+    if (!takeFirstResponder()) return false;
+    if (peer_) focusPeer(*peer_, true);
+    return true;
+}
+
+bool View::resignFirstResponder() {
+    if (!isMainThread()) {
+        postToMain([self = sharedFrom(this)] { self->resignFirstResponder(); });
+        return true;
+    }
+    if (!firstResponder_) return true;
+    releaseFirstResponder();
+    if (peer_) focusPeer(*peer_, false);
+    return true;
+}
+
+bool View::takeFirstResponder() {
+    Window* w = window();
+    if (w) {
+        View* current = w->firstResponder();
+        if (current && current != this && !current->resignFirstResponder()) return false;
+        w->firstResponder_ = std::static_pointer_cast<View>(weak_from_this().lock());
+    }
+    firstResponder_ = true;
+    didBecomeFirstResponder();
+    return true;
+}
+
+void View::releaseFirstResponder() {
+    firstResponder_ = false;
+    if (Window* w = window(); w && w->firstResponder() == this) w->firstResponder_.reset();
+    didResignFirstResponder();
+}
+
+void View::peerFocusChanged(bool focused) {
+    if (focused && !firstResponder_ && canBecomeFirstResponder()) {
+        takeFirstResponder();
+    } else if (!focused && firstResponder_) {
+        releaseFirstResponder();
+    }
+}
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
@@ -260,8 +374,27 @@ void View::animate(double duration, const std::function<void()>& animations,
 void View::animate(double duration, double delay, const std::function<void()>& animations,
                    std::function<void(bool)> completion) {
     auto run = [duration, animations, completion = std::move(completion)]() mutable {
-        if (animations) animations();
-        if (completion) runTransition(true, duration, [completion] { completion(true); });
+        auto group = ViewAnimationGroup::record(animations);
+        if (duration <= 0) {
+            group->finish();
+            if (completion) completion(true);
+            return;
+        }
+        // Frames move the shown values; the end (a timer, so flushing the
+        // clock finishes it) shows the model's and runs the completion.
+        auto& clock = FrameClock::shared();
+        double start = clock.now();
+        auto tick = std::make_shared<std::uint64_t>(0);
+        if (!group->empty()) {
+            *tick = clock.addTick([group, start, duration](double now) {
+                group->apply(Animator::curved(AnimationCurve::EaseInOut, (now - start) / duration));
+            });
+        }
+        clock.after(duration, [group, tick, completion] {
+            if (*tick) FrameClock::shared().remove(*tick);
+            group->finish();
+            if (completion) completion(true);
+        });
     };
     if (delay > 0) {
         FrameClock::shared().after(delay, std::move(run));
@@ -276,6 +409,10 @@ void View::attachPeers() {
     if (peer_) return;
     peer_ = makePeer();
     if (!peer_) return;
+    if (canBecomeFirstResponder()) {
+        trackPeerFocus(*this, *peer_);
+        if (firstResponder_) focusPeer(*peer_, true);
+    }
     for (std::size_t i = 0; i < subviews_.size(); ++i) {
         subviews_[i]->attachPeers();
         if (subviews_[i]->peer_) peer_->addChild(*subviews_[i], i);

@@ -34,6 +34,30 @@ struct Layer {
     bool operator==(const Layer&) const = default;
 };
 
+// An affine transform (a b c d tx ty) about the view's centre, as the layer keeps it.
+struct AffineTransform {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    static AffineTransform identity() { return {}; }
+    static AffineTransform scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+    static AffineTransform rotation(double radians);
+    static AffineTransform translation(double tx, double ty) { return {1, 0, 0, 1, tx, ty}; }
+    // This transform, then other.
+    AffineTransform concat(const AffineTransform& other) const;
+    bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    bool operator==(const AffineTransform&) const = default;
+    static AffineTransform of(const Layer& layer);
+    void storeIn(Layer& layer) const;
+};
+
+// What the peers show while an animation moves a view (pf::ui internal).
+struct PresentationValues {
+    Rect frame;
+    double alpha = 1;
+    Layer layer;
+    std::optional<graphics::Color> background;
+    bool operator==(const PresentationValues&) const = default;
+};
+
 // What a peer needs to mirror after a change of the model.
 enum class ViewChange { Frame, Hidden, Alpha, Background, Layer, StyleClasses, Content, Display, Interaction };
 
@@ -75,6 +99,8 @@ public:
     void setUserInteractionEnabled(bool enabled);
     const Layer& layer() const { return layer_; }
     void setLayer(const Layer& layer);
+    AffineTransform transform() const { return AffineTransform::of(layer_); }
+    void setTransform(const AffineTransform& transform);
     // Style classes become CSS classes of the peer.
     void addStyleClass(const std::string& name);
     void removeStyleClass(const std::string& name);
@@ -102,9 +128,21 @@ public:
     virtual ViewPtr hitTest(Point point);
     bool pointInside(Point point) const;
     Point convertToSuperview(Point point) const;
+    // Where subview frames start in this view's coordinates (a scroll view's content offset).
+    virtual Point subviewOrigin() const { return {}; }
     // A point of this view in the coordinates of another view of the same window (nullptr: the window).
     Point convert(Point point, const View* to) const;
     Rect convert(Rect rect, const View* to) const;
+
+    // Responder: the window's first responder has the key focus (on GTK the
+    // peer widget's focus, both ways). A view in no window can still be first
+    // responder on its own; one leaving its window resigns.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    bool isFirstResponder() const { return firstResponder_; }
+    // From the peer: the key focus moved into (or out of) this view's widget.
+    void peerFocusChanged(bool focused);
 
     // Gesture recognisers get the touches that hit this view.
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
@@ -112,11 +150,26 @@ public:
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
 
     // Animations: changes made in animations move to their final values at
-    // once in the model; the completion runs on the frame clock after duration.
+    // once in the model, while the peers show the frame, alpha, layer and
+    // background colour moving along an ease-in-out curve on the frame clock;
+    // the completion runs on the frame clock after duration.
     static void animate(double duration, const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
     static void animate(double duration, double delay, const std::function<void()>& animations,
                         std::function<void(bool finished)> completion = {});
+
+    // What is shown now: the model's values, or the animated ones while an animation runs.
+    bool isAnimating() const { return presentation_ != nullptr; }
+    Rect presentationFrame() const { return presentation_ ? presentation_->frame : frame_; }
+    double presentationAlpha() const { return presentation_ ? presentation_->alpha : alpha_; }
+    const Layer& presentationLayer() const { return presentation_ ? presentation_->layer : layer_; }
+    std::optional<graphics::Color> presentationBackgroundColor() const {
+        return presentation_ ? presentation_->background : background_;
+    }
+    PresentationValues presentationValues() const;
+    // pf::ui internal: an animation shows values (nullptr: the model's again).
+    void setPresentation(const PresentationValues* values, const void* owner);
+    const void* presentationOwner() const { return presentationOwner_; }
 
     // Hooks.
     virtual void willMoveToSuperview(View* newSuperview) { (void)newSuperview; }
@@ -139,9 +192,13 @@ protected:
     // The GTK peer of this class; the default places subviews at their frames.
     virtual std::unique_ptr<ViewPeer> makePeer();
     virtual void didChangeSize() {}
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
 
 private:
     void setWindowRecursively(Window* oldWindow);
+    bool takeFirstResponder();
+    void releaseFirstResponder();
     void detachFromSuperview();
 
     Rect frame_;
@@ -159,8 +216,11 @@ private:
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
     bool drawsContent_ = true;
+    bool firstResponder_ = false;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::unique_ptr<ViewPeer> peer_;
+    std::unique_ptr<PresentationValues> presentation_;
+    const void* presentationOwner_ = nullptr;
 
     friend class Window;
 };

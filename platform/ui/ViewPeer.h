@@ -20,4 +20,9 @@ public:
 // Made by the GTK backend; nullptr in the headless one.
 std::unique_ptr<ViewPeer> makeFramePeer(View& view);
 
+// Key focus (GTK backend): give the peer's widget the focus or take it away,
+// and report the widget's focus changes to the view.
+void focusPeer(ViewPeer& peer, bool focused);
+void trackPeerFocus(View& view, ViewPeer& peer);
+
 }  // namespace pf::ui

@@ -54,6 +54,9 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
 
+    // The view that has the key focus, if any.
+    View* firstResponder() const { return firstResponder_.lock().get(); }
+
     OverlayLayer& overlay() { return overlay_; }
     // The content view of the overlay (popups, HUDs), above the root view.
     const ViewPtr& overlayView() const { return overlayView_; }
@@ -89,6 +92,9 @@ private:
     Kind kind_ = Kind::Normal;
     std::weak_ptr<Window> parent_;
     void* native_ = nullptr;
+    std::weak_ptr<View> firstResponder_;
+
+    friend class View;
 };
 
 }  // namespace pf::ui

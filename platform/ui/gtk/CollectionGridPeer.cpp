@@ -1,5 +1,5 @@
-// Uniform collections on a GtkGridView over a flat store of items that carry
-// no index; bind asks the collection for the slot's view at the position.
+// Uniform collections on a GtkGridView over a flat lazy list of items that
+// carry no index; bind asks the collection for the slot's view at the position.
 #include <gtkmm.h>
 
 #include <algorithm>
@@ -7,23 +7,16 @@
 
 #include "ui/CollectionView.h"
 #include "ui/gtk/FramePeer.h"
+#include "ui/gtk/LazyListModel.h"
 
 namespace pf::ui {
 
 namespace gtk {
 
-class GridItem : public Glib::Object {
-public:
-    static Glib::RefPtr<GridItem> create() { return Glib::make_refptr_for_instance(new GridItem()); }
-
-protected:
-    GridItem() : Glib::ObjectBase(typeid(GridItem)) {}
-};
-
 class CollectionGridPeer : public ViewPeer {
 public:
     explicit CollectionGridPeer(CollectionView& view) : view_(view) {
-        store_ = Gio::ListStore<GridItem>::create();
+        items_ = lazyListModelNew();
         factory_ = Gtk::SignalListItemFactory::create();
         factory_->signal_setup().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
             auto slot = std::make_unique<Slot>();
@@ -48,7 +41,8 @@ public:
             if (shown && gtk_widget_get_parent(shown)) gtk_widget_unparent(shown);
             slots_.erase(it);
         });
-        grid_ = Gtk::make_managed<Gtk::GridView>(Gtk::NoSelection::create(store_), factory_);
+        grid_ = Gtk::make_managed<Gtk::GridView>(Glib::wrap(gtk_no_selection_new(G_LIST_MODEL(g_object_ref(items_)))),
+                                                 factory_);
         grid_->set_single_click_activate(true);
         syncColumns();
         grid_->signal_activate().connect([this](guint position) { view_.selectItem(view_.indexPathForFlat(long(position))); });
@@ -65,6 +59,7 @@ public:
         if (gtk_widget_get_parent(GTK_WIDGET(scroller_.gobj()))) gtk_widget_unparent(GTK_WIDGET(scroller_.gobj()));
         scroller_.unset_child();
         slots_.clear();
+        g_object_unref(items_);
         view_.setPeerOwnsSlots(false);
     }
     void* widget() override { return scroller_.gobj(); }
@@ -98,10 +93,7 @@ private:
     }
 
     void splice(long position, long removed, long added) {
-        std::vector<Glib::RefPtr<GridItem>> items;
-        items.reserve(std::size_t(added));
-        for (long i = 0; i < added; ++i) items.push_back(GridItem::create());
-        store_->splice(guint(position), guint(removed), items);
+        lazyListModelSplice(items_, guint(position), guint(removed), guint(added));
     }
 
     void bind(const Glib::RefPtr<Gtk::ListItem>& item) {
@@ -125,7 +117,7 @@ private:
     }
 
     CollectionView& view_;
-    Glib::RefPtr<Gio::ListStore<GridItem>> store_;
+    GListModel* items_ = nullptr;
     Glib::RefPtr<Gtk::SignalListItemFactory> factory_;
     Gtk::ScrolledWindow scroller_;
     Gtk::GridView* grid_ = nullptr;

@@ -24,7 +24,7 @@ public:
             syncing_ = true;
             if (sync) sync();
             syncing_ = false;
-        } else if (change == ViewChange::Frame) {
+        } else if (change == ViewChange::Frame || change == ViewChange::Layer) {
             if (GtkWidget* parent = gtk_widget_get_parent(widget_)) gtk_widget_queue_allocate(parent);
         } else {
             applyCommon(view_, widget_);

@@ -14,11 +14,52 @@ namespace pf::ui {
 
 std::unique_ptr<ViewPeer> makeFramePeer(View& view) { return std::make_unique<gtk::FramePeer>(view); }
 
+namespace frame_peer_focus_detail {
+// True when the window's focus widget is w or inside it.
+bool holdsFocus(GtkWidget* w) {
+    GtkRoot* root = gtk_widget_get_root(w);
+    GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
+    return focus && (focus == w || gtk_widget_is_ancestor(focus, w));
+}
+}  // namespace frame_peer_focus_detail
+
+void focusPeer(ViewPeer& peer, bool focused) {
+    auto* w = static_cast<GtkWidget*>(peer.widget());
+    if (focused) {
+        gtk_widget_grab_focus(w);
+    } else if (frame_peer_focus_detail::holdsFocus(w)) {
+        gtk_root_set_focus(gtk_widget_get_root(w), nullptr);
+    }
+}
+
+void trackPeerFocus(View& view, ViewPeer& peer) {
+    auto* w = static_cast<GtkWidget*>(peer.widget());
+    GtkEventController* focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(+[](GtkEventControllerFocus*, gpointer v) {
+                         static_cast<View*>(v)->peerFocusChanged(true);
+                     }),
+                     &view);
+    g_signal_connect(focus, "leave", G_CALLBACK(+[](GtkEventControllerFocus* c, gpointer v) {
+                         // A window that goes inactive keeps its focus widget: only a move counts.
+                         GtkWidget* w = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+                         if (!frame_peer_focus_detail::holdsFocus(w)) static_cast<View*>(v)->peerFocusChanged(false);
+                     }),
+                     &view);
+    gtk_widget_add_controller(w, focus);
+    // A first responder whose widget was not in a window yet (or comes back) takes the focus when shown.
+    g_signal_connect(w, "map", G_CALLBACK(+[](GtkWidget* widget, gpointer v) {
+                         if (static_cast<View*>(v)->isFirstResponder() && !frame_peer_focus_detail::holdsFocus(widget)) {
+                             gtk_widget_grab_focus(widget);
+                         }
+                     }),
+                     &view);
+}
+
 namespace gtk {
 
 void applyCommon(View& view, GtkWidget* widget) {
     gtk_widget_set_visible(widget, !view.isHidden());
-    gtk_widget_set_opacity(widget, view.alpha());
+    gtk_widget_set_opacity(widget, view.presentationAlpha());
     gtk_widget_set_can_target(widget, view.isUserInteractionEnabled());
     // Style classes: replace ours (prefixed or not) with the view's set.
     char** current = gtk_widget_get_css_classes(widget);
@@ -72,7 +113,12 @@ void FrameWidget::measure_vfunc(Gtk::Orientation orientation, int, int& minimum,
                                 int& naturalBaseline) const {
     minimum = 0;
     natural = 0;
-    if (view_) {
+    if (scroll_) {
+        Size s = scroll_->contentSize();
+        EdgeInsets i = scroll_->contentInset();
+        natural = minimum = int(std::ceil(orientation == Gtk::Orientation::HORIZONTAL ? s.width + i.left + i.right
+                                                                                        : s.height + i.top + i.bottom));
+    } else if (view_) {
         Size s = view_->frame().size;
         natural = int(std::ceil(orientation == Gtk::Orientation::HORIZONTAL ? s.width : s.height));
     }
@@ -84,33 +130,72 @@ void FrameWidget::size_allocate_vfunc(int width, int height, int) {
     allocating_ = true;
     // GTK's allocation is the truth for a view that GTK places (stack pages,
     // list rows, the window); for the others it equals the frame already.
-    Rect f = view_->frame();
-    if (f.size.width != width || f.size.height != height) view_->setFrame({f.origin, {double(width), double(height)}});
+    Rect f = view_->presentationFrame();
+    Point shift;
+    if (scroll_) {
+        shift = {scroll_->contentInset().left, scroll_->contentInset().top};
+    } else if (f.size.width != width || f.size.height != height) {
+        view_->setFrame({f.origin, {double(width), double(height)}});
+    }
     view_->layoutIfNeeded();
     for (const auto& sub : view_->subviews()) {
         auto it = children_.find(sub.get());
         if (it == children_.end()) continue;
-        Rect r = sub->frame();
+        Rect r = sub->presentationFrame();
+        r.origin.x += shift.x;
+        r.origin.y += shift.y;
         int minW = 0, minH = 0, nat = 0;
         gtk_widget_measure(it->second, GTK_ORIENTATION_HORIZONTAL, -1, &minW, &nat, nullptr, nullptr);
         int w = std::max(int(std::lround(r.size.width)), minW);
         gtk_widget_measure(it->second, GTK_ORIENTATION_VERTICAL, w, &minH, &nat, nullptr, nullptr);
-        GtkAllocation a{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), w,
-                        std::max(int(std::lround(r.size.height)), minH)};
-        gtk_widget_size_allocate(it->second, &a, -1);
+        int h = std::max(int(std::lround(r.size.height)), minH);
+        AffineTransform t = AffineTransform::of(sub->presentationLayer());
+        if (t.isIdentity()) {
+            GtkAllocation a{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), w, h};
+            gtk_widget_size_allocate(it->second, &a, -1);
+            continue;
+        }
+        // The layer's transform turns the view about its centre.
+        graphene_point_t centre = GRAPHENE_POINT_INIT(float(r.origin.x + w / 2.0), float(r.origin.y + h / 2.0));
+        graphene_point_t back = GRAPHENE_POINT_INIT(float(-w / 2.0), float(-h / 2.0));
+        graphene_matrix_t m;
+        graphene_matrix_init_from_2d(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        GskTransform* g = gsk_transform_translate(nullptr, &centre);
+        g = gsk_transform_matrix(g, &m);
+        g = gsk_transform_translate(g, &back);
+        gtk_widget_allocate(it->second, w, h, -1, g);
     }
     allocating_ = false;
 }
 
 bool FrameWidget::contains_vfunc(double x, double y) const {
+    if (scroll_) {
+        // Content coordinates to the scroll view's own.
+        Point o = scroll_->contentOffset();
+        EdgeInsets i = scroll_->contentInset();
+        return scroll_->hitTest({x - i.left - o.x, y - i.top - o.y}) != nullptr;
+    }
     return view_ && view_->hitTest({x, y}) != nullptr;
 }
 
 void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     if (!view_) return;
     GtkSnapshot* s = snapshot->gobj();
-    const Rect b = view_->bounds();
-    const Layer& layer = view_->layer();
+    if (scroll_) {
+        // The viewport gives the content at least the visible size: fill it all.
+        graphene_rect_t all = GRAPHENE_RECT_INIT(0, 0, float(get_width()), float(get_height()));
+        if (auto bg = view_->backgroundColor()) {
+            GdkRGBA c{float(bg->red()), float(bg->green()), float(bg->blue()), float(bg->alpha())};
+            gtk_snapshot_append_color(s, &c, &all);
+        }
+        for (const auto& sub : view_->subviews()) {
+            auto it = children_.find(sub.get());
+            if (it != children_.end()) gtk_widget_snapshot_child(GTK_WIDGET(gobj()), it->second, s);
+        }
+        return;
+    }
+    const Rect b{{0, 0}, view_->presentationFrame().size};
+    const Layer& layer = view_->presentationLayer();
     graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, float(b.size.width), float(b.size.height));
     GskRoundedRect rounded;
     gsk_rounded_rect_init_from_rect(&rounded, &bounds, float(layer.cornerRadius));
@@ -122,7 +207,7 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
                                           float(-layer.shadowOffset.height), 0, float(layer.shadowRadius));
     }
     if (clipRounded) gtk_snapshot_push_rounded_clip(s, &rounded);
-    if (auto bg = view_->backgroundColor()) {
+    if (auto bg = view_->presentationBackgroundColor()) {
         GdkRGBA c{float(bg->red()), float(bg->green()), float(bg->blue()), float(bg->alpha())};
         gtk_snapshot_append_color(s, &c, &bounds);
     }
@@ -150,6 +235,7 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 
 FramePeer::FramePeer(View& view) : view_(view), widget_(std::make_unique<FrameWidget>(view)) {
     applyCommon(view_, GTK_WIDGET(widget_->gobj()));
+    if (view_.canBecomeFirstResponder()) gtk_widget_set_focusable(GTK_WIDGET(widget_->gobj()), TRUE);
     ensureGestures();
 }
 
@@ -199,9 +285,13 @@ void FramePeer::update(ViewChange change) {
             if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_widget_queue_allocate(parent);
             gtk_widget_queue_resize(w);
             break;
+        case ViewChange::Layer:
+            // The transform is part of the allocation the parent gives.
+            if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_widget_queue_allocate(parent);
+            gtk_widget_queue_draw(w);
+            break;
         case ViewChange::Display:
         case ViewChange::Background:
-        case ViewChange::Layer:
         case ViewChange::Content: gtk_widget_queue_draw(w); break;
         case ViewChange::Hidden:
         case ViewChange::Alpha:
@@ -237,7 +327,7 @@ public:
     void update(ViewChange change) override {
         if (change == ViewChange::Content) {
             sync();
-        } else if (change == ViewChange::Frame) {
+        } else if (change == ViewChange::Frame || change == ViewChange::Layer) {
             if (GtkWidget* parent = gtk_widget_get_parent(widget_)) gtk_widget_queue_allocate(parent);
         } else {
             applyCommon(label_, widget_);

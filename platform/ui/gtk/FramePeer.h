@@ -8,6 +8,10 @@
 
 #include "ui/ViewPeer.h"
 
+namespace pf::ui {
+class ScrollView;
+}
+
 namespace pf::ui::gtk {
 
 class FrameWidget : public Gtk::Widget {
@@ -16,7 +20,11 @@ public:
     ~FrameWidget() override;
     void addChildWidget(View& child, GtkWidget* widget, std::size_t index);
     void removeChildWidget(View& child);
-    void detachView() { view_ = nullptr; }
+    void detachView() { view_ = nullptr, scroll_ = nullptr; }
+    // As the content of a scroll view's GtkScrolledWindow: sized by the
+    // content size and insets, children placed at their frames in content
+    // coordinates (shifted by the top-left insets).
+    void setScrollContent(ScrollView* scroll) { scroll_ = scroll; }
 
 protected:
     Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SizeRequestMode::CONSTANT_SIZE; }
@@ -30,6 +38,7 @@ protected:
 
 private:
     View* view_;
+    ScrollView* scroll_ = nullptr;
     std::map<View*, GtkWidget*> children_;
     bool allocating_ = false;
     friend class FramePeer;
@@ -54,6 +63,11 @@ private:
     bool gestures_ = false;
     double startX_ = 0, startY_ = 0;
 };
+
+// For peers whose GtkScrolledWindow scrolls by itself (lists): its scroll
+// events report drag phases to the model; the end of deceleration is when
+// the adjustment rests for a few frames.
+void reportDragPhases(ScrollView& view, GtkWidget* scroller);
 
 // Mirrors the view's hidden, alpha and style classes onto any peer widget.
 void applyCommon(View& view, GtkWidget* widget);

@@ -50,6 +50,20 @@ void onChangeState(GSimpleAction* action, GVariant* value, gpointer) {
     Application::shared().runAction(g_action_get_name(G_ACTION(action)), g_variant_get_boolean(value));
 }
 
+// A key given as a character ("↑") becomes its key name ("uparrow").
+std::string normalizedAccelerator(const std::string& accel) {
+    guint key = 0;
+    GdkModifierType mods{};
+    if (gtk_accelerator_parse(accel.c_str(), &key, &mods)) return accel;
+    std::size_t end = accel.rfind('>');
+    std::string prefix = end == std::string::npos ? "" : accel.substr(0, end + 1);
+    std::string keyText = accel.substr(prefix.size());
+    if (keyText.empty() || !g_utf8_validate(keyText.c_str(), -1, nullptr)) return accel;
+    guint keyval = gdk_unicode_to_keyval(g_utf8_get_char(keyText.c_str()));
+    const char* name = gdk_keyval_name(keyval);
+    return name ? prefix + name : accel;
+}
+
 GMenu* buildMenu(const Menu& menu) {
     GMenu* out = g_menu_new();
     GMenu* section = nullptr;
@@ -58,6 +72,10 @@ GMenu* buildMenu(const Menu& menu) {
             if ((*a)->attributes & kMenuHidden) continue;
             std::string detailed = (*a)->identifier.empty() ? std::string() : "app." + (*a)->identifier;
             GMenuItem* item = g_menu_item_new((*a)->title.c_str(), detailed.empty() ? nullptr : detailed.c_str());
+            if (!detailed.empty() && !(*a)->input.empty()) {
+                std::string accel = normalizedAccelerator((*a)->accelerator());
+                g_menu_item_set_attribute(item, "accel", "s", accel.c_str());
+            }
             g_menu_append_item(section ? section : out, item);
             g_object_unref(item);
         } else if (auto m = std::get_if<std::shared_ptr<Menu>>(&element)) {
@@ -133,8 +151,10 @@ void setActionEnabled(const std::string& name, bool enabled) {
 void setAccelerators(const std::string& name, const std::vector<std::string>& accels) {
     auto& state = GtkState::shared();
     if (!state.app) return;
+    std::vector<std::string> normalized;
+    for (auto& a : accels) normalized.push_back(gtk_application_detail::normalizedAccelerator(a));
     std::vector<const char*> list;
-    for (auto& a : accels) list.push_back(a.c_str());
+    for (auto& a : normalized) list.push_back(a.c_str());
     list.push_back(nullptr);
     std::string detailed = "app." + name;
     gtk_application_set_accels_for_action(state.app, detailed.c_str(), list.data());

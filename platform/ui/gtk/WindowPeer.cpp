@@ -26,6 +26,17 @@ void sheetButtonClicked(GtkButton*, gpointer data) {
 
 void freeSheetButton(gpointer data, GClosure*) { delete static_cast<SheetButton*>(data); }
 
+// GTK closed the sheet's popover (a click outside, Escape): the model goes too,
+// after the signal (the popover is unparented on the way).
+void sheetClosed(GtkPopover*, gpointer data) {
+    auto* weak = new std::weak_ptr<AlertController>(*static_cast<std::weak_ptr<AlertController>*>(data));
+    g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer d) -> gboolean {
+        auto* w = static_cast<std::weak_ptr<AlertController>*>(d);
+        if (auto alert = w->lock()) alert->dismissFromOutside();
+        return G_SOURCE_REMOVE;
+    }, weak, +[](gpointer d) { delete static_cast<std::weak_ptr<AlertController>*>(d); });
+}
+
 GtkWindow* parentNative(Window& window) {
     Window* parent = window.presentationParent();
     if (!parent) parent = Application::shared().keyWindow();
@@ -112,7 +123,10 @@ void showSheet(Window& window, NativeWindow& native, AlertController& alert) {
                       int(std::lround(r.size.height))};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &rect);
     gtk_popover_set_has_arrow(GTK_POPOVER(popover), alert.showsArrow());
-    gtk_popover_set_autohide(GTK_POPOVER(popover), FALSE);
+    gtk_popover_set_autohide(GTK_POPOVER(popover), TRUE);
+    g_signal_connect_data(popover, "closed", G_CALLBACK(sheetClosed), new std::weak_ptr<AlertController>(weak),
+                          +[](gpointer d, GClosure*) { delete static_cast<std::weak_ptr<AlertController>*>(d); },
+                          GConnectFlags(0));
     native.popover = popover;
     native.popoverParent = anchor;
     gtk_popover_popup(GTK_POPOVER(popover));
@@ -178,6 +192,9 @@ void hideWindow(Window& window) {
     state.windows.erase(it);
     window.setNativeWindow(nullptr);
     if (native.popover) {
+        // Our own close is no click outside.
+        g_signal_handlers_disconnect_matched(native.popover, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                             reinterpret_cast<gpointer>(window_peer_detail::sheetClosed), nullptr);
         gtk_popover_popdown(GTK_POPOVER(native.popover));
         gtk_widget_unparent(native.popover);
     }

@@ -214,4 +214,16 @@ bool dragPointer(Window& window, Point from, Point to, int steps) {
     return true;
 }
 
+bool clickPointer(Window& window, Point at, unsigned button) {
+    auto* widget = static_cast<GtkWidget*>(window.nativeWindow());
+    if (!widget || !pf_ui_xtest_available(widget)) return false;
+    double sx = 0, sy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(widget), &sx, &sy);
+    pf_ui_xtest_pointer(widget, int(at.x + sx), int(at.y + sy), 0);
+    pf::RunLoop::runFor(0.05);
+    bool ok = pf_ui_xtest_click(widget, int(at.x + sx), int(at.y + sy), button) != 0;
+    pf::RunLoop::drainPending();
+    return ok;
+}
+
 }  // namespace pf::ui::test

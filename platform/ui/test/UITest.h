@@ -66,5 +66,8 @@ void* findWidget(void* root, const std::string& nameOrClass);
 bool pressKeys(Window& window, const std::string& accelerator);
 // Drags with the real pointer (XTEST button 1) between two points of the window, in steps.
 bool dragPointer(Window& window, Point from, Point to, int steps = 8);
+// Clicks a real pointer button (XTEST) at a point of the window: 1 is the
+// left button, 4 and 5 turn the wheel up and down one click.
+bool clickPointer(Window& window, Point at, unsigned button = 1);
 
 }  // namespace pf::ui::test

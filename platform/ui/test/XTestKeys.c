@@ -56,3 +56,12 @@ int pf_ui_xtest_pointer(void* widget, int x, int y, int press) {
     XFlush(dpy);
     return 1;
 }
+
+int pf_ui_xtest_click(void* widget, int x, int y, unsigned button) {
+    Display* dpy = pf_ui_xtest_display(widget);
+    if (!dpy || !pf_ui_xtest_pointer(widget, x, y, 0)) return 0;
+    XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+    XFlush(dpy);
+    return 1;
+}

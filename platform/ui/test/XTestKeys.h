@@ -23,6 +23,8 @@ extern "C" {
 // Moves the pointer to a point of the widget's toplevel (its surface
 // coordinates) and, with press set, presses (1), releases (2) or keeps (0) button 1.
 int pf_ui_xtest_pointer(void* gtkWidget, int x, int y, int press);
+// Moves the pointer there and clicks a button (1 left, 4/5 wheel up/down).
+int pf_ui_xtest_click(void* gtkWidget, int x, int y, unsigned button);
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "TestSupport.h"
+#include "foundation/dispatch/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -89,4 +90,33 @@ TEST_F(AlertPresentation, AnchoredSheetPointsAtItsSourceInWindowCoordinates) {
     sheet->popoverPresentationController().sourceView = source;
     EXPECT_EQ(sheet->anchorRect({800, 600}), pf::makeRect(50, 60, 30, 20));
     EXPECT_TRUE(sheet->showsArrow());
+}
+
+TEST_F(AlertPresentation, AClickOutsideASheetClosesItThroughItsCancelAction) {
+    auto sheet = fourActions(pf::ui::AlertStyle::ActionSheet);
+    root->present(sheet, false);
+    auto* popover = static_cast<GtkWidget*>(sheet->presentationWindow()->nativeWindow());
+    ASSERT_TRUE(popover && GTK_IS_POPOVER(popover));
+    EXPECT_TRUE(gtk_popover_get_autohide(GTK_POPOVER(popover)));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return gtk_widget_get_mapped(popover); }));
+    // A real click near the window's corner, far from the centred popover.
+    ASSERT_TRUE(pf::ui::test::clickPointer(*window, {20, 20}));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return root->presentedViewController() == nullptr; }));
+    EXPECT_EQ(handled, std::vector<std::string>{"Cancel"});
+    EXPECT_EQ(sheet->pressedTitle(), "Cancel");
+
+    // Without a cancel action the sheet just goes; pressing an action closes it once.
+    auto plain = pf::ui::AlertController::create("Share", "", pf::ui::AlertStyle::ActionSheet);
+    plain->addAction(std::make_shared<pf::ui::AlertAction>("Copy link", pf::ui::AlertActionStyle::Default,
+                                                           [this](pf::ui::AlertAction& a) { handled.push_back(a.title()); }));
+    root->present(plain, false);
+    popover = static_cast<GtkWidget*>(plain->presentationWindow()->nativeWindow());
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return gtk_widget_get_mapped(popover); }));
+    ASSERT_TRUE(pf::ui::test::clickPointer(*window, {20, 20}));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return root->presentedViewController() == nullptr; }));
+    EXPECT_EQ(handled, std::vector<std::string>{"Cancel"});
+    root->present(sheet, false);
+    sheet->press("Later");
+    pf::RunLoop::drainPending();
+    EXPECT_EQ(handled, (std::vector<std::string>{"Cancel", "Later"}));
 }

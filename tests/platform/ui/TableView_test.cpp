@@ -78,7 +78,9 @@ TEST_F(HeadlessTable, IndexPathsAndPositionsCountHeaderItems) {
         ASSERT_TRUE(item) << c.position;
         EXPECT_EQ(item->first, c.kind) << c.position;
         EXPECT_EQ(item->second, c.indexPath) << c.position;
-        if (c.kind == Kind::Row) EXPECT_EQ(table->position(c.indexPath), c.position);
+        if (c.kind == Kind::Row) {
+            EXPECT_EQ(table->position(c.indexPath), c.position);
+        }
     }
     EXPECT_FALSE(table->itemAt(15));
     EXPECT_EQ(table->position({1, 3}), -1);
@@ -178,4 +180,73 @@ TEST_F(HeadlessTable, ActivatingARowSelectsItAndTellsTheDelegate) {
     EXPECT_EQ(table->indexPathForSelectedRow(), (pf::ui::IndexPath{0, 0}));
     EXPECT_TRUE(table->cellForRow({0, 0})->isSelected());
     EXPECT_FALSE(table->cellForRow({1, 0})->isSelected());
+}
+
+namespace {
+namespace table_view_test_detail {
+
+// Two sections of named rows; the first three of section 0 can be deleted, all can move.
+class Editable : public pf::ui::TableViewDataSource {
+public:
+    std::vector<std::vector<std::string>> names = {{"a", "b", "c", "d"}, {"x", "y"}};
+    std::vector<std::string> log;
+    long numberOfSections(pf::ui::TableView&) override { return long(names.size()); }
+    long numberOfRows(pf::ui::TableView&, long s) override { return long(names[std::size_t(s)].size()); }
+    pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& t, pf::ui::IndexPath ip) override {
+        auto cell = t.dequeueReusableCell("Cell", ip);
+        cell->textLabel().setText(names[std::size_t(ip.section)][std::size_t(ip.row)]);
+        return cell;
+    }
+    bool canEditRow(pf::ui::TableView&, pf::ui::IndexPath ip) override { return ip.section == 0 && ip.row < 3; }
+    bool canMoveRow(pf::ui::TableView&, pf::ui::IndexPath) override { return true; }
+    void commitEditing(pf::ui::TableView& t, pf::ui::TableViewCellEditingStyle, pf::ui::IndexPath ip) override {
+        log.push_back("delete " + names[std::size_t(ip.section)][std::size_t(ip.row)]);
+        auto& rows = names[std::size_t(ip.section)];
+        rows.erase(rows.begin() + ip.row);
+        t.deleteRows({ip});
+    }
+    void moveRow(pf::ui::TableView&, pf::ui::IndexPath from, pf::ui::IndexPath to) override {
+        auto& src = names[std::size_t(from.section)];
+        std::string name = src[std::size_t(from.row)];
+        log.push_back("move " + name);
+        src.erase(src.begin() + from.row);
+        auto& dst = names[std::size_t(to.section)];
+        dst.insert(dst.begin() + to.row, name);
+    }
+};
+
+}  // namespace table_view_test_detail
+}  // namespace
+
+TEST_F(HeadlessTable, EditingShowsControlsOnRowsThatAllowThemAndCommitsThroughTheDataSource) {
+    auto editable = std::make_shared<table_view_test_detail::Editable>();
+    table->setDataSource(editable);
+    table->setDelegate({});
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(table->slotForRow({0, 0}));
+    EXPECT_EQ(table->slotForRow({0, 0})->editingControl, pf::ui::TableViewCellEditingStyle::None);
+    EXPECT_FALSE(table->commitEditingControl({0, 0}));  // not editing
+    long generation = table->editingGeneration();
+    table->setEditing(true);
+    EXPECT_GT(table->editingGeneration(), generation);
+    EXPECT_EQ(table->slotForRow({0, 2})->editingControl, pf::ui::TableViewCellEditingStyle::Delete);
+    EXPECT_EQ(table->slotForRow({0, 3})->editingControl, pf::ui::TableViewCellEditingStyle::None);
+    EXPECT_TRUE(table->slotForRow({1, 1})->reorderControl);
+    EXPECT_FALSE(table->commitEditingControl({0, 3}));
+
+    splices.clear();
+    EXPECT_TRUE(table->commitEditingControl({0, 1}));
+    EXPECT_EQ(table->cellForRow({0, 1})->textLabel().text(), "c");
+    // Moves: within a section, into another (clamped to its end), and a no-op.
+    EXPECT_TRUE(table->userMovedRow({0, 0}, {0, 9}));
+    EXPECT_TRUE(table->userMovedRow({1, 0}, {0, 99}));
+    EXPECT_FALSE(table->userMovedRow({0, 0}, {0, 0}));
+    EXPECT_EQ(editable->names, (std::vector<std::vector<std::string>>{{"c", "d", "a", "x"}, {"y"}}));
+    EXPECT_EQ(editable->log, (std::vector<std::string>{"delete b", "move a", "move x"}));
+    EXPECT_EQ(table->cellForRow({0, 3})->textLabel().text(), "x");
+    EXPECT_EQ(table->numberOfRows(1), 1);
+    // One store change per edit, none of them a full reload.
+    ASSERT_EQ(splices.size(), 3u);
+    for (auto [p, removed, added] : splices) EXPECT_LT(removed, table->numberOfItems());
 }

@@ -71,3 +71,36 @@ TEST_F(GtkControlPeers, WidgetsMirrorTheModelAndReportUserInput) {
     button->removeFromSuperview();
     EXPECT_EQ(button->peer(), nullptr);
 }
+
+TEST_F(GtkControlPeers, FirstResponderAndGtkFocusFollowEachOther) {
+    auto first = std::make_shared<pf::ui::TextField>(pf::makeRect(10, 10, 200, 34));
+    auto second = std::make_shared<pf::ui::TextField>(pf::makeRect(10, 60, 200, 34));
+    root->view()->addSubview(first);
+    root->view()->addSubview(second);
+    // Made first responder before it has a peer: the widget gets the focus when shown.
+    EXPECT_TRUE(second->becomeFirstResponder());
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    auto holds = [](GtkWidget* w) {
+        GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(w));
+        return focus && (focus == w || gtk_widget_is_ancestor(focus, w));
+    };
+    EXPECT_TRUE(holds(widgetOf(*second)));
+
+    // Model to GTK.
+    EXPECT_TRUE(first->becomeFirstResponder());
+    EXPECT_TRUE(holds(widgetOf(*first)));
+    EXPECT_FALSE(second->isFirstResponder());
+
+    // GTK to model: a real Tab press moves the focus to the next field.
+    ASSERT_TRUE(pf::ui::test::pressKeys(*window, "Tab"));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return second->isFirstResponder(); }));
+    EXPECT_FALSE(first->isFirstResponder());
+    EXPECT_EQ(window->firstResponder(), second.get());
+    EXPECT_TRUE(holds(widgetOf(*second)));
+
+    // Resigning takes the GTK focus away too.
+    EXPECT_TRUE(second->resignFirstResponder());
+    EXPECT_FALSE(holds(widgetOf(*second)));
+    EXPECT_EQ(window->firstResponder(), nullptr);
+}

@@ -3,11 +3,14 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "foundation/dispatch/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/ContextMenuInteraction.h"
+#include "ui/MenuBuilder.h"
 #include "ui/NavigationController.h"
 #include "ui/SplitViewController.h"
 #include "ui/Toast.h"
@@ -145,4 +148,49 @@ TEST_F(GtkApplicationBackend, DarkModeTellsEachShownControllerOnceAndDarkensTheW
     EXPECT_EQ(total, 2);
     EXPECT_GT(light.meanLuminance(), 0.8);
     EXPECT_LT(dark.meanLuminance(), 0.35);
+}
+
+TEST_F(GtkApplicationBackend, BuiltMenuBarCommandsRunFromRealKeysAndShowTheirKeys) {
+    auto& app = pf::ui::Application::shared();
+    std::vector<std::string> handled;
+    app.buildMenuBar([&](pf::ui::MenuBuilder& builder) {
+        builder.removeMenu(pf::ui::kMenuEdit);
+        auto handler = [&](pf::ui::MenuAction& a) { handled.push_back(a.propertyList.asString()); };
+        auto current = pf::ui::MenuAction::command("Current", "U", pf::ui::kKeyCommand, "menu_refreshAction", handler);
+        auto top = pf::ui::MenuAction::command("Top", "\u2191", pf::ui::kKeyCommand, "menu_list_goto_top_action", handler);
+        builder.insertSiblingMenuAfter(pf::ui::Menu::make("List", "app.lunvex.menus.list", 0, {current, top}), pf::ui::kMenuFile);
+    });
+    auto list = pf::ui::MenuBuilder(app.menuBar()).menu("app.lunvex.menus.list");
+    ASSERT_TRUE(list);
+    auto current = std::get<std::shared_ptr<pf::ui::MenuAction>>(list->children[0]);
+    auto top = std::get<std::shared_ptr<pf::ui::MenuAction>>(list->children[1]);
+
+    // The menubar model: File, List, ... with the item's accelerator attribute; no Edit.
+    GMenuModel* bar = gtk_application_get_menubar(GTK_APPLICATION(g_application_get_default()));
+    ASSERT_TRUE(bar);
+    std::vector<std::string> titles;
+    GMenuModel* listModel = nullptr;
+    for (int i = 0; i < g_menu_model_get_n_items(bar); ++i) {
+        char* label = nullptr;
+        g_menu_model_get_item_attribute(bar, i, "label", "s", &label);
+        titles.push_back(label ? label : "");
+        if (titles.back() == "List") listModel = g_menu_model_get_item_link(bar, i, "submenu");
+        g_free(label);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Lunvex", "File", "List", "Format", "View", "Window", "Help"}));
+    ASSERT_TRUE(listModel);
+    char* accel = nullptr;
+    ASSERT_TRUE(g_menu_model_get_item_attribute(listModel, 0, "accel", "s", &accel));
+    EXPECT_STREQ(accel, "<Primary>u");
+    g_free(accel);
+    g_object_unref(listModel);
+    gchar** accels = gtk_application_get_accels_for_action(GTK_APPLICATION(g_application_get_default()),
+                                                           ("app." + top->identifier).c_str());
+    ASSERT_TRUE(accels && accels[0]);
+    EXPECT_STREQ(accels[0], "<Control>uparrow");  // the character's key name
+    g_strfreev(accels);
+
+    ASSERT_TRUE(pf::ui::test::pressKeys(*window, "<Primary>u"));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !handled.empty(); }));
+    EXPECT_EQ(handled, std::vector<std::string>{"menu_refreshAction"});
 }
