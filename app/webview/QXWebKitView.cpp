@@ -217,6 +217,7 @@ QXWebKitView::~QXWebKitView() {
     isLoadingNullPage = false;
     shouldDestroy = true;
     stopProgressTimer();
+    endNotraceModal(nullptr);
     for (auto& [name, list] : appCallWebJsStack_) {
         for (auto& s : list) s->JSShouldRemoveBlock = nullptr;
     }

@@ -240,6 +240,10 @@ public:
 
     // Cookies, website data and no-trace mode (Part 22.141).
     bool isNotraceModal() const { return notraceModal_; }
+    // Switched on before the host is configured (in its config block), the
+    // host gets an ephemeral session: nothing reaches the shared jar or disk.
+    void startNotraceModal();
+    void endNotraceModal(std::function<void()> completion);
     pf::web::NetworkSession& networkSession() const;
     // Cookie scripts skip HttpOnly cookies, and Secure ones for http pages.
     static std::optional<std::string> getWebJSCookies(const std::vector<pf::HTTPCookie>& cookies, const pf::URL& pageURL);

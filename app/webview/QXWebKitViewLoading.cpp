@@ -45,7 +45,17 @@ bool QXWebKitView::loadRequest(const pf::URLRequest& request, bool history, bool
     bool oldHistory = isUserLoadHistoryRequest;
     isUserLoadHistoryRequest = history;
     (void)oldHistory;
-    realWebView_->load(r);
+    auto scheme = r.url.scheme().value_or("");
+    if (notraceModal_ || realWebView_->isEphemeral() || (scheme != "http" && scheme != "https")) {
+        realWebView_->load(r);
+        return true;
+    }
+    // The shared HTTP store's cookies for the page go into the web view's jar first.
+    std::weak_ptr<bool> alive = alive_;
+    realWebView_->session().importCookiesFromSharedStore(r.url.absoluteString(), [this, alive, r](std::size_t) {
+        auto a = alive.lock();
+        if (a && *a && realWebView_) realWebView_->load(r);
+    });
     return true;
 }
 

@@ -266,6 +266,16 @@ void QXWebKitView::onFinish() {
         needLoadJSPOST = false;
     }
     private_finishedRun();
+    auto scheme = mainURL ? mainURL->scheme().value_or("") : "";
+    if (!notraceModal_ && !realWebView_->isEphemeral() && (scheme == "http" || scheme == "https")) {
+        // The page's cookies join the shared HTTP store.
+        std::weak_ptr<bool> alive = alive_;
+        QXURL url = mainURL;
+        realWebView_->session().exportCookiesToSharedStore(url->absoluteString(), [this, alive, url](std::vector<pf::HTTPCookie> cookies) {
+            auto a = alive.lock();
+            if (a && *a && delegate_ && !cookies.empty()) delegate_->webViewMainURLCookieDidChanged(*this, url, cookies);
+        });
+    }
     if (delegate_) delegate_->webViewDidFinishNavigation(*this, realWebView_->url());
     _loadMainURL(mainURL, BWEBLS_END, true, std::nullopt);
     statusDidUpdated();

@@ -116,6 +116,31 @@ std::optional<std::string> QXWebKitView::getWebJSCookies(const std::vector<pf::H
     return out;
 }
 
+void QXWebKitView::startNotraceModal() {
+    if (notraceModal_) return;
+    notraceModalDate = pf::Date::now();
+    notraceModal_ = true;
+    if (!initLoadWebViewFlag_) session_ = pf::web::WebContext::shared().makeEphemeralSession();
+}
+
+void QXWebKitView::endNotraceModal(std::function<void()> completion) {
+    if (!notraceModalDate) {
+        if (completion) completion();
+        return;
+    }
+    auto since = *notraceModalDate;
+    notraceModalDate.reset();
+    notraceModal_ = false;
+    if (realWebView_ && !realWebView_->isEphemeral()) {
+        networkSession().clearWebsiteData(pf::web::WebsiteDataCookies | pf::web::WebsiteDataMemoryCache, since,
+                                          [completion](bool) {
+                                              if (completion) completion();
+                                          });
+    } else if (completion) {
+        completion();
+    }
+}
+
 void QXWebKitView::getCookiesForURL(const pf::URL& url, std::function<void(std::vector<pf::HTTPCookie>)> completion) {
     networkSession().cookiesForURI(url.absoluteString(), std::move(completion));
 }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "foundation/files/Folders.h"
+#include "foundation/http/CookieStore.h"
 #include "foundation/log/Log.h"
 
 namespace pf::web {
@@ -172,6 +173,61 @@ void NetworkSession::countWebsiteData(unsigned types, std::function<void(std::si
             if (done) done(n);
         },
         wcd::pending(CountDone(std::move(completion))));
+}
+
+void NetworkSession::exportCookiesToSharedStore(const std::string& uri, std::function<void(std::vector<HTTPCookie>)> completion) {
+    struct Call {
+        std::function<void(std::vector<HTTPCookie>)> done;
+    };
+    auto* manager = webkit_network_session_get_cookie_manager(WEBKIT_NETWORK_SESSION(session_));
+    webkit_cookie_manager_get_cookies(
+        manager, uri.c_str(), nullptr,
+        [](GObject* s, GAsyncResult* r, gpointer d) {
+            std::unique_ptr<Call> call(static_cast<Call*>(d));
+            GError* error = nullptr;
+            GList* list = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(s), r, &error);
+            std::vector<HTTPCookie> copied;
+            SoupCookieJar* jar = http::sharedCookieJar();
+            for (GList* l = list; l; l = l->next) {
+                auto* c = static_cast<SoupCookie*>(l->data);
+                copied.push_back(wcd::fromSoup(c));
+                if (jar) soup_cookie_jar_add_cookie(jar, soup_cookie_copy(c));
+            }
+            g_list_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+            if (error) g_error_free(error);
+            if (call->done) call->done(std::move(copied));
+        },
+        new Call{std::move(completion)});
+}
+
+void NetworkSession::importCookiesFromSharedStore(const std::string& uri, std::function<void(std::size_t)> completion) {
+    SoupCookieJar* jar = http::sharedCookieJar();
+    GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+    GSList* list = (jar && parsed) ? soup_cookie_jar_get_cookie_list(jar, parsed, TRUE) : nullptr;
+    if (parsed) g_uri_unref(parsed);
+    auto left = std::make_shared<std::size_t>(g_slist_length(list));
+    std::size_t total = *left;
+    if (total == 0) {
+        if (completion) completion(0);
+        return;
+    }
+    auto done = std::make_shared<std::function<void(std::size_t)>>(std::move(completion));
+    auto* manager = webkit_network_session_get_cookie_manager(WEBKIT_NETWORK_SESSION(session_));
+    using Step = std::function<void()>;
+    for (GSList* l = list; l; l = l->next) {
+        auto* c = static_cast<SoupCookie*>(l->data);
+        webkit_cookie_manager_add_cookie(
+            manager, c, nullptr,
+            [](GObject* s, GAsyncResult* r, gpointer d) {
+                std::unique_ptr<Step> step(static_cast<Step*>(d));
+                webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(s), r, nullptr);
+                (*step)();
+            },
+            new Step([left, done, total] {
+                if (--*left == 0 && *done) (*done)(total);
+            }));
+    }
+    g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
 }
 
 void NetworkSession::allowCertificate(void* certificate, const std::string& host) {

@@ -24,6 +24,16 @@ struct SchemeResponse {
 };
 using SchemeHandler = std::function<SchemeResponse(const std::string& uri)>;
 
+// Kinds of website data (the bits WebKit uses).
+enum WebsiteDataKind : unsigned {
+    WebsiteDataMemoryCache = 1u << 0,
+    WebsiteDataDiskCache = 1u << 1,
+    WebsiteDataSessionStorage = 1u << 3,
+    WebsiteDataLocalStorage = 1u << 4,
+    WebsiteDataIndexedDB = 1u << 5,
+    WebsiteDataCookies = 1u << 6,
+};
+
 // A network session: its cookie jar and website data.
 class NetworkSession {
 public:
@@ -42,6 +52,10 @@ public:
     void clearWebsiteData(unsigned types, std::optional<Date> since, std::function<void(bool ok)> completion);
     // How many records of these kinds the session holds.
     void countWebsiteData(unsigned types, std::function<void(std::size_t)> completion);
+    // Copies the session's cookies for uri into the process's shared HTTP
+    // cookie store, and the other way (HttpOnly and Secure flags kept).
+    void exportCookiesToSharedStore(const std::string& uri, std::function<void(std::vector<HTTPCookie>)> completion);
+    void importCookiesFromSharedStore(const std::string& uri, std::function<void(std::size_t)> completion);
     // Invalid TLS certificates of this host are accepted (after the user's decision).
     void allowCertificate(void* gtlsCertificate, const std::string& host);
 

@@ -179,7 +179,7 @@ void ScriptDialog::prompt(const std::optional<std::string>& text) {
 void ScriptDialog::close() {
     if (closed_) return;
     closed_ = true;
-    webkit_script_dialog_close(static_cast<WebKitScriptDialog*>(dialog_));
+    if (!inSignal_) webkit_script_dialog_close(static_cast<WebKitScriptDialog*>(dialog_));
 }
 
 // WebView -----------------------------------------------------------------------
@@ -317,7 +317,9 @@ void WebView::connectSignals() {
                          auto* self = static_cast<WebView*>(data);
                          if (!self->client_) return FALSE;
                          auto d = std::make_shared<ScriptDialog>(dialog);
-                         return self->client_->webViewScriptDialog(*self, d) ? TRUE : FALSE;
+                         bool handled = self->client_->webViewScriptDialog(*self, d);
+                         d->inSignal_ = false;
+                         return handled ? TRUE : FALSE;
                      }),
                      this);
     g_signal_connect(wv, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction* action, gpointer data) -> GtkWidget* {

@@ -91,7 +91,10 @@ public:
     void close();
 
 private:
+    friend class WebView;
     void* dialog_;
+    // While the signal runs, an answer needs no close: WebKit completes it on return.
+    bool inSignal_ = true;
     Type type_;
     std::string message_, defaultText_;
     bool closed_ = false;

@@ -186,3 +186,147 @@ TEST_F(QXWebKitViewHost, LocalPageReportsProgressTitleAndURLInOrderAndArchiveKee
     EXPECT_EQ(back->finishedCounts, view->finishedCounts);
     EXPECT_TRUE(back->initLoadWebViewFlag());
 }
+
+TEST_F(QXWebKitViewHost, CoreScriptsDriveSDKStagesAppCallsAndSynchronousQuestions) {
+    qwt::LoopbackServer server;
+    server.handle("/main", [&](const auto&) {
+        return qwt::html("<html><body><img id=i src='/red.png'><iframe src='/frame'></iframe></body></html>");
+    });
+    server.handle("/frame", [](const auto&) { return qwt::html("<html><body>frame</body></html>"); });
+    server.handle("/red.png", [](const auto&) { return qwt::redPNG(); });
+    qwt::Delegate d;
+    d.fontSizeAnswer = "18";
+    qwt::SDKDelegate sdk;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    view->startQXEJSBSDK(&sdk);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/main"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return qwt::has(sdk.groups, "web_windowReady!"); }, 15));
+    EXPECT_EQ(sdk.groups.front(), "web_docStart!");
+    EXPECT_TRUE(qwt::has(sdk.groups, "inner_web_docContentReady!"));
+    // The frame ran the all-frames scripts: its start and finish stages arrived.
+    auto stage = [&](long s) {
+        return std::any_of(d.messages.begin(), d.messages.end(), [&](const std::string& m) {
+            auto v = pf::jsonParse(m);
+            return v && (*v)["c"].asString() == "j2a_init" && (*v)["p"]["s"].integerValue() == s && (*v)["main"].integerValue() == 0;
+        });
+    };
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return stage(100) && stage(200); }, 10));
+
+    // An app-to-page call that the page answers finishes with 0; a missing
+    // function cannot start (-2); a function that never reports times out (2).
+    std::vector<long> codes(3, 99);
+    pf::Value result;
+    view->a2js_getWebFn("jsb_sdk_getCacheImage", pf::Value(pf::Dictionary{{"url", pf::Value(server.url("/red.png"))}}), 5,
+                        [&](const std::string&, const std::string&, const pf::Value&, const pf::Value&, const pf::Value& r, long code) {
+                            codes[0] = code;
+                            result = r;
+                        });
+    view->a2js_getWebFn("jsb_sdk_noSuchFunction", pf::Value(pf::Dictionary{{"url", pf::Value("a")}}), 5,
+                        [&](const std::string&, const std::string&, const pf::Value&, const pf::Value&, const pf::Value&, long code) {
+                            codes[1] = code;
+                        });
+    view->a2js_getWebFn("BJA_setDOCScrollY", pf::Value("0"), 0.5,
+                        [&](const std::string&, const std::string&, const pf::Value&, const pf::Value&, const pf::Value&, long code) {
+                            codes[2] = code;
+                        });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return codes[0] != 99 && codes[1] != 99 && codes[2] != 99; }, 10));
+    EXPECT_EQ(codes[0], 0);
+    EXPECT_EQ(result["r"].asString().rfind("data:image/png;base64,", 0), 0u);
+    EXPECT_EQ(codes[1], -2);
+    EXPECT_EQ(codes[2], 2);
+
+    // Our world's synchronous question is answered at once by the delegate;
+    // the same question made by the page itself is not.
+    EXPECT_EQ(qwt::evalNow(*view, "BJA_syn_command('getFontSize','20')", true).value_or(pf::Value()).asString(), "18");
+    EXPECT_EQ(d.prompts.back(), "yw_syn_cmd:getFontSize|20");
+    auto pagePrompt = qwt::evalNow(*view, "prompt('yw_syn_cmd:getFontSize','20')", false);
+    ASSERT_TRUE(pagePrompt);
+    EXPECT_TRUE(pagePrompt->isNull());
+    EXPECT_EQ(d.prompts.size(), 1u);
+}
+
+TEST_F(QXWebKitViewHost, PageWorldAndThirdPartyFramesCannotRunPrivilegedCommands) {
+    qwt::LoopbackServer server;
+    qwt::LoopbackServer other;  // a second port: another origin
+    server.handle("/main", [&](const auto&) {
+        return qwt::html("<html><body><iframe src='" + other.url("/frame") +
+                         "'></iframe><script>setTimeout(function(){location.href='readerlunvex://open?x=1';},0);</script></body></html>");
+    });
+    other.handle("/frame", [](const auto&) { return qwt::html("<html><body>third party</body></html>"); });
+    std::vector<std::string> lines;
+    auto sink = pf::log::addSink([&](const std::string& line) { lines.push_back(line); });
+    qwt::Delegate d;
+    qwt::SDKDelegate sdk;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    // Every frame asks to save a password once it has loaded.
+    view->addUserScript({"bj_callToApp(1,'j2a_pwdsave',{formInfo:{url:location.href,inputs:[]}},0);",
+                         pf::web::InjectionTime::DocumentEnd, false, lunvex::kQXWebScriptWorld});
+    view->startQXEJSBSDK(&sdk);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/main"))));
+    auto dropped = [&] {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("web msg dropped [j2a_pwdsave]") != std::string::npos; });
+    };
+    auto appCommandDropped = [&] {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("app command dropped") != std::string::npos; });
+    };
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return dropped() && !sdk.saved.empty() && appCommandDropped(); }, 15));
+    pf::log::removeSink(sink);
+    // Only the main frame's request got through.
+    EXPECT_EQ(sdk.saved, std::vector<std::string>{server.url("/main")});
+    // readerlunvex:// from a script without a gesture ran nothing.
+    EXPECT_TRUE(d.customSchemes.empty());
+    // The page world sees no handler of ours.
+    EXPECT_EQ(qwt::evalNow(*view, "typeof window.webkit.messageHandlers.QXBMCBridge", false).value_or(pf::Value()).asString(), "undefined");
+    EXPECT_EQ(qwt::evalNow(*view, "typeof window.webkit.messageHandlers.QXBMCBridge", true).value_or(pf::Value()).asString(), "object");
+}
+
+TEST_F(QXWebKitViewHost, UnreachableHostShowsTheNetworkErrorPageThatBackSkips) {
+    qwt::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return qwt::html("<html><head><title>A</title></head><body>a</body></html>"); });
+    int closedPort = 0;
+    {
+        qwt::LoopbackServer gone;
+        closedPort = gone.port();
+    }
+    qwt::Delegate d;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse("http://127.0.0.1:" + std::to_string(closedPort) + "/")));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return view->realWebView()->url() == lunvex::QXWebKitView::QXNetworkErrorHTMLURL().absoluteString() && !view->isLoading(); }, 15));
+    EXPECT_EQ(view->latestError->code, -1009);
+    EXPECT_TRUE(view->isLoadingInnerPage());
+    d.finished = false;
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/a"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished; }, 15));
+    EXPECT_TRUE(view->realWebView()->canGoBack());
+    EXPECT_FALSE(view->canGoBack());
+    EXPECT_EQ(view->goBack(), 2);
+}
+
+TEST_F(QXWebKitViewHost, HTMLStringWithABaseURLShowsItsRelativeImage) {
+    qwt::LoopbackServer server;
+    server.handle("/dir/red.png", [](const auto&) { return qwt::redPNG(); });
+    qwt::Delegate d;
+    auto root = std::make_shared<pf::ui::ViewController>();
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 400, 300), &d);
+    root->view()->addSubview(view);
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 300));
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    ASSERT_TRUE(view->loadHTMLString("<html><body style='margin:0;background:#fff'><img src='red.png' style='width:200px;height:200px'></body></html>",
+                                     pf::URL::parse(server.url("/dir/page.html"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished && server.hits("/dir/red.png") > 0; }, 15));
+    bool red = lunvex::test::waitFor(
+        [&] {
+            auto px = pf::ui::test::snapshot(*window);
+            if (px.isEmpty()) return false;
+            auto c = px.colorAt(100, 100);
+            return c.red() > 0.9 && c.green() < 0.1 && c.blue() < 0.1;
+        },
+        10);
+    pf::ui::test::snapshot(*window, (lunvex::test::homeDir() / "html-string.png").string());
+    EXPECT_TRUE(red);
+    // White outside the image.
+    auto px = pf::ui::test::snapshot(*window);
+    EXPECT_GT(px.colorAt(300, 250).green(), 0.9);
+}
