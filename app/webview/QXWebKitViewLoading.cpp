@@ -39,6 +39,11 @@ bool QXWebKitView::loadRequest(const pf::URLRequest& request, bool history, bool
     (void)check;
     originRequest = r;
     currentRequest = r;
+    if (isHandleCustomRequestScheme(r.url)) {
+        // A typed application command: the delegate runs it, nothing loads.
+        if (delegate_) delegate_->webViewHandleCustomRequestScheme(*this, r.url);
+        return false;
+    }
     isTemplateLoadHtml = false;
     isUserLoadRequest = true;
     setCurrentWebURL(r.url);

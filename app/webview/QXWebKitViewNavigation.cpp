@@ -415,7 +415,9 @@ void QXWebKitView::decideNavigation(const pf::web::PolicyDecisionPtr& decision) 
     // 2. Application commands run only on a user gesture, from our pages, or typed.
     if (isHandleCustomRequestScheme(*U)) {
         decision->ignore();
-        bool typed = isUserLoadRequest && decision->navigationType == pf::web::NavigationType::Other && !decision->redirect;
+        // Typed: the very URL the application was asked to load.
+        bool typed = isUserLoadRequest && currentRequest && currentRequest->url == *U &&
+                     decision->navigationType == pf::web::NavigationType::Other && !decision->redirect;
         if (decision->userGesture || isOurPageURL(currentWebURL_) || typed) {
             if (delegate_) delegate_->webViewHandleCustomRequestScheme(*this, *U);
         } else {

@@ -269,14 +269,18 @@ TEST_F(QXWebKitViewHost, PageWorldAndThirdPartyFramesCannotRunPrivilegedCommands
     auto appCommandDropped = [&] {
         return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("app command dropped") != std::string::npos; });
     };
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return dropped() && !sdk.saved.empty() && appCommandDropped(); }, 15));
+    bool all = lunvex::test::waitFor([&] { return dropped() && !sdk.saved.empty() && appCommandDropped(); }, 15);
+    ASSERT_TRUE(all);
     pf::log::removeSink(sink);
     // Only the main frame's request got through.
     EXPECT_EQ(sdk.saved, std::vector<std::string>{server.url("/main")});
     // readerlunvex:// from a script without a gesture ran nothing.
     EXPECT_TRUE(d.customSchemes.empty());
     // The page world sees no handler of ours.
-    EXPECT_EQ(qwt::evalNow(*view, "typeof window.webkit.messageHandlers.QXBMCBridge", false).value_or(pf::Value()).asString(), "undefined");
+    EXPECT_EQ(qwt::evalNow(*view, "typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.QXBMCBridge)", false)
+                  .value_or(pf::Value())
+                  .asString(),
+              "undefined");
     EXPECT_EQ(qwt::evalNow(*view, "typeof window.webkit.messageHandlers.QXBMCBridge", true).value_or(pf::Value()).asString(), "object");
 }
 
