@@ -166,7 +166,7 @@ void QXWebKitView::privateLoadConfiguration(std::shared_ptr<pf::web::UserContent
     initLoadWebViewFlag_ = true;
     bool skipCore = containsWebCoreJs && !userJSList.empty();
     userContent_ = content ? std::move(content) : std::make_shared<pf::web::UserContentController>();
-    session_ = std::move(session);
+    if (session) session_ = std::move(session);
     pf::web::WebViewConfiguration configuration;
     configuration.userContent = userContent_;
     configuration.session = session_;

@@ -16,6 +16,7 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
+#include "foundation/http/URLSession.h"
 #include "web/ContentFilterStore.h"
 
 namespace {
@@ -333,4 +334,176 @@ TEST_F(QXWebKitViewHost, HTMLStringWithABaseURLShowsItsRelativeImage) {
     // White outside the image.
     auto px = pf::ui::test::snapshot(*window);
     EXPECT_GT(px.colorAt(300, 250).green(), 0.9);
+}
+
+TEST_F(QXWebKitViewHost, RuleListKeepsBlockedResourcesOffTheServerAndReplacingItIsReported) {
+    qwt::LoopbackServer server;
+    server.handle("/page", [](const auto&) { return qwt::html("<html><body><img src='/ad.png'><img src='/ok.png'></body></html>"); });
+    server.handle("/ok.png", [](const auto&) { return qwt::redPNG(); });
+    server.handle("/ad.png", [](const auto&) { return qwt::redPNG(); });
+    pf::web::ContentFilterStore store((lunvex::test::makeTempDir("rules") / "store").string());
+    auto compile = [&](const std::string& id, const std::string& json) {
+        pf::web::ContentFilterPtr out;
+        bool done = false;
+        store.compile(id, json, [&](pf::web::ContentFilterPtr f, std::optional<pf::Error>) {
+            out = f;
+            done = true;
+        });
+        lunvex::test::waitFor([&] { return done; }, 20);
+        return out;
+    };
+    auto ads = compile("ads", R"([{"trigger":{"url-filter":"/ad\\.png"},"action":{"type":"block"}}])");
+    ASSERT_TRUE(ads);
+    qwt::Delegate d;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    EXPECT_EQ(view->setContentRuleListGroup({std::make_shared<lunvex::QXWContentRuleList>("ads", "1", ads)}, false), 1);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/page"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished && server.hits("/ok.png") > 0; }, 15));
+    EXPECT_EQ(server.hits("/ad.png"), 0);
+    // The same list again changes nothing; a recompiled one replaces it.
+    EXPECT_EQ(view->setContentRuleListGroup({std::make_shared<lunvex::QXWContentRuleList>("ads", "1", ads)}, false), 0);
+    EXPECT_EQ(d.rulesChanged, std::vector<bool>{false});
+    auto ads2 = compile("ads", R"([{"trigger":{"url-filter":"/ok\\.png"},"action":{"type":"block"}}])");
+    ASSERT_TRUE(ads2);
+    EXPECT_GT(view->setContentRuleListGroup({std::make_shared<lunvex::QXWContentRuleList>("ads", "2", ads2)}, true), 0);
+    ASSERT_EQ(d.rulesChanged, (std::vector<bool>{false, true}));
+    ASSERT_EQ(view->contentQXRuleList().size(), 1u);
+    EXPECT_EQ(view->contentQXRuleList()[0]->rulesUUID, "2");
+}
+
+TEST_F(QXWebKitViewHost, PageCookiesReachTheSharedStoreAndANoTraceViewLeavesNone) {
+    qwt::LoopbackServer server;
+    server.handle("/set", [](const auto&) {
+        return qwt::html("<html><body><script>document.cookie='pagec=1; path=/';</script></body></html>",
+                         {{"Set-Cookie", "secret=2; Path=/; HttpOnly"}});
+    });
+    server.handle("/echo", [](const auto& req) { return qwt::html("<html><body>" + req.header("Cookie") + "</body></html>"); });
+    qwt::Delegate d;
+    std::vector<pf::HTTPCookie> reported;
+    struct CookieDelegate : qwt::Delegate {
+        std::vector<pf::HTTPCookie>* out = nullptr;
+        void webViewMainURLCookieDidChanged(lunvex::QXWebKitView&, const lunvex::QXURL&, const std::vector<pf::HTTPCookie>& c) override {
+            *out = c;
+        }
+    } cd;
+    cd.out = &reported;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &cd);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/set"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return cd.finished && reported.size() >= 2; }, 15));
+    // In the shared HTTP store, HttpOnly kept.
+    auto session = pf::URLSession::create();
+    auto shared = session->cookiesForURL(*pf::URL::parse(server.url("/")));
+    auto find = [](const std::vector<pf::HTTPCookie>& l, const std::string& n) {
+        return std::find_if(l.begin(), l.end(), [&](const auto& c) { return c.name == n; });
+    };
+    ASSERT_NE(find(shared, "pagec"), shared.end());
+    ASSERT_NE(find(shared, "secret"), shared.end());
+    EXPECT_TRUE(find(shared, "secret")->httpOnly);
+    // The page script never sees the HttpOnly one.
+    auto dc = qwt::evalNow(*view, "document.cookie", false);
+    ASSERT_TRUE(dc);
+    EXPECT_NE(dc->asString().find("pagec=1"), std::string::npos);
+    EXPECT_EQ(dc->asString().find("secret"), std::string::npos);
+    // And back: a cookie stored by the application reaches a new page's requests.
+    session->setCookies({"fromapp=3; Path=/"}, *pf::URL::parse(server.url("/")));
+    cd.finished = false;
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/echo"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return cd.finished; }, 15));
+    EXPECT_NE(server.requests().back().header("Cookie").find("fromapp=3"), std::string::npos);
+
+    // A no-trace view keeps nothing: no cookie in the shared jar or the web view's, no storage.
+    qwt::LoopbackServer privateServer;
+    privateServer.handle("/p", [](const auto&) {
+        return qwt::html("<html><body><script>document.cookie='priv=1; path=/';localStorage.setItem('k','v');</script></body></html>",
+                         {{"Set-Cookie", "privh=1; Path=/; HttpOnly"}});
+    });
+    qwt::Delegate pd;
+    auto hidden = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &pd, [](lunvex::QXWebKitView& v) { v.startNotraceModal(); });
+    ASSERT_TRUE(hidden->isNotraceModal());
+    ASSERT_TRUE(hidden->realWebView()->isEphemeral());
+    // Another host: cookies do not tell ports apart.
+    ASSERT_TRUE(hidden->loadURL(pf::URL::parse(privateServer.url("/p", "127.0.0.2"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return pd.finished; }, 15));
+    // The private page did set its cookies, in its own session only.
+    std::optional<std::vector<pf::HTTPCookie>> own;
+    hidden->getCookiesForURL(*pf::URL::parse(privateServer.url("/", "127.0.0.2")), [&](std::vector<pf::HTTPCookie> c) { own = c; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return own.has_value(); }, 10));
+    EXPECT_EQ(own->size(), 2u);
+    EXPECT_TRUE(session->cookiesForURL(*pf::URL::parse(privateServer.url("/", "127.0.0.2"))).empty());
+    std::optional<std::vector<pf::HTTPCookie>> persistent;
+    pf::web::WebContext::shared().defaultSession().cookiesForURI(privateServer.url("/", "127.0.0.2"), [&](std::vector<pf::HTTPCookie> c) { persistent = c; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return persistent.has_value(); }, 10));
+    EXPECT_TRUE(persistent->empty());
+    std::optional<std::size_t> records;
+    pf::web::WebContext::shared().defaultSession().countWebsiteData(pf::web::WebsiteDataLocalStorage, [&](std::size_t n) { records = n; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return records.has_value(); }, 10));
+    EXPECT_EQ(*records, 0u);
+}
+
+TEST_F(QXWebKitViewHost, FullPageSnapshotIsDocumentTallAndThePDFOpens) {
+    qwt::LoopbackServer server;
+    server.handle("/tall", [](const auto&) {
+        return qwt::html("<html><body style='margin:0'><div style='height:3000px;background:linear-gradient(#f00,#00f)'></div></body></html>");
+    });
+    qwt::Delegate d;
+    auto root = std::make_shared<pf::ui::ViewController>();
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 400, 300), &d);
+    root->view()->addSubview(view);
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 300));
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/tall"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished; }, 15));
+    std::optional<pf::graphics::Image> image;
+    bool done = false;
+    view->imageRepresentation([&](std::optional<pf::graphics::Image> i) {
+        image = std::move(i);
+        done = true;
+    });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return done; }, 15));
+    ASSERT_TRUE(image);
+    EXPECT_GE(image->pixelHeight(), 3000);
+    EXPECT_GE(image->pixelWidth(), 390);
+
+    std::string pdf = (lunvex::test::homeDir() / "page.pdf").string();
+    std::optional<std::optional<pf::Error>> printed;
+    view->PDFData(pdf, [&](std::optional<pf::Error> e) { printed = e; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return printed.has_value(); }, 30));
+    ASSERT_FALSE(*printed);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::string cmd = "pdfinfo '" + pdf + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST_F(QXWebKitViewHost, AViewDestroyedMidLoadCallsBackNoMore) {
+    qwt::LoopbackServer server;
+    server.handle("/slow", [](const auto&) {
+        auto r = qwt::html("<html><head><title>late</title></head><body>late</body></html>");
+        r.delayMs = 600;
+        return r;
+    });
+    struct Counting : qwt::Delegate {
+        int* calls = nullptr;
+        void webViewUpdateTitle(lunvex::QXWebKitView&, const std::optional<std::string>&) override { ++*calls; }
+        void webViewLoadMainURLWithState(lunvex::QXWebKitView&, const lunvex::QXURL&, long, bool, const std::optional<pf::Error>&) override {
+            ++*calls;
+        }
+    };
+    int calls = 0;
+    auto d = std::make_unique<Counting>();
+    d->calls = &calls;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), d.get());
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/slow"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return server.hits("/slow") > 0; }, 10));
+    view.reset();
+    d.reset();
+    int before = calls;
+    // A second view loads the same slow page to its end; the first one's
+    // answer came in meanwhile and reached nobody.
+    qwt::Delegate other;
+    auto second = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &other);
+    ASSERT_TRUE(second->loadURL(pf::URL::parse(server.url("/slow"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return other.finished; }, 15));
+    EXPECT_EQ(calls, before);
 }
