@@ -507,3 +507,27 @@ TEST_F(QXWebKitViewHost, AViewDestroyedMidLoadCallsBackNoMore) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return other.finished; }, 15));
     EXPECT_EQ(calls, before);
 }
+
+TEST_F(QXWebKitViewHost, AStalledServerTripsTheWatchdogAtHalfTheRequestTimeout) {
+    qwt::LoopbackServer server;
+    server.handle("/stall", [](const auto&) {
+        qwt::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/html"}};
+        r.streamBytes = 4 * 1024 * 1024;
+        r.chunked = true;
+        r.chunkDelayMs = 120000;  // the first chunk, then silence
+        return r;
+    });
+    qwt::Delegate d;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/stall"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return view->estimatedProgress > 0.2; }, 15)) << view->estimatedProgress;
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !d.ableProgress.empty(); }, 40));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(d.ableProgress[0], std::make_pair(1.0, true));
+    // 22.5 s of stall, sampled every 2 s.
+    EXPECT_GT(waited, 20.0);
+    EXPECT_LT(waited, 27.5);
+    view->stopLoading();
+}
