@@ -127,7 +127,7 @@ class QXWebKitViewHost : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        setenv("LUNVEX_RESOURCES", (lunvex::test::sourceDir() / "resources").c_str(), 1);
+        setenv("LUNVEX_RESOURCES", LUNVEX_BUILD_RESOURCES, 1);
         pf::ui::test::startGtk();
     }
     void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
@@ -212,6 +212,9 @@ TEST_F(QXWebKitViewHost, CoreScriptsDriveSDKStagesAppCallsAndSynchronousQuestion
         });
     };
     ASSERT_TRUE(lunvex::test::waitFor([&] { return stage(100) && stage(200); }, 10));
+    // The deciphered bundle scripts run in our world only.
+    EXPECT_EQ(qwt::evalNow(*view, "typeof BJA_string_trim", true).value_or(pf::Value()).asString(), "function");
+    EXPECT_EQ(qwt::evalNow(*view, "typeof BJA_string_trim", false).value_or(pf::Value()).asString(), "undefined");
 
     // An app-to-page call that the page answers finishes with 0; a missing
     // function cannot start (-2); a function that never reports times out (2).
