@@ -12,6 +12,7 @@
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "YWKit/Network/QXHttpUserAgent.h"
 #include "app/webview/QXWebResources.h"
+#include "app/webview/WebViewJavascriptBridgeBase.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 #include "foundation/value/UUID.h"
@@ -172,6 +173,8 @@ void QXWebKitView::privateLoadConfiguration(std::shared_ptr<pf::web::UserContent
     configuration.session = session_;
     configuration.settings = currentSettings();
     if (delegate_) delegate_->webViewInit(*this, configuration);
+    // The bridge's page object goes first, so the core scripts find it.
+    if (enableJSB_) jsBridgeSetup();
     if (!skipCore) private_configInitQXWebCoreJS();
     for (const auto& name : jsMsgList) {
         if (!isAddedMessageName(name)) addScriptMessageName(name);

@@ -24,6 +24,7 @@
 namespace lunvex {
 
 class WebCALLState;
+class WebViewJavascriptBridgeBase;
 
 // Load states of the main page.
 enum : long {
@@ -221,6 +222,20 @@ public:
     void evaluateInSDKWorld(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
     std::optional<pf::Value> evaluateJavaScriptAndWait(const std::string& script, std::optional<pf::Error>* error = nullptr);
 
+    // Message bridge (the page object QXWbjsbridge in our script world).
+    bool enableJSB() const { return enableJSB_; }
+    void setEnableJSB(bool on);
+    using BridgeResponse = std::function<void(const pf::Value&)>;
+    using BridgeHandler = std::function<void(const pf::Value& data, BridgeResponse respond)>;
+    void registerHandler(const std::string& name, BridgeHandler handler);
+    void removeHandler(const std::string& name);
+    void callHandler(const std::string& name, const pf::Value& data = pf::Value(), BridgeResponse callback = {});
+    void send(const pf::Value& data, BridgeResponse callback = {});
+    WebViewJavascriptBridgeBase* jsBase() const { return jsBase_.get(); }
+    // An SDK command record through the bridge; the callback gets the reply's "c" and "r".
+    void appSendJSCommand(const std::string& cmd, const pf::Value& param,
+                          std::function<void(const std::optional<std::string>&, const pf::Value&)> callback);
+
     // Page-script SDK (Part 22.150).
     void startQXEJSBSDK(QXWebKitViewQXEJSBSDKDelegate* delegate);
     void endQXEJSBSDK();
@@ -317,7 +332,14 @@ private:
     void _private_checkUpdateEstimatedProgressToEnd();
     void private_postRequestWithJS();
 
+    void jsBridgeSetup();
+    void jsBridgeUnSetup();
+    void registerSDKBridgeHandler();
+
     std::shared_ptr<pf::web::WebView> realWebView_;
+    std::unique_ptr<WebViewJavascriptBridgeBase> jsBase_;
+    bool enableJSB_ = false;
+    QXFrameInfo bridgeSender_{false, ""};
     std::shared_ptr<pf::web::UserContentController> userContent_;
     std::shared_ptr<pf::web::NetworkSession> session_;
     bool initLoadWebViewFlag_ = false;

@@ -3,6 +3,7 @@
 #include <glib-object.h>
 
 #include "app/webview/QXWebKitView.h"
+#include "app/webview/WebViewJavascriptBridgeBase.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 #include "foundation/url/PercentEncoding.h"
@@ -210,6 +211,8 @@ void QXWebKitView::onProvisionalStart() {
         startBackupMainURL = u;
         updateMainURL(u, 1);
     }
+    // A new document gets a new page object: its queue starts again.
+    if (jsBase_) jsBase_->reset();
     currentStartWebDate = pf::Date::now();
     currentEndWebDate.reset();
     currentFinishedCounts = 0;

@@ -31,9 +31,11 @@ void QXWebKitView::startQXEJSBSDK(QXWebKitViewQXEJSBSDKDelegate* delegate) {
     if (!delegate) return;
     jssdkDelegate_ = delegate;
     if (!isAddedMessageName(kQXBMCBridge)) addScriptMessageName(kQXBMCBridge);
+    if (enableJSB_) registerSDKBridgeHandler();
 }
 
 void QXWebKitView::endQXEJSBSDK() {
+    if (enableJSB_) removeHandler(kQXBMCBridge);
     removeScriptMessageHandlerForName(kQXBMCBridge);
     jssdkDelegate_ = nullptr;
 }

@@ -534,3 +534,48 @@ TEST_F(QXWebKitViewHost, AStalledServerTripsTheWatchdogAtHalfTheRequestTimeout) 
     EXPECT_LT(waited, 27.5);
     view->stopLoading();
 }
+
+TEST_F(QXWebKitViewHost, BridgeCallsGoBothWaysWithCallbacks) {
+    qwt::LoopbackServer server;
+    server.handle("/b", [](const auto&) { return qwt::html("<html><head><title>bridge</title></head><body>b</body></html>"); });
+    qwt::Delegate d;
+    qwt::SDKDelegate sdk;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d, [](lunvex::QXWebKitView& v) { v.setEnableJSB(true); });
+    view->startQXEJSBSDK(&sdk);
+    std::vector<std::string> seen;
+    view->registerHandler("echo", [&](const pf::Value& data, lunvex::QXWebKitView::BridgeResponse respond) {
+        seen.push_back(data.asString());
+        respond(pf::Value("pong:" + data.asString()));
+    });
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/b"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished; }, 15));
+    // Page to application, answered through the page's callback.
+    view->evaluateInSDKWorld(
+        "window.__r = null; QXWbjsbridge.callHandler('echo', 'ping', function(r){ window.__r = r; });"
+        "QXWbjsbridge.callHandler('QXBMCBridge', JSON.stringify({i:1,c:'j2a_init',p:{s:8},hr:1}), function(r){ window.__s = r; });");
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto v = qwt::evalNow(*view, "window.__s || null", true);
+            return v && v->isString();
+        },
+        10));
+    EXPECT_EQ(seen, std::vector<std::string>{"ping"});
+    EXPECT_EQ(qwt::evalNow(*view, "window.__r", true).value_or(pf::Value()).asString(), "pong:ping");
+    auto s = pf::jsonParse(qwt::evalNow(*view, "window.__s", true).value_or(pf::Value()).asString());
+    ASSERT_TRUE(s);
+    EXPECT_EQ((*s)["r"].asString(), "1");
+    EXPECT_TRUE((*s)["h"].boolValue());
+    EXPECT_EQ((*s)["c"].asString(), "j2a_init");
+    // Application to page: the SDK's page handler answers "test" with 1.
+    std::optional<std::string> cmd;
+    pf::Value result;
+    bool answered = false;
+    view->appSendJSCommand("test", pf::Value(pf::Dictionary{}), [&](const std::optional<std::string>& c, const pf::Value& r) {
+        cmd = c;
+        result = r;
+        answered = true;
+    });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return answered; }, 10));
+    EXPECT_EQ(cmd, std::optional<std::string>("test"));
+    EXPECT_EQ(result.integerValue(), 1);
+}
