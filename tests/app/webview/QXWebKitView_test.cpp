@@ -579,3 +579,55 @@ TEST_F(QXWebKitViewHost, BridgeCallsGoBothWaysWithCallbacks) {
     EXPECT_EQ(cmd, std::optional<std::string>("test"));
     EXPECT_EQ(result.integerValue(), 1);
 }
+
+TEST_F(QXWebKitViewHost, SettingsRequestsAndTheApplicationScheme) {
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 320, 240));
+    // Configured once, at creation.
+    EXPECT_TRUE(view->initLoadWebViewFlag());
+    auto scriptsBefore = view->allUserScript().size();
+    EXPECT_EQ(scriptsBefore, 4u);  // the core scripts
+    view->setScalesPageToFit(true);
+    view->setScalesPageToFit(true);
+    EXPECT_TRUE(view->scalesPageToFit());
+    EXPECT_EQ(view->allUserScript().size(), scriptsBefore + 1);
+    view->setScalesPageToFit(false);
+    EXPECT_EQ(view->allUserScript().size(), scriptsBefore);
+
+    std::string ua = view->userAgentString();
+    view->setUserAgentString(std::nullopt);
+    EXPECT_EQ(view->userAgentString(), ua);
+
+    EXPECT_FALSE(view->defaultRequest(std::nullopt));
+    pf::Dictionary use{{"header", pf::Value(pf::Dictionary{{"X-A", pf::Value(std::int64_t(1))}})}};
+    auto r = view->defaultRequest(pf::URL::parse("https://example.test/"), &use, true);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->valueForHTTPHeaderField("X-A"), std::optional<std::string>("1"));
+    EXPECT_EQ(view->lastCachePolicy(*r), 7);
+    EXPECT_EQ(r->timeoutInterval, 45.0);
+    EXPECT_EQ(view->lastCachePolicy(*view->defaultRequest(pf::URL::parse("https://example.test/"))), 2);
+    pf::URLRequest other(*pf::URL::parse("https://example.test/"));
+    other.setValue(std::string("Other/1"), "User-Agent");
+    EXPECT_EQ(view->_commonSetRequest(other).valueForHTTPHeaderField("User-Agent"), std::optional<std::string>(view->userAgentString()));
+
+    EXPECT_EQ(lunvex::QXWebKitView::appCustomURLScheme(), "readerlunvex");
+    EXPECT_EQ(lunvex::QXWebKitView::appURLSchemePrefix(), "readerlunvex://");
+    EXPECT_EQ(lunvex::QXWebKitView::AppURLForPath("open?x=1")->absoluteString(), "readerlunvex://open?x=1");
+
+    // Run lists.
+    view->loadStartRunCSSList = {"a{b:c}", "d{e:f}"};
+    view->loadStartRunJSList = {"j1", "j2"};
+    EXPECT_EQ(view->startRunJSAndCss().value_or(""),
+              "var head = document.head || document.getElementsByTagName('head')[0]; var css = document.createElement('style');"
+              "css.type = 'text/css';css.innerHTML = 'a{b:c}; d{e:f}';head.appendChild(css); ;j1; j2");
+    view->loadFinishedRunOnlyOneJSList = {"z"};
+    EXPECT_EQ(view->finishedRunJSAndCss().value_or(""), "z");
+    view->private_finishedRun();
+    EXPECT_TRUE(view->loadFinishedRunOnlyOneJSList.empty());
+    EXPECT_FALSE(view->finishedRunJSAndCss());
+    // A name registered twice is listed once.
+    view->addScriptMessageName("JSController");
+    view->addScriptMessageName("JSController");
+    EXPECT_EQ(std::count(view->jsmessageList().begin(), view->jsmessageList().end(), "JSController"), 1);
+    view->removeScriptMessageHandlerForName("never-added");
+    EXPECT_EQ(view->jsmessageList().size(), 1u);
+}
