@@ -522,8 +522,11 @@ void QXWebKitView::decideMainNavigation(const pf::web::PolicyDecisionPtr& decisi
     // The delegate's questions run off the main thread; the answer and the
     // bookkeeping come back to it.
     auto* delegate = delegate_;
-    pf::DispatchQueue::global(pf::QoS::Default)->async([this, alive, decision, delegate, U, F, isMain, A, Y, loadType, NS, NU,
-                                                                         sameDocument, LM, HR] {
+    // The host stays alive until the answer is back on the main thread, and
+    // its last reference is dropped there.
+    auto self = std::static_pointer_cast<QXWebKitView>(shared_from_this());
+    pf::DispatchQueue::global(pf::QoS::Default)->async([this, self, alive, decision, delegate, U, F, isMain, A, Y, loadType, NS, NU,
+                                                                         sameDocument, LM, HR]() mutable {
         bool overridden = false, C = false, R = false, refuse = !A, frameRefused = false;
         if (delegate) {
             overridden = delegate->webViewDecidePolicyForNavigationAction(*this, decision).value_or(false);
@@ -548,7 +551,10 @@ void QXWebKitView::decideMainNavigation(const pf::web::PolicyDecisionPtr& decisi
                 if (auto sub = delegate->webViewMainURLShouldLoadSubURL(*this, F, U); sub && !*sub) frameRefused = true;
             }
         }
-        pf::DispatchQueue::main()->async([this, alive, decision, overridden, refuse, frameRefused, C, U, Y, LM, HR, sameDocument] {
+        // Moved, so the WebKit objects are released on the main thread.
+        pf::DispatchQueue::main()->async([this, keep = std::move(self), alive, decision = std::move(decision), overridden, refuse, frameRefused, C, U, Y, LM, HR,
+                                          sameDocument] {
+            (void)keep;
             auto a = alive.lock();
             if (!a || !*a) {
                 decision->ignore();

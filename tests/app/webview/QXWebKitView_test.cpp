@@ -324,6 +324,12 @@ TEST_F(QXWebKitViewHost, HTMLStringWithABaseURLShowsItsRelativeImage) {
     ASSERT_TRUE(view->loadHTMLString("<html><body style='margin:0;background:#fff'><img src='red.png' style='width:200px;height:200px'></body></html>",
                                      pf::URL::parse(server.url("/dir/page.html"))));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished && server.hits("/dir/red.png") > 0; }, 15));
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto v = qwt::evalNow(*view, "document.images[0].complete && document.images[0].naturalWidth", false);
+            return v && v->integerValue() == 16;
+        },
+        15));
     bool red = lunvex::test::waitFor(
         [&] {
             auto px = pf::ui::test::snapshot(*window);
@@ -331,8 +337,8 @@ TEST_F(QXWebKitViewHost, HTMLStringWithABaseURLShowsItsRelativeImage) {
             auto c = px.colorAt(100, 100);
             return c.red() > 0.9 && c.green() < 0.1 && c.blue() < 0.1;
         },
-        10);
-    pf::ui::test::snapshot(*window, (lunvex::test::homeDir() / "html-string.png").string());
+        30);
+    if (!red) pf::ui::test::snapshot(*window, "/tmp/i41-html-string-fail.png");
     EXPECT_TRUE(red);
     // White outside the image.
     auto px = pf::ui::test::snapshot(*window);
