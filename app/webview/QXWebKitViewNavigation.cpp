@@ -602,7 +602,19 @@ void QXWebKitView::decideResponse(const pf::web::PolicyDecisionPtr& decision) {
     auto Q = pf::URL::parse(decision->url);
     bool allow = true;
     if (!decision->mainFrame && delegate_) allow = delegate_->webViewMainURLShouldAccessSubURLResponse(*this, mainURL, Q).value_or(true);
-    if (allow && delegate_) delegate_->webViewMainURLForMainFrameResponseCookies(*this, mainURL, decision->mainFrame, Q, {});
+    if (allow && Q) {
+        std::vector<pf::HTTPCookie> cookies;
+        std::vector<std::string> setCookies;
+        for (const auto& [name, value] : decision->responseHeaders) {
+            if (qnd::lower(name) == "set-cookie") setCookies.push_back(value);
+        }
+        bool persist = useCookiePersistence && !notraceModal_ && !realWebView_->isEphemeral();
+        if (!setCookies.empty() && persist) {
+            cookies = pf::web::storeResponseCookiesInSharedStore(Q->absoluteString(), setCookies);
+            if (!cookies.empty() && delegate_) delegate_->webViewMainURLCookieDidChanged(*this, mainURL, cookies);
+        }
+        if (delegate_) delegate_->webViewMainURLForMainFrameResponseCookies(*this, mainURL, decision->mainFrame, Q, cookies);
+    }
     if (allow) {
         decision->use();
     } else {

@@ -235,6 +235,25 @@ void NetworkSession::allowCertificate(void* certificate, const std::string& host
                                                           G_TLS_CERTIFICATE(certificate), host.c_str());
 }
 
+std::vector<HTTPCookie> storeResponseCookiesInSharedStore(const std::string& uri, const std::vector<std::string>& setCookieValues) {
+    std::vector<HTTPCookie> out;
+    SoupCookieJar* jar = http::sharedCookieJar();
+    GUri* origin = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!jar || !origin) {
+        if (origin) g_uri_unref(origin);
+        return out;
+    }
+    for (const auto& value : setCookieValues) {
+        SoupCookie* cookie = soup_cookie_parse(value.c_str(), origin);
+        if (!cookie) continue;
+        out.push_back(wcd::fromSoup(cookie));
+        // The jar applies its own checks (public suffixes, domains) and takes the cookie.
+        soup_cookie_jar_add_cookie_full(jar, cookie, origin, origin);
+    }
+    g_uri_unref(origin);
+    return out;
+}
+
 struct WebContext::Schemes {
     std::map<std::string, SchemeHandler> handlers;
 };

@@ -65,6 +65,10 @@ private:
     void* session_;
 };
 
+// Stores the Set-Cookie header values of a response from `uri` in the
+// process's shared HTTP cookie store; answers the cookies stored.
+std::vector<HTTPCookie> storeResponseCookiesInSharedStore(const std::string& uri, const std::vector<std::string>& setCookieValues);
+
 class WebContext {
 public:
     static WebContext& shared();
