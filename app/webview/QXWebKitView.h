@@ -215,6 +215,15 @@ public:
     bool containsUserScript(const pf::web::UserScript& script) const;
     void removeUserScripts(const std::vector<pf::web::UserScript>& scripts);
     std::vector<pf::web::UserScript> allUserScript() const;
+    // Filters: time 0 start, 1 end, 2 either; frame 0 all frames, 1 main only, 2 either.
+    std::vector<pf::web::UserScript> allUserScript(std::int64_t time, std::int64_t frame) const;
+    // 1 added in at least one wanted variant, 0 present in all, -1 filters out of range.
+    std::int64_t addUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame);
+    void removeUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame);
+    // Replaces older versions (sources holding one of the keys): -1 no source,
+    // 0 nothing to change, 1 added, 2 only older versions removed.
+    std::int64_t updateUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame,
+                                        const std::vector<std::string>& keys);
 
     // Script evaluation (Part 22.140). Off the main thread the waiting form
     // blocks at most evaluateJSTimeout; on the main thread it refuses.

@@ -189,6 +189,91 @@ void QXWebKitView::removeUserScripts(const std::vector<pf::web::UserScript>& scr
     for (auto& s : keep) userContent_->addUserScript(std::move(s));
 }
 
+namespace qx_web_kit_view_scripts_detail {
+
+bool timeMatches(const pf::web::UserScript& s, std::int64_t t) {
+    if (t == 2) return true;
+    return (s.time == pf::web::InjectionTime::DocumentStart && t == 0) || (s.time == pf::web::InjectionTime::DocumentEnd && t == 1);
+}
+
+bool frameMatches(const pf::web::UserScript& s, std::int64_t f) {
+    if (f == 2) return true;
+    return (s.mainFrameOnly && f == 1) || (!s.mainFrameOnly && f == 0);
+}
+
+// The wanted variants in their fixed order: (start, all), (start, main), (end, all), (end, main).
+std::vector<std::pair<pf::web::InjectionTime, bool>> wantedVariants(std::int64_t t, std::int64_t f) {
+    std::vector<std::pair<pf::web::InjectionTime, bool>> out;
+    for (auto time : {pf::web::InjectionTime::DocumentStart, pf::web::InjectionTime::DocumentEnd}) {
+        if (t != 2 && (time == pf::web::InjectionTime::DocumentStart) != (t == 0)) continue;
+        for (bool main : {false, true}) {
+            if (f != 2 && main != (f == 1)) continue;
+            out.emplace_back(time, main);
+        }
+    }
+    return out;
+}
+
+}  // namespace qx_web_kit_view_scripts_detail
+
+std::vector<pf::web::UserScript> QXWebKitView::allUserScript(std::int64_t time, std::int64_t frame) const {
+    std::vector<pf::web::UserScript> out;
+    for (const auto& s : allUserScript()) {
+        if (qsd::timeMatches(s, time) && qsd::frameMatches(s, frame)) out.push_back(s);
+    }
+    return out;
+}
+
+std::int64_t QXWebKitView::addUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame) {
+    if (time < 0 || time > 2 || frame < 0 || frame > 2) return -1;
+    auto wanted = qsd::wantedVariants(time, frame);
+    std::int64_t added = 0;
+    for (const auto& [t, main] : wanted) {
+        pf::web::UserScript script{source, t, main, {}};
+        if (containsUserScript(script)) continue;
+        if (addUserScript(script, true) == 1) added = 1;
+    }
+    if (added) return 1;
+    return wanted.empty() ? -1 : 0;
+}
+
+void QXWebKitView::removeUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame) {
+    std::vector<pf::web::UserScript> gone;
+    for (const auto& s : allUserScript(time, frame)) {
+        if (s.source == source) gone.push_back(s);
+    }
+    removeUserScripts(gone);
+}
+
+std::int64_t QXWebKitView::updateUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame,
+                                                  const std::vector<std::string>& keys) {
+    if (source.empty()) {
+        pf::log::write("update失败");
+        return -1;
+    }
+    auto filtered = allUserScript(time, frame);
+    if (keys.empty() || filtered.empty()) {
+        addUserScriptSource(source, time, frame);
+        pf::log::write("增加了js");
+        return 1;
+    }
+    std::vector<pf::web::UserScript> older;
+    for (const auto& s : filtered) {
+        if (s.source == source) continue;
+        bool isOld = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return s.source.find(k) != std::string::npos; });
+        if (isOld) older.push_back(s);
+    }
+    std::vector<pf::web::UserScript> fresh;
+    for (const auto& [t, main] : qsd::wantedVariants(time, frame)) {
+        pf::web::UserScript script{source, t, main, {}};
+        if (!containsUserScript(script)) fresh.push_back(script);
+    }
+    if (fresh.empty() && older.empty()) return 0;
+    removeUserScripts(older);
+    for (const auto& s : fresh) addUserScript(s, true);
+    return fresh.empty() ? 2 : 1;
+}
+
 // String literals ------------------------------------------------------------------------
 
 std::string qx_jsStringLiteral(const std::string& text) {

@@ -619,6 +619,24 @@ TEST_F(QXWebKitViewHost, SettingsRequestsAndTheApplicationScheme) {
     EXPECT_EQ(lunvex::QXWebKitView::appURLSchemePrefix(), "readerlunvex://");
     EXPECT_EQ(lunvex::QXWebKitView::AppURLForPath("open?x=1")->absoluteString(), "readerlunvex://open?x=1");
 
+    // Sources by time and frame.
+    EXPECT_EQ(view->addUserScriptSource("s()", 0, 1), 1);
+    EXPECT_EQ(view->addUserScriptSource("s()", 2, 1), 1);  // adds only the end variant
+    EXPECT_EQ(view->allUserScript(2, 1).size() - 2, 2u);  // the two core main-frame scripts besides
+    EXPECT_EQ(view->addUserScriptSource("s()", 2, 1), 0);
+    EXPECT_EQ(view->addUserScriptSource("s()", 3, 1), -1);
+    const std::vector<std::string> keys{"document.body.style.backgroundColor"};
+    EXPECT_EQ(view->updateUserScriptSource("document.body.style.backgroundColor='#111'", 2, 1, keys), 1);
+    EXPECT_EQ(view->updateUserScriptSource("document.body.style.backgroundColor='#111'", 2, 1, keys), 0);
+    EXPECT_EQ(view->updateUserScriptSource("document.body.style.backgroundColor='#222'", 2, 1, keys), 1);
+    auto all = view->allUserScript();
+    auto colours = std::count_if(all.begin(), all.end(), [](const auto& s) {
+        return s.source.find("backgroundColor") != std::string::npos;
+    });
+    EXPECT_EQ(colours, 2);
+    view->removeUserScriptSource("s()", 2, 2);
+    EXPECT_EQ(view->allUserScript().size(), scriptsBefore + 2);
+
     // Run lists.
     view->loadStartRunCSSList = {"a{b:c}", "d{e:f}"};
     view->loadStartRunJSList = {"j1", "j2"};
