@@ -109,8 +109,18 @@ std::string qxCoreJSSDKInit() {
 function qx_debug_log(s){qx_console(s);}
 function qx_debug_alert(s){qx_console('alert '+s);}
 function BJAInit_setCodes(t,c,ci,j,ji){var n=0;if(c){var st=document.createElement('style');st.textContent=c;if(ci){st.id=ci;}(document.head||document.documentElement).appendChild(st);n++;}if(j){try{(new Function(j))();n++;}catch(e){qx_console('run code '+e);}}if(t){window.QXThemset.themeid=t;}return n;}
+function BJAUpdate_setTheme(t){t=Number(t)||0;window.QXThemset.themeid=t;return t;}
+function BJAUpdate_setPageFit(f){window.QXThemset.setfit=f;return ac_setScalesPageToFit();}
+function BJAInit(cfg){window.qx_bjinit_calls=(window.qx_bjinit_calls||0)+1;var r={};if(!cfg){return r;}
+if(typeof cfg.t==='number'&&cfg.t>=0){BJAUpdate_setTheme(cfg.t);r.t=1;}
+if(cfg.c){var old=document.getElementById('qx_code_'+cfg.ci);if(old){old.remove();}var st=document.createElement('style');st.id='qx_code_'+cfg.ci;st.textContent=cfg.c.split('||||')[0];(document.head||document.documentElement).appendChild(st);r.c=1;}
+if(cfg.j){try{(new Function(cfg.j))();r.j=1;}catch(e){r.j=0;}}
+if(typeof cfg.pf==='number'){window.QXThemset.setfit=cfg.pf;}
+if(cfg.config){var g=window.qx_global_config;g.imageModal=cfg.config.imageModal;g.checkinputpwd=cfg.config.cipwd;g.disableImgToImg=cfg.config.i2i;g.enableWindowScrollEvent=cfg.config.wse;g.qx_scroll_onload_xpath=cfg.config.scrollxpaths||[];}
+qx_synConfigToAllsubWindow();return r;}
 function BJARefreshTheme(){return 0;}
-function ac_setScalesPageToFit(){return 0;}
+function ac_setScalesPageToFit(){var f=window.QXThemset?window.QXThemset.setfit:0;if(f===1){BJA_SetHeadMetaViewport('width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no');return 1;}if(f===2){BJA_SetHeadMetaViewport('width=device-width, user-scalable=yes');return 2;}return 0;}
+function BJA_SetHeadMetaViewport(c){var h=document.head;if(!h){return 0;}var m=h.querySelector('meta[name=viewport]');if(!m){m=document.createElement('meta');m.name='viewport';h.appendChild(m);}m.content=c;return 1;}
 function QXJSBSDKINIT(){bj_InitCallToApp({s:0});qx_setupQXJSBridge(function(b){window.qx_appJSBridge=b;b.registerHandler(window.qxsdk.qx_appJSMSG,function(data,responseCallback){var m=ac_inner_app_msg_unpack(data);if(!m){return;}var r=qx_browser_Bridge_message_handler(m.i,m.c,m.p,m.hr);if(m.hr&&responseCallback){responseCallback(JSON.stringify(ac_inner_js_return_msg_pack(m.i,m.c,r.h,r.r)));}});bj_InitCallToApp({s:1});bj_InitCallToApp({s:8});});}
 function QX_DOMContentLoaded_tasks(){var f=window.qxsdk.fn.ac_sdk_DOMContentLoaded||window.ac_sdk_DOMContentLoaded;if(BJA_isfunction(f)){try{f();}catch(e){qx_console(e);}}}
 function QX_WINDOWOnload_tasks(){bj_InitCallToApp({s:10});var f=window.qxsdk.fn.ac_sdk_windowOnload||window.ac_sdk_windowOnload;if(BJA_isfunction(f)){try{f();}catch(e){qx_console(e);}}}

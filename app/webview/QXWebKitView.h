@@ -250,6 +250,17 @@ public:
     void endQXEJSBSDK();
     // Dispatch of one SDK message record; `sender` is what our world's script stamped on it.
     pf::Value _handleReceiveJSMessage(const pf::Dictionary& message, bool* handled, const QXFrameInfo& sender);
+    // Page configuration push.
+    void _InitJSToWeb();
+    void _updateInitJSToWeb();
+    pf::Dictionary _appInitToWebConfig() const;
+    int currentWebScalesPageToFitValue() const;
+    long webScalesPageToFit() const { return webScalesPageToFit_; }
+    void setWebScalesPageToFit(long mode);
+    void updateWebTheme();
+    long themeJSSetState = 0, cssJSSetState = 0, jsJSSetState = 0;
+    std::optional<std::int64_t> lThemeJSSet;
+    std::optional<std::string> lcssJSSet, ljsJSSet;
     // The per-view secret of the synchronous question channel (never in page-world script).
     const std::string& synNonce() const { return synNonce_; }
 
@@ -348,6 +359,7 @@ private:
     std::shared_ptr<pf::web::WebView> realWebView_;
     std::unique_ptr<WebViewJavascriptBridgeBase> jsBase_;
     bool enableJSB_ = false;
+    long webScalesPageToFit_ = 1;
     QXFrameInfo bridgeSender_{false, ""};
     std::shared_ptr<pf::web::UserContentController> userContent_;
     std::shared_ptr<pf::web::NetworkSession> session_;

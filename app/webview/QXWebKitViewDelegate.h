@@ -215,6 +215,14 @@ public:
     virtual void addBlockAdCount(std::int64_t n) { (void)n; }
     virtual void addBlockContentCount(std::int64_t n) { (void)n; }
     virtual bool enableWebJSCSS() { return true; }
+    virtual bool enableWebJSImages() { return false; }
+    virtual bool disableWebImageToImageAlinker() { return false; }
+    virtual bool enableWebJSWindowScrollEvent() { return false; }
+    virtual std::vector<std::string> webJSScrollEventForXpaths() { return {}; }
+    virtual bool shouldAddWebMetaViewportNode(const QXURL& mainURL) {
+        (void)mainURL;
+        return false;
+    }
     virtual std::int64_t webThemeId() { return 0; }
     virtual std::optional<std::string> InitWebCss() { return std::nullopt; }
     virtual std::optional<std::string> InitWebJS() { return std::nullopt; }

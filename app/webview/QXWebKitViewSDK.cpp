@@ -97,6 +97,8 @@ pf::Value QXWebKitView::_handleReceiveJSMessage(const pf::Dictionary& message, b
             long stage = s.integerValue();
             switch (stage) {
                 case 0:
+                    _InitJSToWeb();
+                    _updateInitJSToWeb();
                     if (jssdkDelegate_) {
                         jssdkDelegate_->webCallGroupsCall("web_docStart", true);
                         jssdkDelegate_->web_webJSState(1);
@@ -104,10 +106,14 @@ pf::Value QXWebKitView::_handleReceiveJSMessage(const pf::Dictionary& message, b
                     cancelAllAppCallWebJs();
                     break;
                 case 3:
-                    if (!hasD && jssdkDelegate_) jssdkDelegate_->webCallGroupsCall("inner_web_docContentReady", true);
+                    if (!hasD) {
+                        _updateInitJSToWeb();
+                        if (jssdkDelegate_) jssdkDelegate_->webCallGroupsCall("inner_web_docContentReady", true);
+                    }
                     break;
                 case 8: result = pf::Value("1"); break;
                 case 10:
+                    if (!hasD) _updateInitJSToWeb();
                     if (!hasD && jssdkDelegate_) {
                         jssdkDelegate_->webCallGroupsCall("inner_web_docContentReady", false);
                         jssdkDelegate_->webCallGroupsCall("web_windowReady", true);
@@ -124,7 +130,7 @@ pf::Value QXWebKitView::_handleReceiveJSMessage(const pf::Dictionary& message, b
                 case 300:
                     if (jssdkDelegate_) jssdkDelegate_->web_contentAbleChanged();
                     break;
-                case 1:
+                case 1: _updateInitJSToWeb(); break;
                 case 2:
                 case 4:
                 case 9:

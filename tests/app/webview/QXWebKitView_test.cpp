@@ -655,3 +655,23 @@ TEST_F(QXWebKitViewHost, SettingsRequestsAndTheApplicationScheme) {
     view->removeScriptMessageHandlerForName("never-added");
     EXPECT_EQ(view->jsmessageList().size(), 1u);
 }
+
+TEST_F(QXWebKitViewHost, ConfigurationIsPushedOncePerDocument) {
+    qwt::LoopbackServer server;
+    server.handle("/c", [](const auto&) { return qwt::html("<html><body><p>config</p></body></html>"); });
+    struct StyleSDK : qwt::SDKDelegate {
+        std::optional<std::string> InitWebCss() override { return std::string("body{background-color:rgb(1, 2, 3) !important}"); }
+        std::int64_t webThemeId() override { return 3; }
+    } sdk;
+    qwt::Delegate d;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    view->startQXEJSBSDK(&sdk);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/c"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return qwt::has(sdk.groups, "web_windowReady!") && view->cssJSSetState == 2; }, 15));
+    EXPECT_EQ(view->themeJSSetState, 2);
+    EXPECT_EQ(view->lThemeJSSet, std::optional<std::int64_t>(3));
+    EXPECT_EQ(qwt::evalNow(*view, "getComputedStyle(document.body).backgroundColor", false).value_or(pf::Value()).asString(), "rgb(1, 2, 3)");
+    // Stages 0, 1, 3 and 10 reported; one push.
+    EXPECT_EQ(qwt::evalNow(*view, "window.qx_bjinit_calls", true).value_or(pf::Value()).integerValue(), 1);
+    EXPECT_EQ(qwt::evalNow(*view, "window.QXThemset.themeid", true).value_or(pf::Value()).integerValue(), 3);
+}
