@@ -165,7 +165,7 @@ public:
     bool shieldInnerBackForwardItem() const { return true; }
     std::int64_t webJSThemeState = 0;
 
-    // Load observation and main URL (Parts 22.103, 22.110).
+    // Load observation and main URL.
     QXURL URL() const { return currentWebURL_; }
     bool isLoading() const;
     bool isMainLoading() const { return in_loading; }
@@ -176,7 +176,7 @@ public:
     bool isLoadingInnerPage() { return isLoadingInnerPageURL(currentWebURL_); }
     bool isHandleCustomRequestScheme(const pf::URL& url);
 
-    // Page loading (Part 22.130); a started load answers true.
+    // Page loading; a started load answers true.
     bool loadURL(const QXURL& url, const std::optional<std::string>& title = std::nullopt, bool history = false,
                  bool revalidatingCache = false, const pf::Dictionary* useInfo = nullptr);
     bool loadRequest(const pf::URLRequest& request, bool history = false, bool check = true);
@@ -189,7 +189,7 @@ public:
     bool private_loadErrorPage() { return loadErrorURL(QXNetworkErrorHTMLURL()); }
     bool private_load404ErrorPage() { return loadErrorURL(QX404NotFoundHTMLURL()); }
     void loadNULLPage(std::function<void(bool)> completion);
-    // History (Part 22.132).
+    // History.
     bool canGoBack() const;
     bool canGoForward() const;
     int goBack();
@@ -198,7 +198,7 @@ public:
     void reloadFromOrigin();
     void stopLoading();
 
-    // Script message handlers and run lists (Part 22.111).
+    // Script message handlers and run lists.
     const std::vector<std::string>& jsmessageList() const { return jsmessageList_; }
     bool isAddedMessageName(const std::string& name) const;
     void addScriptMessageName(const std::string& name);
@@ -210,7 +210,7 @@ public:
     std::optional<std::string> finishedRunJSAndCss() const;
     void private_finishedRun();
 
-    // User scripts (Part 22.112): -1 invalid, 0 present, 1 added.
+    // User scripts: -1 invalid, 0 present, 1 added.
     std::int64_t addUserScript(const pf::web::UserScript& script, bool force = false);
     bool containsUserScript(const pf::web::UserScript& script) const;
     void removeUserScripts(const std::vector<pf::web::UserScript>& scripts);
@@ -225,7 +225,7 @@ public:
     std::int64_t updateUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame,
                                         const std::vector<std::string>& keys);
 
-    // Script evaluation (Part 22.140). Off the main thread the waiting form
+    // Script evaluation. Off the main thread the waiting form
     // blocks at most evaluateJSTimeout; on the main thread it refuses.
     void evaluateJavaScript(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
     void evaluateInSDKWorld(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
@@ -245,7 +245,7 @@ public:
     void appSendJSCommand(const std::string& cmd, const pf::Value& param,
                           std::function<void(const std::optional<std::string>&, const pf::Value&)> callback);
 
-    // Page-script SDK (Part 22.150).
+    // Page-script SDK.
     void startQXEJSBSDK(QXWebKitViewQXEJSBSDKDelegate* delegate);
     void endQXEJSBSDK();
     // Dispatch of one SDK message record; `sender` is what our world's script stamped on it.
@@ -264,7 +264,7 @@ public:
     // The per-view secret of the synchronous question channel (never in page-world script).
     const std::string& synNonce() const { return synNonce_; }
 
-    // Application-to-page calls (Part 22.151).
+    // Application-to-page calls.
     using JSCompletion = std::function<void(const std::string& fn, const std::string& callText, const pf::Value& param,
                                             const pf::Value& resParam, const pf::Value& result, long state)>;
     void a2js_getWebFn(const std::string& fn, const pf::Value& params, double timeout, JSCompletion completion);
@@ -273,7 +273,7 @@ public:
     static std::string jsFunctionString(const std::string& fn, const pf::Value& param);
     void _jsb_exe_result(const std::string& fn, const pf::Value& param, const pf::Value& result);
 
-    // Cookies, website data and no-trace mode (Part 22.141).
+    // Cookies, website data and no-trace mode.
     bool isNotraceModal() const { return notraceModal_; }
     // Switched on before the host is configured (in its config block), the
     // host gets an ephemeral session: nothing reaches the shared jar or disk.
@@ -285,13 +285,13 @@ public:
     void getCookiesForURL(const pf::URL& url, std::function<void(std::vector<pf::HTTPCookie>)> completion);
     void setCookies(const std::vector<pf::HTTPCookie>& cookies, std::function<void()> completion);
 
-    // Content rule lists (Part 22.142).
+    // Content rule lists.
     const std::vector<QXWContentRuleListPtr>& contentQXRuleList() const { return contentWKRuleList_; }
     long setContentRuleListGroup(const std::vector<QXWContentRuleListPtr>& lists, bool shouldReload);
     long addContentRuleListGroup(const std::vector<QXWContentRuleListPtr>& lists, bool shouldReload);
     long removeContentRuleListGroup(const std::vector<std::string>& identifiers, bool shouldReload);
 
-    // Snapshots and the progress watchdog (Part 22.152).
+    // Snapshots and the progress watchdog.
     void imageRepresentation(std::function<void(std::optional<pf::graphics::Image>)> completion);
     void PDFData(const std::string& path, std::function<void(std::optional<pf::Error>)> completion);
     void autoProgressTimer();
