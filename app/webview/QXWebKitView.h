@@ -129,7 +129,7 @@ public:
     static pf::URL AppResourceURL();
     static bool IsWebKitBundleInnerPageURL(const QXURL& url);
 
-    // State (Parts of load observation and main-URL tracking).
+    // Load state, main URL and title.
     bool in_loading = false;
     double estimatedProgress = 0;
     std::optional<std::string> title, showTitle;
