@@ -239,6 +239,8 @@ void WebView::connectSignals() {
     auto* wv = WEBKIT_WEB_VIEW(webView_);
     g_signal_connect(wv, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
                          auto* self = static_cast<WebView*>(data);
+                         if (event == WEBKIT_LOAD_STARTED) self->loadFailed_ = false;
+                         if (event == WEBKIT_LOAD_FINISHED && self->loadFailed_) return;
                          if (!self->client_) return;
                          LoadEvent e = LoadEvent::Started;
                          switch (event) {
@@ -253,6 +255,7 @@ void WebView::connectSignals() {
     g_signal_connect(wv, "load-failed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer data) -> gboolean {
                          auto* self = static_cast<WebView*>(data);
+                         self->loadFailed_ = true;
                          std::string url = uri ? uri : "";
                          if (self->client_) self->client_->webViewLoadFailed(*self, url, urlErrorFromWebError(error, url), false, nullptr);
                          return TRUE;
@@ -261,6 +264,7 @@ void WebView::connectSignals() {
     g_signal_connect(wv, "load-failed-with-tls-errors",
                      G_CALLBACK(+[](WebKitWebView*, char* uri, GTlsCertificate* cert, GTlsCertificateFlags, gpointer data) -> gboolean {
                          auto* self = static_cast<WebView*>(data);
+                         self->loadFailed_ = true;
                          std::string url = uri ? uri : "";
                          Error e = makeURLError(URLErrorServerCertificateUntrusted, "The certificate for this server is invalid.", url);
                          if (self->client_) self->client_->webViewLoadFailed(*self, url, e, true, cert);

@@ -103,6 +103,7 @@ using ScriptDialogPtr = std::shared_ptr<ScriptDialog>;
 
 enum class LoadEvent { Started, Redirected, Committed, Finished };
 
+// A failed load reports its failure and no finish.
 class WebViewClient {
 public:
     virtual ~WebViewClient() = default;
@@ -210,6 +211,8 @@ private:
     WebViewClient* client_ = nullptr;
     WebSettings settings_;
     std::shared_ptr<bool> alive_;
+    // WebKit ends a failed load with a finish too; clients heard the failure.
+    bool loadFailed_ = false;
 };
 using WebViewPtr = std::shared_ptr<WebView>;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "LoopbackServer.h"
+#include "TestCertificates.h"
 #include "TestSupport.h"
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "app/webview/QXWebKitView.h"
@@ -674,4 +675,32 @@ TEST_F(QXWebKitViewHost, ConfigurationIsPushedOncePerDocument) {
     // Stages 0, 1, 3 and 10 reported; one push.
     EXPECT_EQ(qwt::evalNow(*view, "window.qx_bjinit_calls", true).value_or(pf::Value()).integerValue(), 1);
     EXPECT_EQ(qwt::evalNow(*view, "window.QXThemset.themeid", true).value_or(pf::Value()).integerValue(), 3);
+}
+
+TEST_F(QXWebKitViewHost, AnInvalidCertificateLoadsOnlyAfterTheUsersDecision) {
+    const auto& certs = lunvex::test::TestCertificates::shared();
+    qwt::LoopbackServer server(qwt::LoopbackServer::TLS{certs.unknownRoot.certificateFile, certs.unknownRoot.keyFile});
+    server.handle("/s", [](const auto&) { return qwt::html("<html><head><title>secure</title></head><body>s</body></html>"); });
+    struct Asking : qwt::Delegate {
+        std::vector<std::string> hosts;
+        std::function<void(bool)> answer;
+        std::optional<bool> webViewDidReceiveAuthenticationChallenge(lunvex::QXWebKitView&, const std::string& host,
+                                                                     std::function<void(bool)> completion) override {
+            hosts.push_back(host);
+            answer = std::move(completion);
+            return true;
+        }
+    } d;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/s"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return static_cast<bool>(d.answer); }, 15));
+    EXPECT_EQ(d.hosts, std::vector<std::string>{"127.0.0.1"});
+    EXPECT_EQ(view->latestError->code, -1202);
+    EXPECT_EQ(server.hits("/s"), 0);
+    EXPECT_FALSE(d.finished);
+    // The user trusts it: the page loads.
+    auto answer = d.answer;
+    answer(true);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished && server.hits("/s") == 1 && view->title; }, 15));
+    EXPECT_EQ(view->title, std::optional<std::string>("secure"));
 }
