@@ -29,3 +29,5 @@ pkg_check_modules(GTKMM REQUIRED IMPORTED_TARGET gtkmm-4.0)
 pkg_check_modules(ADWAITA REQUIRED IMPORTED_TARGET libadwaita-1)
 pkg_check_modules(GTK4X11 REQUIRED IMPORTED_TARGET gtk4-x11)
 pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst x11)
+# The web view.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkitgtk-6.0 javascriptcoregtk-6.0)

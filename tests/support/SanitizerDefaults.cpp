@@ -49,7 +49,10 @@ const char* __lsan_default_suppressions() {
            "leak:libfontconfig.so\n"
            "leak:gtk_init\n"
            "leak:libEGL\n"
-           "leak:libGLX\n";
+           "leak:libGLX\n"
+           "leak:libjavascriptcoregtk-6.0.so\n"
+           "leak:libwebkitgtk-6.0.so\n"
+           "leak:_dl_init\n";
 }
 
 }  // extern "C"

@@ -1,0 +1,421 @@
+#pragma once
+// QXWebKitView: the one web view host of the application. Every page (tabs,
+// reader, plug-in pages, the hidden loader) is created, configured, loaded,
+// scripted and observed through it. It is a view owning a platform web view
+// (`realWebView`) that fills its bounds; the widget exists whether or not the
+// host is shown. Main thread only, except where an operation says otherwise.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/webview/QXWContentRuleList.h"
+#include "app/webview/QXWebKitViewDelegate.h"
+#include "foundation/archive/Coder.h"
+#include "foundation/value/Date.h"
+#include "foundation/value/Value.h"
+#include "ui/View.h"
+#include "web/WebView.h"
+
+namespace lunvex {
+
+class WebCALLState;
+class WebViewJavascriptBridgeBase;
+
+// Load states of the main page.
+enum : long {
+    BWEBLS_Init = 0,
+    BWEBLS_START = 1,
+    BWEBLS_REDIRECT_START = 2,
+    BWEBLS_LOADING = 3,
+    BWEBLS_CtxEnd = 5,
+    BWEBLS_END = 9,
+};
+// The name of a load state, or nothing for the unnamed ones.
+std::optional<std::string> QXWebLoadStateName(long state);
+
+// The script world of our SDK and core scripts; page scripts cannot see it.
+inline constexpr const char* kQXWebScriptWorld = "lunvex-sdk";
+inline constexpr const char* kQXBMCBridge = "QXBMCBridge";
+inline constexpr const char* kQXJSController = "JSController";
+// The scheme that serves the web view bundle and the application's resources.
+inline constexpr const char* kQXBundleScheme = "lunvex-res";
+
+class QXWebKitView : public pf::ui::View, public pf::web::WebViewClient, public pf::Coding {
+public:
+    using ConfigBlock = std::function<void(QXWebKitView&)>;
+    ~QXWebKitView() override;
+    std::string className() const override { return "QXWebKitView"; }
+
+    // Construction.
+    static std::shared_ptr<QXWebKitView> create(pf::Rect frame, QXWebKitViewDelegate* delegate = nullptr, ConfigBlock config = {});
+    static std::shared_ptr<QXWebKitView> create(pf::Rect frame, QXWebKitViewDelegate* delegate,
+                                                std::optional<pf::URLRequest> request,
+                                                const std::vector<QXWContentRuleListPtr>& ruleList,
+                                                std::shared_ptr<pf::web::UserContentController> userContentController,
+                                                std::shared_ptr<pf::web::NetworkSession> session, ConfigBlock config = {});
+    // Takes over the source's scripts, message names, user agent, session and rule lists.
+    static std::shared_ptr<QXWebKitView> createFromWeb(pf::Rect frame, QXWebKitViewDelegate* delegate,
+                                                       const std::shared_ptr<QXWebKitView>& source, ConfigBlock config = {});
+    // The archived form (see encodeWithCoder); configured with fresh objects.
+    static std::shared_ptr<QXWebKitView> initWithCoder(pf::Coder& coder);
+    void encodeWithCoder(pf::Coder& coder) const override;
+    std::vector<std::string> archiveSuperclasses() const override { return {"UIView", "UIResponder"}; }
+
+    // Rebinding a host that a controller reuses.
+    void updateDelegate(QXWebKitViewDelegate* delegate, const std::vector<QXWContentRuleListPtr>& ruleList,
+                        const std::vector<pf::web::UserScript>& userJSList, const std::vector<std::string>& jsMsgList,
+                        ConfigBlock config = {});
+
+    pf::web::WebView* realWebView() const { return realWebView_.get(); }
+    const std::shared_ptr<pf::web::WebView>& realWebViewPtr() const { return realWebView_; }
+    std::shared_ptr<pf::web::UserContentController> currentUserContentController() const { return userContent_; }
+    bool initLoadWebViewFlag() const { return initLoadWebViewFlag_; }
+
+    QXWebKitViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(QXWebKitViewDelegate* delegate);
+    QXWebKitViewQXEJSBSDKDelegate* jssdkDelegate() const { return jssdkDelegate_; }
+    std::int64_t uniqueId = 0;
+
+    // Settings.
+    const std::string& userAgentString() const { return userAgentString_; }
+    void setUserAgentString(const std::optional<std::string>& agent);
+    float minimumFontSize() const { return minimumFontSize_; }
+    void setMinimumFontSize(float size);
+    bool javaScriptCanOpenWindowsAutomatically() const { return javaScriptCanOpenWindowsAutomatically_; }
+    void setJavaScriptCanOpenWindowsAutomatically(bool on);
+    bool mediaPlaybackRequiresUserAction() const { return mediaPlaybackRequiresUserAction_; }
+    void setMediaPlaybackRequiresUserAction(bool on);
+    bool suppressesIncrementalRendering = false;
+    bool allowsBackForwardNavigationGestures = true;
+    bool allowsInlineMediaPlayback = true;
+    bool allowsLinkPreview = true;
+    bool selectionGranularity = true;
+    bool enableScale = true;
+    bool useCookiePersistence = true;
+    bool enableReaderMode = true;
+    bool enableSlider = true;
+    bool enableSecurityPolicy = false;
+    unsigned long sliderDirection = 1;
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool on);
+    std::optional<pf::graphics::Color> webBackgroundColor() const { return webBackgroundColor_; }
+    void setWebBackgroundColor(const pf::graphics::Color& color);
+    // The hidden page loader answers confirms itself when it has no delegate.
+    bool isHiddenLoader = false;
+
+    // Requests.
+    double requestTimeout = 45.0;
+    static int defaultCachePolicy() { return 2; }
+    static int revalidatingCachePolicy() { return 7; }
+    pf::URLRequest _commonSetRequest(const pf::URLRequest& request) const;
+    std::optional<pf::URLRequest> defaultRequest(const QXURL& url, const pf::Dictionary* useInfo = nullptr,
+                                                 bool revalidatingCache = false) const;
+    int lastCachePolicy(const pf::URLRequest& request) const;
+
+    // Application URL scheme and bundle pages.
+    static std::string appCustomURLScheme();
+    static void setAppCustomURLScheme(const std::string& scheme);
+    static std::string appURLSchemePrefix() { return appCustomURLScheme() + "://"; }
+    static QXURL AppURLForPath(const std::string& path);
+    static std::string QXWebKitViewBundlePath();
+    static pf::URL QXNULLPAGEHTMLURL();
+    static pf::URL QX404NotFoundHTMLURL();
+    static pf::URL QXNetworkErrorHTMLURL();
+    static pf::URL AppResourceURL();
+    static bool IsWebKitBundleInnerPageURL(const QXURL& url);
+
+    // Load state, main URL and title.
+    bool in_loading = false;
+    double estimatedProgress = 0;
+    std::optional<std::string> title, showTitle;
+    QXURL mainURL, startBackupMainURL, preparationMainURL;
+    long mainURLLoadState = BWEBLS_Init;
+    QXURL currentWebURL() const { return currentWebURL_; }
+    void setCurrentWebURL(const QXURL& url);
+    QXURL currentWebValidURL;
+    bool kvcUpdateState = false, isFinished = false, currentMainPageFinished = false;
+    unsigned long finishedCounts = 0, currentFinishedCounts = 0;
+    bool hasOnlySecureContent = false;
+    std::optional<pf::Error> latestError, latestMainError;
+    std::optional<pf::Date> currentStartWebDate, currentEndWebDate, webDateFrom, latestWebDate, notraceModalDate;
+    long loadPageType = 0;
+    bool isWhiteScreen = false;
+    std::optional<pf::URLRequest> srcRequest, originRequest, currentRequest;
+    bool historyLoading() const { return historyLoading_; }
+    void setHistoryLoading(bool on);
+    pf::Dictionary historyUseInfo;
+    bool needLoadJSPOST = false;
+    QXURL postURL;
+    std::string postData;
+    std::string userHtmlString;
+    QXURL userHtmlBaseUrl;
+    bool isUserLoadHtml = false, isPreUserLoadedHtml = false, isTemplateLoadHtml = false, isUserLoadRequest = false,
+         isUserLoadHistoryRequest = false;
+    bool isLoadingNullPage = false, allowLoadErrorPage = true;
+    std::vector<std::string> notLoadURLs, notRedirctURLs;
+    std::vector<std::string> userSchemeArray, innerUserSchemeArray;
+    bool shouldDestroy = false;
+    bool enableJSLog = false;
+    double evaluateJSTimeout = 5.0;
+    bool shieldInnerBackForwardItem() const { return true; }
+    std::int64_t webJSThemeState = 0;
+
+    // Load observation and main URL.
+    QXURL URL() const { return currentWebURL_; }
+    bool isLoading() const;
+    bool isMainLoading() const { return in_loading; }
+    bool isValidWebURL(const QXURL& url);
+    bool isNullPageUrl(const QXURL& url) const;
+    bool isNullPage() const { return isNullPageUrl(currentWebURL_); }
+    bool isLoadingInnerPageURL(const QXURL& url);
+    bool isLoadingInnerPage() { return isLoadingInnerPageURL(currentWebURL_); }
+    bool isHandleCustomRequestScheme(const pf::URL& url);
+
+    // Page loading; a started load answers true.
+    bool loadURL(const QXURL& url, const std::optional<std::string>& title = std::nullopt, bool history = false,
+                 bool revalidatingCache = false, const pf::Dictionary* useInfo = nullptr);
+    bool loadRequest(const pf::URLRequest& request, bool history = false, bool check = true);
+    bool loadHTMLString(const std::string& html, const QXURL& baseURL, bool history = false, bool isTemplate = false);
+    bool loadQXHTMLString(const std::string& html, const QXURL& baseURL);
+    bool loadData(const pf::Data& data, const std::string& mimeType, const std::string& encoding, const QXURL& baseURL);
+    // A form POST: `postFields` become the hidden inputs of the POST page's form.
+    bool postWebURL(const QXURL& url, const pf::Dictionary& postFields);
+    bool loadErrorURL(const pf::URL& url);
+    bool private_loadErrorPage() { return loadErrorURL(QXNetworkErrorHTMLURL()); }
+    bool private_load404ErrorPage() { return loadErrorURL(QX404NotFoundHTMLURL()); }
+    void loadNULLPage(std::function<void(bool)> completion);
+    // History.
+    bool canGoBack() const;
+    bool canGoForward() const;
+    int goBack();
+    int goForward();
+    void reload();
+    void reloadFromOrigin();
+    void stopLoading();
+
+    // Script message handlers and run lists.
+    const std::vector<std::string>& jsmessageList() const { return jsmessageList_; }
+    bool isAddedMessageName(const std::string& name) const;
+    void addScriptMessageName(const std::string& name);
+    void removeScriptMessageHandlerForName(const std::string& name);
+    void removeAllScriptMessageHandler();
+    std::vector<std::string> loadStartRunJSList, loadStartRunCSSList, loadFinishedRunJSList, loadFinishedRunCSSList,
+        loadFinishedRunOnlyOneJSList;
+    std::optional<std::string> startRunJSAndCss() const;
+    std::optional<std::string> finishedRunJSAndCss() const;
+    void private_finishedRun();
+
+    // User scripts: -1 invalid, 0 present, 1 added.
+    std::int64_t addUserScript(const pf::web::UserScript& script, bool force = false);
+    bool containsUserScript(const pf::web::UserScript& script) const;
+    void removeUserScripts(const std::vector<pf::web::UserScript>& scripts);
+    std::vector<pf::web::UserScript> allUserScript() const;
+    // Filters: time 0 start, 1 end, 2 either; frame 0 all frames, 1 main only, 2 either.
+    std::vector<pf::web::UserScript> allUserScript(std::int64_t time, std::int64_t frame) const;
+    // 1 added in at least one wanted variant, 0 present in all, -1 filters out of range.
+    std::int64_t addUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame);
+    void removeUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame);
+    // Replaces older versions (sources holding one of the keys): -1 no source,
+    // 0 nothing to change, 1 added, 2 only older versions removed.
+    std::int64_t updateUserScriptSource(const std::string& source, std::int64_t time, std::int64_t frame,
+                                        const std::vector<std::string>& keys);
+
+    // Script evaluation. Off the main thread the waiting form
+    // blocks at most evaluateJSTimeout; on the main thread it refuses.
+    void evaluateJavaScript(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+    void evaluateInSDKWorld(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+    std::optional<pf::Value> evaluateJavaScriptAndWait(const std::string& script, std::optional<pf::Error>* error = nullptr);
+
+    // Message bridge (the page object QXWbjsbridge in our script world).
+    bool enableJSB() const { return enableJSB_; }
+    void setEnableJSB(bool on);
+    using BridgeResponse = std::function<void(const pf::Value&)>;
+    using BridgeHandler = std::function<void(const pf::Value& data, BridgeResponse respond)>;
+    void registerHandler(const std::string& name, BridgeHandler handler);
+    void removeHandler(const std::string& name);
+    void callHandler(const std::string& name, const pf::Value& data = pf::Value(), BridgeResponse callback = {});
+    void send(const pf::Value& data, BridgeResponse callback = {});
+    WebViewJavascriptBridgeBase* jsBase() const { return jsBase_.get(); }
+    // An SDK command record through the bridge; the callback gets the reply's "c" and "r".
+    void appSendJSCommand(const std::string& cmd, const pf::Value& param,
+                          std::function<void(const std::optional<std::string>&, const pf::Value&)> callback);
+
+    // Page-script SDK.
+    void startQXEJSBSDK(QXWebKitViewQXEJSBSDKDelegate* delegate);
+    void endQXEJSBSDK();
+    // Dispatch of one SDK message record; `sender` is what our world's script stamped on it.
+    pf::Value _handleReceiveJSMessage(const pf::Dictionary& message, bool* handled, const QXFrameInfo& sender);
+    // Page configuration push.
+    void _InitJSToWeb();
+    void _updateInitJSToWeb();
+    pf::Dictionary _appInitToWebConfig() const;
+    int currentWebScalesPageToFitValue() const;
+    long webScalesPageToFit() const { return webScalesPageToFit_; }
+    void setWebScalesPageToFit(long mode);
+    void updateWebTheme();
+    long themeJSSetState = 0, cssJSSetState = 0, jsJSSetState = 0;
+    std::optional<std::int64_t> lThemeJSSet;
+    std::optional<std::string> lcssJSSet, ljsJSSet;
+    // The per-view secret of the synchronous question channel (never in page-world script).
+    const std::string& synNonce() const { return synNonce_; }
+
+    // Application-to-page calls.
+    using JSCompletion = std::function<void(const std::string& fn, const std::string& callText, const pf::Value& param,
+                                            const pf::Value& resParam, const pf::Value& result, long state)>;
+    void a2js_getWebFn(const std::string& fn, const pf::Value& params, double timeout, JSCompletion completion);
+    void cancel_a2jsFn(const std::string& fn);
+    void cancelAllAppCallWebJs();
+    static std::string jsFunctionString(const std::string& fn, const pf::Value& param);
+    void _jsb_exe_result(const std::string& fn, const pf::Value& param, const pf::Value& result);
+
+    // Cookies, website data and no-trace mode.
+    bool isNotraceModal() const { return notraceModal_; }
+    // Switched on before the host is configured (in its config block), the
+    // host gets an ephemeral session: nothing reaches the shared jar or disk.
+    void startNotraceModal();
+    void endNotraceModal(std::function<void()> completion);
+    pf::web::NetworkSession& networkSession() const;
+    // Cookie scripts skip HttpOnly cookies, and Secure ones for http pages.
+    static std::optional<std::string> getWebJSCookies(const std::vector<pf::HTTPCookie>& cookies, const pf::URL& pageURL);
+    void getCookiesForURL(const pf::URL& url, std::function<void(std::vector<pf::HTTPCookie>)> completion);
+    void setCookies(const std::vector<pf::HTTPCookie>& cookies, std::function<void()> completion);
+
+    // Content rule lists.
+    const std::vector<QXWContentRuleListPtr>& contentQXRuleList() const { return contentWKRuleList_; }
+    long setContentRuleListGroup(const std::vector<QXWContentRuleListPtr>& lists, bool shouldReload);
+    long addContentRuleListGroup(const std::vector<QXWContentRuleListPtr>& lists, bool shouldReload);
+    long removeContentRuleListGroup(const std::vector<std::string>& identifiers, bool shouldReload);
+
+    // Snapshots and the progress watchdog.
+    void imageRepresentation(std::function<void(std::optional<pf::graphics::Image>)> completion);
+    void PDFData(const std::string& path, std::function<void(std::optional<pf::Error>)> completion);
+    void autoProgressTimer();
+    void startProgressTimer();
+    void endProgressTimer();
+    void stopProgressTimer();
+    double _maxRequestTimeout() const { return requestTimeout * 0.5; }
+    // One watchdog sample (the timer calls it every 2 s); `now` in seconds since 1970.
+    void progressTimerTick(double now);
+
+    // WebViewClient.
+    void webViewLoadChanged(pf::web::WebView&, pf::web::LoadEvent event) override;
+    void webViewLoadFailed(pf::web::WebView&, const std::string& url, const pf::Error& error, bool tls, void* certificate) override;
+    void webViewPropertyChanged(pf::web::WebView&, const std::string& name) override;
+    void webViewDecidePolicy(pf::web::WebView&, const pf::web::PolicyDecisionPtr& decision) override;
+    bool webViewScriptDialog(pf::web::WebView&, const pf::web::ScriptDialogPtr& dialog) override;
+    std::shared_ptr<pf::web::WebView> webViewCreate(pf::web::WebView&, const std::string& url) override;
+    void webViewProcessTerminated(pf::web::WebView&) override;
+
+    void layoutSubviews() override;
+
+protected:
+    explicit QXWebKitView(pf::Rect frame);
+    void didChangeSize() override { setNeedsLayout(); }
+
+private:
+    void privateInit();
+    void privateLoadConfiguration(std::shared_ptr<pf::web::UserContentController> content,
+                                  std::shared_ptr<pf::web::NetworkSession> session,
+                                  const std::vector<QXWContentRuleListPtr>& ruleList,
+                                  const std::vector<pf::web::UserScript>& userJSList, const std::vector<std::string>& jsMsgList,
+                                  bool containsWebCoreJs);
+    void private_configInitQXWebCoreJS();
+    std::optional<std::string> _webViewInitDelegateConfigurationJS(int stage);
+    pf::web::WebSettings currentSettings() const;
+    void applySettings();
+    void onScriptMessage(const std::string& name, const std::string& json);
+    void _onQXBMCBridge(const std::string& json);
+    bool senderMayRun(const std::string& cmd, const pf::Dictionary& param, const QXFrameInfo& sender) const;
+    bool isOurPageURL(const QXURL& url);
+    void statusDidUpdated();
+    void _loadMainURL(const QXURL& url, long state, bool store, const std::optional<pf::Error>& error);
+    void updateMainURL(const QXURL& url, int source);
+    void _didFinished(bool ok);
+    void onProvisionalStart();
+    void onRedirect();
+    void onCommit();
+    void onFinish();
+    void onFailure(const std::string& url, const pf::Error& error, bool provisional);
+    void decideNavigation(const pf::web::PolicyDecisionPtr& decision);
+    void decideMainNavigation(const pf::web::PolicyDecisionPtr& decision, QXURL shownURL);
+    void decideResponse(const pf::web::PolicyDecisionPtr& decision);
+    bool answerSynchronousQuestion(const pf::web::ScriptDialogPtr& dialog);
+    bool platformLoadsHTML(const std::string& html, const QXURL& base);
+    void removeWebCallState(const std::shared_ptr<WebCALLState>& state);
+    void private_nullpageFinished(bool force);
+    void _private_updateEstimatedProgress(double progress);
+    void _private_checkUpdateEstimatedProgressToEnd();
+    void private_postRequestWithJS();
+
+    void jsBridgeSetup();
+    void jsBridgeUnSetup();
+    void registerSDKBridgeHandler();
+
+    std::shared_ptr<pf::web::WebView> realWebView_;
+    std::unique_ptr<WebViewJavascriptBridgeBase> jsBase_;
+    bool enableJSB_ = false;
+    long webScalesPageToFit_ = 1;
+    QXFrameInfo bridgeSender_{false, ""};
+    std::shared_ptr<pf::web::UserContentController> userContent_;
+    std::shared_ptr<pf::web::NetworkSession> session_;
+    bool initLoadWebViewFlag_ = false;
+    QXWebKitViewDelegate* delegate_ = nullptr;
+    QXWebKitViewQXEJSBSDKDelegate* jssdkDelegate_ = nullptr;
+    std::string userAgentString_;
+    float minimumFontSize_ = 12.0f;
+    bool javaScriptCanOpenWindowsAutomatically_ = false;
+    bool mediaPlaybackRequiresUserAction_ = false;
+    bool scalesPageToFit_ = false;
+    std::optional<pf::web::UserScript> viewportScript_;
+    std::optional<pf::graphics::Color> webBackgroundColor_;
+    QXURL currentWebURL_;
+    bool historyLoading_ = false;
+    bool notraceModal_ = false;
+    std::vector<std::string> jsmessageList_;
+    std::vector<QXWContentRuleListPtr> contentWKRuleList_;
+    std::string synNonce_;
+    std::vector<std::function<void(bool)>> loadNullPageBlocks_;
+    std::map<std::string, std::vector<std::shared_ptr<WebCALLState>>> appCallWebJsStack_;
+    // Progress watchdog.
+    bool progressTimerRunning_ = false;
+    std::optional<double> timer_startProgressDate_, timer_lastProgressDate_;
+    double timer_lastProgress_ = 0;
+    std::uint64_t progressTimerToken_ = 0;
+    std::shared_ptr<bool> alive_;
+    friend class QXWebKitViewTestAccess;
+};
+using QXWebKitViewPtr = std::shared_ptr<QXWebKitView>;
+
+// One pending application-to-page call.
+class WebCALLState : public std::enable_shared_from_this<WebCALLState> {
+public:
+    std::string jsFunction, jsAllString;
+    pf::Value param, resParam, resResult;
+    long state = 0;
+    std::vector<QXWebKitView::JSCompletion> blockLists;
+    std::function<void(const std::shared_ptr<WebCALLState>&)> JSShouldRemoveBlock;
+    void start(double seconds);
+    void stop();
+    void cancelled();
+    void timeoutHandle();
+    // Calls every completion once, in order, then lets the owner drop the state.
+    void completion();
+
+private:
+    std::uint64_t timerToken_ = 0;
+    bool finished_ = false;
+};
+
+// One string literal for every value placed into script text: JSON string
+// syntax with "</" written as "<\/" and U+2028/U+2029 escaped, so the text
+// is safe inside a script element as well.
+std::string qx_jsStringLiteral(const std::string& text);
+// Any value as a script expression (the same escaping for strings within it).
+std::string qx_jsValueLiteral(const pf::Value& value);
+
+}  // namespace lunvex

@@ -1,0 +1,2 @@
+/* Main-frame document-end additions. */
+qx_console('finished.js');

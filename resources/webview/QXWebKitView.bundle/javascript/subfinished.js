@@ -1,0 +1,2 @@
+/* Every frame, document end. */
+qx_console('subfinished.js');

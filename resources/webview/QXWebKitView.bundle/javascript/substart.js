@@ -1,0 +1,2 @@
+/* Every frame, document start. */
+qx_console('substart.js');
