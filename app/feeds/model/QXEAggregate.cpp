@@ -1,6 +1,7 @@
 #include "app/feeds/model/QXEAggregate.h"
 
 #include "app/feeds/model/QXERecordFields.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/value/JSON.h"
 
 namespace lunvex {
@@ -249,6 +250,15 @@ void QXEAggregate::setNextCount(OptInt v) {
     nextCount = v;
     setChangedSelectorStr(std::string("nextCount"));
     setChangedSelectorStr(std::string("nextMoreCount"));
+    if (!v || !aggid || *aggid < 0) return;
+    // Written later, and only while the count is still this one.
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    if (weak.expired()) return;
+    OptInt given = v;
+    corvik::QXDispatch::ASYN_FBackground([weak, given] {
+        auto self = std::static_pointer_cast<QXEAggregate>(weak.lock());
+        if (self && self->nextCount == given) self->saveNextCountToDb();
+    });
 }
 
 OptText QXEAggregate::changedSelectorStr() const {
@@ -283,28 +293,6 @@ void QXEAggregate::setAllowsCellularAccess(bool on) {
 void QXEAggregate::setSubscribe(bool on) {
     bSubscribe = on ? 1 : 0;
     fSubscribeDate = pf::Date::now().secondsSince1970;
-}
-
-std::vector<std::string> QXEAggregate::idlist() const {
-    std::vector<std::string> out;
-    if (!ids) return out;
-    std::string cur;
-    for (char c : *ids) {
-        if (c == ',') {
-            if (!cur.empty()) out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
-
-bool QXEAggregate::containsIdString(const std::string& sid) const {
-    for (const auto& s : idlist())
-        if (s == sid) return true;
-    return false;
 }
 
 bool QXEAggregate::canReport() const { return dbId() && !idlist().empty(); }

@@ -1,6 +1,8 @@
 #pragma once
 // QXEAggregate: the stored record of one aggregate (a row of mg_aggregate_tb):
 // an interest folder, a filter set or the in-app news aggregate.
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,8 +106,9 @@ public:
     void setSubscribe(bool on) override;
     OptText remarks() const override { return remarks_; }
     void setRemarksText(const OptText& text) override { setRemarks(text); }
-    // The member id strings of ids.
+    // The member id strings of ids: pieces of 3 characters or more, first occurrence only.
     std::vector<std::string> idlist() const;
+    // Whether ids holds the id string (as text).
     bool containsIdString(const std::string& sid) const;
 
     OptText tagString() const override { return item_tags::tagString(tags); }
@@ -126,10 +129,60 @@ public:
     // Whole record through the news database (insert on the first save).
     bool saveToDb();
 
+    // ---- members, titles and new-article counters ----
+    using CommonChangedBlock = std::function<void(QXEAggregate&, const std::string& event, const pf::Dictionary& info)>;
+    void setIds(const OptText& text);
+    bool containItemRid(const OptInt& rid) const;
+    std::int64_t addIdString(const OptText& sid);
+    std::int64_t removeIdString(const OptText& sid);
+    bool addIdStrings(const std::vector<std::string>& sids);
+    bool isEqualIdList(const std::vector<std::string>& sids) const;
+    OptText titleFromOthers() const;
+    void setTitleToOthers(const OptText& text);
+    void setTitlesToOthers(const std::vector<std::string>& titles);
+    bool addTitleFromOthers(const OptText& title);
+    bool removeTitleFromOthers(const OptText& title);
+    OptInt collectCount;  // live favourites (memory only)
+    std::int64_t nextMoreCount() const { return nextCount && *nextCount >= 0 ? *nextCount : 0; }
+    void sendKVONextMoreCount() { setChangedSelectorStr(std::string("nextMoreCount")); }
+    void updateItemsNextCount(const OptInt& count);
+    OptInt getItemNextCount(const OptInt& rid);
+    std::int64_t setItem(const OptInt& rid, const OptInt& count);
+    std::int64_t _setItem(const OptInt& rid, const OptInt& count);
+    void removeItemNextCount(const OptInt& rid);
+    void cleanAllItemNextCount();
+    void queryAllItemNextCount(const std::function<std::int64_t(std::map<std::int64_t, std::int64_t>&)>& block);
+    void updateAllItemNextCount(const std::function<std::int64_t(std::map<std::int64_t, std::int64_t>&)>& block);
+    // A copy of the per-member table (built from "_d_onci" on first use).
+    std::map<std::int64_t, std::int64_t> idsNextMoreCountInfo();
+    std::optional<pf::Dictionary> other_idsNextMoreCountInfo() const;
+    bool setOther_idsNextMoreCountInfo(const std::map<std::int64_t, std::int64_t>& table);
+    void upOther_idsNextMoreCountInfo();
+    void setCommonChangedBlock(CommonChangedBlock block) { commonChangedBlock_ = std::move(block); }
+    // Column writes through the news database (on a background queue from the counters).
+    bool saveNextCountToDb();
+    bool saveOthersToDb();
+
+    // ---- filter aggregates ----
+    static QXEAggregatePtr FilterAggregate();
+    bool isFilterFlag() const;
+    bool isInnerItem() const;
+    bool isOnlyFilter() const { return isFilterFlag() && idlist().empty(); }
+    void setInnerDeFAULTFilterItem(std::int64_t kind);
+    std::int64_t getInnerDeFAULTFilterItem() const;
+    bool isInnerDefaltItem() const { return getInnerDeFAULTFilterItem() > 0; }
+    bool isInnerDefaltFilterAggregateToday() const { return getInnerDeFAULTFilterItem() == 1; }
+    bool isInnerDefaltFilterAggregateMarkRead() const { return getInnerDeFAULTFilterItem() == 2; }
+
 private:
     mutable std::recursive_mutex locker_;
     OptText changedSelectorStr_;
     SourceStyleCache styleCache_;
+    // The per-member table; every access under its own lock.
+    mutable std::mutex onciLock_;
+    std::optional<std::map<std::int64_t, std::int64_t>> onci_;
+    std::map<std::int64_t, std::int64_t>& onciLocked();
+    CommonChangedBlock commonChangedBlock_;
 
     // ==== the offline style and the filter set ====
 public:
@@ -148,6 +201,24 @@ public:
     std::string className() const override { return kClassName; }
     std::vector<std::string> archiveSuperclasses() const override { return {"QXEAggregate"}; }
     bool isInnerNews() const override { return true; }
+    static std::shared_ptr<QXEAggregateAppNews> makeNew();  // conf 0, the channel's name, ttl 600, no auto update
+    OptDateValue uDate() const override;
+    OptDateValue flastAddDate() const { return std::nullopt; }
+    OptInt lastDownloadCountFromOthers() const;
+    void setLastDownloadCountToOthers(const OptInt& v);
+    OptInt lastDownloadValidCountFromOthers() const;
+    void setLastDownloadValidCountToOthers(const OptInt& v);
+    OptText lastAddModelTitleFromOthers() const;
+    void setLastAddModelTitleToOthers(const OptText& v);
+    OptInt lastAddModelIdFromOthers() const;
+    void setLastAddModelIdToOthers(const OptInt& v);
+    OptReal lastAddDateFromOthers() const;
+    void setLastAddDateToOthers(const OptReal& v);
+    std::int64_t downloadAddResult = 0;
+    // The list marks after a deletion; save gets the columns to write.
+    void updateDeletedArticles(std::int64_t deleted, std::int64_t remaining, std::int64_t unread,
+                               std::int64_t unaccess, std::int64_t state,
+                               const std::function<void(QXEAggregate&, const pf::Dictionary&)>& save);
 };
 
 }  // namespace lunvex

@@ -31,6 +31,8 @@ public:
     virtual QXEItStylesPtr getStylesForKey(const std::string& sid) = 0;
     virtual void setStyles(QXEItStyles& styles) = 0;
     virtual bool synAggregateToDB(const std::shared_ptr<QXEAggregate>& aggregate) = 0;
+    // Single columns of an aggregate's row (by aggid); false when not stored.
+    virtual bool synAggregateColumns(const OptInt&, const pf::Dictionary&) { return false; }
 };
 void setNewsRecordStore(std::shared_ptr<QXENewsRecordStore> store);
 std::shared_ptr<QXENewsRecordStore> newsRecordStore();

@@ -477,7 +477,8 @@ void QXNewsManager::setupDataDB(pf::sql::Database& db) {
     using news_manager_detail::fill;
     news_manager_detail::setPragmas(db);
     // private_checkAndCreateDataDb
-    if (!db.tableExists("manews")) dataDBRebuild = true;
+    bool newsExisted = db.tableExists("manews");
+    if (!newsExisted) dataDBRebuild = true;
     if (db.executeScript(_sqlTableDataNews("manews"))) {
         const char* t = "manews";
         db.addColumn(t, "guid", "text DEFAULT(NULL)");
@@ -495,6 +496,11 @@ void QXNewsManager::setupDataDB(pf::sql::Database& db) {
         if (db.columnExists(t, "alldescLen")) _setUpdateKey(std::string("_delete_alldescLen"));
         for (const char* c : {"content_type", "type", "nid", "ifid", "uuid", "liked", "ifcontentid", "access", "readed"})
             db.executeScript(fill(S::kNewsIndexTemplate, {c, "manews", c}));
+        // A new file gets the count index now; an existing one through the migration step.
+        bool hasCountIndex = false;
+        for (const auto& i : db.listIndexes(t)) hasCountIndex |= i == "manews_count_idx";
+        if (!newsExisted) db.executeScript(S::kNewsCountIndex);
+        else if (!hasCountIndex) _setUpdateKey(std::string("manews_count_index"));
     }
     // private_checkAndCreateNewsContentDb
     bool contentExisted = db.tableExists("manews_content");

@@ -27,12 +27,16 @@
 #include "app/feeds/model/QXEItemChannel.h"
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/model/QXEModelContent.h"
+#include "app/feeds/model/QXETag.h"
+#include "app/feeds/newsdb/FilterFragment.h"
+#include "app/feeds/newsdb/QXNewsFilterProvider.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/sql/Database.h"
 
 namespace lunvex {
 
 class QXNewsSpotlight;
+class QXEOPMLDocument;
 
 // A position range of the new articles of one save.
 struct QXSaveRange {
@@ -321,6 +325,240 @@ public:
     bool synAggregateToDB(const QXEAggregatePtr& aggregate) override;
     std::vector<QXEAggregatePtr> userAggregates();
     QXEAggregatePtr innerNewsAggregate();
+
+    // ===== queries: pages, marks, counts, deletion, cleaning, aggregates, tags =====
+    // Read-only queries run on the read connection of data.db, writes on its
+    // write queue; every result block is called on the calling thread before
+    // the call returns. Conditions arrive as FilterFragment only.
+
+    // The filter model's answers (none until it installs a provider).
+    void setFilterProvider(std::shared_ptr<QXNewsFilterProvider> provider);
+    std::shared_ptr<QXNewsFilterProvider> filterProvider() const;
+    std::optional<FilterFragment> itemDbLoadFilterConsider(const BTDBItem& item);
+    std::optional<FilterFragment> aggregateDbLoadFilterConsider(const QXEAggregate& aggregate);
+
+    // --- paged article queries ---
+    using CancelBlock = std::function<bool(const FilterFragment&)>;
+    using PageResultBlock = std::function<void(const BTDBItemPtr& item, const QXEAggregatePtr& aggregate,
+                                               const OptInt& listMaxId, std::int64_t preLastOrNext,
+                                               std::uint64_t pageSize, std::vector<QXEModelPtr>& articles,
+                                               std::int64_t before, std::int64_t after, bool ran)>;
+    // What the statement builder is given.
+    struct QXPageQuery {
+        OptInt ifid;             // a source id, or 5000 with innerFlag
+        bool innerFlag = false;  // ifid below the id
+        OptText itemIds;         // an aggregate's member list text
+        OptInt offsetNid;
+        bool autoLast = false;
+        bool containOffset = false;
+        std::uint64_t pageSize = 0;
+        bool before = false;  // the page before the offset
+        bool reverseOrder = false;
+        OptText sqlSelect;  // fixed extra select expressions of the caller's code
+        FilterFragment consider;
+    };
+    std::vector<QXEModelPtr> _queryDBModelListForIfid(const QXPageQuery& q, pf::sql::Database& db,
+                                                      const CancelBlock& cancel);
+    std::int64_t _queryDBModelCountForIfid(const QXPageQuery& q, pf::sql::Database& db);
+    void queryLastDBModelsForItem(const BTDBItemPtr& item, const QXEAggregatePtr& aggregate, const OptInt& offsetModelNid,
+                                  std::int64_t preLastOrNext, bool reverseOrder, std::uint64_t pageSize,
+                                  const OptText& sqlSelect, const std::optional<FilterFragment>& otherSqlConsider,
+                                  bool autoOffset, bool autoLast, bool useDefaultLastSessionModelNid, bool search,
+                                  const std::optional<pf::Dictionary>& userInfo, const CancelBlock& cancel,
+                                  const PageResultBlock& resultBlock);
+    void queryLastDBModelsForItem(const BTDBItemPtr& item, const QXEAggregatePtr& aggregate, const OptInt& offsetModelNid,
+                                  std::int64_t preLastOrNext, bool reverseOrder, std::uint64_t pageSize,
+                                  const std::optional<FilterFragment>& otherSqlConsider, bool autoOffset,
+                                  const std::optional<pf::Dictionary>& userInfo, const PageResultBlock& resultBlock);
+    using ShortPageBlock = std::function<void(const BTDBItemPtr&, const QXEAggregatePtr&, const OptInt& listMaxId,
+                                              std::uint64_t pageSize, std::vector<QXEModelPtr>&, std::int64_t before,
+                                              std::int64_t after, bool ran)>;
+    void queryLastDBModelsForItem(const BTDBItemPtr& item, const QXEAggregatePtr& aggregate, std::uint64_t pageSize,
+                                  bool reverseOrder, const std::optional<FilterFragment>& otherSqlConsider,
+                                  const ShortPageBlock& resultBlock);
+    using AllPageBlock = std::function<void(std::uint64_t pageSize, std::vector<QXEModelPtr>&, std::int64_t before,
+                                            std::int64_t after, bool ran)>;
+    void queryAllDBModelsPageSize(std::uint64_t pageSize, bool reverseOrder, const OptText& sqlSelect,
+                                  const std::optional<FilterFragment>& otherSqlConsider, const AllPageBlock& resultBlock);
+    // The condition that title, desc or a sub-description contains the keyword
+    // (bound; "%" and "_" keep their LIKE meaning).
+    static FilterFragment keywordConsider(const std::string& keyword);
+    using KeywordPageBlock = std::function<void(const std::string& keyword, const BTDBItemPtr&, const QXEAggregatePtr&,
+                                                std::int64_t preLastOrNext, std::uint64_t pageSize,
+                                                std::vector<QXEModelPtr>&, std::int64_t before, std::int64_t after,
+                                                bool ran)>;
+    void queryDBModelsKeyword(const std::string& keyword, const BTDBItemPtr& item, const QXEAggregatePtr& aggregate,
+                              const OptInt& offsetModelNid, std::int64_t preLastOrNext, bool reverseOrder,
+                              std::uint64_t pageSize, std::optional<bool> autoLast,
+                              const std::optional<FilterFragment>& otherSqlConsider,
+                              const std::function<bool(const std::string&)>& cancel,
+                              const KeywordPageBlock& resultBlock);
+
+    // --- mark lists, batch marks and counts ---
+    using MarkPageBlock = std::function<void(std::uint64_t mark, const OptReal& offsetTime, std::uint64_t pageSize,
+                                             bool preOrNext, std::vector<QXEModelPtr>&, std::int64_t before,
+                                             std::int64_t after)>;
+    void queryDBModelsFroMark(std::uint64_t mark, const OptReal& offsetTime, const OptInt& notNid,
+                              std::uint64_t pageSize, bool preOrNext, const MarkPageBlock& resultBlock);
+    // The page, or with countFlag only the count (in count).
+    std::vector<QXEModelPtr> _queryDBModelsFroMark(std::uint64_t mark, const OptReal& offsetTime, const OptInt& notNid,
+                                                   std::uint64_t pageSize, bool preOrNext, bool countFlag,
+                                                   pf::sql::Database& db, std::int64_t* count);
+    void batchModelsMark(std::uint64_t mark, bool option,
+                         const std::function<void(std::uint64_t, bool, std::int64_t, bool)>& resultBlock);
+    using MarkReadBlock = std::function<void(const BTDBItemPtr&, const QXEAggregatePtr&, bool readed,
+                                             std::int64_t count, bool success,
+                                             const std::optional<std::vector<std::int64_t>>& sourceIds,
+                                             const OptInt& listMaxId)>;
+    void batchModelsMarkToReaded(bool readed, const OptInt& fromNid, bool toMaxNid, const BTDBItemPtr& item,
+                                 const QXEAggregatePtr& aggregate, const std::optional<FilterFragment>& otherSqlConsider,
+                                 const MarkReadBlock& resultBlock);
+    using MarkCountBlock = std::function<void(const BTDBItemPtr&, const QXEAggregatePtr&,
+                                              const std::vector<std::int64_t>& codes,
+                                              const std::vector<std::int64_t>& counts, bool success)>;
+    void queryModelCountMarks(const std::vector<std::int64_t>& codes, const BTDBItemPtr& item,
+                              const QXEAggregatePtr& aggregate, const MarkCountBlock& resultBlock);
+    void queryModelBaseCountItem(const BTDBItemPtr& item, const QXEAggregatePtr& aggregate,
+                                 const std::function<void(const BTDBItemPtr&, const QXEAggregatePtr&, std::int64_t,
+                                                          std::int64_t, bool)>& resultBlock);
+
+    // --- single-article marks ---
+    bool updateDBModel(const QXEModelPtr& model, std::int64_t access);
+    bool updateDBModelMarkReaded(const QXEModelPtr& model, bool readed);
+    bool updateDBModelFavor(const QXEModelPtr& model, bool favor);
+    bool updateDBModelDelete(const QXEModelPtr& model, bool deleted);
+    bool deleteDBModel(const QXEModelPtr& model);
+
+    // --- list sessions and next-more counts ---
+    OptText queryListFirstSessionObjectSourceId(const std::string& sid);
+    bool saveSourceId(const std::string& sid, const OptText& value);
+    void initItem(const BTDBItemPtr& item);
+    void refreshInitItemNextCount(const BTDBItemPtr& item);
+    void initAggregateItem(const QXEAggregatePtr& aggregate, const std::vector<BTDBItemPtr>& items);
+    void refreshAggregateItemNextCount(const QXEAggregatePtr& aggregate, const std::vector<BTDBItemPtr>& items);
+    std::int64_t updateAggregateItemNextCount(const QXEAggregatePtr& aggregate, const std::vector<BTDBItemPtr>& items);
+    void refreshAggregateItemNextCount(const QXEAggregatePtr& aggregate, const BTDBItemPtr& item);
+    std::int64_t queryItemNextMoreCount(const BTDBItemPtr& item, const QXEAggregatePtr& aggregate);
+    std::int64_t queryItemNextMoreCount(const BTDBItemPtr& item, const QXEAggregatePtr& aggregate,
+                                        std::map<std::int64_t, std::int64_t>* nextInfo, pf::sql::Database& db);
+    std::int64_t pv_queryItemNextMoreCount(const std::string& sid, const OptInt& llsmaxid, const OptInt& rid,
+                                           const std::optional<FilterFragment>& consider, pf::sql::Database& db);
+    std::int64_t queryInnerNewsNextMoreCount();
+    std::int64_t queryAggerateOnlyFilterNextMoreCount(const QXEAggregatePtr& aggregate);
+    // The next-more statement: scope (source id, in-app, or none), max id, defaults, fragment.
+    std::int64_t nextMoreCountInDB(const OptInt& ifid, bool inner, std::int64_t maxId, const FilterFragment& consider,
+                                   pf::sql::Database& db);
+
+    // --- deletion ---
+    using DeleteBlock = std::function<void(std::int64_t deleted, std::int64_t remaining, std::int64_t unread,
+                                           std::int64_t unaccess)>;
+    using TypedDeleteBlock = std::function<void(std::int64_t type, std::int64_t deleted, std::int64_t remaining,
+                                                std::int64_t unread, std::int64_t unaccess)>;
+    using FilterDeleteBlock = std::function<void(std::int64_t deleted, const std::vector<std::int64_t>& ids)>;
+    using TypedFilterDeleteBlock =
+        std::function<void(std::int64_t type, std::int64_t deleted, const std::vector<std::int64_t>& ids)>;
+    std::int64_t deleteArticle(std::int64_t type, const BTDBItemPtr& item, const TypedDeleteBlock& block);
+    std::int64_t deleteItemAllArticle(const BTDBItemPtr& item, const DeleteBlock& block);
+    std::int64_t deleteArticleInAdditionToFavorites(const BTDBItemPtr& item, const DeleteBlock& block);
+    std::int64_t deleteItemSameTitleArticle(const BTDBItemPtr& item, const DeleteBlock& block);
+    std::int64_t deleteArticleFromAppNews(std::int64_t type, const QXEAggregatePtr& appNews,
+                                          const TypedDeleteBlock& block);
+    std::int64_t deleteAppNewsAllArticle(const QXEAggregatePtr& appNews, const DeleteBlock& block);
+    std::int64_t deleteArticleAppNewsInAdditionToFavorites(const QXEAggregatePtr& appNews, const DeleteBlock& block);
+    std::int64_t deleteAppNewsSameTitleArticle(const QXEAggregatePtr& appNews, const DeleteBlock& block);
+    std::int64_t deleteArticle(std::int64_t type, const std::optional<FilterFragment>& consider,
+                               const TypedFilterDeleteBlock& block);
+    std::int64_t deleteAggAllArticle(const std::optional<FilterFragment>& consider, bool notContains,
+                                     const FilterDeleteBlock& block);
+    std::int64_t deleteAggSameTitleArticle(const std::optional<FilterFragment>& consider, const FilterDeleteBlock& block);
+    std::int64_t synDeleteDuplicateTitleArticle();
+    std::int64_t sortOutRepeatArticleItem(const BTDBItemPtr& item);
+    // The in-app news aggregate's reset after a deletion (its save block writes by aggid).
+    void updateAppNewsDeletedArticles(const QXEAggregatePtr& appNews, std::int64_t deleted, std::int64_t remaining,
+                                      std::int64_t unread, std::int64_t unaccess, std::int64_t state);
+
+    // --- cleaning ---
+    void cleanEasyCache(const std::function<void()>& block);
+    void cleanDBArticleBeforeDate(const pf::Date& date,
+                                  const std::function<void(const std::optional<std::vector<std::int64_t>>& ids,
+                                                           std::int64_t removed, std::int64_t removedOutsideTrash)>&
+                                      completion);
+
+    // --- user group, in-app news aggregate and aggregate storage ---
+    BTDBGroupPtr userGroup() { return userGP; }
+    std::shared_ptr<QXECategory> userCategory() { return userCATE; }
+    QXEAggregatePtr appNewsAggregate() { return innerNewsAggregate(); }
+    std::vector<pf::ObjectPtr> userAllItems();
+    QXEAggregatePtr createInnerNewsAggregate();
+    bool delAggregateToDB(const QXEAggregatePtr& aggregate);
+    bool synAggregateItemId(const OptInt& aggid, const pf::Dictionary& info);
+    bool synAggregateItemId(const OptInt& aggid, const pf::Dictionary& info, pf::sql::Database& db);
+    // The record store's single-column write (udate added).
+    bool synAggregateColumns(const OptInt& aggid, const pf::Dictionary& info) override;
+    bool synAggregateItem(const QXEAggregatePtr& aggregate, bool subscribe);
+    bool setAggregateToDBRemarks(const QXEAggregatePtr& aggregate, const OptText& remarks);
+    bool setAggregateToDBName(const QXEAggregatePtr& aggregate, const OptText& name);
+    bool setAggregateToDBIds(const QXEAggregatePtr& aggregate, const OptText& ids);
+    bool setAggregateToDBOthers(const QXEAggregatePtr& aggregate, const OptText& others);
+    bool setAggregateToDBIdsOthers(const QXEAggregatePtr& aggregate, const OptText& ids, const OptText& others);
+    bool setAggregateToDBTop(const QXEAggregatePtr& aggregate, bool top);
+    bool saveAggregateOthersToDB(const QXEAggregatePtr& aggregate);
+    bool setAggregateToDBListFirstId(const QXEAggregatePtr& aggregate, const OptInt& id, bool force);
+    bool setAggregateToDBListMaxId(const QXEAggregatePtr& aggregate, const OptInt& id, bool force);
+    bool setAggregateToDBListMaxId(const QXEAggregatePtr& aggregate, const OptInt& id, pf::sql::Database& db, bool force);
+    bool setAggregateToDBListNextCount(const QXEAggregatePtr& aggregate, const OptInt& count, bool force);
+
+    // --- source tags ---
+    std::vector<QXETagPtr> userTags();
+    std::vector<pf::Dictionary> tagBaseInfoForItemIdString(const OptText& sid);
+    std::vector<std::string> tagNamesForItemIdString(const OptText& sid);
+    std::vector<QXETagPtr> tagsForItemIdString(const OptText& sid);
+    QXETagPtr tagForItemTagid(const OptInt& tagid);
+    QXETagPtr tagForName(const OptText& name);
+    OptInt tagIdForName(const OptText& name);
+    bool synTag(const QXETagPtr& tag, const pf::Dictionary& info);
+    bool synTagToDB(const QXETagPtr& tag);
+    bool synTagIds(const QXETagPtr& tag);
+    QXETagPtr synTag(const QXETagPtr& tag, const std::string& newName);
+    bool removeNoApplicationTags();
+    void private_initUserGroupTag() {}
+
+    // --- OPML of item lists ---
+    using OPMLExportCompletion = std::function<void(const std::string& url, bool success, std::int64_t outlines)>;
+    // What the export asks of a source beyond its stored fields (the live source record answers it).
+    struct QXOPMLItemTraits {
+        std::function<bool(const BTDBItem&)> isAtom;
+        std::function<OptText(const BTDBItem&)> othersIconUrl;
+    };
+    void exportItemList(const std::vector<BTDBItemPtr>& items, const OptText& title, const OptText& url,
+                        const OPMLExportCompletion& completion, const QXOPMLItemTraits& traits = {});
+    void _paserOPMLFiles(const std::vector<std::string>& files, std::function<bool()> cancel,
+                         std::function<void()> completion);
+    std::vector<std::shared_ptr<QXEOPMLDocument>> opmlImportDocuments();
+
+    // --- source tree queries ---
+    std::vector<BTDBGroupPtr> getDBGroups(std::int64_t option);
+    std::vector<std::shared_ptr<QXECategory>> getDBCategoryInGroup(const OptInt& gid, std::int64_t option);
+    std::vector<BTDBItemPtr> getDBCategoryItems(const BTDBCategory* category, std::int64_t option, const OptInt& delFlag,
+                                                const OptInt& subscribe, const OptInt& disable,
+                                                std::optional<bool> orderBySort, const OptInt& limit);
+    std::vector<BTDBItemPtr> getDBCategoryItems(const BTDBCategory* category, std::int64_t option,
+                                                const OptInt& subscribe, const OptInt& disable);
+    std::vector<BTDBItemPtr> getDBDeletedItems();
+    BTDBItemPtr getItemFromModel(const QXEModelPtr& model, bool dbCheck);
+    QXEAggregatePtr getAggregateItemFromModel(const QXEModelPtr& model);
+    static bool isAppNewsAggregateId(const OptInt& id) { return id && *id < 5000; }
+
+private:
+    std::shared_ptr<QXNewsFilterProvider> filterProvider_;
+    std::mutex opmlLock_;
+    std::vector<std::shared_ptr<QXEOPMLDocument>> opmlImportDocuments_;
+    std::vector<std::shared_ptr<pf::Object>> opmlRunningQueues_;
+    // Marks the live articles of the scope deleted (a kind's model test decides).
+    void markModelsDeleted(const BTDBItem* item, const QXEAggregate* aggregate,
+                           const std::function<bool(const QXEModelPtr&)>& test);
+public:
+    // ===== end of queries =====
 
     // --- state (plain flags, as the start-up, repair and migration code sets them) ---
     std::atomic<bool> dbInitFlag{false}, dataDBInitFlag{false};

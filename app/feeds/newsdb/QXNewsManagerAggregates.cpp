@@ -110,9 +110,7 @@ void QXNewsManager::private_initUserGroupAggregate() {
         userAggregateArray_ = list;
     }
     if (!inner) {
-        auto a = std::make_shared<QXEAggregateAppNews>();
-        a->conf = 0;
-        a->others = pf::Dictionary{{"news", pf::Value(true)}};
+        auto a = createInnerNewsAggregate();
         if (synAggregateToDB(a)) {
             std::lock_guard lk(stateMutex_);
             userAggregateArray_.push_back(a);

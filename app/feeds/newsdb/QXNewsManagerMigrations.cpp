@@ -1,6 +1,7 @@
 // The migration runner: the data work that schema and version changes left
 // as update keys when the files were opened.
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/feeds/newsdb/QXNewsSchema.h"
 
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
@@ -228,6 +229,9 @@ void QXNewsManager::runMigrationSteps() {
                     {now, now});
                 return true;
             });
+    // 12. The index the per-source counts read without touching the rows.
+    if (updateFlag("manews_count_index") && data)
+        data->inDatabase([](pf::sql::Database& db) { db.executeScript(news_schema::kNewsCountIndex); });
 }
 
 }  // namespace lunvex

@@ -318,7 +318,7 @@ void QXNewsManager::private_resetHistoryFeedDB() {
                 "UPDATE mg_item_tb SET lastdate=0,llsmaxid=0,llsid=0,lupdateFirstId=0,lupdateLastId=0,lupdateTitle=NULL,"
                 "luptime=-1");
         });
-        pf::log::write(std::string("reset source history ") + (ok ? "done" : "failed"));
+        pf::log::write(ok ? "update feed db success" : "update feed db failed");
     }
     for (const auto& item : userCATE ? userCATE->items() : std::vector<BTDBItemPtr>{}) {
         item->lastdate = 0.0;

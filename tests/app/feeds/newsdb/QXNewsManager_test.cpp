@@ -46,6 +46,7 @@ std::set<std::string> expectedData() {
     e.insert(stored(fill(S::kNewsTableTemplate, {"manews"})));
     for (const char* c : {"content_type", "type", "nid", "ifid", "uuid", "liked", "ifcontentid", "access", "readed"})
         e.insert(stored(fill(S::kNewsIndexTemplate, {c, "manews", c})));
+    e.insert(stored(S::kNewsCountIndex));
     for (const char* s : {S::kContentTable, S::kContentTrigger, S::kOLTaskTable, S::kOLTaskDeleteTrigger, S::kOLTaskUrlTrigger})
         e.insert(stored(s));
     for (const char* c : {"rid", "mid"}) e.insert(stored(fill(S::kContentIndexTemplate, {c, c})));
@@ -383,6 +384,29 @@ TEST(QXNewsManagerMigrations, OldFilesGainColumnsKeysAndTheRunnerMovesTheirData)
         EXPECT_FALSE(db.columnExists("manews", "alldescLen"));
         EXPECT_EQ(db.listIndexes("manews_content").size(), 2u);
     });
+}
+
+}  // namespace lunvex
+
+namespace lunvex {
+
+TEST(QXNewsManagerMigrations, AnExistingArticleFileGetsTheCountIndexThroughAStep) {
+    auto home = newsdb_test::freshHome("count-index");
+    home.defaults->setBool(true, "_app_isFirstLaunch");
+    {
+        auto mg = newsdb_test::open(home);
+        ASSERT_TRUE(mg->dataDB()->updateResult("DROP INDEX manews_count_idx"));
+    }
+    auto mg = newsdb_test::open(home);
+    EXPECT_TRUE(mg->updateDataBaseInfo().contains("manews_count_index"));
+    std::atomic<bool> done{false};
+    mg->backgroundUpdateDB([&](bool) { done = true; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return done.load(); }));
+    bool present = false;
+    mg->dataDB()->inDatabase([&](pf::sql::Database& db) {
+        for (const auto& i : db.listIndexes("manews")) present |= i == "manews_count_idx";
+    });
+    EXPECT_TRUE(present);
 }
 
 }  // namespace lunvex

@@ -1,0 +1,62 @@
+// OPML of a list of sources, and the hand-over of OPML files to the
+// document queue for import.
+#include <algorithm>
+
+#include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/feeds/opml/QXEOPMLDocument.h"
+#include "app/feeds/opml/QXEOPMLDocumentQueue.h"
+
+namespace lunvex {
+
+void QXNewsManager::exportItemList(const std::vector<BTDBItemPtr>& items, const OptText& title, const OptText& url,
+                                   const OPMLExportCompletion& completion, const QXOPMLItemTraits& traits) {
+    if (!url || url->empty() || items.empty()) {
+        if (completion) completion(url.value_or(""), false, 0);
+        return;
+    }
+    auto doc = QXEOPMLDocument::initWithFileURL(*url);
+    doc->setExportOutlineHeader(QXEOPMLFileOutHeader::initWithTilte(title));
+    std::int64_t outlines = 0;
+    for (const auto& item : items) {
+        if (!item) continue;
+        bool atom = traits.isAtom && traits.isAtom(*item);
+        OptText icon = item->icon;
+        if (!icon && traits.othersIconUrl) icon = traits.othersIconUrl(*item);
+        std::int64_t ttl = item->ttl && *item->ttl >= 1 ? *item->ttl : -1;
+        doc->addOutlineWithText(item->name, item->name ? item->name : item->title, std::string(atom ? "atom" : "rss"),
+                                item->url, item->link, item->desc, icon, ttl);
+        ++outlines;
+    }
+    std::string target = *url;
+    doc->saveToURL(target, [&](bool ok) {
+        if (completion) completion(target, ok, outlines);
+    });
+}
+
+void QXNewsManager::_paserOPMLFiles(const std::vector<std::string>& files, std::function<bool()> cancel,
+                                    std::function<void()>) {
+    auto queue = QXEOPMLDocumentQueue::init();
+    // The queue holds itself only weakly; it is kept here until its run ends.
+    {
+        std::lock_guard lk(opmlLock_);
+        opmlRunningQueues_.push_back(queue);
+    }
+    std::weak_ptr<QXNewsManager> weak = weak_from_this();
+    queue->documentQueueHandle(
+        files, nullptr, nullptr, nullptr, std::move(cancel),
+        [weak](QXEOPMLDocumentQueue& q, long, long, bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto doc = q.document();
+            std::lock_guard lk(self->opmlLock_);
+            if (doc) std::erase(self->opmlImportDocuments_, doc);
+            std::erase_if(self->opmlRunningQueues_, [&q](const std::shared_ptr<pf::Object>& o) { return o.get() == &q; });
+        });
+}
+
+std::vector<std::shared_ptr<QXEOPMLDocument>> QXNewsManager::opmlImportDocuments() {
+    std::lock_guard lk(opmlLock_);
+    return opmlImportDocuments_;
+}
+
+}  // namespace lunvex
