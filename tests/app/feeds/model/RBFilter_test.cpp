@@ -75,7 +75,9 @@ TEST(RBFilter, ValidityClearsValuesOfTheWrongKind) {
 TEST(RBFilter, ClausesByClass) {
     struct Case {
         RBBaseFilterPtr filter;
-        std::optional<std::string> clause;
+        std::optional<std::string> text;  // values inline
+        std::string sql;                  // what runs
+        pf::sql::Params values;
     };
     auto make = [](std::int64_t code, std::vector<std::int64_t> keys, pf::Value v, std::int64_t op,
                    std::int64_t inner = 0) {
@@ -87,28 +89,64 @@ TEST(RBFilter, ClausesByClass) {
         return f;
     };
     std::vector<Case> cases{
-        {make(1, {0}, pf::Value("news"), 1), "(url like 'news%')"},
-        {make(1, {2}, pf::Value("end"), 2), "(desc like '%end')"},
-        {make(1, {1}, pf::Value("A"), 3), "(title = 'A')"},
-        {make(1, {1}, pf::Value("ad"), 4), "(title not like '%ad%')"},
-        {make(1, {0, 1}, pf::Value("x"), 0, 1), "((url like '%x%') or (title like '%x%'))"},
-        {make(1, {0, 1}, pf::Value("x"), 0, 2), std::nullopt},
-        {make(1, {7}, pf::Value("x"), 0), std::nullopt},
-        {make(2, {1}, pf::Value(1700000000.5), 3), "(ptime >= 1700000000.5)"},
-        {make(2, {2}, pf::Value(12), 4), "(uptime <= 12)"},
-        {make(2, {0}, pf::Value(), 0), std::nullopt},
-        {make(4, {0, 3}, pf::Value(0), 1), "((del != 0) and (readed != 0))"},
-        {make(4, {1}, pf::Value(1), 2), std::nullopt},
-        {make(5, {0}, pf::Value(300), 1), "(manews.contentLen < 300)"},
+        {make(1, {0}, pf::Value("news"), 1), "(url like 'news%')", "(url like ?)", {"news%"}},
+        {make(1, {2}, pf::Value("end"), 2), "(desc like '%end')", "(desc like ?)", {"%end"}},
+        {make(1, {1}, pf::Value("A"), 3), "(title = 'A')", "(title = ?)", {"A"}},
+        {make(1, {1}, pf::Value("ad"), 4), "(title not like '%ad%')", "(title not like ?)", {"%ad%"}},
+        {make(1, {1}, pf::Value("' OR 1=1 --"), 0), "(title like '%'' OR 1=1 --%')", "(title like ?)",
+         {"%' OR 1=1 --%"}},
+        {make(1, {0, 1}, pf::Value("x"), 0, 1), "((url like '%x%') or (title like '%x%'))",
+         "((url like ?) or (title like ?))", {"%x%", "%x%"}},
+        {make(1, {0, 1}, pf::Value("x"), 0, 2), std::nullopt, "", {}},
+        {make(1, {7}, pf::Value("x"), 0), std::nullopt, "", {}},
+        {make(2, {1}, pf::Value(1700000000.5), 3), "(ptime >= 1700000000.5)", "(ptime >= ?)", {1700000000.5}},
+        {make(2, {2}, pf::Value(12), 4), "(uptime <= 12)", "(uptime <= ?)", {12}},
+        {make(2, {0}, pf::Value(), 0), std::nullopt, "", {}},
+        {make(4, {0, 3}, pf::Value(0), 1), "((del != 0) and (readed != 0))", "((del != ?) and (readed != ?))", {0, 0}},
+        {make(4, {2}, pf::Value(1), 0), "(access > 0)", "(access > ?)", {0}},
+        // Not opened: a true flag with != selects what was never opened.
+        {make(4, {2}, pf::Value(1), 1), "(access = 0)", "(access = ?)", {0}},
+        {make(4, {2}, pf::Value(0), 1), "(access != 0)", "(access != ?)", {0}},
+        {make(4, {1}, pf::Value(1), 2), std::nullopt, "", {}},
+        {make(5, {0}, pf::Value(300), 1), "(manews.contentLen < 300)", "(manews.contentLen < ?)", {300}},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.filter->consider(), c.clause) << c.filter->cacheJSON().value_or("?");
+    for (const auto& c : cases) {
+        auto clause = c.filter->consider();
+        SCOPED_TRACE(c.filter->cacheJSON().value_or("?"));
+        ASSERT_EQ(clause.has_value(), c.text.has_value());
+        if (!clause) continue;
+        EXPECT_EQ(clause->text(), *c.text);
+        EXPECT_EQ(clause->sql, c.sql);
+        pf::sql::Params bound;
+        for (const auto& v : clause->values) bound.push_back(v.resolve());
+        EXPECT_EQ(bound, c.values);
+    }
 
+    // The tested columns say what a condition tests, whatever its text.
+    auto readedWord = make(1, {1}, pf::Value("readed = 1"), 0)->consider();
+    ASSERT_TRUE(readedWord);
+    ASSERT_EQ(readedWord->tests.size(), 1u);
+    EXPECT_EQ(readedWord->tests[0].column, "title");
+    auto length = make(5, {0}, pf::Value(200), 3)->consider();
+    ASSERT_TRUE(length);
+    EXPECT_EQ(length->tests.at(0), (FilterTest{"contentLen", ">=", pf::Value(200)}));
+}
+
+TEST(RBFilter, TheAgeReferenceIsGivenOrTakenAtEachQuery) {
     RBNowDateFilter recent;
     recent.value = pf::Value(3600.9);
+    double now = 1700000040.0 + 59;  // 1700000040 is a whole minute
+    RBNowDateFilter::setClock([&now] { return now; });
     auto clause = recent.consider();
-    ASSERT_TRUE(clause && recent.currentDate);
-    EXPECT_EQ(clause->rfind("(ddate >= ", 0), 0u) << *clause;
-    EXPECT_EQ(recent.consider(), clause) << "the reference time is kept between builds";
+    ASSERT_TRUE(clause);
+    EXPECT_EQ(clause->sql, "(ddate >= ?)");
+    EXPECT_EQ(clause->text(), "(ddate >= 1699996400)") << "cut to the minute, the value to whole seconds";
+    now += 600;
+    EXPECT_EQ(clause->text(), "(ddate >= 1699997040)") << "the same clause binds the time of the query";
+    EXPECT_EQ(recent.consider(), clause) << "repeated builds give the same clause";
+    recent.currentDate = 1700000000.25;
+    EXPECT_EQ(recent.consider()->text(), "(ddate >= 1699996400.25)") << "a given reference is kept as it is";
+    RBNowDateFilter::setClock(nullptr);
     recent.foperator = 1;
     EXPECT_FALSE(recent.consider()) << "its only operator is >=";
 }
