@@ -140,7 +140,7 @@ TEST(RBFilter, TheAgeReferenceIsGivenOrTakenAtEachQuery) {
     auto clause = recent.consider();
     ASSERT_TRUE(clause);
     EXPECT_EQ(clause->sql, "(ddate >= ?)");
-    EXPECT_EQ(clause->text(), "(ddate >= 1699996400)") << "cut to the minute, the value to whole seconds";
+    EXPECT_EQ(clause->text(), "(ddate >= 1699996440)") << "cut to the minute, the value to whole seconds";
     now += 600;
     EXPECT_EQ(clause->text(), "(ddate >= 1699997040)") << "the same clause binds the time of the query";
     EXPECT_EQ(recent.consider(), clause) << "repeated builds give the same clause";
