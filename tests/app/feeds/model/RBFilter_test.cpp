@@ -72,6 +72,42 @@ TEST(RBFilter, ValidityClearsValuesOfTheWrongKind) {
     EXPECT_TRUE(date.value.isNull());
 }
 
+TEST(RBFilter, ValidityRules) {
+    struct Case {
+        std::int64_t code;
+        std::vector<std::int64_t> keys;
+        pf::Value value;
+        std::int64_t op;
+        bool valid;
+    };
+    const std::vector<Case> cases{
+        {1, {1}, pf::Value("word"), 0, true},
+        {1, {1}, pf::Value(" \t\r\n "), 0, false},  // blank after trimming
+        {1, {1}, pf::Value(5), 0, false},           // a keyword must be text
+        {1, {1}, pf::Value("word"), 5, false},      // operator outside the list
+        {1, {}, pf::Value("word"), 0, false},       // no left key
+        {2, {0}, pf::Value(1700000000.5), 4, true},
+        {2, {0}, pf::Value("soon"), 0, false},
+        {2, {0}, pf::Value(1), 5, false},
+        {3, {0}, pf::Value(43200), 0, true},
+        {3, {0}, pf::Value(43200), 1, false},       // only >=
+        {4, {0, 3}, pf::Value(0), 1, true},
+        {4, {0}, pf::Value(), 0, false},            // no value
+        {4, {0}, pf::Value(1), 2, false},
+        {5, {0}, pf::Value(0), 3, true},
+        {5, {0}, pf::Value(-1), 3, false},          // lengths are not negative
+        {5, {0}, pf::Value("200"), 3, false},
+    };
+    for (const auto& c : cases) {
+        auto f = RBBaseFilter::makeForClass(c.code);
+        ASSERT_TRUE(f);
+        f->setLeftSets(c.keys);
+        f->value = c.value;
+        f->foperator = c.op;
+        EXPECT_EQ(f->valid(), c.valid) << c.code << " " << f->cacheJSON().value_or("?");
+    }
+}
+
 TEST(RBFilter, ClausesByClass) {
     struct Case {
         RBBaseFilterPtr filter;
