@@ -96,6 +96,22 @@ public:
     // The clauses of all left keys, joined by the inner join; none without any.
     OptClause consider();
     virtual RBBaseFilterPtr copy() const;
+
+    // --- display texts (display keys looked up in the string table) ---
+    std::string Title() const;
+    std::vector<std::string> LeftKeysListDescription() const;
+    std::vector<std::string> FOperatorLocalizedDescription() const;
+    OptText lkeyValueLocalizedAtIndex(std::int64_t index) const;
+    OptText foperatorLocalDesc() const;
+    // The left keys' display texts joined with ","; none without any.
+    OptText leftLocalDesc() const;
+    // The value as the screens show it (a date, a relative time, true/false).
+    std::string valueLocalDesc() const;
+    std::string valueInformationLocalDesc() const { return Title(); }
+    std::string allValueLocalDesc() const;
+    // One line for the whole condition; none when the left or operator text is.
+    OptText groupLocalDesc() const;
+
     // Takes the other condition's left keys, operator, switch, joins and
     // value where they differ; true when anything changed (false for a
     // condition of another class).

@@ -1,6 +1,7 @@
 // ctest-labels: unit asan
 #include <gtest/gtest.h>
 
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/feeds/model/RBFilter.h"
 
 namespace lunvex {
@@ -185,6 +186,43 @@ TEST(RBFilter, TheAgeReferenceIsGivenOrTakenAtEachQuery) {
     RBNowDateFilter::setClock(nullptr);
     recent.foperator = 1;
     EXPECT_FALSE(recent.consider()) << "its only operator is >=";
+}
+
+TEST(RBFilter, DisplayTexts) {
+    // Keys the string table lacks show as themselves.
+    RBKeywordFilter k;
+    k.setLeftSets({1, 2});
+    k.value = pf::Value("it's");
+    k.foperator = 4;
+    EXPECT_EQ(k.leftLocalDesc(), std::optional<std::string>(yw::localized("_FILTER_LEFT_TITLE") + "," +
+                                                            yw::localized("Description")));
+    EXPECT_EQ(k.groupLocalDesc(), *k.leftLocalDesc() + " " + yw::localized("_FILTER_EXCLUDE") + " \"it's\"");
+    EXPECT_EQ(k.valueInformationLocalDesc(), yw::localized("关键字"));
+    EXPECT_EQ(k.allValueLocalDesc(), "");
+    k.foperator = 9;
+    EXPECT_FALSE(k.groupLocalDesc()) << "an operator outside the list gives no line";
+
+    RBFlagFilter f;
+    f.value = pf::Value(0);
+    EXPECT_EQ(f.valueLocalDesc(), "false");
+    EXPECT_EQ(f.groupLocalDesc(), yw::localized("_FILTER_LEFT_FLAG_DEL") + " " + yw::localized("_FILTER_EQUAL") + " false");
+    EXPECT_EQ(f.allValueLocalDesc(), yw::localized("布尔值"));
+    EXPECT_FALSE(f.lkeyValueLocalizedAtIndex(5));
+
+    RBNumberFilter n;
+    n.value = pf::Value(-1);
+    EXPECT_EQ(n.valueLocalDesc(), "");
+    n.value = pf::Value(200);
+    EXPECT_EQ(n.valueLocalDesc(), "200");
+
+    RBDateFilter d;
+    d.value = pf::Value(1700000000);
+    EXPECT_NE(d.valueLocalDesc().find("2023"), std::string::npos) << d.valueLocalDesc();
+    RBNowDateFilter ago;
+    ago.value = pf::Value(3 * 3600);
+    EXPECT_NE(ago.valueLocalDesc().find('3'), std::string::npos) << ago.valueLocalDesc();
+    ago.value = pf::Value("x");
+    EXPECT_EQ(ago.valueLocalDesc(), "");
 }
 
 }  // namespace lunvex
