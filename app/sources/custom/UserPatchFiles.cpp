@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "YWKit/Category/NS_Category/FileManagerAppFolders.h"
+#include "foundation/url/URL.h"
 
 namespace lunvex {
 
@@ -89,7 +90,7 @@ UserPatchPath AppDocLocalPatchParserFilePath(const std::string& name) {
 std::optional<std::string> AppDocLocalPatchParserFilePathURL(const std::string& name) {
     auto p = AppDocLocalPatchParserFilePath(name);
     if (!p || p.path.size() <= 4) return std::nullopt;
-    return "file://" + p.path;
+    return pf::URL::fileURLWithPath(p.path).absoluteString();
 }
 
 std::vector<UserPatchEntry> UserPatchList() {

@@ -57,6 +57,10 @@ TEST(UserPatchFiles, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(AppDocLocalPatchFolder()).parent_path() / "escape.xml"));
     EXPECT_FALSE(readUserPatchScript("../../etc/passwd"));
     EXPECT_TRUE(AppDocLocalPatchParserFilePath("fine name"));
+    auto url = AppDocLocalPatchParserFilePathURL("fine name");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->rfind("file://", 0), 0u) << *url;
+    EXPECT_FALSE(AppDocLocalPatchParserFilePathURL("../x"));
 }
 
 TEST(UserPatchFiles, AddingAndImportingNeverOverwrite) {
