@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit concurrency
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
