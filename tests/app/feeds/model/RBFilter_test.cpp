@@ -173,6 +173,9 @@ TEST(RBFilter, TheAgeReferenceIsGivenOrTakenAtEachQuery) {
     RBNowDateFilter recent;
     recent.value = pf::Value(3600.9);
     double now = 1700000040.0 + 59;  // 1700000040 is a whole minute
+    struct ClockReset {
+        ~ClockReset() { RBNowDateFilter::setClock(nullptr); }
+    } reset;
     RBNowDateFilter::setClock([&now] { return now; });
     auto clause = recent.consider();
     ASSERT_TRUE(clause);
@@ -183,7 +186,6 @@ TEST(RBFilter, TheAgeReferenceIsGivenOrTakenAtEachQuery) {
     EXPECT_EQ(recent.consider(), clause) << "repeated builds give the same clause";
     recent.currentDate = 1700000000.25;
     EXPECT_EQ(recent.consider()->text(), "(ddate >= 1699996400.25)") << "a given reference is kept as it is";
-    RBNowDateFilter::setClock(nullptr);
     recent.foperator = 1;
     EXPECT_FALSE(recent.consider()) << "its only operator is >=";
 }

@@ -36,6 +36,11 @@ std::int64_t count(QXNewsManager& mg, std::int64_t ifid, const FilterFragment& f
     return scalar(mg.dataReadDB(), "select count(*) from manews where ifid=?" + f.sql(), p);
 }
 
+// Puts the system clock back however the test ends.
+struct ClockReset {
+    ~ClockReset() { RBNowDateFilter::setClock(nullptr); }
+};
+
 }  // namespace news_style_filter_provider_test_detail
 }  // namespace
 
@@ -79,6 +84,7 @@ TEST(QXNewsStyleFilterProvider, TodayKeepsSelectingTheLastTwelveHours) {
     auto item = storedSource(*mg, 7002);
     const double t = 1700000040;  // a whole minute
     double now = t;
+    ClockReset reset;
     RBNowDateFilter::setClock([&now] { return now; });
     Row proto;
     proto.ifid = 7002;
@@ -104,7 +110,6 @@ TEST(QXNewsStyleFilterProvider, TodayKeepsSelectingTheLastTwelveHours) {
     EXPECT_EQ(page(*mg, item, cached), (std::set<std::int64_t>{nids[0], later[0]}))
         << "the reference time moved with the clock: " << cached.text();
     EXPECT_EQ(count(*mg, 7002, cached), 2);
-    RBNowDateFilter::setClock(nullptr);
 }
 
 }  // namespace lunvex
