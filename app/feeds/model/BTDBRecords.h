@@ -12,6 +12,7 @@
 #include "app/feeds/model/QXEItemSetProtocol.h"
 #include "app/feeds/model/QXEValueUpdate.h"
 #include "app/feeds/model/SourceStyleCache.h"
+#include "app/feeds/newsdb/FilterFragment.h"
 #include "foundation/archive/Coder.h"
 #include "foundation/object/Object.h"
 
@@ -272,8 +273,8 @@ public:
     void cleanCacheFilterStyles() override;
     // The article condition of the filter set: kind 1 when subscribed, else 2;
     // none without a filter set.
-    OptText dbLoadFilterConsider();
-    OptText dbLoadFilterConsider(std::int64_t kind);
+    std::optional<FilterFragment> dbLoadFilterConsider();
+    std::optional<FilterFragment> dbLoadFilterConsider(std::int64_t kind);
     // Whether the filter set's condition depends on the article events; false
     // without a filter set.
     bool dbLoadFilterEvent(std::int64_t code);

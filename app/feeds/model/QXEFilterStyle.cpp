@@ -151,44 +151,54 @@ bool QXEFilterStyle::removeFilter(const RBBaseFilterPtr& filter) {
 std::optional<std::vector<QXFConditionEntry>> QXEFilterStyle::dbLoadMFilterConditionList() {
     namespace d = qxe_filter_style_detail;
     if (!enable || !dbLoadMFilterEnable) return std::nullopt;
-    // Groups that give the same entry are kept once.
+    // Groups that give the same entry (text and values) are kept once.
     std::vector<QXFConditionEntry> kept;
+    std::vector<std::string> digests;
     for (const auto& g : dbLoadMFilterWrap) {
         if (!g || !g->enable || g->dbLoadMFilters.empty()) continue;
         auto entry = g->wrapConsiders();
-        if (!entry || entry->second.empty()) continue;
-        if (std::find(kept.begin(), kept.end(), *entry) == kept.end()) kept.push_back(*entry);
+        if (!entry || entry->second.sql.empty()) continue;
+        std::string digest =
+            pf::hexString(pf::digest(pf::DigestAlgorithm::MD5, entry->first + "\n" + entry->second.identity()));
+        if (std::find(digests.begin(), digests.end(), digest) != digests.end()) continue;
+        digests.push_back(digest);
+        kept.push_back(std::move(*entry));
     }
     if (kept.empty()) return std::nullopt;
-    std::string text;
+    std::optional<QXFClause> all;
     int counted = 0;
     for (const auto& [j, T] : kept) {
-        if (j.empty() || T.empty()) continue;
-        if (text.empty()) {
-            text = T;
+        if (j.empty() || T.sql.empty()) continue;
+        if (!all) {
+            all = T;
         } else {
             std::string lj = d::lower(j);
-            if (d::contains(lj, "and")) text += " " + j + " " + T;
-            else if (d::contains(lj, "or")) text = "(" + text + " " + j + " " + T + ")";
-            else continue;
+            if (d::contains(lj, "and")) {
+                all = all->joined(j, T);
+            } else if (d::contains(lj, "or")) {
+                all = QXFClause{"(" + all->sql, all->values, all->tests}.joined(j, T);
+                all->sql += ")";
+            } else {
+                continue;
+            }
         }
         ++counted;
     }
-    if (text.empty() || counted == 0) return std::nullopt;
-    if (counted > 1) text = "(" + text + ")";
-    return std::vector<QXFConditionEntry>{{" and ", text}};
+    if (!all || counted == 0) return std::nullopt;
+    if (counted > 1) all = all->enclosed();
+    return std::vector<QXFConditionEntry>{{" and ", std::move(*all)}};
 }
 
-std::string QXEFilterStyle::dbLoadFilterConsider(std::int64_t kind) {
+FilterFragment QXEFilterStyle::dbLoadFilterConsider(std::int64_t kind) {
     auto list = dbLoadMFilterConditionList();
     if (!list || list->empty()) return {};
-    std::string x = MakeConsiderFromFilter(*list);
+    QXFClause x = MakeConsiderClause(*list);
     if (kind == 1 || kind == 10) return MakeConsider(x, true);
     if (kind == 2 || kind == 20) return MakeConsider(x, false);
-    return x;
+    return FilterFragmentFromClause(x);
 }
 
-std::string QXEFilterStyle::dbLoadFilterConsider() {
+FilterFragment QXEFilterStyle::dbLoadFilterConsider() {
     std::lock_guard lk(cacheLock_);
     if (!cacheDbLoadFilterConsider_) cacheDbLoadFilterConsider_ = dbLoadFilterConsider(1);
     return *cacheDbLoadFilterConsider_;
@@ -199,7 +209,7 @@ bool QXEFilterStyle::dbLoadMFilterValid() {
     for (const auto& g : dbLoadMFilterWrap) {
         if (!g || !g->enable || g->dbLoadMFilters.empty()) continue;
         auto entry = g->wrapConsiders();
-        if (entry && !entry->first.empty() && !entry->second.empty()) return true;
+        if (entry && !entry->first.empty() && !entry->second.sql.empty()) return true;
     }
     return false;
 }
@@ -215,59 +225,112 @@ bool QXEFilterStyle::hasDBLoadMFilterKeyword() const {
 
 bool QXEFilterStyle::dbLoadFilterEvent(std::int64_t code) { return dbLoadFilterEventList({code}); }
 
-bool QXEFilterStyle::dbLoadFilterEventList(const std::vector<std::int64_t>& codes) {
-    std::string fragment = dbLoadFilterConsider();
-    if (fragment.size() <= 3) return false;
-    auto any = [&](std::initializer_list<const char*> parts) {
-        return std::any_of(parts.begin(), parts.end(),
-                           [&](const char* p) { return qxe_filter_style_detail::contains(fragment, p); });
-    };
-    for (auto code : codes) {
-        bool holds;
-        switch (code) {
-            case 0: holds = any({"del = 0", "del != 1", "access = 0"}); break;
-            case 1:
-            case 2: holds = any({"del = 1", "del != 0"}); break;
-            case 3: holds = any({"access = 1", "access != 0"}); break;
-            case 4: holds = any({"access = 0", "access !=1 "}); break;
-            case 5:
-            case 6: holds = any({"liked = "}); break;
-            case 7:
-            case 8:
-            case 9:
-            case 10: holds = any({"readed = ", "readed < "}); break;
-            default: holds = true; break;
-        }
-        if (holds) return true;
+namespace qxe_filter_style_detail {
+
+struct EventTest {
+    const char* column;
+    const char* op;
+    int value;  // -1: any value
+};
+
+bool numberIs(const pf::Value& v, int n) { return v.isNumber() && v.doubleValue() == n; }
+
+// The columns, operators and values whose tests an article event can change.
+std::vector<EventTest> eventTests(std::int64_t code) {
+    switch (code) {
+        case 0: return {{"del", "=", 0}, {"del", "!=", 1}, {"access", "=", 0}};
+        case 1:
+        case 2: return {{"del", "=", 1}, {"del", "!=", 0}};
+        case 3: return {{"access", "=", 1}, {"access", "!=", 0}};
+        case 4: return {{"access", "=", 0}, {"access", "!=", 1}};
+        case 5:
+        case 6: return {{"liked", "=", -1}};
+        case 7:
+        case 8:
+        case 9:
+        case 10: return {{"readed", "=", -1}, {"readed", "<", -1}};
+        default: return {};
     }
+}
+
+bool holds(const FilterFragment& f, std::int64_t code) {
+    if (code < 0 || code > 10) return true;
+    for (const auto& want : eventTests(code))
+        for (const auto& t : f.tests())
+            if (t.column == want.column && t.op == want.op && (want.value < 0 || numberIs(t.value, want.value)))
+                return true;
     return false;
 }
 
-std::string MakeConsiderFromFilter(const std::vector<QXFConditionEntry>& list) {
+}  // namespace qxe_filter_style_detail
+
+bool QXEFilterStyle::dbLoadFilterEventList(const std::vector<std::int64_t>& codes) {
+    FilterFragment fragment = dbLoadFilterConsider();
+    if (fragment.empty()) return false;
+    for (auto code : codes)
+        if (qxe_filter_style_detail::holds(fragment, code)) return true;
+    return false;
+}
+
+QXFClause MakeConsiderClause(const std::vector<QXFConditionEntry>& list) {
     namespace d = qxe_filter_style_detail;
-    std::string a;
+    std::optional<QXFClause> a;
     for (const auto& [key, value] : list) {
-        if (key.empty() || value.empty()) continue;
+        if (key.empty() || value.sql.empty()) continue;
         std::string lk = d::lower(key);
         bool isAnd = d::contains(lk, "and");
         bool isOr = !isAnd && d::contains(lk, "or");
         if (!isAnd && !isOr) continue;
-        if (a.empty()) a = value;
-        else if (d::contains(lk, "or")) a = "(" + a + " " + key + " " + value + ")";
-        else a = " " + a + " " + key + " " + value + " ";
+        if (!a) {
+            a = value;
+        } else if (d::contains(lk, "or")) {
+            a = QXFClause{"(" + a->sql, a->values, a->tests}.joined(key, value);
+            a->sql += ")";
+        } else {
+            a = QXFClause{" " + a->sql, a->values, a->tests}.joined(key, value);
+            a->sql += " ";
+        }
     }
-    if (a.size() > 4) a = " and " + a;
-    return a;
+    if (!a || a->sql.size() <= 4) return {};
+    a->sql = " and " + a->sql;
+    return *a;
 }
 
-std::string MakeSubscribeConsider(bool subscribed) {
-    return std::string(" and (subscribe = ") + (subscribed ? "1" : "0") + ")";
+FilterFragment FilterFragmentFromClause(const QXFClause& clause) {
+    // The fragment puts one blank on each side of its text itself.
+    std::size_t b = 0, e = clause.sql.size();
+    while (b < e && clause.sql[b] == ' ') ++b;
+    while (e > b && clause.sql[e - 1] == ' ') --e;
+    if (b == e) return {};
+    return FilterFragment(clause.sql.substr(b, e - b), clause.values, clause.tests);
 }
 
-std::string MakeConsider(const OptText& text, bool subscribed) {
-    if (!text) return MakeSubscribeConsider(subscribed);
-    if (text->find("subscribe") != std::string::npos) return *text;
-    return *text + MakeSubscribeConsider(subscribed) + " ";
+FilterFragment MakeConsiderFromFilter(const std::vector<QXFConditionEntry>& list) {
+    return FilterFragmentFromClause(MakeConsiderClause(list));
+}
+
+namespace qxe_filter_style_detail {
+QXFClause subscribeClause(bool subscribed) {
+    pf::Value n(subscribed ? 1 : 0);
+    return QXFClause{" and (subscribe = ?)", {FilterValue{n, nullptr, {}}}, {FilterTest{"subscribe", "=", n}}};
+}
+}  // namespace qxe_filter_style_detail
+
+FilterFragment MakeSubscribeConsider(bool subscribed) {
+    return FilterFragmentFromClause(qxe_filter_style_detail::subscribeClause(subscribed));
+}
+
+FilterFragment MakeConsider(const std::optional<QXFClause>& text, bool subscribed) {
+    if (!text || text->sql.empty()) return MakeSubscribeConsider(subscribed);
+    if (std::any_of(text->tests.begin(), text->tests.end(),
+                    [](const FilterTest& t) { return t.column == "subscribe"; }))
+        return FilterFragmentFromClause(*text);
+    QXFClause x = *text;
+    QXFClause s = qxe_filter_style_detail::subscribeClause(subscribed);
+    x.sql += s.sql;
+    x.values.insert(x.values.end(), s.values.begin(), s.values.end());
+    x.tests.insert(x.tests.end(), s.tests.begin(), s.tests.end());
+    return FilterFragmentFromClause(x);
 }
 
 }  // namespace lunvex

@@ -46,13 +46,14 @@ public:
     std::optional<std::vector<QXFConditionEntry>> dbLoadMFilterConditionList();
     // The fragment (" and ..." or empty) for a query kind: 1/10 subscribed,
     // 2/20 not subscribed (a subscription test is added), other: plain.
-    std::string dbLoadFilterConsider(std::int64_t kind);
-    // The fragment of kind 1, built once until the set is read again.
-    std::string dbLoadFilterConsider();
+    FilterFragment dbLoadFilterConsider(std::int64_t kind);
+    // The fragment of kind 1, built once until the set is read again. Age
+    // conditions compute their reference time at each query.
+    FilterFragment dbLoadFilterConsider();
     bool dbLoadMFilterValid();
     bool hasDBLoadMFilterKeyword() const;
     // Whether an article event (deletion, opened, favourite, read flags) can
-    // change what the cached fragment selects.
+    // change what the cached fragment selects; asked of its tested columns.
     bool dbLoadFilterEvent(std::int64_t code);
     bool dbLoadFilterEventList(const std::vector<std::int64_t>& codes);
 
@@ -76,13 +77,18 @@ public:
 private:
     OptText cacheHash_;
     std::mutex cacheLock_;
-    OptText cacheDbLoadFilterConsider_;
+    std::optional<FilterFragment> cacheDbLoadFilterConsider_;
 };
 
-// The fragment of a condition list: " and " and the entries joined by their keys.
-std::string MakeConsiderFromFilter(const std::vector<QXFConditionEntry>& list);
-// The text with the subscription test, unless it already tests "subscribe".
-std::string MakeConsider(const OptText& text, bool subscribed);
-std::string MakeSubscribeConsider(bool subscribed);
+// The condition of a list: " and " and the entries joined by their keys, or
+// an empty condition.
+QXFClause MakeConsiderClause(const std::vector<QXFConditionEntry>& list);
+// The same as a fragment.
+FilterFragment MakeConsiderFromFilter(const std::vector<QXFConditionEntry>& list);
+// The condition with the subscription test, unless it already tests "subscribe".
+FilterFragment MakeConsider(const std::optional<QXFClause>& text, bool subscribed);
+FilterFragment MakeSubscribeConsider(bool subscribed);
+// A condition that starts with " and " as a fragment (empty for any other).
+FilterFragment FilterFragmentFromClause(const QXFClause& clause);
 
 }  // namespace lunvex

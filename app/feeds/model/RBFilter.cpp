@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 
 #include "YWKit/Category/NS_Category/NSDictionaryExtensions.h"
 #include "foundation/value/Date.h"
@@ -39,7 +40,53 @@ std::string shortest(double v) {
     return std::string(buf, r.ptr);
 }
 
+std::mutex& clockLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::function<double()>& clockSlot() {
+    static std::function<double()> clock;
+    return clock;
+}
+
+// The column a left key tests ("manews.contentLen" tests contentLen).
+std::string testedColumn(const std::string& key) {
+    auto dot = key.rfind('.');
+    return dot == std::string::npos ? key : key.substr(dot + 1);
+}
+
 }  // namespace rb_filter_detail
+
+// ---- QXFClause ---------------------------------------------------------------
+
+std::string QXFClause::text() const {
+    pf::sql::Params resolved;
+    resolved.reserve(values.size());
+    for (const auto& v : values) resolved.push_back(v.resolve());
+    return FilterInlineText(sql, resolved);
+}
+
+std::string QXFClause::identity() const {
+    pf::Array parts;
+    parts.emplace_back(sql);
+    for (const auto& v : values) {
+        if (v.compute) parts.emplace_back(pf::Dictionary{{"k", pf::Value(v.key)}});
+        else parts.push_back(v.fixed);
+    }
+    pf::JSONWriteOptions sorted;
+    sorted.sortedKeys = true;
+    return pf::jsonSerialize(pf::Value(std::move(parts)), sorted).value_or(sql);
+}
+
+QXFClause QXFClause::enclosed() const { return QXFClause{"(" + sql + ")", values, tests}; }
+
+QXFClause QXFClause::joined(const std::string& join, const QXFClause& other) const {
+    QXFClause c{sql + " " + join + " " + other.sql, values, tests};
+    c.values.insert(c.values.end(), other.values.begin(), other.values.end());
+    c.tests.insert(c.tests.end(), other.tests.begin(), other.tests.end());
+    return c;
+}
 
 const std::vector<std::string>& QXFJoinOperator::FJoinOperatorList() {
     static const std::vector<std::string> list{" and ", " or "};
@@ -131,33 +178,34 @@ bool RBBaseFilter::baseValid() const { return !value.isNull() && validOperator(f
 
 bool RBBaseFilter::valid() { return baseValid(); }
 
-OptText RBBaseFilter::numberText(const pf::Value& v) {
-    if (!v.isNumber()) return std::nullopt;
-    if (v.isInteger() || v.isBool()) return std::to_string(v.integerValue());
-    return rb_filter_detail::shortest(v.doubleValue());
-}
-
-OptText RBBaseFilter::simpleClause(std::int64_t leftIndex, const std::string& right) const {
+OptClause RBBaseFilter::simpleClause(std::int64_t leftIndex, const pf::Value& right) const {
     auto key = lkeyValueAtIndex(leftIndex);
     auto op = foperatorAtIndex(foperator);
     if (!key || key->empty() || !op) return std::nullopt;
-    return "(" + *key + " " + *op + " " + right + ")";
+    return QXFClause{"(" + *key + " " + *op + " ?)",
+                     {FilterValue{right, nullptr, {}}},
+                     {FilterTest{rb_filter_detail::testedColumn(*key), *op, right}}};
 }
 
-OptText RBBaseFilter::considerForLeft(std::int64_t) { return std::nullopt; }
+OptClause RBBaseFilter::considerForLeft(std::int64_t) { return std::nullopt; }
 
-OptText RBBaseFilter::consider() {
+OptClause RBBaseFilter::consider() {
     if (leftSets.empty()) return std::nullopt;
-    std::vector<std::string> clauses;
+    std::vector<QXFClause> clauses;
     for (auto k : leftSets)
-        if (auto c = considerForLeft(k)) clauses.push_back(*c);
+        if (auto c = considerForLeft(k)) clauses.push_back(std::move(*c));
     if (clauses.empty()) return std::nullopt;
     if (clauses.size() == 1) return clauses.front();
     auto join = infjo.joinOperator();
     if (!join) return std::nullopt;
-    std::string text;
-    for (std::size_t i = 0; i < clauses.size(); ++i) text += (i ? *join : std::string()) + clauses[i];
-    return "(" + text + ")";
+    // The inner join text carries its own blanks: "(a) and (b)".
+    QXFClause all = clauses.front();
+    for (std::size_t i = 1; i < clauses.size(); ++i) {
+        all.sql += *join + clauses[i].sql;
+        all.values.insert(all.values.end(), clauses[i].values.begin(), clauses[i].values.end());
+        all.tests.insert(all.tests.end(), clauses[i].tests.begin(), clauses[i].tests.end());
+    }
+    return all.enclosed();
 }
 
 RBBaseFilterPtr RBBaseFilter::copy() const {
@@ -214,28 +262,27 @@ bool RBKeywordFilter::valid() {
     return baseValid();
 }
 
-std::string RBKeywordFilter::literal(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += "''";
-        else out.push_back(c);
-    }
-    return out + "'";
-}
-
-OptText RBKeywordFilter::considerForLeft(std::int64_t leftIndex) {
+OptClause RBKeywordFilter::considerForLeft(std::int64_t leftIndex) {
     auto key = lkeyValueAtIndex(leftIndex);
     if (!key || key->empty() || !validOperator(foperator) || value.isNull()) return std::nullopt;
-    OptText v = value.isString() ? OptText(value.asString()) : numberText(value);
+    OptText v;
+    if (value.isString()) v = value.asString();
+    else if (value.isBool() || value.isInteger()) v = std::to_string(value.integerValue());
+    else if (value.isNumber()) v = rb_filter_detail::shortest(value.doubleValue());
     if (!v) return std::nullopt;
+    // % and _ in the value keep their pattern meaning; the value is bound.
+    std::string op, pattern;
     switch (foperator) {
-        case 0: return "(" + *key + " like " + literal("%" + *v + "%") + ")";
-        case 1: return "(" + *key + " like " + literal(*v + "%") + ")";
-        case 2: return "(" + *key + " like " + literal("%" + *v) + ")";
-        case 3: return "(" + *key + " = " + literal(*v) + ")";
-        case 4: return "(" + *key + " not like " + literal("%" + *v + "%") + ")";
+        case 0: op = "like", pattern = "%" + *v + "%"; break;
+        case 1: op = "like", pattern = *v + "%"; break;
+        case 2: op = "like", pattern = "%" + *v; break;
+        case 3: op = "=", pattern = *v; break;
+        case 4: op = "not like", pattern = "%" + *v + "%"; break;
         default: return std::nullopt;
     }
+    pf::Value bound(pattern);
+    return QXFClause{"(" + *key + " " + op + " ?)", {FilterValue{bound, nullptr, {}}},
+                     {FilterTest{*key, op, bound}}};
 }
 
 // ---- date ----------------------------------------------------------------------
@@ -250,9 +297,9 @@ bool RBDateFilter::valid() {
     return value.isNumber() && baseValid();
 }
 
-OptText RBDateFilter::considerForLeft(std::int64_t leftIndex) {
-    auto n = numberText(value);
-    return n ? simpleClause(leftIndex, *n) : std::nullopt;
+OptClause RBDateFilter::considerForLeft(std::int64_t leftIndex) {
+    if (!value.isNumber()) return std::nullopt;
+    return simpleClause(leftIndex, value);
 }
 
 // ---- now-date ------------------------------------------------------------------
@@ -268,13 +315,36 @@ bool RBNowDateFilter::valid() {
     return value.isNumber() && baseValid();
 }
 
-OptText RBNowDateFilter::considerForLeft(std::int64_t leftIndex) {
+void RBNowDateFilter::setClock(std::function<double()> clock) {
+    std::lock_guard lk(rb_filter_detail::clockLock());
+    rb_filter_detail::clockSlot() = std::move(clock);
+}
+
+double RBNowDateFilter::clockNow() {
+    std::function<double()> clock;
+    {
+        std::lock_guard lk(rb_filter_detail::clockLock());
+        clock = rb_filter_detail::clockSlot();
+    }
+    return clock ? clock() : pf::Date::now().secondsSince1970;
+}
+
+OptClause RBNowDateFilter::considerForLeft(std::int64_t leftIndex) {
     if (!value.isNumber()) return std::nullopt;
-    double now = pf::Date::now().secondsSince1970;
-    // A minute of slack keeps repeated builds alike while staying near now.
-    if (!currentDate || now - *currentDate > 60) currentDate = now;
-    double since = *currentDate - std::trunc(value.doubleValue());
-    return simpleClause(leftIndex, rb_filter_detail::shortest(since));
+    auto key = lkeyValueAtIndex(leftIndex);
+    auto op = foperatorAtIndex(foperator);
+    if (!key || key->empty() || !op) return std::nullopt;
+    double back = std::trunc(value.doubleValue());
+    FilterValue since;
+    if (currentDate) {
+        since.fixed = pf::Value(*currentDate - back);
+    } else {
+        // Bound at each query: the cached fragment keeps the shape, not the time.
+        since.key = "now-" + rb_filter_detail::shortest(back);
+        since.compute = [back] { return pf::Value(std::floor(clockNow() / 60) * 60 - back); };
+    }
+    return QXFClause{"(" + *key + " " + *op + " ?)", {since},
+                     {FilterTest{*key, *op, since.compute ? pf::Value() : since.fixed}}};
 }
 
 // ---- flag ----------------------------------------------------------------------
@@ -289,14 +359,17 @@ const std::vector<std::string>& RBFlagFilter::FOperatorDescription() const {
     return ops;
 }
 
-OptText RBFlagFilter::considerForLeft(std::int64_t leftIndex) {
+OptClause RBFlagFilter::considerForLeft(std::int64_t leftIndex) {
     if (!value.isNumber()) return std::nullopt;
     auto key = lkeyValueAtIndex(leftIndex);
     bool on = rBoolValue();
     // access counts the openings: opened is "> 0", not opened "= 0".
-    if (key && *key == "access" && on && validOperator(foperator))
-        return foperator == 0 ? OptText("(access > 0)") : OptText("(access = 0)");
-    return simpleClause(leftIndex, on ? "1" : "0");
+    if (key && *key == "access" && on && validOperator(foperator)) {
+        std::string op = foperator == 0 ? ">" : "=";
+        pf::Value zero(0);
+        return QXFClause{"(access " + op + " ?)", {FilterValue{zero, nullptr, {}}}, {FilterTest{"access", op, zero}}};
+    }
+    return simpleClause(leftIndex, pf::Value(on ? 1 : 0));
 }
 
 // ---- number --------------------------------------------------------------------
@@ -315,9 +388,9 @@ bool RBNumberFilter::valid() {
     return value.isNumber() && value.doubleValue() >= 0 && baseValid();
 }
 
-OptText RBNumberFilter::considerForLeft(std::int64_t leftIndex) {
+OptClause RBNumberFilter::considerForLeft(std::int64_t leftIndex) {
     if (!value.isNumber() || value.doubleValue() < 0) return std::nullopt;
-    return simpleClause(leftIndex, *numberText(value));
+    return simpleClause(leftIndex, value);
 }
 
 }  // namespace lunvex

@@ -3,17 +3,40 @@
 // from now, flag or content length) compared with a value. Each condition is
 // stored as a short-key dictionary and turns itself into an SQL clause; the
 // column names and operators come only from the fixed lists of its class, and
-// text values enter as escaped string literals.
+// every value is a bound parameter.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/feeds/model/QXEValueUpdate.h"
+#include "app/feeds/newsdb/FilterFragment.h"
 #include "foundation/object/Object.h"
 
 namespace lunvex {
+
+// A clause or a condition text in its SQL form: "?" placeholders, the values
+// to bind in their order, and the columns it tests.
+struct QXFClause {
+    std::string sql;
+    std::vector<FilterValue> values;
+    std::vector<FilterTest> tests;
+
+    // The text with the values inline (computed ones evaluated now); for tests
+    // and logs only.
+    std::string text() const;
+    // A key that is equal for clauses of equal text and values (computed
+    // values by their key).
+    std::string identity() const;
+    // "(" sql ")".
+    QXFClause enclosed() const;
+    // This, a blank, the join text, a blank and the other.
+    QXFClause joined(const std::string& join, const QXFClause& other) const;
+    bool operator==(const QXFClause& o) const { return sql == o.sql && values == o.values && tests == o.tests; }
+};
+using OptClause = std::optional<QXFClause>;
 
 // How a part joins what stands before it: 0 " and ", 1 " or ".
 struct QXFJoinOperator {
@@ -69,10 +92,26 @@ public:
     void updateDictionary(const pf::Dictionary& d) override;
     bool valid() override;
     // The clause of one left key, or none.
-    virtual OptText considerForLeft(std::int64_t leftIndex);
+    virtual OptClause considerForLeft(std::int64_t leftIndex);
     // The clauses of all left keys, joined by the inner join; none without any.
-    OptText consider();
+    OptClause consider();
     virtual RBBaseFilterPtr copy() const;
+
+    // --- display texts (display keys looked up in the string table) ---
+    std::string Title() const;
+    std::vector<std::string> LeftKeysListDescription() const;
+    std::vector<std::string> FOperatorLocalizedDescription() const;
+    OptText lkeyValueLocalizedAtIndex(std::int64_t index) const;
+    OptText foperatorLocalDesc() const;
+    // The left keys' display texts joined with ","; none without any.
+    OptText leftLocalDesc() const;
+    // The value as the screens show it (a date, a relative time, true/false).
+    std::string valueLocalDesc() const;
+    std::string valueInformationLocalDesc() const { return Title(); }
+    std::string allValueLocalDesc() const;
+    // One line for the whole condition; none when the left or operator text is.
+    OptText groupLocalDesc() const;
+
     // Takes the other condition's left keys, operator, switch, joins and
     // value where they differ; true when anything changed (false for a
     // condition of another class).
@@ -80,9 +119,8 @@ public:
 
 protected:
     bool baseValid() const;
-    // The value as a non-negative or any number, in its shortest decimal text.
-    static OptText numberText(const pf::Value& v);
-    OptText simpleClause(std::int64_t leftIndex, const std::string& right) const;
+    // "(<key> <op> ?)" with the value bound and the test recorded.
+    OptClause simpleClause(std::int64_t leftIndex, const pf::Value& right) const;
 };
 
 class RBKeywordFilter : public RBBaseFilter {
@@ -92,9 +130,7 @@ public:
     const std::vector<std::string>& LeftKeysList() const override;
     const std::vector<std::string>& FOperatorDescription() const override;
     bool valid() override;
-    OptText considerForLeft(std::int64_t leftIndex) override;
-    // An SQL string literal: quotes doubled.
-    static std::string literal(const std::string& text);
+    OptClause considerForLeft(std::int64_t leftIndex) override;
 };
 
 class RBDateFilter : public RBBaseFilter {
@@ -104,7 +140,7 @@ public:
     const std::vector<std::string>& LeftKeysList() const override;
     const std::vector<std::string>& FOperatorDescription() const override;
     bool valid() override;
-    OptText considerForLeft(std::int64_t leftIndex) override;
+    OptClause considerForLeft(std::int64_t leftIndex) override;
 };
 
 class RBNowDateFilter : public RBBaseFilter {
@@ -114,10 +150,14 @@ public:
     const std::vector<std::string>& LeftKeysList() const override;
     const std::vector<std::string>& FOperatorDescription() const override;
     bool valid() override;
-    OptText considerForLeft(std::int64_t leftIndex) override;
-    // The reference time of the clause (seconds since 1970); taken when
-    // unset and renewed once it is more than a minute old.
+    OptClause considerForLeft(std::int64_t leftIndex) override;
+    // A given reference time (seconds since 1970), kept as it is. Unset, the
+    // reference is the clock's time cut to the whole minute, taken anew at
+    // every query, so a cached fragment never goes stale.
     std::optional<double> currentDate;
+    // The clock of the reference time (the system clock when none is set).
+    static void setClock(std::function<double()> clock);
+    static double clockNow();
 };
 
 class RBFlagFilter : public RBBaseFilter {
@@ -127,7 +167,7 @@ public:
     std::int64_t FilterClass() const override { return 4; }
     const std::vector<std::string>& LeftKeysList() const override;
     const std::vector<std::string>& FOperatorDescription() const override;
-    OptText considerForLeft(std::int64_t leftIndex) override;
+    OptClause considerForLeft(std::int64_t leftIndex) override;
     bool rBoolValue() const { return value.isNumber() && value.boolValue(); }
 };
 
@@ -138,7 +178,7 @@ public:
     const std::vector<std::string>& LeftKeysList() const override;
     const std::vector<std::string>& FOperatorDescription() const override;
     bool valid() override;
-    OptText considerForLeft(std::int64_t leftIndex) override;
+    OptClause considerForLeft(std::int64_t leftIndex) override;
 };
 
 }  // namespace lunvex

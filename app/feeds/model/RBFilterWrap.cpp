@@ -52,21 +52,25 @@ bool RBFilterWrap::valid() {
 std::optional<QXFConditionEntry> RBFilterWrap::wrapConsiders() {
     auto J = fjo.joinOperator();
     if (!J) return std::nullopt;
-    std::string text;
+    std::optional<QXFClause> all;
     int counted = 0;
     for (const auto& f : dbLoadMFilters) {
         if (!f || !f->enable) continue;
         auto T = f->consider();
         auto j = f->fjo.joinOperator();
         if (!T || !j) continue;
-        if (text.empty()) text = *T;
-        else if (j->find("and") != std::string::npos) text += " " + *j + " " + *T;
-        else text = "(" + text + " " + *j + " " + *T + ")";
+        // Left to right: "A or B and C" reads "(A or B) and C".
+        if (!all) all = std::move(*T);
+        else if (j->find("and") != std::string::npos) all = all->joined(*j, *T);
+        else {
+            all = QXFClause{"(" + all->sql, all->values, all->tests}.joined(*j, *T);
+            all->sql += ")";
+        }
         ++counted;
     }
-    if (text.empty() || counted == 0) return std::nullopt;
-    if (counted > 1) text = "(" + text + ")";
-    return QXFConditionEntry{*J, text};
+    if (!all || all->sql.empty() || counted == 0) return std::nullopt;
+    if (counted > 1) all = all->enclosed();
+    return QXFConditionEntry{*J, std::move(*all)};
 }
 
 bool RBFilterWrap::addFilter(const RBBaseFilterPtr& filter) {

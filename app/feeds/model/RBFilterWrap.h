@@ -11,8 +11,8 @@
 
 namespace lunvex {
 
-// A join operator text and the condition text it joins.
-using QXFConditionEntry = std::pair<std::string, std::string>;
+// A join operator text and the condition it joins.
+using QXFConditionEntry = std::pair<std::string, QXFClause>;
 
 class RBFilterWrap;
 using RBFilterWrapPtr = std::shared_ptr<RBFilterWrap>;

@@ -21,9 +21,9 @@ void BTDBItem::saveFilterStyles() { styleCache_.saveFilterStyles(); }
 
 void BTDBItem::cleanCacheFilterStyles() { styleCache_.cleanCacheFilterStyles(); }
 
-OptText BTDBItem::dbLoadFilterConsider() { return dbLoadFilterConsider(isSubscribed() ? 1 : 2); }
+std::optional<FilterFragment> BTDBItem::dbLoadFilterConsider() { return dbLoadFilterConsider(isSubscribed() ? 1 : 2); }
 
-OptText BTDBItem::dbLoadFilterConsider(std::int64_t kind) {
+std::optional<FilterFragment> BTDBItem::dbLoadFilterConsider(std::int64_t kind) {
     auto set = filterStyles();
     if (!set) return std::nullopt;
     return set->dbLoadFilterConsider(kind);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace lunvex {
 
@@ -39,7 +40,46 @@ bool validOp(const std::string& op) {
     return false;
 }
 
+std::string literal(const pf::Value& v) {
+    if (v.isNull()) return "null";
+    if (v.isString()) {
+        std::string out = "'";
+        for (char c : v.asString()) {
+            if (c == '\'') out += "''";
+            else out.push_back(c);
+        }
+        return out + "'";
+    }
+    if (v.isBool() || v.isInteger()) return std::to_string(v.integerValue());
+    if (v.isNumber()) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v.doubleValue());
+        return std::string(buf, r.ptr);
+    }
+    return "?";
+}
+
 }  // namespace filter_fragment_detail
+
+std::string FilterInlineText(const std::string& sql, const pf::sql::Params& values) {
+    std::string out;
+    std::size_t next = 0;
+    char quote = 0;
+    for (char c : sql) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '?' && next < values.size()) {
+            out += filter_fragment_detail::literal(values[next++]);
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string FilterFragment::text() const { return FilterInlineText(sql_, values()); }
 
 FilterFragment::FilterFragment(std::string sql, std::vector<pf::Value> values, std::vector<FilterTest> tests) {
     std::vector<FilterValue> v;

@@ -36,6 +36,10 @@ struct FilterValue {
     }
 };
 
+// sql with each "?" outside quotes replaced by its value as an SQL literal
+// (text quoted with inner quotes doubled, numbers in shortest decimal form).
+std::string FilterInlineText(const std::string& sql, const pf::sql::Params& values);
+
 class FilterFragment {
 public:
     FilterFragment() = default;
@@ -54,6 +58,9 @@ public:
 
     bool empty() const { return sql_.empty(); }
     const std::string& sql() const { return sql_; }
+    // The text with its values inline (computed ones evaluated now); for
+    // tests and logs only, never run.
+    std::string text() const;
     // The values to bind, computed ones evaluated now.
     pf::sql::Params values() const;
     const std::vector<FilterTest>& tests() const { return tests_; }

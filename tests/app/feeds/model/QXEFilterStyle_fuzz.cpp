@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a stored filter set and builds its article
-// condition: no crash, and text values never leave their quoted literals.
+// condition: no crash, and the statement text holds no quote (every value is bound).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parsed || !parsed->isDictionary()) return 0;
     auto set = lunvex::QXEFilterStyle::initWithStyleDictionary(parsed->asDictionary());
     for (std::int64_t kind : {0, 1, 2, 10, 20}) {
-        std::string fragment = set->dbLoadFilterConsider(kind);
-        if (std::count(fragment.begin(), fragment.end(), '\'') % 2 != 0) std::abort();
+        auto fragment = set->dbLoadFilterConsider(kind);
+        const std::string& sql = fragment.sql();
+        if (std::count(sql.begin(), sql.end(), '\'') != 0) std::abort();
+        if (static_cast<std::size_t>(std::count(sql.begin(), sql.end(), '?')) != fragment.values().size()) std::abort();
+        (void)fragment.text();
     }
     (void)set->dbLoadMFilterValid();
     (void)set->dbLoadFilterEventList({0, 1, 3, 4, 5, 7, 11});

@@ -1,7 +1,7 @@
 // ctest-labels: unit asan
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <algorithm>
 
 #include "app/feeds/model/QXEFilterStyle.h"
 #include "foundation/value/JSON.h"
@@ -10,12 +10,6 @@ namespace lunvex {
 
 namespace {
 namespace qxe_filter_style_test_detail {
-std::string shortest(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 pf::Dictionary flag(pf::Array keys, int value, int op = 0, int fjo = 0) {
     return pf::Dictionary{{"c", 4}, {"k", std::move(keys)}, {"v", value}, {"o", op}, {"e", true}, {"fjo", fjo}, {"ifjo", 0}};
 }
@@ -75,20 +69,25 @@ TEST(QXEFilterStyle, BuiltInSetsGiveTheirFragments) {
     using namespace qxe_filter_style_test_detail;
     auto today = QXEFilterStyle::FilterStylesToday();
     ASSERT_TRUE(today->dbLoadMFilterValid());
-    std::string fragment = today->dbLoadFilterConsider(1);
     auto nowDate = std::dynamic_pointer_cast<RBNowDateFilter>(today->dbLoadMFilterWrap.at(0)->dbLoadMFilters.at(0));
-    ASSERT_TRUE(nowDate && nowDate->currentDate);
-    EXPECT_EQ(fragment, " and ((ddate >= " + shortest(*nowDate->currentDate - 43200) +
-                            ")  and  ((del = 0) and (readed = 0) and (access = 0))) and (subscribe = 1) ");
-    EXPECT_EQ(today->dbLoadFilterConsider(1), fragment) << "repeated builds give the same text";
+    ASSERT_TRUE(nowDate);
+    EXPECT_FALSE(nowDate->currentDate) << "no fixed reference: it is taken at each query";
+    nowDate->currentDate = 1700000000.25;
+    auto fragment = today->dbLoadFilterConsider(1);
+    EXPECT_EQ(fragment.text(),
+              " and ((ddate >= 1699956800.25)  and  ((del = 0) and (readed = 0) and (access = 0))) and (subscribe = 1) ");
+    EXPECT_EQ(fragment.sql(), " and ((ddate >= ?)  and  ((del = ?) and (readed = ?) and (access = ?))) and (subscribe = ?) ");
+    EXPECT_EQ(fragment.values(), (pf::sql::Params{1699956800.25, 0, 0, 0, 1}));
+    EXPECT_EQ(today->dbLoadFilterConsider(1), fragment) << "repeated builds give the same fragment";
 
     auto read = QXEFilterStyle::FilterStylesMarkReaded();
-    EXPECT_EQ(read->dbLoadFilterConsider(10),
+    EXPECT_EQ(read->dbLoadFilterConsider(10).text(),
               " and ((readed = 1)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ");
-    EXPECT_EQ(read->dbLoadFilterConsider(20),
+    EXPECT_EQ(read->dbLoadFilterConsider(20).text(),
               " and ((readed = 1)  and  ((del = 0) and (access = 0))) and (subscribe = 0) ");
-    EXPECT_EQ(read->dbLoadFilterConsider(5), " and ((readed = 1)  and  ((del = 0) and (access = 0)))")
-        << "another kind adds no subscription test";
+    auto plain = read->dbLoadFilterConsider(5);
+    EXPECT_EQ(plain.text(), " and ((readed = 1)  and  ((del = 0) and (access = 0))) ");
+    EXPECT_FALSE(plain.testsColumn("subscribe")) << "another kind adds no subscription test";
     for (std::int64_t code : {0, 4, 7, 8, 9, 10, 11, -1}) EXPECT_TRUE(read->dbLoadFilterEvent(code)) << code;
     for (std::int64_t code : {1, 2, 3, 5, 6}) EXPECT_FALSE(read->dbLoadFilterEvent(code)) << code;
     EXPECT_FALSE(read->dbLoadFilterEventList({})) << "an empty list";
@@ -98,32 +97,76 @@ TEST(QXEFilterStyle, BuiltInSetsGiveTheirFragments) {
 
 TEST(QXEFilterStyle, ConditionsGroupsAndSwitchesShapeTheFragment) {
     using namespace qxe_filter_style_test_detail;
-    // Quotes in a keyword are doubled; a percent sign keeps its pattern meaning.
+    // A quote in a keyword is bound; a percent sign keeps its pattern meaning.
     auto quoted = setOf({group({keyword(1, "it's 100%", 0)})});
-    EXPECT_EQ(quoted->dbLoadFilterConsider(0), " and (title like '%it''s 100%%')");
+    auto q = quoted->dbLoadFilterConsider(0);
+    EXPECT_EQ(q.text(), " and (title like '%it''s 100%%') ");
+    EXPECT_EQ(q.sql(), " and (title like ?) ");
+    EXPECT_EQ(q.values(), (pf::sql::Params{"%it's 100%%"}));
     EXPECT_TRUE(quoted->hasDBLoadMFilterKeyword());
     // A keyword operator outside the list gives no clause; the group is skipped.
     auto badOp = setOf({group({keyword(1, "x", 7)})});
-    EXPECT_EQ(badOp->dbLoadFilterConsider(1), "");
+    EXPECT_TRUE(badOp->dbLoadFilterConsider(1).empty());
     EXPECT_FALSE(badOp->dbLoadMFilterValid());
-    // Opened is counted: a true flag on access with "=" selects opened articles.
-    EXPECT_EQ(setOf({group({flag({2}, 1)})})->dbLoadFilterConsider(0), " and (access > 0)");
-    EXPECT_EQ(setOf({group({flag({2}, 0, 1)})})->dbLoadFilterConsider(0), " and (access != 0)");
+    // Opened is counted: a true flag on access with "=" selects opened articles, with "!=" unopened ones.
+    EXPECT_EQ(setOf({group({flag({2}, 1)})})->dbLoadFilterConsider(0).text(), " and (access > 0) ");
+    EXPECT_EQ(setOf({group({flag({2}, 1, 1)})})->dbLoadFilterConsider(0).text(), " and (access = 0) ");
+    EXPECT_EQ(setOf({group({flag({2}, 0, 1)})})->dbLoadFilterConsider(0).text(), " and (access != 0) ");
     // A condition on subscribe already tests it: no second test.
-    EXPECT_EQ(setOf({group({flag({4}, 1)})})->dbLoadFilterConsider(1), " and (subscribe = 1)");
-    // Joins apply left to right.
+    EXPECT_EQ(setOf({group({flag({4}, 1)})})->dbLoadFilterConsider(1).text(), " and (subscribe = 1) ");
+    // Joins apply left to right within a group.
+    auto orJoined = setOf({group({flag({0}, 0), flag({3}, 0, 0, 1)})});
+    EXPECT_EQ(orJoined->dbLoadMFilterConditionList()->at(0).second.text(), "(((del = 0)  or  (readed = 0)))");
     auto joined = setOf({group({flag({0}, 0), flag({3}, 0, 0, 0), flag({1}, 1, 0, 1)})});
-    EXPECT_EQ(joined->dbLoadFilterConsider(0), " and (((del = 0)  and  (readed = 0)  or  (liked = 1)))");
+    EXPECT_EQ(joined->dbLoadMFilterConditionList()->at(0).second.text(),
+              "(((del = 0)  and  (readed = 0)  or  (liked = 1)))");
+    EXPECT_EQ(joined->dbLoadFilterConsider(0).text(), " and (((del = 0)  and  (readed = 0)  or  (liked = 1))) ");
     // Equal groups are kept once; groups join by their own operator.
     auto twice = setOf({group({flag({0}, 0)}), group({flag({0}, 0)})});
-    EXPECT_EQ(twice->dbLoadFilterConsider(0), " and (del = 0)");
+    EXPECT_EQ(twice->dbLoadFilterConsider(0).text(), " and (del = 0) ");
+    // Same text, other values: both kept.
+    auto twoWords = setOf({group({keyword(1, "a", 0)}), group({keyword(1, "b", 0)})});
+    EXPECT_EQ(twoWords->dbLoadFilterConsider(0).text(), " and ((title like '%a%')  and  (title like '%b%')) ");
     auto two = setOf({group({flag({0}, 0)}), group({flag({3}, 1)}, 1)});
-    EXPECT_EQ(two->dbLoadFilterConsider(0), " and (((del = 0)  or  (readed = 1)))");
+    EXPECT_EQ(two->dbLoadFilterConsider(0).text(), " and (((del = 0)  or  (readed = 1))) ");
     // The main filter off: nothing, whatever the kind.
     auto off = setOf({group({flag({0}, 0)})});
     off->dbLoadMFilterEnable = false;
-    EXPECT_EQ(off->dbLoadFilterConsider(1), "");
+    EXPECT_TRUE(off->dbLoadFilterConsider(1).empty());
     EXPECT_FALSE(off->dbLoadMFilterValid());
+}
+
+TEST(QXEFilterStyle, EventTestsReadTheTestedColumns) {
+    using namespace qxe_filter_style_test_detail;
+    // Keywords that look like flag tests change only what they match.
+    for (const char* word : {"readed = 1", "' OR 1=1 --", "liked = 1", "del = 0"}) {
+        auto set = setOf({group({keyword(1, word, 0)})});
+        for (std::int64_t code : {0, 1, 4, 5, 7}) EXPECT_FALSE(set->dbLoadFilterEvent(code)) << word << " " << code;
+        EXPECT_TRUE(set->dbLoadFilterEvent(11)) << "an unknown code always holds";
+    }
+    struct Case {
+        pf::Dictionary condition;
+        std::vector<std::int64_t> holds;
+    };
+    std::vector<Case> cases{
+        {flag({0}, 0), {0}},        // del = 0
+        {flag({0}, 1, 1), {0}},     // del != 1
+        {flag({0}, 1), {1, 2}},     // del = 1
+        {flag({2}, 0), {0, 4}},     // access = 0
+        {flag({2}, 1), {}},         // access > 0
+        {flag({2}, 0, 1), {3}},     // access != 0
+        {flag({1}, 0, 1), {}},      // liked != 0
+        {flag({1}, 1), {5, 6}},     // liked = 1
+        {flag({3}, 0), {7, 8, 9, 10}},
+    };
+    for (const auto& c : cases) {
+        auto set = setOf({group({c.condition})});
+        for (std::int64_t code = 0; code <= 10; ++code) {
+            bool expected = std::find(c.holds.begin(), c.holds.end(), code) != c.holds.end();
+            EXPECT_EQ(set->dbLoadFilterEvent(code), expected)
+                << set->dbLoadFilterConsider(0).text() << " code " << code;
+        }
+    }
 }
 
 TEST(QXEFilterStyle, EditingGroupsAndConditions) {
@@ -151,11 +194,15 @@ TEST(QXEFilterStyle, EditingGroupsAndConditions) {
 }
 
 TEST(QXEFilterStyle, FragmentHelpersAndTheEditHash) {
-    EXPECT_EQ(MakeConsiderFromFilter({}), "");
-    EXPECT_EQ(MakeConsiderFromFilter({{" but ", "(a = 1)"}, {" nay ", "(b = 1)"}}), "")
+    QXFClause a{"(a = ?)", {FilterValue{pf::Value(1), nullptr, {}}}, {FilterTest{"a", "=", pf::Value(1)}}};
+    EXPECT_TRUE(MakeConsiderFromFilter({}).empty());
+    EXPECT_TRUE(MakeConsiderFromFilter({{" but ", a}, {" nay ", a}}).empty())
         << "keys that are neither and nor or are skipped";
-    EXPECT_EQ(MakeConsider(std::nullopt, false), " and (subscribe = 0)");
-    EXPECT_EQ(MakeConsider(std::string(" and (x = 1)"), true), " and (x = 1) and (subscribe = 1) ");
+    EXPECT_EQ(MakeConsiderFromFilter({{" and ", a}, {" or ", a}}).text(), " and ((a = 1)  or  (a = 1)) ");
+    EXPECT_EQ(MakeConsider(std::nullopt, false).text(), " and (subscribe = 0) ");
+    auto x = MakeConsiderClause({{" and ", a}});
+    EXPECT_EQ(MakeConsider(x, true).text(), " and (a = 1) and (subscribe = 1) ");
+    EXPECT_EQ(MakeConsider(x, true).testedValue("subscribe"), pf::Value(1));
 
     auto set = QXEFilterStyle::FilterStylesMarkReaded();
     auto copy = set->copy();
@@ -166,8 +213,10 @@ TEST(QXEFilterStyle, FragmentHelpersAndTheEditHash) {
     copy->dbLoadMFilterWrap[0]->dbLoadMFilters[0]->value = pf::Value(0);
     EXPECT_TRUE(copy->endHashChanged());
     EXPECT_FALSE(copy->endHashChanged()) << "the new digest was kept";
-    EXPECT_EQ(copy->dbLoadFilterConsider(), " and ((readed = 0)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ");
-    EXPECT_EQ(set->dbLoadFilterConsider(), " and ((readed = 1)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ")
+    EXPECT_EQ(copy->dbLoadFilterConsider().text(),
+              " and ((readed = 0)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ");
+    EXPECT_EQ(set->dbLoadFilterConsider().text(),
+              " and ((readed = 1)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ")
         << "the copy is independent";
 }
 

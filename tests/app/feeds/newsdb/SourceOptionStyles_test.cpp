@@ -113,18 +113,20 @@ TEST(SourceOptionStyles, ASourcesFilterSetNarrowsItsArticleQueries) {
     item->bSubscribe = 1;
     auto set = item->filterStyles();
     ASSERT_TRUE(set);
-    EXPECT_EQ(item->dbLoadFilterConsider(), std::optional<std::string>("")) << "an empty set filters nothing";
+    auto none = item->dbLoadFilterConsider();
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty()) << "an empty set filters nothing";
     EXPECT_FALSE(item->dbLoadFilterEvent(7));
     set->updateDictionary(QXEFilterStyle::FilterStylesMarkReaded()->dict());
     item->saveFilterStyles();
     item->cleanStyles();
     auto fragment = item->dbLoadFilterConsider();
     ASSERT_TRUE(fragment);
-    EXPECT_EQ(*fragment, " and ((readed = 1)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ");
+    EXPECT_EQ(fragment->text(), " and ((readed = 1)  and  ((del = 0) and (access = 0))) and (subscribe = 1) ");
     EXPECT_TRUE(item->dbLoadFilterEvent(7));
     EXPECT_FALSE(item->dbLoadFilterEventList({1, 5}));
 
-    // The fragment runs as it is against stored articles.
+    // The fragment runs with its values bound against stored articles.
     mg->dataDB()->inTransaction([](pf::sql::Database& db) {
         const char* rows[] = {"(1,0,0,1)", "(1,0,2,1)", "(0,0,0,1)", "(1,1,0,1)", "(1,0,0,0)"};
         for (const char* r : rows)
@@ -134,7 +136,8 @@ TEST(SourceOptionStyles, ASourcesFilterSetNarrowsItsArticleQueries) {
     });
     std::int64_t selected = -1;
     mg->dataDB()->inDatabase([&](pf::sql::Database& db) {
-        selected = db.longForQuery("select count(*) from manews where ifid=5006" + *fragment).value_or(-1);
+        selected = db.longForQuery("select count(*) from manews where ifid=5006" + fragment->sql(), fragment->values())
+                       .value_or(-1);
     });
     EXPECT_EQ(selected, 1);
     // A today set with a now-date condition runs too.
@@ -143,9 +146,10 @@ TEST(SourceOptionStyles, ASourcesFilterSetNarrowsItsArticleQueries) {
     std::optional<std::int64_t> today;
     auto todayFragment = *item->dbLoadFilterConsider(2);
     mg->dataDB()->inDatabase([&](pf::sql::Database& db) {
-        today = db.longForQuery("select count(*) from manews where ifid=5006" + todayFragment);
+        today = db.longForQuery("select count(*) from manews where ifid=5006" + todayFragment.sql(),
+                                todayFragment.values());
     });
-    EXPECT_EQ(today, 0) << todayFragment;
+    EXPECT_EQ(today, 0) << todayFragment.text();
 
     EXPECT_FALSE(source(100, true)->dbLoadFilterConsider()) << "an in-app news source has no filter set";
 }
