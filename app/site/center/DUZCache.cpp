@@ -195,6 +195,8 @@ pf::Value DUZCache::objectForKey(const std::string& key, pf::ErrorOut error) {
     if (auto it = memory_.find(key); it != memory_.end()) {
         pf::Value v = it->second->second;
         touchMemory(key, v);
+        // The disk part's eviction order follows reads from memory too.
+        db_->execute("UPDATE manifest SET last_access_time = ? WHERE key = ?", {pf::Value(d::nowMicros()), pf::Value(key)});
         return v;
     }
     std::optional<pf::Data> archive;
