@@ -21,6 +21,7 @@ class QXEImageItem;
 class QXEObjectPage;
 class QXEXMLObject;
 class QXSite;
+class QXEModel;
 
 using QXEObjectPtr = std::shared_ptr<class QXEObject>;
 
@@ -146,6 +147,20 @@ public:
     std::optional<std::string> jsonOthersString() const;
     void setOthersFromJSONString(const std::optional<std::string>& text);
     std::string description() const;
+
+    // ---- news items
+    // A news item (mode 1) or recommended item (mode 2) of the feed records;
+    // null unless objName is "item". Sets pdate, udate and time variables.
+    std::shared_ptr<QXEModel> outNewsItemModelFor(std::int64_t mode);
+    std::shared_ptr<QXEModel> outNewsItemModel() { return outNewsItemModelFor(1); }
+    std::shared_ptr<QXEModel> outRecommendNewsItemModel() { return outNewsItemModelFor(2); }
+    // The address patch of the one news site reachable at two base addresses
+    // (settings "DUZNewsURLPatchFrom" and "DUZNewsURLPatchTo"; none by default).
+    static std::optional<std::string> url_patch(const std::optional<std::string>& text);
+    virtual Text showLeftLabel() const;
+    virtual Text showMiddleLabel() const;
+    virtual Text showRightLabel() const;
+    Text pv_dateDesString() const { return pdate_ ? pdate_ : udate_; }
 
     pf::Value valueForKey(const std::string& key) const override;
 
