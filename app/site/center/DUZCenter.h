@@ -2,20 +2,73 @@
 // DUZCenter: the few services of the plug-in centre that requests read: the
 // signature setting, the device kind, the simulation history and the upload
 // folder with the files the user picked in this session.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+
+#include "foundation/value/Value.h"
 
 #include "foundation/error/Error.h"
 
 namespace lunvex {
+
+class DUZCache;
+class QXEObject;
 
 inline constexpr const char* kDUZUploadErrorDomain = "DUZRequestUploadDomain";
 
 class DUZCenter {
 public:
     static DUZCenter& shared();
+    static DUZCenter& Center() { return shared(); }
+
+    // ---- caches (opened on first use, so no SQLite runs when the centre is made)
+    // Plug descriptors and rule data: disk only, values above 204,800 bytes in files.
+    std::shared_ptr<DUZCache> plugsCache();
+    // Per-site data: memory and disk, keeps 943,718,400 bytes of the volume free.
+    std::shared_ptr<DUZCache> plugsDataCache();
+    // Name spaces, run-global and storage objects: memory and disk.
+    std::shared_ptr<DUZCache> engineConfigCache();
+    static std::string plugsFolderPath();
+    static std::string plugsDataFolderPath();
+    static std::string engineConfigCacheFolderPath();
+    // Forgets the opened caches (tests point LUNVEX_HOME elsewhere between cases).
+    void resetCachesForTesting();
+
+    static std::string plugCacheKeyFrom(const std::string& dataName, const std::string& siteId);
+    bool savePlugCacheData(const pf::Value& value, const std::string& dataName, const std::string& siteId);
+    pf::Value plugCacheData(const std::string& dataName, const std::string& siteId);
+    std::optional<pf::Array> plugCacheArrayData(const std::string& dataName, const std::string& siteId);
+    std::optional<pf::Value> plugCacheNumber(const std::string& dataName, const std::string& siteId);
+    std::optional<pf::Data> plugCacheNSData(const std::string& dataName, const std::string& siteId);
+    void removePlugCacheFromPrefix(const std::string& siteId);
+    void plugsDataCache_setObject(const pf::Value& value, const std::string& key);
+    pf::Value plugsCache_objectForKey(const std::string& key);
+    void plugsDataCache_setMMObject(const pf::Value& value, const std::string& key);
+    pf::Value plugsDataCache_MMObjectForKey(const std::string& key);
+    void cleanDisk();
+    void removeAllSiteCache();
+    void clearCacheData() {}
+
+    // Image data for the caches: WebP comes out as PNG; anything over
+    // 20 MB or 8,192 pixels a side is refused before it is decoded.
+    static std::optional<pf::Data> PNGDataFromImageData(const pf::Data& data, pf::ErrorOut error = nullptr);
+
+    // ---- object type registry
+    using ObjectFactory = std::function<std::shared_ptr<QXEObject>()>;
+    // The first registration of a (name, site type) pair wins.
+    void registerPlugObjClass(ObjectFactory factory, const std::string& objName, std::uint64_t type);
+    // A new engine object for the name and type (type 99 answers for every type);
+    // a plain QXEObject when none is registered and userDefault is true, else null.
+    std::shared_ptr<QXEObject> plugObjClassForObjName(const std::string& objName, std::uint64_t type, bool userDefault);
+    static std::shared_ptr<QXEObject> QXEObjectSubClass(const ObjectFactory& factory, const std::string& objName,
+                                                        std::uint64_t type, bool userDefault);
 
     // The "signature" request variable: the setting "DUZCenterSignature", default "Zaraza Lunvex".
     std::string signatureValue() const;
@@ -33,7 +86,16 @@ public:
     std::optional<std::string> checkedUploadPath(const std::string& path, pf::ErrorOut error) const;
 
 private:
+    DUZCenter();
+    struct TypeEntry {
+        ObjectFactory factory;
+        std::uint64_t siteType = 0;
+    };
     mutable std::mutex mutex_;
+    std::mutex cacheMutex_;
+    std::shared_ptr<DUZCache> plugsCache_, plugsDataCache_, engineConfigCache_;
+    std::mutex registryMutex_;
+    std::map<std::pair<std::string, std::uint64_t>, TypeEntry> plugObjRegisterMap_;
     std::set<std::string> simulated_;
     std::set<std::string> picked_;
 };

@@ -36,6 +36,9 @@ public:
     std::int32_t useragent = 1;
     bool useWKUA = false;
     bool webEncode = false;
+    // Whether the site numbers its pages from 0 (else from 1).
+    bool pageFromZero = false;
+    bool pageStartFromZero() const { return pageFromZero; }
     // The site's temporary cookies (cookie property dictionaries).
     pf::Array getTempCookie() const;
     void setTempCookie(pf::Array cookies);
