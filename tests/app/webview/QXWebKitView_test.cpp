@@ -1,8 +1,4 @@
-// ctest-labels: gui no-asan
-// Not in the AddressSanitizer run: JavaScriptCore releases its own objects
-// through the program's instrumented copy of the inline shared_ptr code
-// (the kit libraries make the program export it), and UBSan's type check
-// then stops the program on an object it cannot see.
+// ctest-labels: gui
 #include <gtest/gtest.h>
 
 #include <cstdlib>
