@@ -1,0 +1,152 @@
+#include "YWKit/UI/Category/UITextField+EX.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/attributed/AttributedString.h"
+#include "graphics/TextMeasurer.h"
+#include "ui/Screen.h"
+#include "YWKit/Category/NS_Category/NSObjectExtensions.h"
+
+namespace yw {
+
+namespace uitextfield_ex_detail {
+const char kSelectionLocationKey = 0;
+const char kSelectionLengthKey = 0;
+const char kPlaceholderColorKey = 0;
+}  // namespace uitextfield_ex_detail
+
+std::shared_ptr<pf::ui::TextField> createCommonTextField(pf::Rect frame) {
+    auto field = std::make_shared<pf::ui::TextField>(frame);
+    field->setBackgroundColor(pf::graphics::Color::white());
+    return field;
+}
+
+void setPlaceHolder(pf::ui::TextField& field, const std::string& text, pf::graphics::Color color) {
+    field.setPlaceholder(text);
+    qx_SetValue(field, pf::Value(color.cssString()), &uitextfield_ex_detail::kPlaceholderColorKey);
+}
+
+void setPlaceHolderColor(pf::ui::TextField& field, pf::graphics::Color color) {
+    setPlaceHolder(field, field.placeholder(), color);
+}
+
+std::optional<pf::graphics::Color> placeHolderColor(const pf::ui::TextField& field) {
+    const pf::Value v = qx_ValueForKey(field, &uitextfield_ex_detail::kPlaceholderColorKey);
+    return v.isString() ? pf::graphics::Color::parse(v.asString()) : std::nullopt;
+}
+
+pf::Range selectedRange(const pf::ui::TextInput& input) {
+    const std::int64_t length = pf::text::length(input.text());
+    const pf::Value loc = qx_ValueForKey(input, &uitextfield_ex_detail::kSelectionLocationKey);
+    const pf::Value len = qx_ValueForKey(input, &uitextfield_ex_detail::kSelectionLengthKey);
+    // Without a recorded selection the caret is at the end, as after typing.
+    const std::int64_t location = loc.isNumber() ? std::clamp<std::int64_t>(loc.integerValue(), 0, length) : length;
+    const std::int64_t count = len.isNumber() ? std::clamp<std::int64_t>(len.integerValue(), 0, length - location) : 0;
+    return pf::Range{location, count};
+}
+
+void setSelectedRange(pf::ui::TextInput& input, pf::Range range) {
+    const std::int64_t length = pf::text::length(input.text());
+    if (range.location < 0 || range.location + range.length > length) return;
+    qx_SetValue(input, pf::Value(range.location), &uitextfield_ex_detail::kSelectionLocationKey);
+    qx_SetValue(input, pf::Value(range.length), &uitextfield_ex_detail::kSelectionLengthKey);
+}
+
+void qx_selectAllText(pf::ui::TextInput& input) { setSelectedRange(input, {0, pf::text::length(input.text())}); }
+
+void qx_insertText(pf::ui::TextInput& input, const std::string& text) {
+    const pf::Range r = selectedRange(input);
+    const std::string& current = input.text();
+    std::string next = pf::text::substringTo(current, r.location) + text +
+                       pf::text::substringFrom(current, r.location + r.length);
+    input.setText(std::move(next));
+    setSelectedRange(input, {r.location + pf::text::length(text), 0});
+}
+
+void moveToLeftOffsert(pf::ui::TextInput& input, std::int64_t offset) {
+    const std::int64_t length = pf::text::length(input.text());
+    const bool right = offset > 0;
+    const std::int64_t distance = right && offset > length ? length : std::llabs(offset);
+    const std::int64_t start = selectedRange(input).location;
+    const std::int64_t target = right ? start + distance : start - distance;
+    if (target < 0 || target > length) return;  // no such position: nothing changes
+    setSelectedRange(input, {target, 0});
+}
+
+std::shared_ptr<pf::ui::TextView> createCommonTextView(pf::Rect frame, const std::string& text) {
+    auto view = std::make_shared<pf::ui::TextView>(frame);
+    view->setText(text);
+    view->setBackgroundColor(pf::graphics::Color::white());
+    view->setEditable(false);
+    return view;
+}
+
+std::int32_t getTextRows(const pf::ui::TextView& view, const pf::graphics::Font& font) {
+    const pf::AttributedString text(view.text().empty() ? std::string(" ") : view.text());
+    pf::graphics::TextMeasurer wrapped(text, view.bounds().size.width, font);
+    pf::graphics::TextMeasurer line(pf::AttributedString("X"), 0, font);
+    const double one = line.size().height;
+    if (one <= 0) return 1;
+    return std::int32_t(std::ceil(std::ceil(wrapped.size().height) / std::ceil(one) - 1e-9));
+}
+
+pf::ui::BarButtonItemPtr itemWithTag(const pf::ui::Toolbar& toolbar, long tag) {
+    for (const auto& item : toolbar.items())
+        if (item && item->tag == tag) return item;
+    return nullptr;
+}
+
+void replaceItemWithTag(pf::ui::Toolbar& toolbar, long tag, const pf::ui::BarButtonItemPtr& item) {
+    auto items = toolbar.items();
+    for (auto& existing : items) {
+        if (existing && existing->tag == tag) {
+            existing = item;
+            toolbar.setItems(std::move(items));
+            return;
+        }
+    }
+}
+
+double screenWidth() { return pf::ui::Screen::main().bounds().size.width; }
+double screenHeight() { return pf::ui::Screen::main().bounds().size.height; }
+pf::Rect screenRect() { return pf::Rect{{0, 0}, pf::ui::Screen::main().bounds().size}; }
+
+void rotate(pf::ui::ImageView& view, float angle) {
+    pf::ui::Layer l = view.layer();
+    const double a = double(angle);
+    l.transform[0] = std::cos(a);
+    l.transform[1] = std::sin(a);
+    l.transform[2] = -std::sin(a);
+    l.transform[3] = std::cos(a);
+    view.setLayer(l);
+}
+
+bool willHide(const pf::ui::ViewController& controller) { return controller.isBeingDismissed(); }
+bool didHide(const pf::ui::ViewController& controller) {
+    const bool inWindow = controller.isViewLoaded() && const_cast<pf::ui::ViewController&>(controller).view()->window();
+    return !inWindow && controller.isBeingDismissed();
+}
+
+std::shared_ptr<pf::ui::Window> allocMainScreenWindow() { return pf::ui::Window::create(pf::ui::Screen::main().bounds()); }
+
+pf::ui::ViewPtr findFirstResponderInView(pf::ui::View& view) {
+    auto isFirst = [](const pf::ui::View& v) {
+        auto* input = dynamic_cast<const pf::ui::TextInput*>(&v);
+        return input && input->isFirstResponder();
+    };
+    if (isFirst(view)) return std::static_pointer_cast<pf::ui::View>(view.shared_from_this());
+    for (const auto& s : view.subviews()) {
+        if (isFirst(*s)) return s;
+        if (auto found = findFirstResponderInView(*s)) return found;
+    }
+    return nullptr;
+}
+
+pf::ui::ViewPtr findFirstResponder(pf::ui::Window& window) { return findFirstResponderInView(window); }
+
+// The desktop has no window scenes; a window without one reads as foreground-active.
+bool yw_isSceneActive(const pf::ui::Window&) { return true; }
+bool yw_isSceneForegroundInactive(const pf::ui::Window&) { return false; }
+
+}  // namespace yw
