@@ -1,0 +1,79 @@
+#pragma once
+// QXBaseContentViewController: the common base of list and page screens. The
+// toolbar layer answers the bottom toolbar's buttons; the content layer plugs
+// the search, the automatic navigation header and the empty-data placeholder
+// into every life-cycle step. Main thread only.
+#include <memory>
+#include <string>
+
+#include "app/ui/framework/controllers/BaseViewController.h"
+
+namespace lunvex::ui {
+
+// Tags of the bottom toolbar's buttons.
+enum QXToolbarTag : long { kQXTagPrev = 999, kQXTagNext = 1000, kQXTagMenu = 1001, kQXTagHome = 1002, kQXTagWindows = 1003 };
+
+// What the toolbar passes on (the main controller of the application).
+class QXMainControllerEvents {
+public:
+    virtual ~QXMainControllerEvents() = default;
+    // Answers whether the event was taken (an object was returned).
+    virtual bool openEvent(long tag) = 0;
+};
+
+class QXTNSubViewController : public BaseViewController {
+public:
+    std::string className() const override { return "QXTNSubViewController"; }
+    std::weak_ptr<QXMainControllerEvents> mainController;
+    // The bottom toolbar's button action.
+    bool toolBarActions(long tag);
+    void updateBackground() override;
+    // The bottom pop menu, when the screen offers one.
+    virtual bool offersBottomPopMenu() const { return false; }
+    virtual void pushBottomPopMenu() {}
+    virtual void barItem_updateBackground() { traceStep("barItem_updateBackground"); }
+};
+
+class QXBaseContentViewController : public QXTNSubViewController {
+public:
+    std::string className() const override { return "QXBaseContentViewController"; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void willPopViewControllerAnimated(bool animated) override;
+    void didPopViewControllerAnimated(bool animated) override;
+    void willDismissViewControllerAnimated(bool animated) override;
+    void didDismissViewControllerAnimated(bool animated, bool dismissFlag) override;
+    void didReceiveMemoryWarning() override;
+    void setThemeIDChanged() override;
+    void updateBackground() override;
+
+protected:
+    // Search and header steps (subclasses and the search layer fill them).
+    virtual void pv_search_viewDidLoad() { traceStep("pv_search_viewDidLoad"); }
+    virtual void pv_search_viewWillAppear(bool) { traceStep("pv_search_viewWillAppear"); }
+    virtual void pv_search_viewDidAppear(bool) { traceStep("pv_search_viewDidAppear"); }
+    virtual void pv_search_viewWillDisappear(bool) { traceStep("pv_search_viewWillDisappear"); }
+    virtual void pv_search_viewDidDisappear(bool) { traceStep("pv_search_viewDidDisappear"); }
+    virtual void pv_search_willPop(bool) { traceStep("pv_search_willPopViewControllerAnimated"); }
+    virtual void pv_search_didPop(bool) { traceStep("pv_search_didPopViewControllerAnimated"); }
+    virtual void pv_search_willDismiss(bool) { traceStep("pv_search_willDismissViewControllerAnimated"); }
+    virtual void pv_search_didDismiss(bool, bool) { traceStep("pv_search_didDismissViewControllerAnimated"); }
+    virtual void pv_search_didReceiveMemoryWarning() { traceStep("pv_search_didReceiveMemoryWarning"); }
+    virtual void auto_navigationViewWillAppear(bool) { traceStep("pviate_auto_navigationViewWillAppear"); }
+    virtual void auto_navigationViewSwitchWillAppear(bool) { traceStep("pviate_auto_navigationViewSwitchWillAppear"); }
+    virtual void auto_navigationViewDidAppear(bool) { traceStep("pviate_auto_navigationViewDidAppear"); }
+    virtual void autoTopNav_UpdateBackground() { traceStep("private_autoTopNav_UpdateBackground"); }
+};
+
+// The table twin.
+class QXBaseContentTableViewController : public QXBaseContentViewController {
+public:
+    std::string className() const override { return "QXBaseContentTableViewController"; }
+    std::string defaultCasClass() const override { return "bgTView"; }
+};
+
+}  // namespace lunvex::ui
