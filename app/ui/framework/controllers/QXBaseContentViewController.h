@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/ui/framework/controllers/BaseViewController.h"
+#include "app/ui/framework/search/RBSearchController.h"
+#include "ui/TableView.h"
 
 namespace lunvex::ui {
 
@@ -34,9 +36,33 @@ public:
     virtual void barItem_updateBackground() { traceStep("barItem_updateBackground"); }
 };
 
-class QXBaseContentViewController : public QXTNSubViewController {
+class QXBaseContentViewController : public QXTNSubViewController, public RBSearchControllerDelegate {
 public:
     std::string className() const override { return "QXBaseContentViewController"; }
+
+    // Search hooks a screen overrides (defaults: no search).
+    virtual bool autoSupportSearchController() const { return false; }
+    // 0 navigation item, 1 table header, 2 inside searchBarSuperView, 3 placed by the screen.
+    virtual long defaultSearchBarPostion() const { return 0; }
+    virtual std::shared_ptr<pf::ui::TableView> searchInTableView() const { return nullptr; }
+    virtual pf::ui::ViewPtr searchBarSuperView() const { return nullptr; }
+    virtual bool autoActiveSearchController() const { return false; }
+    virtual bool alwaysActiveSearchController() const { return false; }
+    virtual float activeSearchControllerDelay() const { return -1; }
+    virtual bool autoUnactiveSearchController() const { return true; }
+    virtual bool memoryWarningClearSearchController() const { return false; }
+    virtual bool canActiveSearchController();
+    virtual void setConfig_SearchController(RBSearchController&) {}
+    pf::ui::ViewController* RB_searchControllerParent(RBSearchController&) override { return this; }
+
+    // The search of this screen.
+    const std::shared_ptr<RBSearchController>& searchVcl() const { return search_.controller; }
+    long setSearchBarItemCount() const { return search_.installCount; }
+    bool hasSearchController() const;
+    void activeSearchController(float delay);
+    void clearSearchController();
+    // The search controller the navigation item shows (position 0).
+    const std::shared_ptr<RBSearchController>& navigationItemSearchController() const { return search_.navigationItem; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -53,20 +79,34 @@ public:
 
 protected:
     // Search and header steps (subclasses and the search layer fill them).
-    virtual void pv_search_viewDidLoad() { traceStep("pv_search_viewDidLoad"); }
-    virtual void pv_search_viewWillAppear(bool) { traceStep("pv_search_viewWillAppear"); }
-    virtual void pv_search_viewDidAppear(bool) { traceStep("pv_search_viewDidAppear"); }
+    virtual void pv_search_viewDidLoad();
+    virtual void pv_search_viewWillAppear(bool animated);
+    virtual void pv_search_viewDidAppear(bool animated);
     virtual void pv_search_viewWillDisappear(bool) { traceStep("pv_search_viewWillDisappear"); }
-    virtual void pv_search_viewDidDisappear(bool) { traceStep("pv_search_viewDidDisappear"); }
+    virtual void pv_search_viewDidDisappear(bool animated);
     virtual void pv_search_willPop(bool) { traceStep("pv_search_willPopViewControllerAnimated"); }
-    virtual void pv_search_didPop(bool) { traceStep("pv_search_didPopViewControllerAnimated"); }
+    virtual void pv_search_didPop(bool animated);
     virtual void pv_search_willDismiss(bool) { traceStep("pv_search_willDismissViewControllerAnimated"); }
-    virtual void pv_search_didDismiss(bool, bool) { traceStep("pv_search_didDismissViewControllerAnimated"); }
-    virtual void pv_search_didReceiveMemoryWarning() { traceStep("pv_search_didReceiveMemoryWarning"); }
+    virtual void pv_search_didDismiss(bool animated, bool dismissFlag);
+    virtual void pv_search_didReceiveMemoryWarning();
     virtual void auto_navigationViewWillAppear(bool) { traceStep("pviate_auto_navigationViewWillAppear"); }
     virtual void auto_navigationViewSwitchWillAppear(bool) { traceStep("pviate_auto_navigationViewSwitchWillAppear"); }
     virtual void auto_navigationViewDidAppear(bool) { traceStep("pviate_auto_navigationViewDidAppear"); }
     virtual void autoTopNav_UpdateBackground() { traceStep("private_autoTopNav_UpdateBackground"); }
+
+private:
+    std::shared_ptr<RBSearchController> installSearchController(long position);
+    void autoSetSearchController(long position, bool show);
+    void private_activeSearchController();
+    void autoUnactiveSearchController_();
+    void fixedSearchBarWidthMiss();
+
+    // What the screen keeps for its search.
+    struct SearchState {
+        std::shared_ptr<RBSearchController> controller;
+        std::shared_ptr<RBSearchController> navigationItem;
+        long installCount = 0;
+    } search_;
 };
 
 // The table twin.

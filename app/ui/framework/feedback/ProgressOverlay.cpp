@@ -207,7 +207,7 @@ void showProgressViewTask(pf::ui::ViewController& controller, const std::string&
         });
         if (run) corvik::QXDispatch::ASYN_UIBg([run, blocks] { run(blocks); });
         hud.associated = target;
-    });
+    }, {});
 }
 
 }  // namespace lunvex::ui

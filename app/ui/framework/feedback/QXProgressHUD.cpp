@@ -7,7 +7,10 @@
 
 namespace lunvex::ui {
 
-QXProgressHUD::QXProgressHUD(pf::Rect frame) : pf::ui::View(frame) {
+QXProgressHUD::QXProgressHUD(pf::Rect frame) : pf::ui::View(frame) {}
+
+// Subviews join once the overlay is owned (a view adds itself by its shared pointer).
+void QXProgressHUD::build() {
     addStyleClass("QXProgressHUD");
     bezel_ = std::make_shared<pf::ui::View>(pf::Rect{{0, 0}, {100, 100}});
     bezel_->addStyleClass("QXProgressHUDBezel");
@@ -27,7 +30,9 @@ QXProgressHUD::QXProgressHUD(pf::Rect frame) : pf::ui::View(frame) {
 QXProgressHUD::~QXProgressHUD() = default;
 
 std::shared_ptr<QXProgressHUD> QXProgressHUD::make(const pf::ui::ViewPtr& host) {
-    return std::make_shared<QXProgressHUD>(host ? host->bounds() : pf::Rect{});
+    auto hud = std::make_shared<QXProgressHUD>(host ? host->bounds() : pf::Rect{});
+    hud->build();
+    return hud;
 }
 
 std::shared_ptr<QXProgressHUD> QXProgressHUD::forView(const pf::ui::View* host) {

@@ -19,6 +19,7 @@ enum class QXProgressHUDMode { Indeterminate, Determinate, CustomView, Text };
 
 class QXProgressHUD : public pf::ui::View {
 public:
+    // Use make(): the overlay builds its parts once owned.
     explicit QXProgressHUD(pf::Rect frame);
     ~QXProgressHUD() override;
     std::string className() const override { return "QXProgressHUD"; }
@@ -63,6 +64,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void build();
     void done();
 
     QXProgressHUDMode mode_ = QXProgressHUDMode::Indeterminate;

@@ -41,7 +41,16 @@ float sizeFitHeightForWidth(const pf::ui::Label& label, float width, float maxHe
     return std::clamp(h, 0.0f, maxHeight);
 }
 
-ZToastView::ZToastView(pf::Rect frame) : pf::ui::View(frame) {
+std::shared_ptr<ZToastView> ZToastView::create(pf::Rect frame) {
+    auto toast = std::make_shared<ZToastView>(frame);
+    toast->build();
+    return toast;
+}
+
+ZToastView::ZToastView(pf::Rect frame) : pf::ui::View(frame) {}
+
+void ZToastView::build() {
+    const pf::Rect frame = this->frame();
     setBackgroundColor(pf::graphics::Color::clear());
     content_ = std::make_shared<pf::ui::View>(pf::Rect{{12, 28}, {frame.size.width - 24, frame.size.height - 36}});
     content_->addStyleClass("ToastContent");
@@ -152,7 +161,7 @@ std::shared_ptr<ZToastView> QXMessagePopup::shareToastView() {
     if (!toast_) {
         double width = 1024;
         if (auto* w = pf::ui::Application::shared().keyWindow()) width = w->bounds().size.width;
-        toast_ = std::make_shared<ZToastView>(pf::Rect{{0, 0}, {width, 130}});
+        toast_ = ZToastView::create(pf::Rect{{0, 0}, {width, 130}});
         ZToastView* raw = toast_.get();
         toast_->dismissBlock = [raw] {
             if (mg().toast_.get() == raw && raw->needRelease) mg().toast_ = nullptr;

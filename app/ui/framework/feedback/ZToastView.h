@@ -29,6 +29,8 @@ float sizeFitHeightForWidth(const pf::ui::Label& label, float width, float maxHe
 
 class ZToastView : public pf::ui::View {
 public:
+    static std::shared_ptr<ZToastView> create(pf::Rect frame);
+    // Use create(): the toast builds its parts once owned.
     explicit ZToastView(pf::Rect frame);
     std::string className() const override { return "ZToastView"; }
 
@@ -50,6 +52,7 @@ public:
     std::shared_ptr<pf::ui::ImageView> toast_image() const { return image_; }
 
 private:
+    void build();
     void count_it();
     void startTimer();
     void tick(std::uint64_t generation);
