@@ -210,4 +210,49 @@ void showProgressViewTask(pf::ui::ViewController& controller, const std::string&
     }, {});
 }
 
+void asynProgressTask(pf::ui::ViewController& controller, std::function<long()> task, pf::ui::ViewPtr host,
+                      QXHUDBlock config, std::function<void(QXProgressHUD&, long result, bool last)> hud) {
+    if (!host) host = controller.view();
+    auto overlay = QXProgressHUD::make(host);
+    host->addSubview(overlay);
+    overlay->showAnimated(true);
+    if (config) config(*overlay);
+    std::weak_ptr<pf::ui::View> weakHost = host;
+    corvik::QXDispatch::ASYN_UIBg([task, overlay, weakHost, hud] {
+        long result = task ? task() : 0;
+        auto main = pf::DispatchQueue::main();
+        // The first call goes ahead of the last one on the same queue.
+        main->async([overlay, result, hud] {
+            if (hud) hud(*overlay, result, false);
+        });
+        main->async([overlay, weakHost, result, hud] {
+            auto h = weakHost.lock();
+            if (!h || QXProgressHUD::forView(h.get()) != overlay) return;
+            if (hud) hud(*overlay, result, true);
+            overlay->hideAnimated(true, 0.75);
+        });
+    });
+}
+
+void asynProgressTask(pf::ui::ViewController& controller, std::function<bool()> task, pf::ui::ViewPtr host,
+                      const std::string& failedMessage, std::function<void(bool)> completed) {
+    asynProgressTask(
+        controller, [task]() -> long { return !task || task() ? 1 : 0; }, std::move(host), {},
+        [failedMessage, completed](QXProgressHUD& overlay, long result, bool last) {
+            if (last) {
+                if (completed) completed(result != 0);
+                return;
+            }
+            if (result) {
+                auto mark = std::make_shared<pf::ui::ImageView>(pf::Rect{{0, 0}, {37, 37}});
+                mark->addStyleClass("Checkmark");
+                overlay.setCustomView(mark);
+                overlay.setMode(QXProgressHUDMode::CustomView);
+            } else if (!failedMessage.empty()) {
+                overlay.setMode(QXProgressHUDMode::Indeterminate);
+                overlay.setLabelText(failedMessage);
+            }
+        });
+}
+
 }  // namespace lunvex::ui

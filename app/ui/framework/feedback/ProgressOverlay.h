@@ -54,6 +54,19 @@ struct QXHUDTaskBlocks {
 void showProgressViewTask(pf::ui::ViewController& controller, const std::string& text, std::function<bool()> cancelAction,
                           std::function<void(const QXHUDTaskBlocks&)> run);
 
+// Overlay tasks: the overlay shows at once on the host (null: the
+// controller's view) and config runs with it; task runs on a background
+// queue; then on the main queue hud gets (overlay, result, false), and, when
+// the overlay is still the host's, (overlay, result, true) before it hides
+// 0.75 s later. Both main-queue calls are posted: no worker waits on the
+// main thread. Call on the main thread.
+void asynProgressTask(pf::ui::ViewController& controller, std::function<long()> task, pf::ui::ViewPtr host,
+                      QXHUDBlock config, std::function<void(QXProgressHUD&, long result, bool last)> hud);
+// The same with a yes/no task: a check mark on success, the failure text
+// otherwise; completed gets the success just before the overlay hides.
+void asynProgressTask(pf::ui::ViewController& controller, std::function<bool()> task, pf::ui::ViewPtr host,
+                      const std::string& failedMessage, std::function<void(bool)> completed);
+
 // The auto-square rule: whether the bezel ends square, for a label text in
 // UTF-16 units and its one-line measured size, on a host of the given size.
 bool qx_autoSquare(bool square, std::size_t textLength, pf::Size measured, pf::Size host);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -70,4 +72,29 @@ TEST_F(ProgressOverlayHeadless, AutoSquareFollowsTheTextLength) {
     EXPECT_TRUE(lunvex::ui::qx_autoSquare(true, 20, {}, host));
     EXPECT_FALSE(lunvex::ui::qx_autoSquare(true, 30, {200, 17}, host));
     EXPECT_TRUE(lunvex::ui::qx_autoSquare(true, 30, {150, 17}, host));
+}
+
+TEST_F(ProgressOverlayHeadless, TaskOverlayCallsFirstThenLastAndAReplacedOneGetsNoLastCall) {
+    std::vector<std::pair<long, bool>> calls;
+    lunvex::ui::asynProgressTask(*screen, [] { return 7L; }, nullptr, {},
+                                 [&](lunvex::ui::QXProgressHUD&, long r, bool last) { calls.emplace_back(r, last); });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls, (std::vector<std::pair<long, bool>>{{7, false}, {7, true}}));
+
+    calls.clear();
+    std::atomic<bool> release{false};
+    lunvex::ui::asynProgressTask(*screen, [&] { while (!release) std::this_thread::yield(); return 1L; }, nullptr, {},
+                                 [&](lunvex::ui::QXProgressHUD&, long r, bool last) { calls.emplace_back(r, last); });
+    lunvex::ui::showProgressView(*screen, "other");
+    release = true;
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return calls.size() == 1; }));
+    EXPECT_FALSE(lunvex::test::waitFor([&] { return calls.size() == 2; }, 0.3));
+    EXPECT_EQ(lunvex::ui::getProgressHUD(*screen)->labelText(), "other");
+
+    std::vector<bool> done;
+    lunvex::ui::asynProgressTask(*screen, std::function<bool()>([] { return false; }), nullptr, "failed",
+                                 [&](bool ok) { done.push_back(ok); });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return done.size() == 1; }));
+    EXPECT_EQ(done, std::vector<bool>{false});
+    EXPECT_EQ(lunvex::ui::getProgressHUD(*screen)->labelText(), "failed");
 }
