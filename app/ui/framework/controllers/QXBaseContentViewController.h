@@ -5,6 +5,7 @@
 // into every life-cycle step. Main thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/framework/controllers/BaseViewController.h"
 #include "app/ui/framework/search/RBSearchController.h"
@@ -34,6 +35,30 @@ public:
     virtual bool offersBottomPopMenu() const { return false; }
     virtual void pushBottomPopMenu() {}
     virtual void barItem_updateBackground() { traceStep("barItem_updateBackground"); }
+
+    // Bottom toolbar: a screen with items shows its navigation toolbar, one
+    // without hides it; settled when the view loads, checked again on each
+    // later appearance. A show or hide within 0.45 s of the last is dropped.
+    virtual bool haveBottomToolBar() const { return false; }
+    virtual std::vector<pf::ui::BarButtonItemPtr> bottomToolBarItems() { return {}; }
+    const std::vector<pf::ui::BarButtonItemPtr>& bottomBarItems() const { return bottomBarItems_; }
+    pf::ui::BarButtonItemPtr bottomBarItemForTag(long tag) const;
+    void setToolbarHiddenGuarded(bool hidden, bool animated);
+    void updateBottomToolBarItems();
+    void reloadBottomToolBarItemsAndState(bool animated);
+    bool isReloadBottomToolBarItems() const { return toolbarChanging_; }
+    bool canHandleToolBar() const;
+    static constexpr double kToolbarGuard = 0.45;
+
+protected:
+    void QXTNBaseVCPotocol_viewDidLoad_before();
+    void QXTNBaseVCPotocol_viewDidLoad_end();
+    void QXTNBaseVCPotocol_viewWillAppear(bool animated);
+
+private:
+    bool privateHaveBottomToolBar() const { return haveBottomToolBar() && !bottomBarItems_.empty(); }
+    std::vector<pf::ui::BarButtonItemPtr> bottomBarItems_;
+    bool toolbarChanging_ = false;
 };
 
 class QXBaseContentViewController : public QXTNSubViewController, public RBSearchControllerDelegate {
