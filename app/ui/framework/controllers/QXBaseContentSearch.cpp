@@ -1,0 +1,246 @@
+// The search behaviour of the content screens: install the bar at the
+// screen's position on every appearance, activate it when asked, keep it
+// as wide as its container, deactivate it when the screen goes away.
+#include <cmath>
+
+#include "app/ui/framework/controllers/QXBaseContentViewController.h"
+#include "corvik/QXDispatch.h"
+#include "foundation/log/Log.h"
+#include "ui/MainThread.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/Window.h"
+
+namespace lunvex::ui {
+
+namespace content_search_detail {
+
+constexpr long kSearchBarBackgroundTag = 2448;
+
+// The container of a table-header search bar.
+class RBSearchBarBackgroundView : public pf::ui::View {
+public:
+    using pf::ui::View::View;
+    std::string className() const override { return "RBSearchBarBackgroundView"; }
+};
+
+}  // namespace content_search_detail
+
+std::shared_ptr<RBSearchController> QXBaseContentViewController::installSearchController(long position) {
+    auto results = std::make_shared<RBSearchResultsController>(position);
+    auto controller = std::make_shared<RBSearchController>(results, position);
+    auto self = pf::ui::sharedFrom(this);
+    controller->rb_Delegate = std::static_pointer_cast<RBSearchControllerDelegate>(self);
+    controller->inContentViewController = self;
+    controller->hidesNavigationBarDuringPresentation = true;
+    controller->StopUse();
+    std::weak_ptr<QXBaseContentViewController> weak = self;
+    controller->canActiveBlock = [weak](RBSearchController&) {
+        auto screen = weak.lock();
+        return screen && screen->canActiveSearchController();
+    };
+    search_.controller = controller;
+    return controller;
+}
+
+bool QXBaseContentViewController::hasSearchController() const {
+    long position = defaultSearchBarPostion();
+    if (position == 1 || position == 2) return search_.controller != nullptr;
+    if (position == 0) return search_.navigationItem != nullptr;
+    return false;
+}
+
+void QXBaseContentViewController::autoSetSearchController(long position, bool show) {
+    if (position != 0) {
+        search_.navigationItem = nullptr;
+        if (!show) return;
+        if (position == 1) {
+            if (!search_.controller) installSearchController(position);
+            auto table = searchInTableView();
+            if (search_.installCount == 0 && table &&
+                !std::dynamic_pointer_cast<content_search_detail::RBSearchBarBackgroundView>(table->tableHeaderView())) {
+                auto bar = search_.controller->searchBar();
+                auto box = std::make_shared<content_search_detail::RBSearchBarBackgroundView>(
+                    pf::Rect{{0, 0}, {table->bounds().size.width, bar->frame().size.height}});
+                box->addSubview(bar);
+                box->setTag(content_search_detail::kSearchBarBackgroundTag);
+                box->setBackgroundColor(pf::graphics::Color::clear());
+                table->setTableHeaderView(box);
+                setConfig_SearchController(*search_.controller);
+                ++search_.installCount;
+            }
+        } else if (position == 2) {
+            auto container = searchBarSuperView();
+            if (!container) return;
+            if (!search_.controller) installSearchController(position);
+            auto bar = search_.controller->searchBar();
+            if (search_.installCount == 0 && bar->superview() != container) {
+                container->addSubview(bar);
+                setConfig_SearchController(*search_.controller);
+                ++search_.installCount;
+            }
+        } else if (position == 3) {
+            if (!search_.controller) installSearchController(position);
+            setConfig_SearchController(*search_.controller);
+            ++search_.installCount;
+        }
+        return;
+    }
+    if (!show) {
+        search_.navigationItem = nullptr;
+        return;
+    }
+    if (!search_.controller) installSearchController(position);
+    if (search_.navigationItem == search_.controller) return;
+    if (search_.navigationItem && search_.navigationItem->isActive()) search_.navigationItem->setActive(false);
+    search_.navigationItem = search_.controller;
+    setConfig_SearchController(*search_.controller);
+    ++search_.installCount;
+}
+
+void QXBaseContentViewController::pv_search_viewDidLoad() {
+    traceStep("pv_search_viewDidLoad");
+    search_.installCount = 0;
+}
+
+void QXBaseContentViewController::pv_search_viewWillAppear(bool) {
+    traceStep("pv_search_viewWillAppear");
+    autoSetSearchController(defaultSearchBarPostion(), autoSupportSearchController());
+}
+
+void QXBaseContentViewController::pv_search_viewDidAppear(bool) {
+    traceStep("pv_search_viewDidAppear");
+    if (!autoSupportSearchController() || !search_.controller) return;
+    if (autoActiveSearchController()) {
+        if (alwaysActiveSearchController() || search_.controller->activeCount() == 0) {
+            activeSearchController(activeSearchControllerDelay());
+            fixedSearchBarWidthMiss();
+            return;
+        }
+        pf::log::write("不需要激活search bar");
+    }
+    fixedSearchBarWidthMiss();
+    std::weak_ptr<QXBaseContentViewController> weak = pf::ui::sharedFrom(this);
+    corvik::QXDispatch::ASYN_After(1.5, [weak] {
+        if (auto self = weak.lock(); self && self->search_.controller) self->search_.controller->startUse();
+    });
+}
+
+void QXBaseContentViewController::activeSearchController(float delay) {
+    std::weak_ptr<QXBaseContentViewController> weak = pf::ui::sharedFrom(this);
+    corvik::QXDispatch::ASYN_After(delay > 0 ? delay : 1.0, [weak] {
+        auto self = weak.lock();
+        if (!self || !self->search_.controller) return;
+        self->search_.controller->startUse();
+        self->private_activeSearchController();
+    });
+}
+
+void QXBaseContentViewController::private_activeSearchController() {
+    if (!autoSupportSearchController() || !autoActiveSearchController()) return;
+    if (search_.navigationItem && search_.navigationItem == search_.controller) {
+        if (!search_.controller->isActive()) search_.controller->setActive(true);
+        return;
+    }
+    if (defaultSearchBarPostion() == 1 && search_.controller && !search_.controller->isActive())
+        search_.controller->setActive(true);
+}
+
+bool QXBaseContentViewController::canActiveSearchController() {
+    if (!isViewLoaded() || !view()->window()) return false;
+    if (!children().empty()) return false;
+    if (presentedViewController()) return false;
+    auto* nav = navigationController();
+    if (!nav) return false;
+    auto visible = nav->visibleViewController();
+    if (visible.get() == this) return true;
+    auto* tabs = tabBarController();
+    if (tabs && visible.get() == tabs && tabs->selectedViewController().get() == this) return true;
+    return false;
+}
+
+void QXBaseContentViewController::pv_search_viewDidDisappear(bool) {
+    traceStep("pv_search_viewDidDisappear");
+    if (!search_.controller) return;
+    if (search_.controller->isActive()) {
+        bool keep = false;
+        if (auto* nav = navigationController()) {
+            for (const auto& c : nav->viewControllers()) {
+                if (c.get() == this) keep = true;
+                if (auto* tabs = tabBarController(); tabs && c.get() == tabs) keep = true;
+            }
+        } else {
+            keep = parent() != nullptr;
+        }
+        if (!keep) search_.controller->setActive(false);
+    }
+    search_.controller->StopUse();
+}
+
+void QXBaseContentViewController::autoUnactiveSearchController_() {
+    if (!autoUnactiveSearchController() || !search_.controller || !search_.controller->isActive()) return;
+    if (isViewLoaded() && view()->window()) return;
+    search_.controller->setActive(false);
+}
+
+void QXBaseContentViewController::pv_search_didPop(bool) {
+    traceStep("pv_search_didPopViewControllerAnimated");
+    autoUnactiveSearchController_();
+}
+
+void QXBaseContentViewController::pv_search_didDismiss(bool, bool dismissFlag) {
+    traceStep("pv_search_didDismissViewControllerAnimated");
+    if (dismissFlag) autoUnactiveSearchController_();
+}
+
+void QXBaseContentViewController::pv_search_didReceiveMemoryWarning() {
+    traceStep("pv_search_didReceiveMemoryWarning");
+    if (memoryWarningClearSearchController()) clearSearchController();
+}
+
+void QXBaseContentViewController::clearSearchController() {
+    long position = defaultSearchBarPostion();
+    auto& c = search_.controller;
+    if (position == 0) {
+        if (search_.navigationItem != c) return;
+        if (c && c->isActive()) c->setActive(false);
+        search_.navigationItem = nullptr;
+        c = nullptr;
+    } else if (position == 1) {
+        if (c && c->isActive()) c->setActive(false);
+        if (auto table = searchInTableView()) {
+            auto header = table->tableHeaderView();
+            if (header && (header == c->searchBar() || header->tag() == content_search_detail::kSearchBarBackgroundTag))
+                table->setTableHeaderView(nullptr);
+        }
+        c = nullptr;
+    } else if (position == 2) {
+        if (c && c->isActive()) c->setActive(false);
+        if (c && searchBarSuperView()) c->searchBar()->removeFromSuperview();
+        c = nullptr;
+    } else {
+        return;
+    }
+    // The next appearance installs a new one.
+    search_.installCount = 0;
+}
+
+void QXBaseContentViewController::fixedSearchBarWidthMiss() {
+    long position = defaultSearchBarPostion();
+    if (position == 0 || !search_.controller) return;
+    pf::ui::ViewPtr container;
+    if (position == 1) {
+        if (auto table = searchInTableView()) container = table->tableHeaderView();
+    } else {
+        container = searchBarSuperView();
+    }
+    if (!container) return;
+    auto bar = search_.controller->searchBar();
+    auto f = bar->frame();
+    if (std::trunc(f.size.width * 10) != std::trunc(container->frame().size.width * 10)) {
+        f.size.width = container->frame().size.width;
+        bar->setFrame(f);
+    }
+}
+
+}  // namespace lunvex::ui

@@ -1,0 +1,144 @@
+#pragma once
+// QXBaseContentViewController: the common base of list and page screens. The
+// toolbar layer answers the bottom toolbar's buttons; the content layer plugs
+// the search, the automatic navigation header and the empty-data placeholder
+// into every life-cycle step. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/framework/controllers/BaseViewController.h"
+#include "app/ui/framework/search/RBSearchController.h"
+#include "ui/TableView.h"
+
+namespace lunvex::ui {
+
+// Tags of the bottom toolbar's buttons.
+enum QXToolbarTag : long { kQXTagPrev = 999, kQXTagNext = 1000, kQXTagMenu = 1001, kQXTagHome = 1002, kQXTagWindows = 1003 };
+
+// What the toolbar passes on (the main controller of the application).
+class QXMainControllerEvents {
+public:
+    virtual ~QXMainControllerEvents() = default;
+    // Answers whether the event was taken (an object was returned).
+    virtual bool openEvent(long tag) = 0;
+};
+
+class QXTNSubViewController : public BaseViewController {
+public:
+    std::string className() const override { return "QXTNSubViewController"; }
+    std::weak_ptr<QXMainControllerEvents> mainController;
+    // The bottom toolbar's button action.
+    bool toolBarActions(long tag);
+    void updateBackground() override;
+    // The bottom pop menu, when the screen offers one.
+    virtual bool offersBottomPopMenu() const { return false; }
+    virtual void pushBottomPopMenu() {}
+    virtual void barItem_updateBackground() { traceStep("barItem_updateBackground"); }
+
+    // Bottom toolbar: a screen with items shows its navigation toolbar, one
+    // without hides it; settled when the view loads, checked again on each
+    // later appearance. A show or hide within 0.45 s of the last is dropped.
+    virtual bool haveBottomToolBar() const { return false; }
+    virtual std::vector<pf::ui::BarButtonItemPtr> bottomToolBarItems() { return {}; }
+    const std::vector<pf::ui::BarButtonItemPtr>& bottomBarItems() const { return bottomBarItems_; }
+    pf::ui::BarButtonItemPtr bottomBarItemForTag(long tag) const;
+    void setToolbarHiddenGuarded(bool hidden, bool animated);
+    void updateBottomToolBarItems();
+    void reloadBottomToolBarItemsAndState(bool animated);
+    bool isReloadBottomToolBarItems() const { return toolbarChanging_; }
+    bool canHandleToolBar() const;
+    static constexpr double kToolbarGuard = 0.45;
+
+protected:
+    void QXTNBaseVCPotocol_viewDidLoad_before();
+    void QXTNBaseVCPotocol_viewDidLoad_end();
+    void QXTNBaseVCPotocol_viewWillAppear(bool animated);
+
+private:
+    bool privateHaveBottomToolBar() const { return haveBottomToolBar() && !bottomBarItems_.empty(); }
+    std::vector<pf::ui::BarButtonItemPtr> bottomBarItems_;
+    bool toolbarChanging_ = false;
+};
+
+class QXBaseContentViewController : public QXTNSubViewController, public RBSearchControllerDelegate {
+public:
+    std::string className() const override { return "QXBaseContentViewController"; }
+
+    // Search hooks a screen overrides (defaults: no search).
+    virtual bool autoSupportSearchController() const { return false; }
+    // 0 navigation item, 1 table header, 2 inside searchBarSuperView, 3 placed by the screen.
+    virtual long defaultSearchBarPostion() const { return 0; }
+    virtual std::shared_ptr<pf::ui::TableView> searchInTableView() const { return nullptr; }
+    virtual pf::ui::ViewPtr searchBarSuperView() const { return nullptr; }
+    virtual bool autoActiveSearchController() const { return false; }
+    virtual bool alwaysActiveSearchController() const { return false; }
+    virtual float activeSearchControllerDelay() const { return -1; }
+    virtual bool autoUnactiveSearchController() const { return true; }
+    virtual bool memoryWarningClearSearchController() const { return false; }
+    virtual bool canActiveSearchController();
+    virtual void setConfig_SearchController(RBSearchController&) {}
+    pf::ui::ViewController* RB_searchControllerParent(RBSearchController&) override { return this; }
+
+    // The search of this screen.
+    const std::shared_ptr<RBSearchController>& searchVcl() const { return search_.controller; }
+    long setSearchBarItemCount() const { return search_.installCount; }
+    bool hasSearchController() const;
+    void activeSearchController(float delay);
+    void clearSearchController();
+    // The search controller the navigation item shows (position 0).
+    const std::shared_ptr<RBSearchController>& navigationItemSearchController() const { return search_.navigationItem; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void willPopViewControllerAnimated(bool animated) override;
+    void didPopViewControllerAnimated(bool animated) override;
+    void willDismissViewControllerAnimated(bool animated) override;
+    void didDismissViewControllerAnimated(bool animated, bool dismissFlag) override;
+    void didReceiveMemoryWarning() override;
+    void setThemeIDChanged() override;
+    void updateBackground() override;
+
+protected:
+    // Search and header steps (subclasses and the search layer fill them).
+    virtual void pv_search_viewDidLoad();
+    virtual void pv_search_viewWillAppear(bool animated);
+    virtual void pv_search_viewDidAppear(bool animated);
+    virtual void pv_search_viewWillDisappear(bool) { traceStep("pv_search_viewWillDisappear"); }
+    virtual void pv_search_viewDidDisappear(bool animated);
+    virtual void pv_search_willPop(bool) { traceStep("pv_search_willPopViewControllerAnimated"); }
+    virtual void pv_search_didPop(bool animated);
+    virtual void pv_search_willDismiss(bool) { traceStep("pv_search_willDismissViewControllerAnimated"); }
+    virtual void pv_search_didDismiss(bool animated, bool dismissFlag);
+    virtual void pv_search_didReceiveMemoryWarning();
+    virtual void auto_navigationViewWillAppear(bool) { traceStep("pviate_auto_navigationViewWillAppear"); }
+    virtual void auto_navigationViewSwitchWillAppear(bool) { traceStep("pviate_auto_navigationViewSwitchWillAppear"); }
+    virtual void auto_navigationViewDidAppear(bool) { traceStep("pviate_auto_navigationViewDidAppear"); }
+    virtual void autoTopNav_UpdateBackground() { traceStep("private_autoTopNav_UpdateBackground"); }
+
+private:
+    std::shared_ptr<RBSearchController> installSearchController(long position);
+    void autoSetSearchController(long position, bool show);
+    void private_activeSearchController();
+    void autoUnactiveSearchController_();
+    void fixedSearchBarWidthMiss();
+
+    // What the screen keeps for its search.
+    struct SearchState {
+        std::shared_ptr<RBSearchController> controller;
+        std::shared_ptr<RBSearchController> navigationItem;
+        long installCount = 0;
+    } search_;
+};
+
+// The table twin.
+class QXBaseContentTableViewController : public QXBaseContentViewController {
+public:
+    std::string className() const override { return "QXBaseContentTableViewController"; }
+    std::string defaultCasClass() const override { return "bgTView"; }
+};
+
+}  // namespace lunvex::ui

@@ -1,0 +1,82 @@
+#include "app/ui/framework/search/RBSearchController.h"
+
+#include "ui/NavigationController.h"
+
+namespace lunvex::ui {
+
+RBSearchController::RBSearchController(std::shared_ptr<RBSearchResultsController> results, long position)
+    : results_(std::move(results)), position_(position) {
+    bar_ = std::make_shared<pf::ui::SearchBar>(pf::Rect{{0, 0}, {320, 44}});
+    bar_->addStyleClass("RBSearchBar");
+}
+
+void RBSearchController::viewDidLoad() {
+    pf::ui::ViewController::viewDidLoad();
+    activeCount_ = 0;
+}
+
+void RBSearchController::setActive(bool active) {
+    if (active && canActiveBlock && !canActiveBlock(*this)) return;
+    if (active == active_) return;
+    if (active) {
+        presentSteps();
+        ++activeCount_;
+    } else {
+        dismissSteps();
+    }
+}
+
+pf::ui::ViewController* RBSearchController::parentContentVC() {
+    auto d = rb_Delegate.lock();
+    return d ? d->RB_searchControllerParent(*this) : nullptr;
+}
+
+void RBSearchController::presentSteps() {
+    state_ = RBSearchBarState::Requested;
+    auto* parent = parentContentVC();
+    auto* nav = parent ? parent->navigationController() : nullptr;
+    showBeforeNav_ = !parent ? 0 : (nav && nav->isNavigationBarHidden()) ? 2 : 1;
+    auto d = rb_Delegate.lock();
+    state_ = RBSearchBarState::WillPresent;
+    if (d) d->RB_willPresentSearchController(*this);
+    active_ = true;
+    state_ = RBSearchBarState::Presented;
+    if (d) d->RB_didPresentSearchController(*this);
+}
+
+void RBSearchController::dismissSteps() {
+    auto d = rb_Delegate.lock();
+    state_ = RBSearchBarState::WillDismiss;
+    if (d) d->RB_willDismissSearchController(*this);
+    active_ = false;
+    state_ = RBSearchBarState::Dismissed;
+    if (hidesNavigationBarDuringPresentation && showBeforeNav_ == 1) {
+        auto* parent = parentContentVC();
+        if (auto* nav = parent ? parent->navigationController() : nullptr; nav && nav->isNavigationBarHidden())
+            nav->setNavigationBarHidden(false, false);
+    }
+    if (d) d->RB_didDismissSearchController(*this);
+}
+
+void RBSearchController::hideAndClean() {
+    results_->safeClean();
+    setActive(false);
+}
+
+void RBSearchController::startUse() {
+    if (!bar_->isEnabled()) bar_->setEnabled(true);
+    focusEnable_ = true;
+}
+
+void RBSearchController::StopUse() {
+    if (bar_->isEnabled()) bar_->setEnabled(false);
+    focusEnable_ = false;
+}
+
+void RBSearchController::searchText(const std::string& text) {
+    if (!active_) setActive(true);
+    bar_->setText(text);
+    if (auto d = rb_Delegate.lock()) d->RB_updateSearchResultsForSearchController(*this);
+}
+
+}  // namespace lunvex::ui
