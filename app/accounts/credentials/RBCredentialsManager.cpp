@@ -1,4 +1,4 @@
-#include "accounts/credentials/RBCredentialsManager.h"
+#include "app/accounts/credentials/RBCredentialsManager.h"
 
 #include <libsecret/secret.h>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "accounts/credentials/RBCredentials.h"
+#include "app/accounts/credentials/RBCredentials.h"
 
 namespace lunvex::accounts {
 

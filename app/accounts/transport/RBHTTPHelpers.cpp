@@ -1,7 +1,8 @@
-#include "accounts/transport/RBHTTPHelpers.h"
+#include "app/accounts/transport/RBHTTPHelpers.h"
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "accounts/credentials/RBCredentials.h"
+#include "app/accounts/credentials/RBCredentials.h"
 #include "foundation/http/HTTPURLResponse.h"
 #include "foundation/http/URLRequest.h"
 #include "foundation/value/Date.h"

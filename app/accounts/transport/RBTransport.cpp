@@ -1,8 +1,8 @@
-#include "accounts/transport/RBTransport.h"
+#include "app/accounts/transport/RBTransport.h"
 
 #include <algorithm>
 
-#include "accounts/transport/RBHTTPHelpers.h"
+#include "app/accounts/transport/RBHTTPHelpers.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/value/JSON.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/transport/TransportError.h"
+#include "app/accounts/transport/TransportError.h"
 #include "foundation/http/URLSession.h"
 #include "foundation/value/Data.h"
 #include "foundation/value/Value.h"

@@ -1,4 +1,4 @@
-#include "accounts/transport/TransportError.h"
+#include "app/accounts/transport/TransportError.h"
 
 #include <array>
 #include <utility>

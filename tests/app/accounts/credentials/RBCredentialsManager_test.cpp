@@ -1,5 +1,5 @@
 // ctest-labels: unit
-#include "accounts/credentials/RBCredentialsManager.h"
+#include "app/accounts/credentials/RBCredentialsManager.h"
 
 #include <gtest/gtest.h>
 

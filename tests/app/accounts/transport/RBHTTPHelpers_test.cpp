@@ -1,5 +1,5 @@
 // ctest-labels: unit
-#include "accounts/transport/RBHTTPHelpers.h"
+#include "app/accounts/transport/RBHTTPHelpers.h"
 
 #include <gtest/gtest.h>
 

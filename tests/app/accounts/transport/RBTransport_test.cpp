@@ -1,5 +1,5 @@
 // ctest-labels: unit concurrency
-#include "accounts/transport/RBTransport.h"
+#include "app/accounts/transport/RBTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
-#include "accounts/transport/RBHTTPHelpers.h"
+#include "app/accounts/transport/RBHTTPHelpers.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/value/JSON.h"
 

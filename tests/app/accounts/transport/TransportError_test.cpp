@@ -1,5 +1,5 @@
 // ctest-labels: unit
-#include "accounts/transport/TransportError.h"
+#include "app/accounts/transport/TransportError.h"
 
 #include <gtest/gtest.h>
 
