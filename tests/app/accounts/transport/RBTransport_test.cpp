@@ -150,7 +150,9 @@ TEST_F(RBTransportLoopback, CancelAllEndsEveryTaskWithNoData) {
     });
     rb_transport_test_detail::Outcome outs[3];
     for (auto& out : outs) transport->send(request("/slow"), rb_transport_test_detail::recorder(out));
-    ASSERT_TRUE(test::waitFor([&] { return server.hits("/slow") == 3; }));
+    // One connection per host: the first is at the server, two wait their turn.
+    ASSERT_TRUE(test::waitFor([&] { return server.hits("/slow") == 1; }));
+    EXPECT_EQ(transport->runningTaskCount(), 3u);
     transport->cancelAll();
     EXPECT_EQ(transport->runningTaskCount(), 0u);
     ASSERT_TRUE(test::waitFor([&] { return outs[0].done && outs[1].done && outs[2].done; }));
