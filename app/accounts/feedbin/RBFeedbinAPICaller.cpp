@@ -134,7 +134,7 @@ bool RBFeedbinAPICaller::mayRequest(const std::function<void(const TransportErro
         failOnMain(TransportError::STATUES(pf::Error(kFeedbinAPICallerDomain, 401), 401));
         return false;
     }
-    if (blockedUntil_ && blockedUntil_->timeIntervalSinceNow() > 0) {
+    if (auto until = blockedUntil(); until && until->timeIntervalSinceNow() > 0) {
         failOnMain(TransportError::STATUES(std::nullopt, 429));
         return false;
     }
@@ -152,7 +152,7 @@ void RBFeedbinAPICaller::noteReply(const TransportResponse& response) {
     if (!response) return;
     if (response->statusCode == 429 || response->statusCode >= 500) {
         if (auto value = response->headers.value("Retry-After"))
-            if (auto until = retryAfterDate(*value, pf::Date::now())) blockedUntil_ = until;
+            if (auto until = retryAfterDate(*value, pf::Date::now())) blockedUntil_ = until->secondsSince1970;
     }
 }
 

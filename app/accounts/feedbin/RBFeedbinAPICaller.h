@@ -3,6 +3,7 @@
 // Every operation builds one request (Basic credentials, conditional-GET
 // validators, JSON body), sends it through the account's transport and hands
 // records and a TransportError to its completion on the main queue.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,7 +46,10 @@ public:
     // The number of the query item named exactly "page".
     static std::optional<std::int64_t> extractPageNumber(const std::string& url);
     // Until this time nothing is sent (the service asked so with Retry-After).
-    std::optional<pf::Date> blockedUntil() const { return blockedUntil_; }
+    std::optional<pf::Date> blockedUntil() const {
+        double until = blockedUntil_.load();
+        return until > 0 ? std::optional<pf::Date>(pf::Date{until}) : std::nullopt;
+    }
 
     void validateCredentials(std::function<void(std::optional<RBCredentials>, const TransportError&)> completion);
     void importOPML(pf::Data opml, std::function<void(std::optional<RBFeedbinImportResult>, const TransportError&)> completion);
@@ -90,8 +94,9 @@ private:
     void entriesPage(const pf::URL& url, bool withDateAndLast, LastFetchCompletion completion);
 
     std::shared_ptr<RBTransport> transport_;
-    bool suspended_ = false;
-    std::optional<pf::Date> blockedUntil_;
+    // Read when requests are made (any thread) and set from replies (main).
+    std::atomic<bool> suspended_{false};
+    std::atomic<double> blockedUntil_{0};  // seconds since 1970, 0 for none
 };
 
 // A Retry-After value (seconds or an HTTP date) as the time it ends.

@@ -35,6 +35,28 @@ TEST_F(RBFeedbinAPICallerFake, NoCredentialsSendNothing) {
     EXPECT_EQ(requestCount(), 0u);
 }
 
+TEST_F(RBFeedbinAPICallerFake, RepliesWhileSuspendedReportSuspended) {
+    caller->suspend();
+    bool done = false;
+    caller->retrieveUnreadEntries([&](auto ids, const TransportError& error) {
+        EXPECT_FALSE(ids);
+        EXPECT_TRUE(error.isSuspended());
+        EXPECT_FALSE(error.errorDescription());
+        done = true;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return done; }));
+    EXPECT_EQ(requestCount(), 1u);  // still sent
+    EXPECT_FALSE(metadata->conditionalGetInfo(RBConditionalGetKeys::unreadEntries));
+    caller->resume();
+    done = false;
+    caller->retrieveUnreadEntries([&](auto ids, const TransportError& error) {
+        EXPECT_TRUE(ids);
+        EXPECT_TRUE(error.isNoError());
+        done = true;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return done; }));
+}
+
 TEST_F(RBFeedbinAPICallerFake, ListsSendTheirValidatorsAndGet304) {
     fake.addTagging(fake.addSubscription("One", "https://one.example/feed"), "News");
     int calls = 0;
