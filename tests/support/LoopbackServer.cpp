@@ -125,6 +125,12 @@ struct LoopbackServer::Impl {
             seen.push_back(req);
             auto f = handlers.find(req.path);
             if (f != handlers.end()) h = f->second;
+            // "/prefix/*" serves every path under the prefix.
+            for (auto it = handlers.begin(); !h && it != handlers.end(); ++it) {
+                const std::string& key = it->first;
+                if (!key.empty() && key.back() == '*' && req.path.compare(0, key.size() - 1, key, 0, key.size() - 1) == 0)
+                    h = it->second;
+            }
         }
         Response r;
         if (h) r = h(req);

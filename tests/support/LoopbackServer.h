@@ -49,6 +49,8 @@ public:
     // name under localhost (a.localhost, www.a.localhost).
     std::string url(const std::string& path, const std::string& host = "127.0.0.1") const;
 
+    // A path ending in "*" serves every path that starts with the rest (an
+    // exact path wins).
     void handle(const std::string& path, Handler handler);
     // A 302 to `location`.
     void redirect(const std::string& path, const std::string& location, int status = 302);

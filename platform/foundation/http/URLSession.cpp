@@ -174,7 +174,8 @@ void URLSession::Impl::run(std::promise<void>& ready) {
     // types is locked by GLib in ways ThreadSanitizer cannot see.
     static std::mutex setUpMutex;
     std::unique_lock setUpLock(setUpMutex);
-    session = glib::adopt(soup_session_new_with_options("max-conns", 32, "max-conns-per-host", 8, nullptr));
+    session = glib::adopt(soup_session_new_with_options("max-conns", 32, "max-conns-per-host",
+                                                          config.maximumConnectionsPerHost, nullptr));
     soup = session.get();
     if (!config.userAgent.empty()) soup_session_set_user_agent(soup, config.userAgent.c_str());
     // Time-outs are ours, per request.

@@ -25,6 +25,7 @@ struct URLSessionConfiguration {
     // Hops after which a task fails with -1007, whatever the redirect callbacks say.
     int maximumRedirects = 16;
     std::string userAgent;
+    int maximumConnectionsPerHost = 8;
     // A PEM file of the certificate authorities this session trusts instead
     // of the system's; empty for the system's. An unreadable file makes every
     // https task fail with -1200.
