@@ -261,27 +261,19 @@ void QXWebKitView::applySettings() {
 void QXWebKitView::setUserAgentString(const std::optional<std::string>& agent) {
     if (!agent) return;
     std::string withSuffix = yw::addUserAgentSuffix_WEBKIT(*agent).value_or(*agent);
-    if (withSuffix == userAgentString_) return;
-    userAgentString_ = withSuffix;
-    applySettings();
+    changeSetting(userAgentString_, withSuffix);
 }
 
 void QXWebKitView::setMinimumFontSize(float size) {
-    if (size == minimumFontSize_) return;
-    minimumFontSize_ = size;
-    applySettings();
+    changeSetting(minimumFontSize_, size);
 }
 
 void QXWebKitView::setJavaScriptCanOpenWindowsAutomatically(bool on) {
-    if (on == javaScriptCanOpenWindowsAutomatically_) return;
-    javaScriptCanOpenWindowsAutomatically_ = on;
-    applySettings();
+    changeSetting(javaScriptCanOpenWindowsAutomatically_, on);
 }
 
 void QXWebKitView::setMediaPlaybackRequiresUserAction(bool on) {
-    if (on == mediaPlaybackRequiresUserAction_) return;
-    mediaPlaybackRequiresUserAction_ = on;
-    applySettings();
+    changeSetting(mediaPlaybackRequiresUserAction_, on);
 }
 
 void QXWebKitView::setScalesPageToFit(bool on) {

@@ -328,6 +328,13 @@ private:
     std::optional<std::string> _webViewInitDelegateConfigurationJS(int stage);
     pf::web::WebSettings currentSettings() const;
     void applySettings();
+    // Stores a new settings value and hands the settings to the page once.
+    template <class T>
+    void changeSetting(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        applySettings();
+    }
     void onScriptMessage(const std::string& name, const std::string& json);
     void _onQXBMCBridge(const std::string& json);
     bool senderMayRun(const std::string& cmd, const pf::Dictionary& param, const QXFrameInfo& sender) const;

@@ -264,14 +264,19 @@ void QXWebKitView::startProgressTimer() {
     progressTimerRunning_ = true;
     std::uint64_t token = ++progressTimerToken_;
     std::weak_ptr<bool> alive = alive_;
+    // The pending timer holds the tick; the tick itself only weakly, so the
+    // chain is freed once it stops.
     auto tick = std::make_shared<std::function<void()>>();
-    *tick = [this, alive, token, tick] {
+    std::weak_ptr<std::function<void()>> weakTick = tick;
+    *tick = [this, alive, token, weakTick] {
         auto a = alive.lock();
         if (!a || !*a || token != progressTimerToken_ || !progressTimerRunning_) return;
         progressTimerTick(pf::Date::now().secondsSince1970);
-        if (progressTimerRunning_ && token == progressTimerToken_) pf::DispatchQueue::main()->after(2.0, *tick);
+        auto next = weakTick.lock();
+        if (next && progressTimerRunning_ && token == progressTimerToken_)
+            pf::DispatchQueue::main()->after(2.0, [next] { (*next)(); });
     };
-    pf::DispatchQueue::main()->after(2.0, *tick);
+    pf::DispatchQueue::main()->after(2.0, [tick] { (*tick)(); });
 }
 
 void QXWebKitView::endProgressTimer() {

@@ -112,8 +112,9 @@ void QXCircularProgressView::setProgress(double progress, bool animated, double 
         presented_ = double(from) + (double(to) - double(from)) * t;
         setNeedsDisplay();
     });
-    animator->addCompletion([this, to, animator](pf::ui::AnimatingPosition) {
-        if (animator_ == animator) animator_.reset();
+    // Weakly: the animator owns this block, and a stopped animation never runs it.
+    animator->addCompletion([this, to, weak = std::weak_ptr<pf::ui::Animator>(animator)](pf::ui::AnimatingPosition) {
+        if (animator_ && animator_ == weak.lock()) animator_.reset();
         progressAnimationDidStop(to);
     });
     animator_ = animator;

@@ -156,40 +156,31 @@ void RBFeedbinAPICaller::noteReply(const TransportResponse& response) {
     }
 }
 
+// A reply that is dropped while the caller is suspended and otherwise notes
+// the response's limits before it is handed on.
+RBFeedbinAPICaller::Reply RBFeedbinAPICaller::guardedReply(Reply reply) {
+    std::weak_ptr<RBFeedbinAPICaller> weakSelf = weak_from_this();
+    return [weakSelf, reply = std::move(reply)](const TransportResponse& response, const pf::Value& value,
+                                                const TransportError& error) {
+        auto self = weakSelf.lock();
+        if (self && self->suspended_) {
+            reply(std::nullopt, pf::Value(), TransportError::SUSPENDED());
+            return;
+        }
+        if (self) self->noteReply(response);
+        reply(response, value, error);
+    };
+}
+
 void RBFeedbinAPICaller::getJSON(pf::URLRequest request, TransportJsonHandler handler, Reply reply,
                                  TransportOptions options) {
-    std::weak_ptr<RBFeedbinAPICaller> weakSelf = weak_from_this();
-    transport_->sendJSON(
-        std::move(request), std::move(handler),
-        [weakSelf, reply = std::move(reply)](const TransportResponse& response, const pf::Value& value,
-                                             const TransportError& error) {
-            auto self = weakSelf.lock();
-            if (self && self->suspended_) {
-                reply(std::nullopt, pf::Value(), TransportError::SUSPENDED());
-                return;
-            }
-            if (self) self->noteReply(response);
-            reply(response, value, error);
-        },
-        options);
+    transport_->sendJSON(std::move(request), std::move(handler), guardedReply(std::move(reply)), options);
 }
 
 void RBFeedbinAPICaller::sendBody(pf::URLRequest request, const std::string& method, pf::Data body,
                                   TransportJsonHandler handler, Reply reply, TransportOptions options) {
-    std::weak_ptr<RBFeedbinAPICaller> weakSelf = weak_from_this();
-    transport_->sendJSONData(
-        std::move(request), method, std::move(body), std::move(handler),
-        [weakSelf, reply = std::move(reply)](const TransportResponse& response, const pf::Value& value,
-                                             const TransportError& error) {
-            auto self = weakSelf.lock();
-            if (self && self->suspended_) {
-                reply(std::nullopt, pf::Value(), TransportError::SUSPENDED());
-                return;
-            }
-            if (self) self->noteReply(response);
-            reply(response, value, error);
-        },
-        options);
+    transport_->sendJSONData(std::move(request), method, std::move(body), std::move(handler),
+                             guardedReply(std::move(reply)), options);
 }
 
 void RBFeedbinAPICaller::storeConditionalGet(const char* key, const TransportResponse& response) {

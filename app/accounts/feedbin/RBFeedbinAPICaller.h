@@ -84,6 +84,7 @@ private:
     // called fail on the main queue) when nothing may be sent.
     bool mayRequest(const std::function<void(const TransportError&)>& fail);
     std::optional<pf::URLRequest> makeRequest(const pf::URL& url, const char* conditionalKey) const;
+    Reply guardedReply(Reply reply);
     void getJSON(pf::URLRequest request, TransportJsonHandler handler, Reply reply, TransportOptions options = {});
     void sendBody(pf::URLRequest request, const std::string& method, pf::Data body, TransportJsonHandler handler,
                   Reply reply, TransportOptions options = {});

@@ -1,4 +1,5 @@
 // ctest-labels: gui
+// ctest-asan-options: fast_unwind_on_malloc=0
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -331,18 +332,30 @@ TEST_F(QXWebKitViewHost, HTMLStringWithABaseURLShowsItsRelativeImage) {
             return v && v->integerValue() == 16;
         },
         15));
+    // What the page drew, from the web view's own rendering: the window's
+    // copy of the web view's surface stays blank in the AddressSanitizer build.
+    auto pageSnapshot = [&] {
+        std::optional<pf::graphics::Image> image;
+        bool done = false;
+        view->imageRepresentation([&](std::optional<pf::graphics::Image> i) {
+            image = std::move(i);
+            done = true;
+        });
+        if (!lunvex::test::waitFor([&] { return done; }, 15) || !image) return pf::ui::test::Pixels();
+        return pf::ui::test::Pixels(*image);
+    };
+    pf::ui::test::Pixels px;
     bool red = lunvex::test::waitFor(
         [&] {
-            auto px = pf::ui::test::snapshot(*window);
+            px = pageSnapshot();
             if (px.isEmpty()) return false;
             auto c = px.colorAt(100, 100);
             return c.red() > 0.9 && c.green() < 0.1 && c.blue() < 0.1;
         },
         30);
-    if (!red) pf::ui::test::snapshot(*window, "/tmp/i41-html-string-fail.png");
     EXPECT_TRUE(red);
     // White outside the image.
-    auto px = pf::ui::test::snapshot(*window);
+    ASSERT_FALSE(px.isEmpty());
     EXPECT_GT(px.colorAt(300, 250).green(), 0.9);
 }
 
