@@ -1,7 +1,7 @@
 // Defaults for the sanitizer runtimes, linked into every test and fuzz
 // program (the runtimes ask for these functions at start-up).
 //
-// ThreadSanitizer: GLib, GIO, Pango and libsoup are not instrumented, so it cannot
+// ThreadSanitizer: GLib, GIO, Pango, fontconfig and libsoup are not instrumented, so it cannot
 // see their own locks and one-time set-ups, and their calls into the C
 // library (malloc, strlen, write) look unordered. "called_from_lib" stops it
 // watching those calls made inside them; it never names a whole library in a
@@ -16,8 +16,12 @@ const char* __tsan_default_suppressions() {
            "called_from_lib:libgio-2.0.so.0\n"
            "called_from_lib:libgobject-2.0.so.0\n"
            "called_from_lib:libsoup-3.0.so.0\n"
-           // Pango unlocks font-map mutexes that GLib locked (unseen, above).
+           // The font stack: Pango and fontconfig lock and unlock mutexes that
+           // GLib made and locked (unseen, above).
            "called_from_lib:libpango-1.0.so.0\n"
+           "called_from_lib:libpangoft2-1.0.so.0\n"
+           "called_from_lib:libpangocairo-1.0.so.0\n"
+           "called_from_lib:libfontconfig.so.1\n"
            // libstdc++ counts the owners of exception objects and their
            // messages with atomics of its own, uninstrumented.
            "race:std::runtime_error::~runtime_error\n"
