@@ -36,7 +36,7 @@ using yw::QXHTTPRequestPtr;
 
 namespace {
 
-pf::URL url(const std::string& text) { return *pf::URL::parse(text); }
+pf::URL parsedURL(const std::string& text) { return *pf::URL::parse(text); }
 
 LoopbackServer::Response ok(std::string body, std::string type = "text/plain") {
     LoopbackServer::Response r;
@@ -113,8 +113,8 @@ public:
 }  // namespace
 
 TEST(QXAURLBaseRequest, NewRequestDefaults) {
-    auto a = QXHTTPRequest::requestWithURL(url("http://127.0.0.1/"));
-    auto b = QXHTTPRequest::requestWithURL(url("http://127.0.0.1/"));
+    auto a = QXHTTPRequest::requestWithURL(parsedURL("http://127.0.0.1/"));
+    auto b = QXHTTPRequest::requestWithURL(parsedURL("http://127.0.0.1/"));
     EXPECT_DOUBLE_EQ(a->timeoutInterval, 20.0);
     EXPECT_EQ(a->redirectMax, 10);
     EXPECT_EQ(a->postFormat, 1);
@@ -134,13 +134,13 @@ TEST(QXAURLBaseRequest, NewRequestDefaults) {
 }
 
 TEST(QXAURLBaseRequest, UrlChangesAreObservable) {
-    auto r = QXHTTPRequest::requestWithURL(url("http://127.0.0.1/a"));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL("http://127.0.0.1/a"));
     std::vector<std::string> seen;
     r->addObserver("url", [&](pf::Object&, const pf::KeyChange& c) {
         seen.push_back(c.oldValue.asString() + " -> " + c.newValue.asString());
     });
-    r->setUrl(url("http://127.0.0.1/a"));  // equal: no announcement
-    r->setUrl(url("http://127.0.0.1/b"));
+    r->setUrl(parsedURL("http://127.0.0.1/a"));  // equal: no announcement
+    r->setUrl(parsedURL("http://127.0.0.1/b"));
     EXPECT_EQ(seen, (std::vector<std::string>{"http://127.0.0.1/a -> http://127.0.0.1/b"}));
 }
 
@@ -153,7 +153,7 @@ TEST(QXAURLBaseRequest, StartWithoutURLFailsQuietly) {
 }
 
 TEST(QXAURLBaseRequest, HeaderEntriesAndUserAgentToken) {
-    auto r = QXHTTPRequest::requestWithURL(url("http://127.0.0.1/"));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL("http://127.0.0.1/"));
     r->addRequestHeader("user-agent", "Agent/1");
     r->addRequestHeader("User-Agent", "Agent/2");
     r->addRequestHeader("X-Empty", std::nullopt);
@@ -176,7 +176,7 @@ TEST(QXAURLBaseRequest, HeaderEntriesAndUserAgentToken) {
 }
 
 TEST(QXAURLBaseRequest, UserFlagsCopyOnWrite) {
-    auto r = QXHTTPRequest::requestWithURL(url("http://127.0.0.1/"));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL("http://127.0.0.1/"));
     EXPECT_TRUE(r->userInfo().empty());
     r->setUserFlag(pf::Value(true), std::string("image"));
     r->setUserFlag(pf::Value(1), std::nullopt);
@@ -193,7 +193,7 @@ TEST(QXAURLBaseRequest, MD5OfText) {
 TEST(QXAURLBaseRequest, GetSendsHeadersCookiesAndReportsSuccess) {
     LoopbackServer server;
     server.handle("/page", [](const LoopbackServer::Request&) { return ok("hello"); });
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/page")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/page")));
     r->setRequestHeaderReferer(std::string("http://127.0.0.1/ref"));
     auto o = run(r);
     EXPECT_EQ(o->all(), (std::vector<std::string>{"success", "completion"}));
@@ -219,7 +219,7 @@ TEST(QXAURLBaseRequest, TenRedirectsAreFollowedAndTheEleventhIsNot) {
     for (int i = 0; i <= 11; ++i)
         server.redirect("/hop/" + std::to_string(i), server.url("/hop/" + std::to_string(i + 1)));
     server.handle("/hop/12", [](const LoopbackServer::Request&) { return ok("end"); });
-    auto r = std::make_shared<CountingRequest>(url(server.url("/hop/0")));
+    auto r = std::make_shared<CountingRequest>(parsedURL(server.url("/hop/0")));
     std::atomic<int> headerEvents{0};
     r->didReceiveResponseHeaderBlock = [&](const auto&, const pf::Dictionary&) { ++headerEvents; };
     auto o = run(r);
@@ -230,7 +230,7 @@ TEST(QXAURLBaseRequest, TenRedirectsAreFollowedAndTheEleventhIsNot) {
     EXPECT_EQ(r->willRedirect.load(), 10);
     EXPECT_EQ(r->shouldAsk.load(), 10);
     EXPECT_EQ(headerEvents.load(), 12);  // 11 redirect responses, then the one delivered
-    EXPECT_EQ(r->url(), url(server.url("/hop/10")));
+    EXPECT_EQ(r->url(), parsedURL(server.url("/hop/10")));
     for (int i = 0; i <= 10; ++i) EXPECT_EQ(server.hits("/hop/" + std::to_string(i)), 1) << i;
     EXPECT_EQ(server.hits("/hop/11"), 0);
 }
@@ -239,7 +239,7 @@ TEST(QXAURLBaseRequest, RedirectsOffFollowsNothing) {
     LoopbackServer server;
     server.redirect("/from", server.url("/to"));
     server.handle("/to", [](const LoopbackServer::Request&) { return ok("to"); });
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/from")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/from")));
     r->shouldRedirect = false;
     auto o = run(r);
     EXPECT_FALSE(o->error);
@@ -254,14 +254,14 @@ TEST(QXAURLBaseRequest, CredentialsStayWithTheirOrigin) {
     server.redirect("/away", server.url("/landing", "127.0.0.2"));
     server.handle("/landing", [](const LoopbackServer::Request&) { return ok("landed"); });
 
-    auto same = QXHTTPRequest::requestWithURL(url(server.url("/same")));
+    auto same = QXHTTPRequest::requestWithURL(parsedURL(server.url("/same")));
     same->setAuthorizationHeaderFieldWithUsername(std::string("user"), std::string("secret"));
     run(same);
-    auto away = QXHTTPRequest::requestWithURL(url(server.url("/away")));
+    auto away = QXHTTPRequest::requestWithURL(parsedURL(server.url("/away")));
     away->setAuthorizationHeaderFieldWithUsername(std::string("user"), std::string("secret"));
     away->addRequestHeader("Authorization", "Bearer token");
     run(away);
-    EXPECT_EQ(away->url(), url(server.url("/landing", "127.0.0.2")));
+    EXPECT_EQ(away->url(), parsedURL(server.url("/landing", "127.0.0.2")));
 
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 4u);
@@ -290,7 +290,7 @@ TEST(QXAURLBaseRequest, CancelReportsOnceThenFailureAndCompletion) {
         r.delayMs = 3000;
         return r;
     });
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/slow")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/slow")));
     auto o = watch(r);
     std::optional<pf::Error> cancelError;
     r->cancelBlock = [&, o](const auto&, const auto& response, const pf::Error& e) {
@@ -324,7 +324,7 @@ TEST(QXAURLBaseRequest, CancelReportsOnceThenFailureAndCompletion) {
 TEST(QXAURLBaseRequest, RefusedResponseEndsAsCancelFailureCompletion) {
     LoopbackServer server;
     server.handle("/refuse", [](const LoopbackServer::Request&) { return ok("body"); });
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/refuse")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/refuse")));
     r->allowReceiveResponseBlock = [](const auto&, const yw::QXURLResponse&) { return false; };
     auto o = run(r);
     EXPECT_EQ(o->all(), (std::vector<std::string>{"cancel -999", "failure -999", "completion"}));
@@ -340,11 +340,11 @@ TEST(QXAURLBaseRequest, PostFormats) {
         r->addPostValue(pf::Value(std::string("x y")), std::string("b"));
         r->addData(pf::Data(std::string("FILEBYTES")), std::string("f.txt"), std::string("text/plain"), "upload");
     };
-    auto form = QXHTTPRequest::create(url(server.url("/post")), 0, 1);
+    auto form = QXHTTPRequest::create(parsedURL(server.url("/post")), 0, 1);
     form->shouldCompressRequestBody = false;
     fill(form);
     run(form);
-    auto multi = QXHTTPRequest::create(url(server.url("/post")), 0, 1);
+    auto multi = QXHTTPRequest::create(parsedURL(server.url("/post")), 0, 1);
     multi->shouldCompressRequestBody = false;
     multi->postFormat = 0;
     fill(multi);
@@ -377,7 +377,7 @@ TEST(QXAURLBaseRequest, DownloadModeNamesFilesAfterTheSuggestion) {
     server.handle("/get/report.txt", [](const LoopbackServer::Request&) { return ok("report body"); });
     std::vector<std::string> paths;
     for (int i = 0; i < 2; ++i) {
-        auto r = QXHTTPRequest::requestWithURL(url(server.url("/get/report.txt")));
+        auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/get/report.txt")));
         auto o = watch(r);
         ASSERT_TRUE(r->startDownload());
         ASSERT_TRUE(waitFor([&] { return o->done.load(); }));
@@ -400,7 +400,7 @@ TEST(QXAURLBaseRequest, ResponseFactsAreWorkedOutOncePerResponse) {
     server.handle("/get/page.html", [](const LoopbackServer::Request&) {
         return ok("<html><body>" + std::string(3000, 'a') + " plain text</body></html>", "text/html");
     });
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/get/page.html")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/get/page.html")));
     auto o = watch(r);
     ASSERT_TRUE(r->startDownload());
     ASSERT_TRUE(waitFor([&] { return o->done.load(); }));
@@ -428,7 +428,7 @@ TEST(QXAURLBaseRequest, DestinationFileIsReplacedOutsideDownloadMode) {
     auto dir = lunvex::test::makeTempDir("dest");
     std::string target = (dir / "keep.txt").string();
     std::ofstream(target) << "old body";
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/fresh")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/fresh")));
     r->downloadDestinationPath = target;
     auto o = run(r);
     EXPECT_FALSE(o->error);
@@ -443,7 +443,7 @@ TEST(QXAURLBaseRequest, DownloadIntoAFolderAsksThePathChangedBlock) {
     server.handle("/files/a.bin", [](const LoopbackServer::Request&) { return ok("0123456789", "application/octet-stream"); });
     auto dir = lunvex::test::makeTempDir("into");
     std::string renamed = (dir / "renamed.bin").string();
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/files/a.bin")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/files/a.bin")));
     r->downloadDestinationPath = dir.string();
     r->downloadFileMode = true;
     std::vector<std::string> asked;
@@ -477,7 +477,7 @@ TEST(QXAURLBaseRequest, HostileSuggestedNameStaysInTheDownloadFolder) {
         return r;
     });
     auto dir = lunvex::test::makeTempDir("dl");
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/evil")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/evil")));
     r->downloadModeDestinationDir = dir.string();
     auto o = watch(r);
     ASSERT_TRUE(r->startDownload());
@@ -491,14 +491,14 @@ TEST(QXAURLBaseRequest, HostileSuggestedNameStaysInTheDownloadFolder) {
 TEST(QXAURLBaseRequest, CookiesGoOnlyToHostsInsideTheirDomain) {
     // Host names are faked through the cookie store and the caller's cookies.
     auto session = QXAURLBaseRequest::shareSessionManager()->session();
-    session->setCookies({"sid=store1; Domain=example.test; Path=/"}, url("http://example.test/"));
+    session->setCookies({"sid=store1; Domain=example.test; Path=/"}, parsedURL("http://example.test/"));
     yw::QXCookie mine;
     mine.set(yw::kQXCookieName, std::string("mine"));
     mine.set(yw::kQXCookieValue, std::string("2"));
     mine.set(yw::kQXCookieDomain, std::string(".example.test"));
     mine.set(yw::kQXCookiePath, std::string("/"));
 
-    auto r = QXHTTPRequest::requestWithURL(url("http://example.test/"));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL("http://example.test/"));
     r->setRequestCookies({mine});
     struct Case {
         const char* url;
@@ -512,18 +512,18 @@ TEST(QXAURLBaseRequest, CookiesGoOnlyToHostsInsideTheirDomain) {
         {"http://test/", nullptr},
     };
     for (const auto& c : cases) {
-        auto text = r->getURLRequestValidCookiesForUrl(url(c.url));
+        auto text = r->getURLRequestValidCookiesForUrl(parsedURL(c.url));
         if (c.text)
             EXPECT_EQ(text, std::string(c.text)) << c.url;
         else
             EXPECT_FALSE(text) << c.url << " got " << text.value_or("");
     }
     // No applicable cookie leaves the record empty.
-    EXPECT_FALSE(r->getURLRequestValidCookiesForUrl(url("http://other.test/")));
+    EXPECT_FALSE(r->getURLRequestValidCookiesForUrl(parsedURL("http://other.test/")));
     EXPECT_TRUE(r->requestAllCookies().empty());
     // A store that is not consulted contributes nothing.
     r->shouldSetDefalutCookies = false;
-    EXPECT_EQ(r->getURLRequestValidCookiesForUrl(url("http://a.example.test/")), "mine=2");
+    EXPECT_EQ(r->getURLRequestValidCookiesForUrl(parsedURL("http://a.example.test/")), "mine=2");
 }
 
 TEST(QXAURLBaseRequest, CookiesOverTheWireFollowTheHost) {
@@ -539,11 +539,11 @@ TEST(QXAURLBaseRequest, CookiesOverTheWireFollowTheHost) {
     one.set(yw::kQXCookieDomain, std::string("127.0.0.1"));
     one.set(yw::kQXCookiePath, std::string("/"));
 
-    auto first = QXHTTPRequest::requestWithURL(url(server.url("/c")));
+    auto first = QXHTTPRequest::requestWithURL(parsedURL(server.url("/c")));
     first->shouldHandleCookies = false;
     first->setRequestCookies({one});
     run(first);
-    auto second = QXHTTPRequest::requestWithURL(url(server.url("/c", "127.0.0.2")));
+    auto second = QXHTTPRequest::requestWithURL(parsedURL(server.url("/c", "127.0.0.2")));
     second->shouldHandleCookies = false;
     second->setRequestCookies({one});
     run(second);
@@ -557,15 +557,15 @@ TEST(QXAURLBaseRequest, CookiesOverTheWireFollowTheHost) {
     ASSERT_EQ(back->size(), 1u);
     EXPECT_EQ((*back)[0].get(yw::kQXCookieName).asString(), "back");
     // After the run the final response's cookies apply to other URLs of the host.
-    EXPECT_EQ(first->getURLRequestValidCookiesForUrl(url(server.url("/other"))), "only1=v; back=9");
+    EXPECT_EQ(first->getURLRequestValidCookiesForUrl(parsedURL(server.url("/other"))), "only1=v; back=9");
 }
 
 TEST(QXAURLBaseRequest, StoreCookiesAreSentOnce) {
     LoopbackServer server;
     server.handle("/jar", [](const LoopbackServer::Request&) { return ok("jar"); });
     auto session = QXAURLBaseRequest::shareSessionManager()->session();
-    session->setCookies({"a=1; Path=/jar", "b=2; Path=/jar"}, url(server.url("/jar")));
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/jar")));
+    session->setCookies({"a=1; Path=/jar", "b=2; Path=/jar"}, parsedURL(server.url("/jar")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/jar")));
     run(r);
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
@@ -599,7 +599,7 @@ TEST(QXAURLBaseRequest, RedirectCookiesTravelAlongTheChain) {
         return out;
     };
 
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/c1")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/c1")));
     r->shouldHandleCookies = false;  // the request alone picks its cookies
     r->redirctUseLatestCookie = true;
     run(r);
@@ -610,7 +610,7 @@ TEST(QXAURLBaseRequest, RedirectCookiesTravelAlongTheChain) {
     EXPECT_NE(seen[2].header("Cookie").find("r2=2"), std::string::npos) << seen[2].header("Cookie");
     EXPECT_EQ(names(r->responseCookies()), (std::vector<std::string>{"f", "r1", "r2"}));
 
-    auto plain = QXHTTPRequest::requestWithURL(url(server.url("/c1")));
+    auto plain = QXHTTPRequest::requestWithURL(parsedURL(server.url("/c1")));
     plain->shouldHandleCookies = false;
     run(plain);
     seen = server.requests();
@@ -638,19 +638,19 @@ TEST(QXAURLBaseRequest, BodiesComeBackAsTextInTheirCharset) {
         return r;
     });
 
-    auto big5 = QXHTTPRequest::requestWithURL(url(server.url("/big5")));
+    auto big5 = QXHTTPRequest::requestWithURL(parsedURL(server.url("/big5")));
     run(big5);
     auto text = big5->responseUTF8String(true);
     EXPECT_TRUE(contains(text, kTraditional)) << text.value_or("(none)");
     EXPECT_TRUE(big5->mResponseDataEncodingIANAName().has_value());
     EXPECT_EQ(big5->responseUTF8String(false), text);  // cached
 
-    auto gbk = QXHTTPRequest::requestWithURL(url(server.url("/gbk")));
+    auto gbk = QXHTTPRequest::requestWithURL(parsedURL(server.url("/gbk")));
     run(gbk);
     EXPECT_TRUE(contains(gbk->responseUTF8String(true), kSimplified));
     EXPECT_EQ(gbk->responseDataCharsetINAName(), "gbk");
 
-    auto rss = QXHTTPRequest::requestWithURL(url(server.url("/feed")));
+    auto rss = QXHTTPRequest::requestWithURL(parsedURL(server.url("/feed")));
     auto o = run(rss);
     EXPECT_FALSE(o->error);
     EXPECT_TRUE(rss->isResponseCompressed());
@@ -667,13 +667,13 @@ TEST(QXAURLBaseRequest, SynchronousStartReturnsWithTheCompletion) {
         r.delayMs = 5000;
         return r;
     });
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/sync")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/sync")));
     EXPECT_TRUE(r->startSynchronous());
     EXPECT_TRUE(r->innerFinished());
     EXPECT_EQ(r->responseStatusCode(), 200);
 
     // A time-out of the task itself ends the wait with its completion.
-    auto t = QXHTTPRequest::requestWithURL(url(server.url("/stall")));
+    auto t = QXHTTPRequest::requestWithURL(parsedURL(server.url("/stall")));
     t->timeoutInterval = 0.5;
     auto o = watch(t);
     EXPECT_TRUE(t->startSynchronous());
@@ -683,7 +683,7 @@ TEST(QXAURLBaseRequest, SynchronousStartReturnsWithTheCompletion) {
     EXPECT_EQ(o->error->code, pf::URLErrorTimedOut);
 
     // From a worker thread as well.
-    auto w = QXHTTPRequest::requestWithURL(url(server.url("/sync")));
+    auto w = QXHTTPRequest::requestWithURL(parsedURL(server.url("/sync")));
     bool answer = false;
     std::thread worker([&] { answer = w->startSynchronous(); });
     worker.join();
@@ -694,7 +694,7 @@ TEST(QXAURLBaseRequest, SynchronousStartReturnsWithTheCompletion) {
 TEST(QXAURLBaseRequest, SynchronousWaitThatRunsOutCancelsTheTask) {
     LoopbackServer server;
     server.handle("/held", [](const LoopbackServer::Request&) { return ok("held"); });
-    auto r = QXHTTPRequest::requestWithURL(url(server.url("/held")));
+    auto r = QXHTTPRequest::requestWithURL(parsedURL(server.url("/held")));
     r->timeoutInterval = 0.2;  // waits about 0.4 s
     std::atomic<bool> release{false};
     // A response gate that holds the task past the wait.

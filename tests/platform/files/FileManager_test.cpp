@@ -8,13 +8,13 @@
 
 namespace {
 pf::FileManager& fm() { return pf::FileManager::defaultManager(); }
-void write(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void writeFile(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 }  // namespace
 
 TEST(FileManager, CopyAndMoveRefuseAnExistingTarget) {
     std::string d = lunvex::test::makeTempDir("fm").string();
-    write(d + "/a", "A");
-    write(d + "/b", "B");
+    writeFile(d + "/a", "A");
+    writeFile(d + "/b", "B");
     std::optional<pf::Error> error;
     EXPECT_FALSE(fm().copyItemAtPath(d + "/a", d + "/b", &error));
     ASSERT_TRUE(error);
@@ -28,8 +28,8 @@ TEST(FileManager, CopyAndMoveRefuseAnExistingTarget) {
 TEST(FileManager, CopiesFoldersAndEnumeratesDeepFolderFirst) {
     std::string d = lunvex::test::makeTempDir("fm").string();
     ASSERT_TRUE(fm().createDirectoryAtPath(d + "/src/x/y", true));
-    write(d + "/src/x/y/f", "1");
-    write(d + "/src/g", "22");
+    writeFile(d + "/src/x/y/f", "1");
+    writeFile(d + "/src/g", "22");
     ASSERT_TRUE(fm().copyItemAtPath(d + "/src", d + "/dst"));
     EXPECT_EQ(fm().enumeratorAtPath(d + "/dst"), (std::vector<std::string>{"g", "x", "x/y", "x/y/f"}));
     auto a = fm().attributesOfItemAtPath(d + "/dst/g");

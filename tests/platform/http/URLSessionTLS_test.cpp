@@ -73,7 +73,7 @@ struct JunkPeer {
             char buf[1024];
             (void)!read(conn, buf, sizeof buf);
             const char reply[] = "this is not a handshake\r\n\r\n";
-            (void)!write(conn, reply, sizeof reply - 1);
+            (void)!::write(conn, reply, sizeof reply - 1);
             close(conn);
         });
     }
