@@ -7,6 +7,7 @@
 #include <future>
 
 #include "TestSupport.h"
+#include "foundation/defaults/UserDefaults.h"
 #include "foundation/sql/Database.h"
 
 namespace lunvex {
@@ -89,6 +90,34 @@ TEST(AccountDatabaseQueue, QueuesOfTwoFilesHaveDifferentLabels) {
     auto b = dqt::makeQueue("b.db");
     EXPECT_NE(a->serialLabel(), b->serialLabel());
     EXPECT_EQ(a->serialLabel().rfind("DatabaseQueue (Serial) - ", 0), 0u);
+}
+
+TEST(AccountDatabaseQueue, VacuumIfNeededStartsTheClockThenVacuumsOnlyWhenDue) {
+    auto q = dqt::makeQueue("vacuum.db");
+    auto defaults = pf::UserDefaults::standard();
+    const std::string key = "DatabaseQueue-LastVacuumDate-" + q->databasePath();
+    q->runInDatabaseSync([](DatabaseResult& r) {
+        ASSERT_TRUE(r.database);
+        r.database->executeScript("CREATE TABLE t (a TEXT);");
+        for (int i = 0; i < 2000; ++i)
+            r.database->execute("INSERT INTO t VALUES (?)", {pf::Value(std::string(200, 'x'))});
+        r.database->executeScript("DELETE FROM t;");
+    });
+    ASSERT_GT(dqt::scalar(*q, "PRAGMA freelist_count"), 0);
+
+    defaults->setObject(pf::Value(std::string("not a date")), key);
+    EXPECT_FALSE(q->vacuumIfNeeded(7)) << "something other than a date only starts the clock";
+    ASSERT_TRUE(defaults->objectForKey(key).isDate());
+    EXPECT_FALSE(q->vacuumIfNeeded(7)) << "a fresh date is not due";
+
+    const double tenDaysAgo = pf::Date::now().secondsSince1970 - 10 * 86400.0;
+    defaults->setObject(pf::Value(pf::Date{tenDaysAgo}), key);
+    EXPECT_FALSE(q->vacuumIfNeeded(11));
+    EXPECT_DOUBLE_EQ(defaults->objectForKey(key).asDate().secondsSince1970, tenDaysAgo) << "not due: date kept";
+    EXPECT_TRUE(q->vacuumIfNeeded(7));
+    EXPECT_GT(defaults->objectForKey(key).asDate().secondsSince1970, tenDaysAgo + 9 * 86400.0);
+    EXPECT_EQ(dqt::scalar(*q, "PRAGMA freelist_count"), 0) << "the queued vacuum ran before the later block";
+    defaults->removeObjectForKey(key);
 }
 
 }  // namespace lunvex
