@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/accounts/store/ADArticlesDatabase.h"
+#include "bench/support/SqliteShell.h"
 #include "foundation/dispatch/RunLoop.h"
 
 namespace account_store_bench_detail {
@@ -109,8 +110,14 @@ int main() {
         done = true;
     });
     pf::RunLoop::runUntil([&] { return done; }, 30);
-    d::report("all unread counts (500 feeds)", d::millisecondsSince(start), 50);
+    const double countsMs = d::millisecondsSince(start);
+    d::report("all unread counts (500 feeds)", countsMs, 50);
     if (feedsCounted != 500) std::fprintf(stderr, "counted %zu feeds\n", feedsCounted);
+    // The statement alone in the sqlite3 shell: what SQLite itself needs for it.
+    const double shellMs = bench_support::sqliteShellMs(
+        path, "select distinct feedID, count(*) from articles natural join statuses where read=0 group by feedID;");
+    std::printf("%-44s %9.1f ms   ratio to it %.2f\n", "  the same statement in the sqlite3 shell", shellMs,
+                shellMs > 0 ? countsMs / shellMs : 0.0);
 
     lunvex::ArticleIDs ids;
     for (int n = 0; n < 100000; ++n) ids.insert(std::to_string(n));

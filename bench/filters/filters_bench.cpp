@@ -17,6 +17,7 @@
 
 #include "app/feeds/model/QXEFilterStyle.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "bench/support/SqliteShell.h"
 #include "foundation/value/JSON.h"
 
 namespace filters_bench_detail {
@@ -41,25 +42,6 @@ double timeMs(F&& f) {
 
 // The shell's own timing of a statement ("Run Time: real X"), the best of
 // five runs, in ms; -1 when unavailable.
-double shellMs(const std::string& db, const std::string& sql) {
-    std::string file = db + ".bench.sql";
-    {
-        std::ofstream out(file);
-        for (int i = 0; i < 5; ++i) out << sql << "\n";
-    }
-    std::string cmd = "sqlite3 -cmd '.timer on' '" + db + "' < '" + file + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char line[512];
-    double ms = -1;
-    while (fgets(line, sizeof line, p)) {
-        double real = 0;
-        if (std::sscanf(line, "Run Time: real %lf", &real) == 1 && (ms < 0 || real * 1000 < ms)) ms = real * 1000;
-    }
-    pclose(p);
-    return ms;
-}
-
 }  // namespace filters_bench_detail
 
 int main() {
@@ -121,8 +103,8 @@ int main() {
     std::string dbPath;
     for (const auto& e : fs::recursive_directory_iterator(home))
         if (e.path().filename() == "data.db") dbPath = e.path().string();
-    double shellCount = B::shellMs(dbPath, "select count(*)" + hand + ";");
-    double shellPage = B::shellMs(dbPath, "select nid,title,ddate" + hand + " order by nid desc limit 20;");
+    double shellCount = bench_support::sqliteShellMs(dbPath, "select count(*)" + hand + ";");
+    double shellPage = bench_support::sqliteShellMs(dbPath, "select nid,title,ddate" + hand + " order by nid desc limit 20;");
 
     std::printf("count %lld rows: %.2f ms (budget 50 ms, %.2fx of it; sqlite3 shell %.2f ms, ratio %.2f)\n",
                 static_cast<long long>(count), countMs, countMs / 50.0, shellCount,
