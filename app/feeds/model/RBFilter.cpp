@@ -93,7 +93,16 @@ const std::vector<std::string>& QXFJoinOperator::FJoinOperatorList() {
     return list;
 }
 
+const std::vector<std::string>& QXFJoinOperator::FJoinOperatorLocalDescList() {
+    static const std::vector<std::string> list{" AND ", " OR "};
+    return list;
+}
+
 OptText QXFJoinOperator::joinOperator() const { return rb_filter_detail::atIndex(FJoinOperatorList(), index); }
+
+OptText QXFJoinOperator::joinOperatorLocalDesc() const {
+    return rb_filter_detail::atIndex(FJoinOperatorLocalDescList(), index);
+}
 
 OptText RBFilter::cacheJSON() const {
     auto d = cacheDictionary();
@@ -138,6 +147,12 @@ OptText RBBaseFilter::lkeyValueAtIndex(std::int64_t index) const {
 
 OptText RBBaseFilter::foperatorAtIndex(std::int64_t index) const {
     return rb_filter_detail::atIndex(FOperatorDescription(), index);
+}
+
+std::int64_t RBBaseFilter::indexOffoperator(const std::string& op) const {
+    const auto& list = FOperatorDescription();
+    auto at = std::find(list.begin(), list.end(), op);
+    return at == list.end() ? -1 : static_cast<std::int64_t>(at - list.begin());
 }
 
 void RBBaseFilter::setLeftSets(const std::vector<std::int64_t>& keys) {

@@ -42,7 +42,10 @@ using OptClause = std::optional<QXFClause>;
 struct QXFJoinOperator {
     std::int64_t index = 0;
     static const std::vector<std::string>& FJoinOperatorList();
+    // The texts the screens show: " AND ", " OR ".
+    static const std::vector<std::string>& FJoinOperatorLocalDescList();
     OptText joinOperator() const;
+    OptText joinOperatorLocalDesc() const;
 };
 
 // The base of conditions and groups: a switch and a join operator.
@@ -86,6 +89,8 @@ public:
     OptText lkeyValueAtIndex(std::int64_t index) const;
     OptText foperatorAtIndex(std::int64_t index) const;
     bool validOperator(std::int64_t index) const { return foperatorAtIndex(index).has_value(); }
+    // -1 when the text is not in the class's operator list.
+    std::int64_t indexOffoperator(const std::string& op) const;
     void setLeftSets(const std::vector<std::int64_t>& keys);
 
     std::optional<pf::Dictionary> cacheDictionary() const override;
@@ -103,6 +108,8 @@ public:
     std::vector<std::string> FOperatorLocalizedDescription() const;
     OptText lkeyValueLocalizedAtIndex(std::int64_t index) const;
     OptText foperatorLocalDesc() const;
+    // The current operator's own text through the string table; none outside the list.
+    OptText foperatorDesc() const;
     // The left keys' display texts joined with ","; none without any.
     OptText leftLocalDesc() const;
     // The value as the screens show it (a date, a relative time, true/false).
@@ -169,6 +176,7 @@ public:
     const std::vector<std::string>& FOperatorDescription() const override;
     OptClause considerForLeft(std::int64_t leftIndex) override;
     bool rBoolValue() const { return value.isNumber() && value.boolValue(); }
+    void setRBoolValue(bool on) { value = pf::Value(static_cast<std::int64_t>(on ? 1 : 0)); }
 };
 
 class RBNumberFilter : public RBBaseFilter {

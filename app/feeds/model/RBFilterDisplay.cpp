@@ -118,6 +118,12 @@ OptText RBBaseFilter::foperatorLocalDesc() const {
     return rb_filter_display_detail::at(rb_filter_display_detail::operators(FilterClass()), foperator);
 }
 
+OptText RBBaseFilter::foperatorDesc() const {
+    auto op = foperatorAtIndex(foperator);
+    if (!op) return std::nullopt;
+    return yw::localized(*op);
+}
+
 OptText RBBaseFilter::leftLocalDesc() const {
     std::string text;
     bool any = false;

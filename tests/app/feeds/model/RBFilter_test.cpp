@@ -227,4 +227,34 @@ TEST(RBFilter, DisplayTexts) {
     EXPECT_EQ(ago.valueLocalDesc(), "");
 }
 
+TEST(RBFilter, OperatorLookupsJoinTextsAndFlagTruth) {
+    RBKeywordFilter k;
+    const auto& ops = k.FOperatorDescription();
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(k.indexOffoperator(ops[1]), 1);
+    EXPECT_EQ(k.indexOffoperator("no such operator"), -1);
+    EXPECT_EQ(k.indexOffoperator(""), -1);
+    k.foperator = 1;
+    EXPECT_EQ(k.foperatorDesc(), std::optional<std::string>(yw::localized(ops[1])));
+    k.foperator = static_cast<std::int64_t>(ops.size());
+    EXPECT_FALSE(k.foperatorDesc());
+
+    QXFJoinOperator j;
+    EXPECT_EQ(j.joinOperatorLocalDesc(), std::optional<std::string>(" AND "));
+    j.index = 1;
+    EXPECT_EQ(j.joinOperatorLocalDesc(), std::optional<std::string>(" OR "));
+    EXPECT_EQ(j.joinOperator(), std::optional<std::string>(" or "));
+    j.index = 2;
+    EXPECT_FALSE(j.joinOperatorLocalDesc());
+
+    RBFlagFilter f;
+    f.setRBoolValue(false);
+    EXPECT_FALSE(f.rBoolValue());
+    EXPECT_TRUE(f.value.isNumber());
+    f.setRBoolValue(true);
+    EXPECT_TRUE(f.rBoolValue());
+    f.value = pf::Value();
+    EXPECT_FALSE(f.rBoolValue()) << "no value is false";
+}
+
 }  // namespace lunvex
