@@ -5,7 +5,6 @@
 #include "app/site/center/QXSite.h"
 #include "app/site/objects/QXEObject.h"
 #include "app/site/rules/DUZRequest.h"
-#include "app/ui/common/foundation/NetworkCheck.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXHostGate.h"
 #include "app/update/QXUpdateEnvironment.h"
@@ -250,7 +249,7 @@ void QXAppSiteMg::_downloadCurrentItem(const QXDownloadQueueHandlePtr& run, cons
         if (!(run->db->downloadItemDelFlagIgnore && run->db->downloadItemDelFlagIgnore(s)))
             return endUnfetched(run, h, cb);
     }
-    const bool noNetwork = qx_NetChecked(*this) && !qx_haveNet(*this);
+    const bool noNetwork = qxUpdateNetChecked() && !qxUpdateHaveNet();
     if (noNetwork && (run->isUserInfoBackgroundLoop() || run->isUserInfoGroup())) return endUnfetched(run, h, cb);
     bool tooSoon = false;
     if (s->isInnerNews() && !run->force && s->lastdate && request->interval >= 2)
@@ -296,7 +295,7 @@ void QXAppSiteMg::_downloadCurrentItem(const QXDownloadQueueHandlePtr& run, cons
     if (cb->withCategoryItemStart) cb->withCategoryItemStart(run, h);
     h->fillExist = run->modelshouldFillExist();
     h->subType = request->subType;
-    h->netUpAtIssue = qx_haveNet(*this) || !qx_NetChecked(*this);
+    h->netUpAtIssue = qxUpdateHaveNet() || !qxUpdateNetChecked();
     issueRequest(run, c, h, cb);
     h->issued = true;
     // Fetch ahead: the next source is decided while this one downloads.

@@ -4,7 +4,6 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/site/objects/QXEObject.h"
 #include "app/site/rules/DUZRequest.h"
-#include "app/ui/common/foundation/NetworkCheck.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXEObjectDownload.h"
 #include "app/update/QXUpdateEnvironment.h"
@@ -224,7 +223,7 @@ void QXAppSiteMg::completion(const QXDownloadQueueHandlePtr& run, const QXEDownl
     const OptText iana = w->responseEncodingIANAName;
     const auto& headers = w->responseHeader;
     const auto n = static_cast<std::int64_t>(info.results ? info.results->size() : 0);
-    const bool netUp = h->netUpAtIssue && (qx_haveNet(*this) || !qx_NetChecked(*this));
+    const bool netUp = h->netUpAtIssue && (qxUpdateHaveNet() || !qxUpdateNetChecked());
     const std::optional<pf::Error> lastError = (!stopped && n == 0) ? w->error : std::nullopt;
     std::optional<pf::Dictionary> pending = pendingUpdateOf(*h);
 

@@ -4,8 +4,9 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 
-#include "app/ui/common/foundation/NetworkCheck.h"
+#include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex {
 namespace {
@@ -14,9 +15,10 @@ std::mutex g_environmentLock;
 std::function<double()> g_clock;
 std::function<bool()> g_metered;
 
-const pf::Object& networkProbe() {
-    static const auto* probe = new pf::Object();
-    return *probe;
+std::optional<double> recordedNetworkState() {
+    pf::Value v = pf::UserDefaults::standard()->objectForKey("af_netstatus");
+    if (!(v.isInteger() || v.isReal() || v.isBool())) return std::nullopt;
+    return v.doubleValue();
 }
 
 bool systemMetered() {
@@ -48,7 +50,7 @@ void setQXUpdateMeteredTest(std::function<bool()> test) {
 }
 
 bool qxUpdateIsCellular() {
-    if (qx_haveWWAN(networkProbe())) return true;
+    if (recordedNetworkState() == 1.0) return true;
     std::function<bool()> metered;
     {
         std::lock_guard lock(g_environmentLock);
@@ -57,6 +59,13 @@ bool qxUpdateIsCellular() {
     return metered ? metered() : systemMetered();
 }
 
-bool qxUpdateHaveWiFi() { return qx_haveWiFi(networkProbe()) && !qxUpdateIsCellular(); }
+bool qxUpdateHaveWiFi() { return recordedNetworkState() == 2.0 && !qxUpdateIsCellular(); }
+
+bool qxUpdateHaveNet() {
+    auto state = recordedNetworkState();
+    return state == 1.0 || state == 2.0;
+}
+
+bool qxUpdateNetChecked() { return pf::UserDefaults::standard()->boolForKey("af_net_checked"); }
 
 }  // namespace lunvex

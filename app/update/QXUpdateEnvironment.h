@@ -11,6 +11,10 @@ double qxUpdateNow();
 // Replaces the clock (an empty function restores the system clock).
 void setQXUpdateClock(std::function<double()> clock);
 
+// The network state the shell records ("af_netstatus": 2 Wi-Fi, 1 cellular;
+// "af_net_checked": it was checked at least once).
+bool qxUpdateHaveNet();
+bool qxUpdateNetChecked();
 // Whether cellular rules apply: a recorded cellular connection, or a network
 // that the system reports as metered.
 bool qxUpdateIsCellular();
