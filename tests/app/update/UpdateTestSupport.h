@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,11 +54,16 @@ struct UpdateHome {
     std::shared_ptr<QXNewsManager> mg;
     QXAppSiteMgPtr engine;
 
-    explicit UpdateHome(const std::string& name) {
+    std::filesystem::path dir;
+    std::string defaultsName;
+
+    // A fresh home, or the given one (another process's files).
+    explicit UpdateHome(const std::string& name, std::filesystem::path existing = {}, std::string existingDefaults = {}) {
         static int counter = 0;
-        auto dir = test::makeTempDir("update-" + name);
+        dir = existing.empty() ? test::makeTempDir("update-" + name) : existing;
+        defaultsName = existingDefaults.empty() ? "update-" + name + "-" + std::to_string(++counter) : existingDefaults;
         setenv("LUNVEX_HOME", dir.c_str(), 1);
-        auto defaults = std::make_shared<pf::UserDefaults>("update-" + name + "-" + std::to_string(++counter));
+        auto defaults = std::make_shared<pf::UserDefaults>(defaultsName);
         defaults->setBool(true, "_app_isFirstLaunch");  // a fresh installation: no migration pending
         mg = QXNewsManager::makeForTesting(defaults);
         mg->queueDB();
