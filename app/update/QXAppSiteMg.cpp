@@ -335,7 +335,6 @@ void QXAppSiteMg::API_downloadQueueHandle(
     std::function<void(const QXDownloadQueueHandlePtr&)> onEnd) {
     run->loadingState = 1;
     safeOptionDownloadQueue(run, true);
-    update_download_flag();
     if (run->categoryCount() == 0) {
         pf::log::write("news category list is nil!");
         _autoEndDQHandle(run, onEnd);
@@ -392,7 +391,6 @@ bool QXAppSiteMg::_autoEndDQHandle(const QXDownloadQueueHandlePtr& run,
     if (run->loadingState.compare_exchange_strong(loading, 2)) ++changes;
     if (++run->endCount == 1) ++changes;
     const bool removed = safeOptionDownloadQueue(run, false);
-    update_download_flag();
     if (endBlock && changes > 0) endBlock(run);
     run->site.reset();
     return removed;

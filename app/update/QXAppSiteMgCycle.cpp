@@ -13,8 +13,13 @@
 namespace lunvex {
 namespace {
 
-// The category cursors whose item walk runs on this thread right now.
-thread_local std::vector<const QXEDownloadCategoryHandle*> t_walking;
+// The category cursors whose item walk runs on this thread right now, each
+// with whether a source ended at once and asked for the walk to go on.
+struct WalkFrame {
+    const QXEDownloadCategoryHandle* cursor;
+    bool again;
+};
+thread_local std::vector<WalkFrame> t_walking;
 
 pf::Date now() { return pf::Date{qxUpdateNow()}; }
 
@@ -148,13 +153,15 @@ void QXAppSiteMg::_downloadCategoryAllItem(const QXDownloadQueueHandlePtr& run, 
                                            const QXCycleCallbacksPtr& cb) {
     // Sources that end at once come back here through their callbacks; keep
     // the call depth flat by looping instead.
-    if (std::find(t_walking.begin(), t_walking.end(), c.get()) != t_walking.end()) {
-        c->walkAgain = true;
-        return;
-    }
-    t_walking.push_back(c.get());
+    for (auto& frame : t_walking)
+        if (frame.cursor == c.get()) {
+            frame.again = true;
+            return;
+        }
+    t_walking.push_back({c.get(), false});
+    const std::size_t slot = t_walking.size() - 1;
     do {
-        c->walkAgain = false;
+        t_walking[slot].again = false;
         auto item = c->item();
         if (!item || !c->downloadCategory || c->itemCount() == 0) {
             categoryFinished(run, c, cb);
@@ -183,11 +190,16 @@ void QXAppSiteMg::_downloadCategoryAllItem(const QXDownloadQueueHandlePtr& run, 
                 return;
             }
             handle.finished();
-            c->nextItem();
-            self->_downloadCategoryAllItem(run, c, cb);
+            // A patch check may answer on its own thread; the walk goes on on the run's queue.
+            corvik::QXDispatch::ASYN(run->walkQueue, [weakSelf, run, c, cb] {
+                auto again = weakSelf.lock();
+                if (!again) return;
+                c->nextItem();
+                again->_downloadCategoryAllItem(run, c, cb);
+            });
         });
-    } while (c->walkAgain);
-    t_walking.erase(std::find(t_walking.begin(), t_walking.end(), c.get()));
+    } while (t_walking[slot].again);
+    t_walking.pop_back();
 }
 
 bool QXAppSiteMg::_downloadCurrentCommonItem(const QXDownloadQueueHandlePtr& run,

@@ -38,10 +38,8 @@ public:
     std::int64_t cateIndex = 0;
     std::atomic<bool> first{true};
     std::atomic<bool> loading{false};
-    // The walk's bookkeeping: categoryEnd runs once; a walk asked for while
-    // one runs on this thread continues in that loop.
+    // categoryEnd runs once, whichever queue ends the last source.
     std::atomic<bool> ended{false};
-    std::atomic<bool> walkAgain{false};
 
     std::int64_t index() const { return index_.load(); }
     // The source at index (null past the end or when it is not an engine source).
