@@ -26,6 +26,7 @@ namespace lunvex {
 
 class DUZRequest;
 class QXEObject;
+class QXNewsManager;
 class QXEItem;
 using QXEItemPtr = std::shared_ptr<QXEItem>;
 
@@ -158,6 +159,17 @@ public:
     bool contentChangedFromChannel(QXEItemChannel& channel);
     OptReal othersForItemLastPublicDate() const;
     QXEItemChannelPtr channelItem;
+
+    // ---- address prefixes (kinds 10, 12 and 13), written through the news database
+    bool isSuppertFeedUrlPrefixReplace() const { return isRSSFeed() || isSitePatch() || isUserPatch(); }
+    // The number of values replaced, or -1 for prefixes that cannot be used.
+    std::int64_t replaceUrlPrefix(QXNewsManager& news, const std::string& prefix, const std::string& replacement,
+                                  bool feed, bool info, bool article);
+    std::int64_t _replaceUrlPrefix(QXNewsManager& news, const std::string& prefix, const std::string& replacement,
+                                   bool url, bool all);
+    std::int64_t _replaceChannelUrlPrefix(QXNewsManager& news, const std::string& prefix,
+                                          const std::string& replacement, bool all);
+    void urlChanged() { setChangedSelectorStr(std::string("urlChanged")); }
 
     // JSON text of others, none when it has none.
     OptText othersJSONString() const;
