@@ -16,9 +16,11 @@ pf::DispatchQueuePtr QXDownloadQueueForEnvironment(std::int64_t rev) {
 namespace {
 
 pf::DispatchQueuePtr walkQueueFor(std::int64_t rev, const pf::DispatchQueuePtr& downloadQueue) {
-    if (rev == 9 || rev == 3) return downloadQueue;
+    if (rev == 9) return downloadQueue;
+    // Environment 3 names the main queue; feeds are still never parsed there.
     pf::QoS qos = pf::QoS::Default;
-    if (rev == 1) qos = pf::QoS::UserInitiated;
+    if (rev == 3) qos = pf::QoS::UserInteractive;
+    else if (rev == 1) qos = pf::QoS::UserInitiated;
     else if (rev == 2) qos = pf::QoS::Utility;
     else if (rev == 8) qos = pf::QoS::Background;
     return pf::DispatchQueue::create("com.lunvex.update.run_" + pf::uuidString(), pf::DispatchQueue::Attr::Serial, qos);

@@ -85,9 +85,10 @@ public:
     // ---- fields
     const std::int64_t rev;
     const pf::DispatchQueuePtr downloadQueue;
-    // Every step of the walk runs here, one at a time: the run's own serial
-    // queue (the main queue for environment 3, downloadQueue for 9), so the
-    // requests issued ahead never walk the run from two threads at once.
+    // Every step of the walk runs here, one at a time: a serial queue of the
+    // run's own at its environment's priority (downloadQueue itself for 9), so
+    // the requests issued ahead never walk the run from two threads at once
+    // and no feed is parsed on the main thread.
     const pf::DispatchQueuePtr walkQueue;
     // Requests of this run that may be open while earlier sources are parsed and saved.
     std::atomic<std::int64_t> maxInFlight{8};
