@@ -160,6 +160,11 @@ public:
     OptReal othersForItemLastPublicDate() const;
     QXEItemChannelPtr channelItem;
 
+    // A title that is only the feed's address is replaced by the source's
+    // name; the row is written on a background queue, then the record changes.
+    // `done` (optional) runs after the write with whether it happened.
+    void fixedTitleEqualUrl(const std::shared_ptr<QXNewsManager>& news, std::function<void(bool)> done = nullptr);
+
     // ---- address prefixes (kinds 10, 12 and 13), written through the news database
     bool isSuppertFeedUrlPrefixReplace() const { return isRSSFeed() || isSitePatch() || isUserPatch(); }
     // The number of values replaced, or -1 for prefixes that cannot be used.

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/settings/Settings.h"
+#include "corvik/QXDispatch.h"
 #include "app/update/QXEItem.h"
 #include "app/update/QXUpdateText.h"
 
@@ -124,6 +126,33 @@ bool QXEItem::contentChangedFromChannel(QXEItemChannel& channel) {
     auto mine = othersForItemLastPublicDate();
     auto theirs = channel.othersForRssItemPublicDate();
     return !(mine && theirs && *mine == *theirs);
+}
+
+void QXEItem::fixedTitleEqualUrl(const std::shared_ptr<QXNewsManager>& news, std::function<void(bool)> done) {
+    auto finish = [&done](bool wrote) {
+        if (done) done(wrote);
+    };
+    if (!news || !name || name->empty() || !title || title->rfind("http", 0) != 0) return finish(false);
+    std::optional<pf::Dictionary> copy = others;
+    if (isSubscribed() || !url) {
+        const bool marked = others && others->get("_up_tfu_").integerValue() == 1;
+        if (marked || !url || *name == *url || *name == *title) return finish(false);
+        const bool equalsAddress =
+            qxUpdateLowered(*title) == qxUpdateLowered(*url) || afterScheme(*title) == afterScheme(*url);
+        if (!equalsAddress) return finish(false);
+        if (!copy) copy.emplace();
+        copy->set("_up_tfu_", pf::Value(1));
+    }
+    std::weak_ptr<QXEItem> weakSelf = std::static_pointer_cast<QXEItem>(shared_from_this());
+    std::weak_ptr<QXNewsManager> weakNews = news;
+    const std::string newTitle = *name;
+    corvik::QXDispatch::ASYN_Background([weakSelf, weakNews, copy, newTitle, done] {
+        auto self = weakSelf.lock();
+        auto store = weakNews.lock();
+        // The store sets the title and extras on the record once the row is written.
+        const bool wrote = self && store && store->saveItemOthersTitle(*self, copy, newTitle);
+        if (done) done(wrote);
+    });
 }
 
 }  // namespace lunvex

@@ -48,3 +48,36 @@ TEST(QXEItemPrefix, ReplacesEveryOccurrenceInTheSourceChannelAndArticles) {
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+TEST(QXEItemPrefix, TitleThatIsOnlyTheAddressTakesTheName) {
+    update_test::UpdateHome home("titlefix");
+    auto feed = home.feed("https://x.example/feed", "X");
+    feed->setTitle(std::string("http://x.example/feed"));
+    std::atomic<int> done{0};
+    std::atomic<bool> wrote{false};
+    feed->fixedTitleEqualUrl(home.mg, [&](bool w) {
+        wrote = w;
+        ++done;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return done.load() == 1; }));
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(feed->title, "X");
+    ASSERT_TRUE(feed->others);
+    EXPECT_EQ(feed->others->get("_up_tfu_").integerValue(), 1);
+    auto stored = std::make_shared<QXEItem>();
+    stored->rid = feed->rid;
+    home.mg->synItemFromDB(*stored);
+    EXPECT_EQ(stored->title, "X");
+    // Once marked, a title equal to the address is left alone.
+    feed->setTitle(std::string("https://x.example/feed"));
+    std::atomic<int> again{0};
+    feed->fixedTitleEqualUrl(home.mg, [&](bool w) {
+        EXPECT_FALSE(w);
+        ++again;
+    });
+    EXPECT_EQ(again.load(), 1);
+}
+
+}  // namespace lunvex
