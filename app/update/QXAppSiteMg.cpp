@@ -1,7 +1,9 @@
 #include "app/update/QXAppSiteMg.h"
 
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/settings/Settings.h"
 #include "app/site/center/QXSite.h"
+#include "app/update/QXHostGate.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -20,6 +22,8 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
     site->plugIdentifier = plug;
     site->runnamespace = appName;
     engine->setSite(std::move(site));
+    // Requests open at once against one host, shared with the offline downloads.
+    QXHostGate::shared().setLimit(static_cast<std::size_t>(std::max<std::int64_t>(1, Settings::set()->updateRequestsPerHost())));
     return engine;
 }
 
@@ -324,6 +328,12 @@ QXDownloadQueueHandlePtr QXAppSiteMg::downloadSameCategoryItems(const std::vecto
     return run;
 }
 
+namespace {
+
+std::int64_t requestsPerRun() { return std::max<std::int64_t>(1, Settings::set()->updateRequestsPerRun()); }
+
+}  // namespace
+
 void QXAppSiteMg::API_downloadQueueHandle(
     const QXDownloadQueueHandlePtr& run, std::function<bool()> withCancel,
     std::function<bool(const QXEItemPtr&)> itemCancel,
@@ -334,6 +344,7 @@ void QXAppSiteMg::API_downloadQueueHandle(
     std::function<void(const QXDownloadQueueHandlePtr&)> onStart,
     std::function<void(const QXDownloadQueueHandlePtr&)> onEnd) {
     run->loadingState = 1;
+    run->maxInFlight = requestsPerRun();
     safeOptionDownloadQueue(run, true);
     if (run->categoryCount() == 0) {
         pf::log::write("news category list is nil!");
