@@ -66,6 +66,8 @@
     X(bool, autoBgUpdateFeeds, setAutoBgUpdateFeeds, true, "autoBgUpdateFeeds", Present, Saving)                       \
     X(bool, bgOnlyUpdateSessionSource, setBgOnlyUpdateSessionSource, false, "bgOnlyUpdateSessionSource", Present, Saving)      \
     X(std::int64_t, defaultRssUseTTL, setDefaultRssUseTTL, 24, "defaultRssUseTTL", Present, Saving)                   \
+    X(std::int64_t, updateRequestsPerRun, setUpdateRequestsPerRun, 8, "updateRequestsPerRun", Present, Saving)       \
+    X(std::int64_t, updateRequestsPerHost, setUpdateRequestsPerHost, 4, "updateRequestsPerHost", Present, Saving)    \
     X(std::int64_t, bgAutoCleanArticleOption, setBgAutoCleanArticleOption, 0, "bgAutoCleanArticleOption", Present, Saving)    \
     X(bool, bSubscribeAppRss, setBSubscribeAppRss, false, "bSubscribeAppRss", Always, Saving)                         \
     X(bool, autoAddToHome, setAutoAddToHome, true, "autoAddToHome", Present, Saving)                               \

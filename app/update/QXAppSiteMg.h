@@ -1,0 +1,217 @@
+#pragma once
+// QXAppSiteMg: the update engine. Every feed download runs through it as a
+// download run (QXDownloadQueueHandle): the entry points build a run, the
+// cycle walks its categories and sources on the run's queue, asks the engine
+// object's download for each source, records the response on the source and
+// saves new articles on the serial save queue (runs of environment 9 save on
+// their own queue), then hands them to offline reading through the offline
+// task sink. End reports of the entry points arrive on the main queue.
+//
+// Ownership: made once with initWithAppName; runs hold the engine weakly, the
+// engine holds running runs in its run list. Lock order: the run list, then a
+// run's lists, then a category cursor's lock.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/update/QXDownloadQueueHandle.h"
+#include "app/update/QXEDownloadRecords.h"
+#include "app/update/QXEItem.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/object/Object.h"
+
+namespace lunvex {
+
+class QXNewsManager;
+class QXSite;
+class QXEObject;
+
+inline constexpr const char* kQXENewsCategoryItemsDidChangedNotification =
+    "__QXENewsCategoryItemsDidChangedNotification__";
+inline constexpr const char* kQXENewsDownloadStateNotification = "__QXENewsDownloadStateNotification__";
+inline constexpr const char* kQXESubscribeFeedItemOutAddedNotification =
+    "__QXESubscribeFeedItemOutAddedNotification__";
+inline constexpr const char* kQXENewsOLTaskAddNotification = "__QXENewsOLTaskAddNotification__";
+inline constexpr const char* kQXENewsLoadStateDidChangedNotification = "__QXENewsLoadStateDidChangedNotification__";
+inline constexpr const char* kQXENewsAllItemsDidChangedNotification = "__QXENewsAllItemsDidChangedNotification__";
+
+// Where newly stored articles of ordinary feeds go for offline reading: the
+// offline task queue implements it and answers the tasks it added.
+class QXEOfflineTaskSink {
+public:
+    virtual ~QXEOfflineTaskSink() = default;
+    virtual std::vector<QXEModelPtr> addOLTasksFromModels(const QXEItemPtr& item,
+                                                          const std::vector<QXEModelPtr>& models) = 0;
+};
+
+using QXEModels = std::vector<QXEModelPtr>;
+
+// The blocks of the one-feed entry point (any may be absent).
+struct QXDownloadItemBlocks {
+    std::function<bool()> onCancel;
+    std::function<bool(const QXEItemPtr&)> ignoreDelFlag;
+    std::function<bool(const QXEItemPtr&, const std::shared_ptr<QXEObject>&, const QXEItemChannelPtr&)> discoverTopic;
+    std::function<bool(const QXEItemPtr&, const QXEModelPtr&)> discoverItem;
+    std::function<void(const QXEItemPtr&, const QXEItemChannelPtr&, const QXEModels&)> discoverItemsResult;
+    std::function<void(const QXEItemPtr&, const QXEModels& parsed, const QXEModels& added, const pf::Dictionary&)>
+        addItems;
+    std::function<void(const QXEItemPtr&, const QXEModels& parsed, const QXEModels& added, const pf::Dictionary&)>
+        saveItems;
+    // (feed, articles received, new articles stored, success, cancelled)
+    std::function<void(const QXEItemPtr&, std::int64_t, std::int64_t, bool, bool)> onEnd;
+};
+
+// The blocks of the category entry point (any may be absent).
+struct QXDownloadCategoryBlocks {
+    std::function<bool()> onCancel;
+    std::function<bool(const QXEItemPtr&)> itemCancel;
+    std::function<bool(const QXEItemPtr&)> ignoreDelFlag;
+    std::function<void(const QXEItemPtr&, const QXEItemChannelPtr&, const QXEModels&)> discoverItemsResult;
+    std::function<void(const QXEItemPtr&, std::int64_t parsedCount, const pf::Dictionary&)> addItems;
+    std::function<void(const QXEItemPtr&, const QXEModels& parsed, const QXEModels& added, const pf::Dictionary&)>
+        saveItems;
+    std::function<void(const QXEItemPtr&, float)> onProgress;
+    // (feeds, feeds with new articles, success, cancelled, given, saved feeds, saved articles)
+    std::function<void(const std::vector<QXEItemPtr>&, const std::vector<QXEItemPtr>&, bool, bool, std::int64_t,
+                       std::int64_t, std::int64_t)>
+        onEnd;
+};
+
+// The callbacks the cycle reports to (any may be absent).
+struct QXCycleCallbacks {
+    using Run = QXDownloadQueueHandlePtr;
+    std::function<bool(const Run&)> withCancel;
+    std::function<bool(const QXEItemPtr&)> itemCancel;
+    std::function<void(const Run&, const QXEDownloadCategoryHandlePtr&)> withCategoryStart;
+    std::function<void(const Run&, const QXEDownloadItemHandlePtr&)> withCategoryItemStart;
+    std::function<void(const Run&, const QXEDownloadItemHandlePtr&)> withCategoryItemFinished;
+    std::function<void(const Run&, const QXEDownloadCategoryHandlePtr&)> withCategoryFinished;
+    std::function<void(const Run&)> withAllFinished;
+    std::function<void(const Run&, const QXEDownloadItemHandlePtr&)> withCategoryItemEnd;
+    std::function<void(const Run&, const QXEDownloadCategoryHandlePtr&, const QXEDownloadItemHandlePtr&)>
+        withCategoryEnd;
+    std::function<void(const Run&)> withAllEnd;
+};
+using QXCycleCallbacksPtr = std::shared_ptr<const QXCycleCallbacks>;
+
+class QXAppSiteMg : public pf::Object {
+public:
+    // The engine over the given news database (the shared one when null).
+    static std::shared_ptr<QXAppSiteMg> initWithAppName(const std::string& appName, const std::string& siteId,
+                                                        const std::string& plug,
+                                                        std::shared_ptr<QXNewsManager> news = nullptr);
+    explicit QXAppSiteMg(std::shared_ptr<QXNewsManager> news);
+    ~QXAppSiteMg() override;
+    std::string className() const override { return "QXAppSiteMg"; }
+
+    const std::shared_ptr<QXSite>& site() const { return site_; }
+    void setSite(std::shared_ptr<QXSite> site);
+    const std::shared_ptr<QXNewsManager>& news() const { return news_; }
+    const pf::DispatchQueuePtr& saveQueue() const { return saveQueue_; }
+    void setOfflineTaskSink(std::shared_ptr<QXEOfflineTaskSink> sink);
+
+    bool haveDownloading() const { return haveDownloading_.load(); }
+    void update_download_flag();
+    // The in-app news channel is not kept by this engine yet; its run never loads.
+    bool isLoadingNewsCategory() const { return false; }
+
+    // ---- entry points
+    QXDownloadQueueHandlePtr downloadItem(const QXEItemPtr& item, std::int64_t runEnvironment,
+                                          const pf::ObjectPtr& onLifeObject, const pf::Dictionary& userInfo,
+                                          QXDownloadItemBlocks blocks);
+    QXDownloadQueueHandlePtr downloadSameCategoryItems(const std::vector<QXEItemPtr>& items,
+                                                       std::int64_t runEnvironment, const pf::ObjectPtr& onLifeObject,
+                                                       const pf::Dictionary& userInfo, QXDownloadCategoryBlocks blocks);
+
+    // ---- runs
+    // Starts a built run; onEnd gets the run once.
+    void API_downloadQueueHandle(const QXDownloadQueueHandlePtr& run, std::function<bool()> withCancel,
+                                 std::function<bool(const QXEItemPtr&)> itemCancel,
+                                 std::function<void(const std::shared_ptr<QXECategory>&, const QXEItemPtr&, float)> onProgress,
+                                 std::function<void(const std::shared_ptr<QXECategory>&, const QXEItemPtr&, float)> onSubProgress,
+                                 std::function<void(const std::shared_ptr<QXECategory>&, const QXEItemPtr&,
+                                                    const QXEDownloadItemHandlePtr&)>
+                                     onAddItem,
+                                 std::function<void(const QXDownloadQueueHandlePtr&)> onStart,
+                                 std::function<void(const QXDownloadQueueHandlePtr&)> onEnd);
+    bool _autoEndDQHandle(const QXDownloadQueueHandlePtr& run,
+                          const std::function<void(const QXDownloadQueueHandlePtr&)>& endBlock);
+    void orignalContentDownloadHandle(const QXEItemPtr& item, const QXEModels& models);
+
+    // ---- the run list
+    bool safeOptionDownloadQueue(const QXDownloadQueueHandlePtr& run, bool add);
+    std::vector<QXDownloadQueueHandlePtr> downloadHandlers() const;
+    bool inDownloadQueueForItem(const QXEItemPtr& item) const;
+    bool inBackgroundDownloadQueueForItem(const QXEItemPtr& item) const;
+    bool inBackgroundLoopDownloadQueueForItem(const QXEItemPtr& item) const;
+    bool inNormalDownloadQueueForItem(const QXEItemPtr& item) const;
+    std::optional<std::int64_t> inGroupDownloadQueueForItem(const QXEItemPtr& item) const;
+    bool inGroupIdDownloadQueueForItem(std::optional<std::int64_t> groupId, const QXEItemPtr& item) const;
+    bool inGroupDownloadQueueForGroupId(std::optional<std::int64_t> groupId) const;
+    bool cancelDownloadForLifeObject(const pf::ObjectPtr& object);
+    bool cancelBackgroundLoopDownload();
+    bool cancelBackgroundDownload();
+    bool forceCleanBackgroundFetch();
+    bool cancelDownloadForItem(const QXEItemPtr& item);
+
+    // ---- the cycle
+    void _downloadAllCategory(const QXDownloadQueueHandlePtr& run, const QXCycleCallbacksPtr& callbacks);
+
+private:
+    struct ItemWalk;
+    void _downloadCategoryAllItem(const QXDownloadQueueHandlePtr& run, const QXEDownloadCategoryHandlePtr& category,
+                                  const QXCycleCallbacksPtr& callbacks);
+    // Answers false when the source ended at once (the walk goes on).
+    bool _downloadCurrentCommonItem(const QXDownloadQueueHandlePtr& run, const QXEDownloadCategoryHandlePtr& category,
+                                    const QXEDownloadItemHandlePtr& item, const QXCycleCallbacksPtr& callbacks);
+    void _downloadCurrentItem(const QXDownloadQueueHandlePtr& run, const QXEDownloadCategoryHandlePtr& category,
+                              const QXEDownloadItemHandlePtr& item, const QXCycleCallbacksPtr& callbacks);
+    void endUnfetched(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                      const QXCycleCallbacksPtr& callbacks);
+    void categoryFinished(const QXDownloadQueueHandlePtr& run, const QXEDownloadCategoryHandlePtr& category,
+                          const QXCycleCallbacksPtr& callbacks);
+    void categoryEnd(const QXDownloadQueueHandlePtr& run, const QXEDownloadCategoryHandlePtr& category,
+                     const QXEDownloadItemHandlePtr& item, const QXCycleCallbacksPtr& callbacks);
+    void itemFinished(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                      const QXCycleCallbacksPtr& callbacks);
+    void itemEnd(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                 const QXCycleCallbacksPtr& callbacks);
+    bool categoryCancelTest(const QXDownloadQueueHandlePtr& run, const QXEDownloadCategoryHandlePtr& category,
+                            const QXCycleCallbacksPtr& callbacks);
+    bool itemCancelTest(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                        const QXCycleCallbacksPtr& callbacks);
+    void allEnd(const QXDownloadQueueHandlePtr& run, const QXCycleCallbacksPtr& callbacks);
+
+    // ---- response handling and saving
+    void issueRequest(const QXDownloadQueueHandlePtr& run, const QXEDownloadCategoryHandlePtr& category,
+                      const QXEDownloadItemHandlePtr& item, const QXCycleCallbacksPtr& callbacks);
+    bool channelStep(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                     const QXEItemChannelPtr& channel);
+    bool articleStep(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                     const QXEModelPtr& model);
+    bool stopTest(const std::weak_ptr<QXDownloadQueueHandle>& run, const std::weak_ptr<QXEDownloadItemHandle>& item);
+    void completion(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                    const std::shared_ptr<QXWebURL>& response, bool superseded, bool stopped,
+                    const QXCycleCallbacksPtr& callbacks);
+    void saveStep(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& item,
+                  std::pair<std::uint64_t, std::uint64_t> range, std::optional<pf::Dictionary> pending, double endTime,
+                  bool fillExist, const QXCycleCallbacksPtr& callbacks);
+    void installFeedBlocks(const QXDownloadQueueHandlePtr& run);
+
+    std::shared_ptr<QXNewsManager> news_;
+    std::shared_ptr<QXSite> site_;
+    pf::DispatchQueuePtr saveQueue_;
+    std::atomic<bool> haveDownloading_{false};
+    mutable std::mutex listLock_;
+    std::vector<QXDownloadQueueHandlePtr> downloadHandlers_;
+    std::mutex sinkLock_;
+    std::shared_ptr<QXEOfflineTaskSink> offlineSink_;
+};
+using QXAppSiteMgPtr = std::shared_ptr<QXAppSiteMg>;
+
+}  // namespace lunvex

@@ -1,0 +1,165 @@
+#include "app/update/QXEItem.h"
+
+#include "YWKit/Category/NS_Category/NSObjectExtensions.h"
+#include "app/site/center/DUZCenter.h"
+#include "app/site/objects/QXEObject.h"
+#include "app/site/rules/DUZRequest.h"
+#include "foundation/log/Log.h"
+
+namespace lunvex {
+namespace {
+
+std::mutex g_patchProviderLock;
+std::shared_ptr<QXESitePatchProvider> g_patchProvider;
+
+std::shared_ptr<QXESitePatchProvider> patchProvider() {
+    std::lock_guard lock(g_patchProviderLock);
+    return g_patchProvider;
+}
+
+}  // namespace
+
+void setQXESitePatchProvider(std::shared_ptr<QXESitePatchProvider> provider) {
+    std::lock_guard lock(g_patchProviderLock);
+    g_patchProvider = std::move(provider);
+}
+
+QXEItemPtr QXEItem::RSSItemWithUrlString(const std::string& address) {
+    auto item = std::make_shared<QXEItem>();
+    item->conftype = 10;
+    item->conf = 1;
+    item->content_type = 3;
+    item->url = address;
+    item->ver = std::string("1.0");
+    item->bAllowsCellularAccess = 1;
+    item->bAutoupdate = 1;
+    item->bremindFlag = 1;
+    return item;
+}
+
+std::optional<pf::Dictionary> QXEItem::defaultSiteInfo() const {
+    if (!others) return std::nullopt;
+    const pf::Value& v = others->get("defaultSiteInfo");
+    if (!v.isDictionary()) return std::nullopt;
+    return v.asDictionary();
+}
+
+OptText QXEItem::siteInfoText(const std::string& key) const {
+    auto info = defaultSiteInfo();
+    if (!info) return std::nullopt;
+    const pf::Value& v = info->get(key);
+    if (!v.isString()) return std::nullopt;
+    return v.asString();
+}
+
+bool QXEItem::isExpirableContentUrl() const {
+    auto info = defaultSiteInfo();
+    if (!info) return false;
+    const pf::Value& v = info->get("perma");
+    return v.isNumber() && v.integerValue() == -1;
+}
+
+bool QXEItem::isCheckUpdateContentItem() const {
+    auto info = defaultSiteInfo();
+    return info && info->get("checkContent").boolValue();
+}
+
+std::shared_ptr<QXEObject> QXEItem::object() {
+    std::lock_guard lock(objectLock_);
+    if (!object_) {
+        object_ = defaultObject();
+        if (object_) object_->configDownloadRequest = configQXEobjectDownloadRequest;
+    }
+    return object_;
+}
+
+bool QXEItem::objectExist() const {
+    std::lock_guard lock(objectLock_);
+    return object_ != nullptr;
+}
+
+void QXEItem::cleanQXEObject() {
+    std::lock_guard lock(objectLock_);
+    object_.reset();
+}
+
+void QXEItem::allowsCellularAccessChanged() {
+    std::lock_guard lock(objectLock_);
+    if (object_ && object_->request()) object_->request()->allowsCellularAccess = allowsCellularAccess();
+}
+
+std::shared_ptr<QXEObject> QXEItem::defaultObject() {
+    if (!conftype) return nullptr;
+    const std::int64_t kind = *conftype;
+    std::shared_ptr<QXEObject> made;
+    if (kind == 10 || kind == 11) {
+        if (!url || url->empty()) return nullptr;
+        if (kind == 11 && !DSIParserConditionName()) {
+            pf::log::write("无效url in rss parser_name is nil");
+            return nullptr;
+        }
+        made = DUZCenter::shared().plugObjClassForObjName("topic", 10, true);
+        if (!made) made = QXEObject::initWithName("topic");
+        made->set_title(name ? pf::Value(*name) : pf::Value());
+        auto request = DUZRequest::requestFromUrl(url, std::nullopt, nullptr);
+        if (kind == 10) {
+            request->parser = std::string("xml_rss");
+            request->type = 2;
+            request->subType = 1;
+        } else {
+            request->parser = DSIParserConditionName();
+            request->type = DUZRequest::getParserType(DSIParserType());
+        }
+        request->allowsCellularAccess = allowsCellularAccess();
+        if (auto range = siteRange()) request->result_rangeString = range;
+        made->setRequest(request);
+    } else if (kind == 12 || kind == 13) {
+        auto provider = patchProvider();
+        if (!provider) return nullptr;
+        made = provider->objectForPatch(*this);
+        if (!made) return nullptr;
+    } else {
+        return nullptr;
+    }
+    if (rid) {
+        made->set_oid(pf::Value(std::to_string(*rid)));
+    } else {
+        std::string identifier = made->request() ? made->request()->identifier() : std::string();
+        std::string oid = "OID:" + std::to_string(kind);
+        if (kind == 12 || kind == 13) oid += ":" + DSIParserPatch().value_or("");
+        made->set_oid(pf::Value(oid + "_" + identifier));
+    }
+    return made;
+}
+
+void QXEItem::checkPatch(const PatchBlock& block) {
+    if (!isSitePatch() && !isUserPatch()) {
+        if (block) block(*this, false, true);
+        return;
+    }
+    auto provider = patchProvider();
+    if (!provider) {
+        if (block) block(*this, false, false);
+        return;
+    }
+    auto self = std::static_pointer_cast<QXEItem>(shared_from_this());
+    provider->checkPatch(*this, [self, block](bool loading, bool success) {
+        if (block) block(*self, loading, success);
+    });
+}
+
+OptText QXEItem::othersJSONString() const {
+    if (!others) return std::nullopt;
+    return yw::GQXJSONString(pf::Value(*others));
+}
+
+pf::Dictionary QXEItem::subUpdateDeletedArticles(std::int64_t, std::int64_t remaining, std::int64_t,
+                                                 std::int64_t unaccess, std::int64_t) {
+    totalModels = remaining > 0 ? remaining : 0;
+    notAccessModels = remaining > 0 ? unaccess : 0;
+    std::lock_guard lock(stateLock_);
+    downloadAddResult_ = 0;
+    return {};
+}
+
+}  // namespace lunvex
