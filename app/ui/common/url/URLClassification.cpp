@@ -29,6 +29,16 @@ StoreLinkConfig& config() {
     return c;
 }
 
+std::mutex& prefixMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& prefix() {
+    static std::string p = "https://news.lunvex.app/simulate/";
+    return p;
+}
+
 const std::set<std::string>& archiveExtensions() {
     static const std::set<std::string> s{
         "7z",  "ace",  "ain",  "alz", "apz",  "ar",  "arc", "ari",  "arj",  "axx",  "bh",   "bhx", "boo", "bz",
@@ -215,5 +225,21 @@ std::string p_hostDefault(const pf::URL& url) { return p_host(url).value_or(url.
 std::string telephoneStr(const pf::URL& url) { return p_hostDefault(url); }
 std::string mailStr(const pf::URL& url) { return p_hostDefault(url); }
 std::string smsStr(const pf::URL& url) { return p_hostDefault(url); }
+
+std::string SimulateNewsURLPrefix() {
+    std::lock_guard lk(url_classification_detail::prefixMutex());
+    return url_classification_detail::prefix();
+}
+
+void setSimulateNewsURLPrefix(std::string prefix) {
+    std::lock_guard lk(url_classification_detail::prefixMutex());
+    url_classification_detail::prefix() = std::move(prefix);
+}
+
+// An empty prefix (switched off in the settings) marks no URL as simulated.
+bool isSimulateNewsURL(const pf::URL& url) {
+    const std::string prefix = SimulateNewsURLPrefix();
+    return !prefix.empty() && url.absoluteString().rfind(prefix, 0) == 0;
+}
 
 }  // namespace lunvex

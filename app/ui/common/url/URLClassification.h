@@ -48,6 +48,12 @@ bool isFeedScheme(const pf::URL& url);
 bool isHTTPUrl(const pf::URL& url);
 bool isHTTPsUrl(const pf::URL& url);
 bool isSameHTTPUrl(const pf::URL& url);
+// The simulated-news prefix is a configuration value of the application's
+// web service (an https address ending in "/"); the URLs the application
+// makes up for items without a link begin with it.
+std::string SimulateNewsURLPrefix();
+void setSimulateNewsURLPrefix(std::string prefix);
+bool isSimulateNewsURL(const pf::URL& url);
 bool isJSURL(const pf::URL& url);
 bool isOPMLFileUrl(const pf::URL& url);
 bool isXMLUrl(const pf::URL& url);

@@ -28,15 +28,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 std::string lowerHost(const pf::URL& url) { return lower(url.host().value_or("")); }
 
-std::mutex& prefixMutex() {
-    static std::mutex m;
-    return m;
-}
-std::string& prefix() {
-    static std::string p = "https://news.lunvex.app/simulate/";
-    return p;
-}
-
 bool pathBeginsWith(const pf::URL& url, const std::string& folder) {
     if (!url.isFileURL() || folder.empty()) return false;
     std::string path = url.path();
@@ -110,21 +101,9 @@ pf::Dictionary vfeed_querys(const pf::URL& url) {
     return out;
 }
 
-std::string SimulateNewsURLPrefix() {
-    std::lock_guard lk(url_forms_detail::prefixMutex());
-    return url_forms_detail::prefix();
-}
-
-void setSimulateNewsURLPrefix(std::string prefix) {
-    std::lock_guard lk(url_forms_detail::prefixMutex());
-    url_forms_detail::prefix() = std::move(prefix);
-}
-
 std::optional<pf::URL> URLSimulateNewsFrom(const std::string& text) {
     return pf::URL::parse(SimulateNewsURLPrefix() + _ml_md5String(text));
 }
-
-bool isSimulateNewsURL(const pf::URL& url) { return url.absoluteString().rfind(SimulateNewsURLPrefix(), 0) == 0; }
 
 std::string CustomVisibleMark() { return "?visible"; }
 bool isVisibleFileUrl(const std::string& s) { return url_forms_detail::endsWith(s, CustomVisibleMark()); }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/common/url/URLClassification.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/Data.h"
 #include "foundation/value/Dictionary.h"
@@ -29,12 +30,8 @@ bool isDScriptVFeed(const pf::URL& url);
 bool isOLScriptVFeed(const pf::URL& url);
 pf::Dictionary vfeed_querys(const pf::URL& url);
 
-// The simulated-news prefix is a configuration value of the application's
-// web service (an https address ending in "/").
-std::string SimulateNewsURLPrefix();
-void setSimulateNewsURLPrefix(std::string prefix);
+// SimulateNewsURLPrefix and isSimulateNewsURL are in URLClassification.h.
 std::optional<pf::URL> URLSimulateNewsFrom(const std::string& text);
-bool isSimulateNewsURL(const pf::URL& url);
 
 std::string CustomVisibleMark();
 bool isVisibleFileUrl(const std::string& s);

@@ -136,7 +136,8 @@ TEST(QXEModelComments, LastDictionaryDecides) {
 }
 
 TEST(QXEModelDetail, SimulatedNewsWithoutText) {
-    QXENewsURLConfig::shared().simulateNewsPrefix = "https://sim.example/n/";
+    const std::string saved = SimulateNewsURLPrefix();
+    setSimulateNewsURLPrefix("https://sim.example/n/");
     auto m = articleWithRow();
     m->cacheDBObject()->setDbUrl("https://sim.example/n/abc");
     EXPECT_TRUE(m->isSimulateWebURL());
@@ -145,8 +146,9 @@ TEST(QXEModelDetail, SimulatedNewsWithoutText) {
     m->cacheDBObject()->setDbDesc("summary");
     EXPECT_TRUE(m->haveDetailContent());
     EXPECT_EQ(m->simpleContent(), "summary");
-    QXENewsURLConfig::shared().simulateNewsPrefix.clear();
+    setSimulateNewsURLPrefix("");
     EXPECT_FALSE(m->simpleContent());
+    setSimulateNewsURLPrefix(saved);
 }
 
 TEST(QXEModelArchive, RoundTripInstallsTheRow) {
