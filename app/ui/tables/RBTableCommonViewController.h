@@ -40,7 +40,7 @@ public:
     long dataSourceCount();
 
     void reloadData();
-    void inner_reloadData();
+    virtual void inner_reloadData();
     void safeUpdateSourceAndReload(std::optional<RBTableRows> rows, long option, pf::Block before, pf::Block after);
     void safeUpdateSourceAndReload(std::optional<RBTableRows> rows, long option, pf::Block before) {
         safeUpdateSourceAndReload(std::move(rows), option, std::move(before), {});
