@@ -59,23 +59,21 @@ void VMTableData::_registerTableView() {
             cellIdentifiers_.insert(identifier);
         } else if (record.style == 1 || record.style == 2) {
             headerFooterClasses_[identifier] = name;
-            headerFooterViews_.clear();
         }
     }
 }
 
 pf::ui::ViewPtr VMTableData::dequeueHeaderFooterView(const std::string& identifier, long section, bool footer) {
-    auto key = std::make_tuple(footer, section, identifier);
-    if (auto it = headerFooterViews_.find(key); it != headerFooterViews_.end()) return it->second;
+    (void)section, (void)footer;
     auto name = headerFooterClasses_.find(identifier);
     auto viewClass = name == headerFooterClasses_.end() ? std::nullopt : ViewClassRegistry::shared().sectionView(name->second);
     if (!viewClass || !viewClass->make) {
         pf::log::write("VMTableData: no header or footer view registered under " + identifier);
         return nullptr;
     }
-    auto view = viewClass->make(identifier);
-    headerFooterViews_[key] = view;
-    return view;
+    // A new view each time: a view shows in one band only, and the table
+    // keeps the band's view while it is bound.
+    return viewClass->make(identifier);
 }
 
 VMTableSections VMTableData::sections() const {

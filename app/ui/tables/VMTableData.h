@@ -10,7 +10,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,9 +90,9 @@ public:
     }
     void safeUpdateSourceAndReload(std::optional<VMTableSections> source) { safeUpdateSourceAndReload(std::move(source), 0, {}, {}); }
 
-    // Header and footer views: one per band and section, of the class
-    // registered under the identifier (main thread). nullptr and a log line
-    // for an identifier nothing was registered under.
+    // A header or footer view of the class registered under the identifier
+    // (main thread); nullptr and a log line for an identifier nothing was
+    // registered under.
     pf::ui::ViewPtr dequeueHeaderFooterView(const std::string& identifier, long section, bool footer);
     // The cell identifiers applied to the table (main thread).
     bool isCellRegistered(const std::string& identifier) const { return cellIdentifiers_.count(identifier) > 0; }
@@ -121,7 +120,6 @@ private:
     VMTableSections sections_;  // under locker_
     long reloadCount_ = 0;      // main thread
     std::map<std::string, std::string> headerFooterClasses_;  // main thread
-    std::map<std::tuple<bool, long, std::string>, pf::ui::ViewPtr> headerFooterViews_;
     std::set<std::string> cellIdentifiers_;
 };
 

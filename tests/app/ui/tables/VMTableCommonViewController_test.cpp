@@ -107,6 +107,8 @@ TEST_F(VMTableControllerOnScreen, TenThousandRowsBindOnlyWhatShowsAndAWorkerAppe
     auto header = std::dynamic_pointer_cast<VTableViewHeaderView>(table->headerView(0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->text(), "Section 0");
+    ASSERT_TRUE(header->peer());
+    EXPECT_TRUE(gtk_widget_get_mapped(static_cast<GtkWidget*>(header->peer()->widget())));
     EXPECT_EQ(cellAt({0, 0})->textLabel().text(), "Row 0");
     auto first = pf::ui::test::snapshot(*window, (lunvex::test::homeDir() / "vm_table_first.png").string());
     ASSERT_FALSE(first.isEmpty());
@@ -135,13 +137,19 @@ TEST_F(VMTableControllerOnScreen, TenThousandRowsBindOnlyWhatShowsAndAWorkerAppe
         return seen + " offset " + std::to_string(table->contentOffset().y) + " rect " + std::to_string(table->rectForRow({9, 0}).origin.y);
     }();
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    // The row is on screen, not only bound.
+    auto* rowWidget = static_cast<GtkWidget*>(cellAt({9, 0})->peer()->widget());
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(rowWidget, static_cast<GtkWidget*>(window->nativeWindow()), &bounds));
+    EXPECT_GE(bounds.origin.y, 0);
+    EXPECT_LT(bounds.origin.y + bounds.size.height, 600);
     auto scrolled = pf::ui::test::snapshot(*window, (lunvex::test::homeDir() / "vm_table_9000.png").string());
     EXPECT_GT(scrolled.inkCount(pf::makeRect(0, 0, 400, 600)), 50);
     auto tableModel = controller->vcModel()->vmTable;
-    // GTK 4.8's list view keeps a window of up to 200 row widgets around
-    // what shows, so a jump binds two such windows: far fewer than 10,000.
-    EXPECT_LT(tableModel->cellsBound(), 600);
-    EXPECT_LT(TitleCell::made, 600);
+    // GTK 4.8's list view keeps up to 200 row widgets around what shows
+    // (it measures them), so the bound rows stay near that: far below 10,000.
+    EXPECT_LT(tableModel->cellsBound(), 400);
+    EXPECT_LT(TitleCell::made, 400);
 
     // A thousand more rows from a worker: one safe update, one reload.
     auto data = tableModel->data();
