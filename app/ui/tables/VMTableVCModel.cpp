@@ -58,7 +58,6 @@ void VMTableVCModel::updateVc(const std::shared_ptr<pf::ui::ViewController>& vc,
                               const std::shared_ptr<pf::ui::TableView>& table, RegisterView registerView) {
     vc_ = vc;
     auto tableData = data();
-    std::weak_ptr<VMTableData> weakData = tableData;
     tableData->setConfigTable([registerView](VMTableData& data) {
         if (registerView) registerView(data.table());
     });
