@@ -2,6 +2,7 @@
 
 #include "app/ui/tables/VTableViewBaseCell.h"
 #include "app/ui/tables/VTableViewHeaderFooterView.h"
+#include "app/ui/tables/ViewClassRegistry.h"
 #include "YWKit/UI/Category/UIScrollView+EX.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"

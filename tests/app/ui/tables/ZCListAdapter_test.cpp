@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/tables/ViewClassRegistry.h"
 #include "foundation/log/Log.h"
 
 using namespace lunvex::ui;
