@@ -22,6 +22,10 @@ std::shared_ptr<ZCListAdapter> ZCListAdapter::initWithTableView(const std::share
         pf::log::write("只能绑定一个UITableView或UICollectionView！");
         return adapter;
     }
+    if (table) {
+        table->setDataSource(std::weak_ptr<pf::ui::TableViewDataSource>(adapter));
+        table->setDelegate(std::weak_ptr<pf::ui::TableViewDelegate>(adapter));
+    }
     adapter->tableView_ = table;
     adapter->collectionView_ = collection;
     return adapter;
@@ -39,12 +43,14 @@ void ZCListAdapter::_loadView() {
     if (!owner || !owner->isViewLoaded()) return;
     if (auto table = tableView(); table && !data_->registers.empty()) {
         table->registerClass<pf::ui::TableViewCell>("UITableViewCell");
+        registeredCells_.insert("UITableViewCell");
         for (const auto& record : data_->registers) {
             if (record.style != 0) continue;
             const std::string& name = record.xib.empty() ? record.xclass : record.xib;
             auto cellClass = ViewClassRegistry::shared().cell(name);
             if (!cellClass || !cellClass->make) continue;
             table->registerCell(record.reuseId, [make = cellClass->make, id = record.reuseId] { return make(id); });
+            registeredCells_.insert(record.reuseId);
         }
     }
     viewReady_ = true;
@@ -125,8 +131,58 @@ bool ZCListAdapter::didSelect(pf::ui::IndexPath indexPath) {
     actionData.data = item->data;
     actionData.indexPath = indexPath;
     actionData.tableView = tableView_;
+    if (auto table = tableView()) actionData.tableCell = table->cellForRow(indexPath);
     actionData.collectionView = collectionView_;
     return item->action->didSelectItem(actionData);
+}
+
+pf::Size ZCListAdapter::sizeForItem(pf::ui::IndexPath indexPath, pf::Size bounds) const {
+    auto section = sectionAt(indexPath.section);
+    auto insets = section && section->layout ? section->layout->insets : pf::EdgeInsets{};
+    double availableWidth = bounds.width - insets.left - insets.right;
+    double availableHeight = bounds.height - insets.top - insets.bottom;
+    auto item = itemAt(indexPath);
+    pf::Size size{availableWidth, 0};
+    if (item && (item->width || item->height)) {
+        size = {item->width ? double(*item->width) : 0, item->height ? double(*item->height) : 0};
+    } else if (item && !item->sizeClass.empty()) {
+        size = ZCListItemCalculatedSize(item->sizeClass, availableWidth, availableHeight, item.get(), item->sizeUseInfo)
+                   .value_or(pf::Size{0, 0});
+    }
+    if (size.width < 1) size.width = availableWidth;
+    if (size.height <= double(0.01f)) pf::log::write("height不能为0!!!");
+    return size;
+}
+
+pf::ui::TableViewCellPtr ZCListAdapter::cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) {
+    auto item = itemAt(indexPath);
+    pf::ui::TableViewCellPtr cell;
+    if (item && !item->reuseId.empty()) {
+        if (registeredCells_.count(item->reuseId)) {
+            cell = table.dequeueReusableCell(item->reuseId, indexPath);
+        } else {
+            pf::log::write("ZCListAdapter: " + item->reuseId + " is not registered; the row shows a plain cell");
+        }
+    }
+    if (cell) {
+        if (auto view = std::dynamic_pointer_cast<ZCListItemView>(cell)) {
+            view->zcListItemViewConfigure(item->data, indexPath, table, controller.lock().get());
+        }
+        return cell;
+    }
+    cell = table.dequeueReusableCell("UITableViewCell", indexPath);
+    return cell ? cell : std::make_shared<pf::ui::TableViewCell>(pf::ui::TableViewCellStyle::Default, "UITableViewCell");
+}
+
+void ZCListAdapter::willDisplayCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell, pf::ui::IndexPath indexPath) {
+    if (auto* view = dynamic_cast<ZCListItemView*>(&cell)) {
+        view->zcListItemViewWillDisplayIndexPath(indexPath, table, controller.lock().get());
+    }
+}
+
+void ZCListAdapter::didSelectRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) {
+    if (didSelect(indexPath)) return;
+    table.deselectRow(indexPath, true);
 }
 
 pf::ui::ScrollView* ZCListAdapter::scrollView() const {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "app/ui/tables/ZCListData.h"
 #include "ui/CollectionView.h"
@@ -15,7 +17,19 @@
 
 namespace lunvex::ui {
 
-class ZCListAdapter : public pf::Object {
+// What the adapter asks of the cells, headers and footers it hands out.
+class ZCListItemView {
+public:
+    virtual ~ZCListItemView() = default;
+    virtual void zcListItemViewConfigure(const pf::Value& data, pf::ui::IndexPath indexPath, pf::ui::View& view,
+                                         pf::ui::ViewController* controller) = 0;
+    virtual void zcListItemViewWillDisplayIndexPath(pf::ui::IndexPath indexPath, pf::ui::View& view,
+                                                    pf::ui::ViewController* controller) {
+        (void)indexPath, (void)view, (void)controller;
+    }
+};
+
+class ZCListAdapter : public pf::Object, public pf::ui::TableViewDataSource, public pf::ui::TableViewDelegate {
 public:
     static std::shared_ptr<ZCListAdapter> initWithTableView(const std::shared_ptr<pf::ui::TableView>& table,
                                                             const std::shared_ptr<pf::ui::CollectionView>& collection);
@@ -39,6 +53,20 @@ public:
     double heightForFooter(long section) const;
     // Runs the item's selection; false (or no action) means the view deselects it.
     bool didSelect(pf::ui::IndexPath indexPath);
+    // A collection item's size: fixed, else the provider, else the available
+    // width; a width below 1 takes the available width.
+    pf::Size sizeForItem(pf::ui::IndexPath indexPath, pf::Size collectionBounds) const;
+
+    // The bound table's questions. An item whose identifier is not registered
+    // gets the plain cell and a log line.
+    long numberOfSections(pf::ui::TableView&) override { return numberOfSections(); }
+    long numberOfRows(pf::ui::TableView&, long section) override { return numberOfRows(section); }
+    pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
+    double heightForRow(pf::ui::TableView&, pf::ui::IndexPath indexPath) override { return heightForRow(indexPath); }
+    double heightForHeader(pf::ui::TableView&, long section) override { return heightForHeader(section); }
+    double heightForFooter(pf::ui::TableView&, long section) override { return heightForFooter(section); }
+    void willDisplayCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell, pf::ui::IndexPath indexPath) override;
+    void didSelectRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
 
     // Scroll tracking.
     pf::ui::ScrollView* scrollView() const;
@@ -63,6 +91,7 @@ private:
     bool viewReady_ = false;
     std::int64_t scrollViewTrackState_ = -1;
     StateChangedBlock stateChangedBlock_;
+    std::set<std::string> registeredCells_;
 };
 using ZCListAdapterPtr = std::shared_ptr<ZCListAdapter>;
 

@@ -102,6 +102,7 @@ std::optional<pf::Size> ZCListItemCalculatedSize(const std::string& provider, do
 
 namespace pf::ui {
 class TableView;
+class TableViewCell;
 class CollectionView;
 }  // namespace pf::ui
 
@@ -112,6 +113,7 @@ struct ZCListItemActionData {
     pf::Value data;
     pf::ui::IndexPath indexPath;
     std::weak_ptr<pf::ui::TableView> tableView;
+    std::weak_ptr<pf::ui::TableViewCell> tableCell;
     std::weak_ptr<pf::ui::CollectionView> collectionView;
 };
 

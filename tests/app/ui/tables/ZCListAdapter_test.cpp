@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/ui/tables/ViewClassRegistry.h"
 #include "foundation/log/Log.h"
+#include "ui/ViewController.h"
 
 using namespace lunvex::ui;
 
@@ -99,4 +102,63 @@ TEST(ZCListBinding, ATableAdapterHasOneSectionAtLeastAndBindingNeedsOneView) {
     auto collectionView = std::make_shared<pf::ui::CollectionView>(pf::Rect{}, std::make_shared<pf::ui::FlowLayout>());
     auto collection = ZCListAdapter::initWithTableView(nullptr, collectionView);
     EXPECT_EQ(collection->numberOfSections(), 0);
+}
+
+TEST(ZCListTableCells, ItemsGetTheirConfiguredCellsAndUnregisteredOnesAPlainCell) {
+    struct ItemCell : pf::ui::TableViewCell, ZCListItemView {
+        using pf::ui::TableViewCell::TableViewCell;
+        pf::Value shown;
+        void zcListItemViewConfigure(const pf::Value& data, pf::ui::IndexPath, pf::ui::View&, pf::ui::ViewController*) override {
+            shown = data;
+        }
+    };
+    ViewClassRegistry::shared().registerCell(
+        "ZCListAdapterTestCell", {[](const std::string& id) { return std::make_shared<ItemCell>(pf::ui::TableViewCellStyle::Default, id); },
+                                  {}});
+    auto owner = std::make_shared<pf::ui::ViewController>();
+    owner->loadViewIfNeeded();
+    auto table = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 320, 500));
+    auto adapter = ZCListAdapter::initWithTableView(table, nullptr);
+    adapter->controller = owner;
+    auto known = std::make_shared<ZCListItem>();
+    known->reuseId = "ZCListAdapterTestCell";
+    known->data = pf::Value(std::string("payload"));
+    auto unknown = std::make_shared<ZCListItem>();
+    unknown->reuseId = "NotRegistered";
+    bool selected = false;
+    known->action = std::make_shared<ZCListItemAction>();
+    known->action->didSelectItem = [&](ZCListItemActionData& data) {
+        selected = data.indexPath == pf::ui::IndexPath{0, 0} && !data.tableView.expired();
+        return true;
+    };
+    auto section = std::make_shared<ZCListSection>(std::nullopt, nullptr, nullptr, std::vector<ZCListItemPtr>{known, unknown});
+    std::vector<std::string> lines;
+    auto sink = pf::log::addSink([&](const std::string& line) { lines.push_back(line); });
+    adapter->setData(std::make_shared<ZCListData>(
+        std::vector<ZCListRegister>{ZCListRegister::initStyle(0, "", "ZCListAdapterTestCell", "ZCListAdapterTestCell")},
+        std::vector<ZCListSectionPtr>{section}));
+    EXPECT_TRUE(adapter->isViewReady());
+    auto cell = std::dynamic_pointer_cast<ItemCell>(adapter->cellForRow(*table, {0, 0}));
+    auto plain = adapter->cellForRow(*table, {0, 1});
+    pf::log::removeSink(sink);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->shown.asString(), "payload");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ItemCell>(plain));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.find("NotRegistered") != std::string::npos; }));
+    adapter->didSelectRow(*table, {0, 0});
+    EXPECT_TRUE(selected);
+}
+
+TEST(ZCListCollectionSizes, FixedProviderOrFullWidth) {
+    auto collectionView = std::make_shared<pf::ui::CollectionView>(pf::Rect{}, std::make_shared<pf::ui::FlowLayout>());
+    auto adapter = ZCListAdapter::initWithTableView(nullptr, collectionView);
+    auto fixed = std::make_shared<ZCListItem>();
+    fixed->height = 50;
+    auto free = std::make_shared<ZCListItem>();
+    ZCListSectionLayout layout{{0, 10, 0, 10}, 0, 0};
+    auto section = std::make_shared<ZCListSection>(layout, nullptr, nullptr, std::vector<ZCListItemPtr>{fixed, free});
+    adapter->setData(std::make_shared<ZCListData>(std::vector<ZCListRegister>{}, std::vector<ZCListSectionPtr>{section}));
+    EXPECT_EQ(adapter->sizeForItem({0, 0}, {320, 480}), (pf::Size{300, 50}));
+    EXPECT_EQ(adapter->sizeForItem({0, 1}, {320, 480}), (pf::Size{300, 0}));
 }
