@@ -21,6 +21,17 @@ pf::ui::ViewPtr RBContextualAction::maskLabel(const pf::ui::ViewPtr& target) {
     return label && label->superview() ? label : nullptr;
 }
 
+std::shared_ptr<pf::ui::MenuAction> RBContextualAction::menuAction(const pf::ui::ViewPtr& source,
+                                                                 RBDeleteCompletion completion) {
+    std::weak_ptr<RBContextualAction> weak = weak_from_this();
+    std::weak_ptr<pf::ui::View> weakSource = source;
+    auto item = std::make_shared<pf::ui::MenuAction>(title, [weak, weakSource, completion](pf::ui::MenuAction&) {
+        if (auto action = weak.lock()) action->perform(weakSource.lock(), completion);
+    });
+    if (destructive) item->attributes = pf::ui::kMenuDestructive;
+    return item;
+}
+
 std::shared_ptr<RBContextualAction> RBContextualAction::contextualActionDeleteTitle(
     const std::string& deleteTitle, bool maskConfirm, RBDeleteConfirmation confirmation, RBDeleteHandler deleteHandler,
     const std::shared_ptr<pf::ui::TableView>& table, pf::ui::IndexPath indexPath) {

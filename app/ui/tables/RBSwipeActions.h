@@ -1,6 +1,6 @@
 #pragma once
 // RBSwipeActions: the row delete action with its confirmations. On the desktop
-// the same actions sit in the row's context menu and on the Delete key. With
+// the action sits in the row's context menu (menuAction). With
 // a confirmation mask the first press lays a label (tag 2440) over the row
 // showing the delete title and the second press deletes; an alert or a sheet
 // may confirm instead. The delete handler gets the confirmation's result
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/IndexPath.h"
+#include "ui/Menu.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
 
@@ -38,6 +39,8 @@ public:
     static std::shared_ptr<RBContextualAction> contextualActionDeleteTitle(
         const std::string& deleteTitle, bool maskConfirm, RBDeleteConfirmation confirmation, RBDeleteHandler deleteHandler,
         const std::shared_ptr<pf::ui::TableView>& table, pf::ui::IndexPath indexPath);
+    // The same action as a context-menu item of the row shown by source.
+    std::shared_ptr<pf::ui::MenuAction> menuAction(const pf::ui::ViewPtr& source, RBDeleteCompletion completion = {});
     // The mask showing on a row's cell or the table, if any.
     static pf::ui::ViewPtr maskLabel(const pf::ui::ViewPtr& target);
 };

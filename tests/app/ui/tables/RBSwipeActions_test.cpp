@@ -64,3 +64,15 @@ TEST(RBSwipeDelete, ConfirmationsDecideAndNoHandlerCompletesWithNo) {
     action->perform(bare.row, bare.completion());
     EXPECT_EQ(bare.completions, (std::vector<bool>{false}));
 }
+
+TEST(RBSwipeDelete, TheRowsContextMenuCarriesTheSameAction) {
+    Fixture f;
+    auto action = RBContextualAction::contextualActionDeleteTitle("Delete", true, {}, f.handler(), f.table, {0, 0});
+    auto item = action->menuAction(f.row, f.completion());
+    EXPECT_EQ(item->title, "Delete");
+    EXPECT_EQ(item->attributes, pf::ui::kMenuDestructive);
+    item->perform();
+    EXPECT_TRUE(f.row->viewWithTag(RBContextualAction::kMaskTag));
+    item->perform();
+    EXPECT_EQ(f.deleted, (std::vector<long>{-1}));
+}
