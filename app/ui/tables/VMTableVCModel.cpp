@@ -135,8 +135,11 @@ long VMTableVCModel::numberOfRows(pf::ui::TableView&, long section) {
 
 pf::ui::TableViewCellPtr VMTableVCModel::fallbackCell(pf::ui::TableView& table, pf::ui::IndexPath indexPath,
                                                       const std::string& why) {
-    pf::log::write("VMTableVCModel: row " + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row) +
-                   " shows a plain cell: " + why);
+    // One line per cause, not one per bind: a long list would flood the log.
+    if (loggedFallbacks_.insert(why).second) {
+        pf::log::write("VMTableVCModel: row " + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row) +
+                       " shows a plain cell: " + why);
+    }
     auto cell = table.dequeueReusableCell("UITableViewCell", indexPath);
     return cell ? cell : std::make_shared<pf::ui::TableViewCell>(pf::ui::TableViewCellStyle::Default, "UITableViewCell");
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "app/ui/tables/VMTableData.h"
 #include "ui/ScrollView.h"
@@ -105,6 +107,7 @@ private:
     LockedValue<std::function<void(VMTableData&)>> registerTableDataBlock_;
     std::atomic<bool> loadingDefault_{false};
     long cellsBound_ = 0;
+    std::set<std::string> loggedFallbacks_;  // main thread
 };
 using VMTableVCModelPtr = std::shared_ptr<VMTableVCModel>;
 

@@ -32,9 +32,11 @@ struct Bound {
     std::shared_ptr<pf::ui::ViewController> vc = std::make_shared<pf::ui::ViewController>();
     std::shared_ptr<pf::ui::TableView> table = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 320, 480));
     std::shared_ptr<lunvex::ui::VMTableVCModel> model;
-    Bound() {
+    explicit Bound(bool withTable = true) {
+        if (!withTable) table.reset();
         vc->loadViewIfNeeded();
         model = lunvex::ui::VMTableVCModel::initWithVc(vc, table, {});
+        model->data()->setRegisters({lunvex::ui::VMListRegister::ListRegisterCellClass("VTableViewBaseCell")});
     }
     std::shared_ptr<VMTableData> data() { return model->data(); }
 };
@@ -224,7 +226,8 @@ TEST(VMTableSectionRows, ANewTableParentReassertsTheSectionsAndRows) {
 }
 
 TEST(VMTableSafeUpdateThreads, AThousandUpdatesFromFourThreadsAllLand) {
-    Bound bound;
+    // No table view: the model and its locks are what is under test.
+    Bound bound(false);
     auto data = bound.data();
     constexpr int kThreads = 4;
     constexpr int kEach = 250;
