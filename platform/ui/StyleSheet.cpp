@@ -15,6 +15,9 @@ StyleSheet::StyleSheet() {
         ".pf-table-header { background-color: @pf_band_bg; color: @pf_band_fg; }\n"
         ".pf-table-header label { color: @pf_band_fg; font-weight: bold; }\n"
         ".pf-selected { background-color: alpha(@accent_bg_color, 0.3); }\n"
+        // A row is as tall as the model says: the theme's row padding would
+        // put every row off the place the model's offsets give it.
+        ".pf-table listview > row { padding: 0; margin: 0; min-height: 0; border: none; }\n"
         // A table over its background view.
         "scrolledwindow.pf-table-clear, listview.pf-table-clear { background: none; }\n";
 }

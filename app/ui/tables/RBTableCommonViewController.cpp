@@ -1,0 +1,107 @@
+#include "app/ui/tables/RBTableCommonViewController.h"
+
+#include "corvik/QXDispatch.h"
+
+namespace lunvex::ui {
+
+RBTableCommonViewController::~RBTableCommonViewController() { privateStrongtableView_.reset(); }
+
+std::shared_ptr<pf::ui::TableView> RBTableCommonViewController::tableView() {
+    if (auto table = tableView_.lock()) return table;
+    if (tableViewExist_) return nullptr;
+    tableViewExist_ = true;
+    auto table = std::make_shared<pf::ui::TableView>();
+    auto me = std::static_pointer_cast<RBTableCommonViewController>(shared_from_this());
+    table->setDataSource(std::weak_ptr<pf::ui::TableViewDataSource>(me));
+    table->setDelegate(std::weak_ptr<pf::ui::TableViewDelegate>(me));
+    tableView_ = table;
+    privateStrongtableView_ = table;
+    if (isViewLoaded()) {
+        table->setFrame(view()->bounds());
+        view()->addSubview(table);
+    }
+    return table;
+}
+
+void RBTableCommonViewController::viewDidLoad() {
+    QXBaseContentViewController::viewDidLoad();
+    (void)tableView();
+}
+
+void RBTableCommonViewController::viewDidLayoutSubviews() {
+    QXBaseContentViewController::viewDidLayoutSubviews();
+    if (auto table = tableView_.lock(); table && isViewLoaded()) table->setFrame(view()->bounds());
+}
+
+long RBTableCommonViewController::dataSourceCount() {
+    dataSourceLocker();
+    long n = long(dataSource_.size());
+    dataSourceUnLocker();
+    return n;
+}
+
+void RBTableCommonViewController::reloadData() {
+    std::weak_ptr<pf::Object> weak = shared_from_this();
+    corvik::QXDispatch::ASYN_Main([weak] {
+        if (auto controller = std::static_pointer_cast<RBTableCommonViewController>(weak.lock())) controller->inner_reloadData();
+    });
+}
+
+void RBTableCommonViewController::inner_reloadData() {
+    if (auto table = tableView_.lock()) table->reloadData();
+}
+
+void RBTableCommonViewController::safeUpdateSourceAndReload(std::optional<RBTableRows> rows, long option,
+                                                            pf::Block before, pf::Block after) {
+    std::weak_ptr<pf::Object> weak = shared_from_this();
+    corvik::QXDispatch::ASYN_Main([weak, rows = std::move(rows), option, before = std::move(before),
+                                   after = std::move(after)]() mutable {
+        if (before) before();
+        auto controller = std::static_pointer_cast<RBTableCommonViewController>(weak.lock());
+        if (controller) {
+            controller->view()->setUserInteractionEnabled(false);
+            controller->dataSourceLocker();
+            auto& current = controller->dataSource_;
+            switch (option) {
+                case 0:
+                    current = rows ? std::move(*rows) : RBTableRows{};
+                    break;
+                case 1:
+                    if (rows && !rows->empty()) {
+                        RBTableRows joined = std::move(*rows);
+                        joined.insert(joined.end(), current.begin(), current.end());
+                        current = std::move(joined);
+                    }
+                    break;
+                case 2:
+                    if (rows) current.insert(current.end(), rows->begin(), rows->end());
+                    break;
+                default: break;
+            }
+            controller->dataSourceUnLocker();
+            if (controller->isViewLoaded()) {
+                controller->inner_reloadData();
+                controller->view()->setUserInteractionEnabled(true);
+                if (after) after();
+                return;
+            }
+        }
+        // No controller (or no view): the rest runs later; a pending after-block still runs.
+        corvik::QXDispatch::ASYN_After(kReloadDelayWithoutView, [weak, after = std::move(after)] {
+            if (auto later = std::static_pointer_cast<RBTableCommonViewController>(weak.lock())) {
+                later->inner_reloadData();
+                later->view()->setUserInteractionEnabled(true);
+            }
+            if (after) after();
+        });
+    });
+}
+
+long RBTableCommonViewController::numberOfRows(pf::ui::TableView&, long) { return long(dataSource_.size()); }
+
+pf::ui::TableViewCellPtr RBTableCommonViewController::cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) {
+    auto cell = table.dequeueReusableCell("UITableViewCell", indexPath);
+    return cell ? cell : std::make_shared<pf::ui::TableViewCell>();
+}
+
+}  // namespace lunvex::ui

@@ -1,0 +1,67 @@
+#pragma once
+// RBTableCommonViewController: the themed base of table screens. It owns one
+// table (made once, on first use) and keeps the rows in dataSource, which the
+// reload protocol changes on the main queue: option 0 replaces the rows, 1
+// puts the given rows in front, 2 appends, any other leaves them; the table
+// then reloads once and the after-block runs. A subclass that touches the rows
+// from several queues installs mDataSourceLocker. Main thread only, except
+// reloadData and the reload protocol, which move themselves to the main queue.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "YWKit/QXUtils/QXLocker.h"
+#include "app/ui/framework/controllers/QXBaseContentViewController.h"
+#include "foundation/dispatch/Block.h"
+#include "foundation/value/Value.h"
+
+namespace lunvex::ui {
+
+using RBTableRows = std::vector<pf::Value>;
+
+class RBTableCommonViewController : public QXBaseContentViewController,
+                                    public pf::ui::TableViewDataSource,
+                                    public pf::ui::TableViewDelegate {
+public:
+    ~RBTableCommonViewController() override;
+    std::string className() const override { return "RBTableCommonViewController"; }
+
+    std::shared_ptr<pf::ui::TableView> tableView();
+    RBTableRows& dataSource() { return dataSource_; }
+    void setDataSource(RBTableRows rows) { dataSource_ = std::move(rows); }
+    std::unique_ptr<yw::QXLocker> mDataSourceLocker;
+    void dataSourceLocker() {
+        if (mDataSourceLocker) mDataSourceLocker->lock();
+    }
+    void dataSourceUnLocker() {
+        if (mDataSourceLocker) mDataSourceLocker->unlock();
+    }
+    long dataSourceCount();
+
+    void reloadData();
+    virtual void inner_reloadData();
+    void safeUpdateSourceAndReload(std::optional<RBTableRows> rows, long option, pf::Block before, pf::Block after);
+    void safeUpdateSourceAndReload(std::optional<RBTableRows> rows, long option, pf::Block before) {
+        safeUpdateSourceAndReload(std::move(rows), option, std::move(before), {});
+    }
+    void safeUpdateSourceAndReload(std::optional<RBTableRows> rows, long option) {
+        safeUpdateSourceAndReload(std::move(rows), option, {}, {});
+    }
+    void safeUpdateSourceAndReload(std::optional<RBTableRows> rows) { safeUpdateSourceAndReload(std::move(rows), 0, {}, {}); }
+    static constexpr double kReloadDelayWithoutView = 0.45;
+
+    long numberOfRows(pf::ui::TableView& table, long section) override;
+    pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    std::weak_ptr<pf::ui::TableView> tableView_;
+    std::shared_ptr<pf::ui::TableView> privateStrongtableView_;
+    bool tableViewExist_ = false;
+    RBTableRows dataSource_;
+};
+
+}  // namespace lunvex::ui

@@ -1,0 +1,162 @@
+#include "app/ui/tables/VMTableCommonViewController.h"
+
+#include "YWKit/UI/Category/UIScrollView+EX.h"
+#include "corvik/QXDispatch.h"
+
+namespace lunvex::ui {
+
+VMTableCommonViewController::~VMTableCommonViewController() {
+    if (privateStrongtableView_) {
+        privateStrongtableView_->setDelegate(std::weak_ptr<pf::ui::TableViewDelegate>());
+        privateStrongtableView_->setDataSource(std::weak_ptr<pf::ui::TableViewDataSource>());
+    }
+    privateStrongtableView_.reset();
+}
+
+const VMViewControllerModelPtr& VMTableCommonViewController::vcModel() {
+    if (!vcModel_) {
+        vcModel_ = viewModelClass();
+        vcModel_->vc = self();
+        vcModel_->topView().title = title();
+    }
+    return vcModel_;
+}
+
+VMTableVCModel::RegisterView VMTableCommonViewController::registerBlock() {
+    std::weak_ptr<VMTableCommonViewController> weak = self();
+    return [weak](const std::shared_ptr<pf::ui::TableView>& table) {
+        if (auto controller = weak.lock()) controller->registerTable(table);
+    };
+}
+
+void VMTableCommonViewController::setVcModel(VMViewControllerModelPtr model) {
+    if (model == vcModel_) return;
+    vcModel_ = std::move(model);
+    auto table = tableView_.lock();
+    if (vcModel_ && table && vcModel_->vmTable) vcModel_->vmTable->updateVc(self(), table, registerBlock());
+}
+
+std::shared_ptr<pf::ui::TableView> VMTableCommonViewController::tableView() {
+    std::shared_ptr<pf::ui::TableView> table;
+    {
+        std::lock_guard lock(tableMutex_);
+        if (auto existing = tableView_.lock()) return existing;
+        if (tableViewExist_) return nullptr;
+        tableViewExist_ = true;
+        table = std::make_shared<pf::ui::TableView>(pf::Rect{}, defaultTableViewStyle_);
+        tableView_ = table;
+        privateStrongtableView_ = table;
+    }
+    if (isViewLoaded()) addTableViewToView(view());
+    return table;
+}
+
+void VMTableCommonViewController::addTableViewToView(const pf::ui::ViewPtr& root) {
+    auto table = tableView_.lock();
+    if (!table || !root || table->superview() == root) return;
+    table->removeFromSuperview();
+    auto bounds = root->bounds();
+    table->setFrame({{0, tableViewTop}, {bounds.size.width, std::max(0.0, bounds.size.height - tableViewTop)}});
+    root->addSubview(table);
+}
+
+void VMTableCommonViewController::viewDidLayoutSubviews() {
+    QXBaseContentViewController::viewDidLayoutSubviews();
+    // The table follows the view's size (pinned to its edges).
+    auto table = tableView_.lock();
+    if (!table || !isViewLoaded()) return;
+    auto bounds = view()->bounds();
+    pf::Rect frame{{0, tableViewTop}, {bounds.size.width, std::max(0.0, bounds.size.height - tableViewTop)}};
+    if (!(table->frame() == frame)) table->setFrame(frame);
+}
+
+void VMTableCommonViewController::viewDidLoadConfigContentView() {
+    auto table = tableView();
+    addTableViewToView(view());
+    if (table) table->addStyleClass("bgTView");
+    auto& model = vcModel();
+    if (model->vmTable) {
+        model->vmTable->updateVc(self(), table, registerBlock());
+    } else {
+        auto tableModel = tableViewModelClass();
+        tableModel->setBetoVc(self());
+        tableModel->updateVc(self(), table, registerBlock());
+        model->vmTable = tableModel;
+    }
+    if (table) {
+        std::weak_ptr<VMTableCommonViewController> weak = self();
+        yw::setStateChangedBlock(*table, [weak](pf::ui::ScrollView& scrollView, std::int8_t from, std::int8_t to,
+                                                bool changed, long edge) {
+            auto controller = weak.lock();
+            auto* table = dynamic_cast<pf::ui::TableView*>(&scrollView);
+            if (controller && table) controller->tableViewScrollFromState(*table, from, to, changed, edge);
+        });
+    }
+}
+
+void VMTableCommonViewController::reloadData() {
+    auto& model = vcModel();
+    if (model->vmTable) model->vmTable->data()->reloadData();
+}
+
+void VMTableCommonViewController::autoLoadTableView() {
+    auto& model = vcModel();
+    if (model->vmTable && model->vmTable->data()->hasRow()) {
+        reloadData();
+    } else {
+        ++updateEmptyCount_;
+    }
+}
+
+void VMTableCommonViewController::startQxActivityIndicatorView(bool start) {
+    std::weak_ptr<VMTableCommonViewController> weak = self();
+    corvik::QXDispatch::ASYN_Main([weak, start] {
+        if (auto controller = weak.lock()) controller->indicatorShown_ = start;
+    });
+}
+
+void VMTableCommonViewController::_autoDeselectedTableViewRow(bool animated) {
+    if (showCount() <= 0 || enableAutoDeselectedTableRow <= 0) return;
+    auto table = tableView_.lock();
+    if (!table || table->allowsMultipleSelection) return;
+    for (const auto& indexPath : table->indexPathsForSelectedRows()) table->deselectRow(indexPath, animated);
+}
+
+void VMTableCommonViewController::viewDidLoad() {
+    QXBaseContentViewController::viewDidLoad();
+    viewDidLoadConfigContentView();
+    vcModel()->viewDidLoad();
+}
+
+void VMTableCommonViewController::viewWillAppear(bool animated) {
+    bool first = firstShow();
+    QXBaseContentViewController::viewWillAppear(animated);
+    vcModel()->viewWillAppear(animated);
+    if (animated && first && !autoLoaded_) {
+        autoLoaded_ = true;
+        autoLoadTableView();
+    }
+    if (enableAutoDeselectedTableRow == 1) _autoDeselectedTableViewRow(animated);
+}
+
+void VMTableCommonViewController::viewDidAppear(bool animated) {
+    QXBaseContentViewController::viewDidAppear(animated);
+    vcModel()->viewDidAppear(animated);
+    if (!animated && showCount() == 1 && !autoLoaded_) {
+        autoLoaded_ = true;
+        autoLoadTableView();
+    }
+    if (enableAutoDeselectedTableRow == 2) _autoDeselectedTableViewRow(animated);
+}
+
+void VMTableCommonViewController::viewWillDisappear(bool animated) {
+    QXBaseContentViewController::viewWillDisappear(animated);
+    vcModel()->viewWillDisappear(animated);
+}
+
+void VMTableCommonViewController::viewDidDisappear(bool animated) {
+    QXBaseContentViewController::viewDidDisappear(animated);
+    vcModel()->viewDidDisappear(animated);
+}
+
+}  // namespace lunvex::ui

@@ -1,0 +1,87 @@
+#pragma once
+// VTableViewHeaderFooterView and its standard subclasses: the section views
+// that show a header or footer record. The family measures section titles:
+// RunHeight gives the height of a view showing a title in the class's bold
+// 15-point label font (short titles take the class's default height). Main
+// thread only.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ui/tables/VMTableSection.h"
+#include "ui/IndexPath.h"
+#include "ui/TableViewCell.h"
+
+namespace lunvex::ui {
+
+class VTableViewHeaderFooterView : public pf::ui::TableViewHeaderFooterView {
+public:
+    explicit VTableViewHeaderFooterView(std::string reuseIdentifier = {})
+        : pf::ui::TableViewHeaderFooterView(std::move(reuseIdentifier)) {}
+    ~VTableViewHeaderFooterView() override;
+    std::string className() const override { return "VTableViewHeaderFooterView"; }
+    static constexpr double kDefaultHeight = 36;
+
+    const std::shared_ptr<VMTableSection>& adapter() const { return adapter_; }
+    void setAdapter(const std::shared_ptr<VMTableSection>& record);
+    void setAdapter(const std::shared_ptr<VMTableSection>& record, long section);
+    const std::optional<pf::ui::IndexPath>& indexPath() const { return indexPath_; }
+    virtual void willDisplayInSection(long section) { indexPath_ = pf::ui::IndexPath{section, -1}; }
+    void didEndDisplayingInSection(long section) { indexPath_ = pf::ui::IndexPath{section, -1}; }
+    virtual std::string styleCalss() const { return {}; }
+
+    // The title rule: nullptr 0; a title of 4 UTF-16 units or fewer (or none)
+    // the default height; else the measured height plus a margin that grows
+    // with it.
+    static double RunHeight(const VMTableSection* record, double maxWidth, double defaultHeight);
+    static double RunHeightForText(const std::string& text, double maxWidth, double defaultHeight);
+    // The margin rule alone, for a measured height h.
+    static double heightForMeasured(double h, double defaultHeight);
+
+protected:
+    virtual void adapterChangeBefore() {}
+    virtual void adapterChangeAfter() {}
+    virtual void kvoChangedSelectorStr(const std::string& name) { (void)name; }
+
+private:
+    void stopObserving();
+    std::shared_ptr<VMTableSection> adapter_;
+    pf::Object::Token observation_ = 0;
+    std::optional<pf::ui::IndexPath> indexPath_;
+};
+
+// The standard section view: a title label showing the record's title.
+class VTableViewHFBaseView : public VTableViewHeaderFooterView {
+public:
+    using VTableViewHeaderFooterView::VTableViewHeaderFooterView;
+    std::string className() const override { return "VTableViewHFBaseView"; }
+    std::string styleCalss() const override { return "rusection"; }
+    std::string text() { return textLabel().text(); }
+    void setText(const std::string& text);
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected) { selected_ = selected; }
+
+protected:
+    void adapterChangeAfter() override;
+
+private:
+    bool selected_ = false;
+};
+
+class VTableViewHeaderView : public VTableViewHFBaseView {
+public:
+    using VTableViewHFBaseView::VTableViewHFBaseView;
+    std::string className() const override { return "VTableViewHeaderView"; }
+    std::shared_ptr<VMTableSectionHeader> header() const { return std::dynamic_pointer_cast<VMTableSectionHeader>(adapter()); }
+};
+
+class VTableViewFooterView : public VTableViewHFBaseView {
+public:
+    using VTableViewHFBaseView::VTableViewHFBaseView;
+    std::string className() const override { return "VTableViewFooterView"; }
+    std::string styleCalss() const override { return "rutdefaultfooter"; }
+    static constexpr double kDefaultHeight = 10;
+    std::shared_ptr<VMTableSectionFooter> footer() const { return std::dynamic_pointer_cast<VMTableSectionFooter>(adapter()); }
+};
+
+}  // namespace lunvex::ui

@@ -1,0 +1,54 @@
+#include "app/ui/tables/ViewClassRegistry.h"
+
+#include "app/ui/tables/VTableViewBaseCell.h"
+#include "app/ui/tables/VTableViewHeaderFooterView.h"
+
+namespace lunvex::ui {
+
+ViewClassRegistry& ViewClassRegistry::shared() {
+    static ViewClassRegistry registry;
+    return registry;
+}
+
+ViewClassRegistry::ViewClassRegistry() {
+    // The framework's own classes are always there.
+    registerBuiltInTableViews(*this);
+}
+
+void ViewClassRegistry::registerCell(const std::string& name, CellClass cellClass) {
+    std::lock_guard lock(mutex_);
+    cells_[name] = std::move(cellClass);
+}
+
+void ViewClassRegistry::registerSectionView(const std::string& name, SectionViewClass viewClass) {
+    std::lock_guard lock(mutex_);
+    sectionViews_[name] = std::move(viewClass);
+}
+
+void ViewClassRegistry::registerSizeProvider(const std::string& name, SizeProvider provider) {
+    std::lock_guard lock(mutex_);
+    sizeProviders_[name] = std::move(provider);
+}
+
+std::optional<CellClass> ViewClassRegistry::cell(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = cells_.find(name);
+    if (it == cells_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<SectionViewClass> ViewClassRegistry::sectionView(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = sectionViews_.find(name);
+    if (it == sectionViews_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<SizeProvider> ViewClassRegistry::sizeProvider(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = sizeProviders_.find(name);
+    if (it == sizeProviders_.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace lunvex::ui
