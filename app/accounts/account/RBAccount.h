@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/accounts/account/RBAccountDelegate.h"
+#include "app/accounts/account/RBAccountFolders.h"
 #include "app/accounts/account/RBAccountMetaData.h"
 #include "app/accounts/store/ADArticlesDatabase.h"
 #include "app/accounts/store/model/RBWebFeed.h"
