@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <signal.h>
@@ -196,19 +197,24 @@ TEST_F(FeedbinSync, SecondRefreshSendsValidatorsAndChangesNothing) {
     fake.addEntry(feedID, "One", true);
     ASSERT_TRUE(refresh().isNoError());
     auto opml = account->opmlDocument();
-    auto start = fake.log().size();
+    auto tagsValidator = account->accountMetadata()->conditionalGetInfo(RBConditionalGetKeys::tags);
+    ASSERT_TRUE(tagsValidator);
     ASSERT_TRUE(refresh().isNoError());
-    auto log = fake.log();
     EXPECT_EQ(opml, account->opmlDocument());
-    EXPECT_EQ(names(account->folders()), (std::set<std::string>{"News"}));
     EXPECT_EQ(localUnread().size(), 1u);
-    // cleanCache forgets the validators: the lists come in full again (the
-    // fake answers 304 only to a request that carries them).
+    EXPECT_EQ(account->accountMetadata()->conditionalGetInfo(RBConditionalGetKeys::tags), tagsValidator);
+
+    // A folder lost locally stays lost while the tag list answers 304 ...
+    account->removeFolder(account->existingFolderWithName("News"));
+    ASSERT_TRUE(refresh().isNoError());
+    EXPECT_FALSE(account->existingFolderWithName("News"));
+    // ... and comes back once cleanCache makes the next refresh fetch every list.
     account->delegate()->cleanCache();
     EXPECT_FALSE(account->accountMetadata()->conditionalGetInfo(RBConditionalGetKeys::tags));
     ASSERT_TRUE(refresh().isNoError());
-    EXPECT_TRUE(account->accountMetadata()->conditionalGetInfo(RBConditionalGetKeys::tags));
-    EXPECT_GT(log.size(), start);
+    ASSERT_TRUE(account->existingFolderWithName("News"));
+    EXPECT_EQ(account->existingFolderWithName("News")->topLevelWebFeeds.size(), 1u);
+    EXPECT_EQ(opml, account->opmlDocument());
 }
 
 TEST_F(FeedbinSync, FailuresEndWithTheirTextAndLoseNothing) {
@@ -296,6 +302,87 @@ TEST_F(FeedbinSync, CreateSubscriptionFollowsTheServiceCodes) {
     ASSERT_TRUE(chosen.first) << (chosen.second ? chosen.second->localizedDescription() : "");
     EXPECT_EQ(chosen.first->url, "https://site.example/feed.xml");
     EXPECT_EQ(account->topLevelWebFeeds().size(), 2u);
+}
+
+TEST_F(FeedbinSync, SecondRefreshWhileOneRunsGetsItsResult) {
+    fake.addSubscription("Feed", "https://feed.example/feed");
+    int answers = 0;
+    std::vector<bool> ok;
+    for (int i = 0; i < 2; ++i)
+        account->refreshAll([&](bool success, const TransportError&) {
+            ok.push_back(success);
+            ++answers;
+        });
+    ASSERT_TRUE(test::waitFor([&] { return answers == 2; }, 20));
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+    EXPECT_EQ(countOf(fake.log(), "GET /v2/tags.json"), 1);
+}
+
+TEST_F(FeedbinSync, RemovingAFolderKeepsItWhenTheServiceFails) {
+    auto only = fake.addSubscription("Only here", "https://only.example/feed");
+    fake.addTagging(only, "News");
+    ASSERT_TRUE(refresh().isNoError());
+    auto news = account->existingFolderWithName("News");
+    ASSERT_TRUE(news);
+    auto remove = [&] {
+        bool done = false;
+        std::optional<pf::Error> out;
+        account->removeFolder(news, [&](std::optional<pf::Error> e) {
+            out = e;
+            done = true;
+        });
+        EXPECT_TRUE(test::waitFor([&] { return done; }, 10));
+        return out;
+    };
+    fake.failNext("/v2/subscriptions/", {500, "", 1});
+    auto failed = remove();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(errorDescription(*failed).value_or(""), "Internal Server Error");
+    EXPECT_TRUE(account->existingFolderWithName("News"));
+    EXPECT_EQ(fake.subscriptions().size(), 1u);
+    EXPECT_FALSE(remove());
+    EXPECT_FALSE(account->existingFolderWithName("News"));
+    EXPECT_TRUE(fake.subscriptions().empty());
+}
+
+TEST_F(FeedbinSync, OPMLImportPollsUntilCompleteOrGivesUp) {
+    auto file = test::makeTempDir("opml") / "import.opml";
+    std::ofstream(file) << "<?xml version=\"1.0\"?><opml version=\"1.1\"><body>"
+                           "<outline text=\"A\" xmlUrl=\"https://a.example/feed\"/></body></opml>";
+    double savedInterval = RBFeedbinAccountDelegate::importPollInterval;
+    int savedLimit = RBFeedbinAccountDelegate::importPollLimit;
+    RBFeedbinAccountDelegate::importPollInterval = 0.05;
+    auto import = [&] {
+        bool done = false;
+        std::optional<pf::Error> out;
+        account->importOPML(file.string(), [&](std::optional<pf::Error> e) {
+            out = e;
+            done = true;
+        });
+        EXPECT_TRUE(test::waitFor([&] { return done; }, 20));
+        return out;
+    };
+    fake.setImportPolls(3);
+    auto start = fake.log().size();
+    EXPECT_FALSE(import());
+    EXPECT_EQ(countOf(fake.log(), "GET /v2/imports/", start), 3);
+    EXPECT_GE(countOf(fake.log(), "GET /v2/tags.json", start), 1);  // the refresh that follows
+
+    RBFeedbinAccountDelegate::importPollLimit = 2;
+    fake.setImportPolls(5);
+    start = fake.log().size();
+    bool done = false;
+    account->delegate()->importOPML(account, file.string(), [&](const TransportError& e) {
+        EXPECT_FALSE(e.isNoError());
+        EXPECT_EQ(e.errorDescription().value_or(""), "The OPML import did not finish in time.");
+        done = true;
+    });
+    EXPECT_TRUE(account->delegate()->isOPMLImportInProgress());
+    EXPECT_TRUE(test::waitFor([&] { return done; }, 20));
+    EXPECT_EQ(countOf(fake.log(), "GET /v2/imports/", start), 2);
+    EXPECT_FALSE(account->delegate()->isOPMLImportInProgress());
+    RBFeedbinAccountDelegate::importPollInterval = savedInterval;
+    RBFeedbinAccountDelegate::importPollLimit = savedLimit;
 }
 
 // The second process of the interruption test: refreshes the account in the
