@@ -225,7 +225,7 @@ void RBAccount::importOPML(const std::string& file, CompletionWithError completi
             return;
         }
         self->accountMetadata_->setLastArticleFetchStartTime(std::nullopt);
-        self->delegate_->refreshAll(self, [weak, completion](const TransportError& refreshed) {
+        self->delegate_->refreshAll(self, [completion](const TransportError& refreshed) {
             auto error = RBAccountError::wrappedTransportError(refreshed, "");
             if (completion) completion(refreshed.isNoError() || !error ? std::nullopt : error->allError());
         });

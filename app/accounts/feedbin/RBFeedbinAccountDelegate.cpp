@@ -80,6 +80,7 @@ void RBFeedbinAccountDelegate::validateCredentials(
     if (auto url = pf::URL::parse(RBFeedbinSettings::baseURL())) caller->feedbinBaseURL = *url;
     caller->credentials = credentials;
     caller->validateCredentials([caller, credentials, completion](std::optional<RBCredentials> valid, const TransportError& e) {
+        (void)caller;  // kept alive until it answers
         completion(valid ? valid : std::optional<RBCredentials>(credentials), e);
     });
 }
