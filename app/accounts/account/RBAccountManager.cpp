@@ -98,10 +98,29 @@ std::vector<std::shared_ptr<RBAccount>> RBAccountManager::activeAccounts() const
     return out;
 }
 
-std::vector<std::shared_ptr<RBAccount>> RBAccountManager::sortedAccounts() const {
-    auto out = accounts();
+std::vector<std::shared_ptr<RBAccount>> RBAccountManager::unActiveAccounts() const {
+    std::vector<std::shared_ptr<RBAccount>> out;
+    for (const auto& [id, account] : accountsDictionary_)
+        if (!account->isActive()) out.push_back(account);
+    return out;
+}
+
+std::vector<std::shared_ptr<RBAccount>> RBAccountManager::sorted(std::vector<std::shared_ptr<RBAccount>> out) {
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->nameForDisplay() < b->nameForDisplay(); });
     return out;
+}
+std::vector<std::shared_ptr<RBAccount>> RBAccountManager::sortedAccounts() const { return sorted(accounts()); }
+std::vector<std::shared_ptr<RBAccount>> RBAccountManager::sortedActiveAccounts() const { return sorted(activeAccounts()); }
+std::vector<std::shared_ptr<RBAccount>> RBAccountManager::sortedUnActiveAccounts() const {
+    return sorted(unActiveAccounts());
+}
+
+std::shared_ptr<RBAccount> RBAccountManager::existingActiveAccountForDisplayName(const std::string& text) const {
+    for (const auto& account : activeAccounts()) {
+        std::string name = account->nameForDisplay();
+        if (name.size() >= text.size() && name.compare(name.size() - text.size(), text.size(), text) == 0) return account;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<RBAccount> RBAccountManager::createAccountType(std::int64_t type) {
@@ -164,6 +183,78 @@ bool RBAccountManager::refreshInProgress() const {
 
 void RBAccountManager::saveAll() {
     for (const auto& account : accounts()) account->save();
+}
+
+void RBAccountManager::emptyCaches() {
+    for (const auto& account : accounts()) account->emptyCaches();
+}
+
+void RBAccountManager::suspendNetworkAll() {
+    isSuspended_ = true;
+    for (const auto& account : accounts()) account->suspendNetwork();
+}
+
+void RBAccountManager::suspendDatabaseAll() {
+    isSuspended_ = true;
+    for (const auto& account : accounts()) account->suspendDatabase();
+}
+
+void RBAccountManager::resumeAll() {
+    isSuspended_ = false;
+    for (const auto& account : accounts()) {
+        account->resumeDatabaseAndDelegate();
+        account->resume();
+    }
+}
+
+void RBAccountManager::syncArticleStatusAll(std::function<void()> completion) {
+    auto active = activeAccounts();
+    if (active.empty()) {
+        if (completion) pf::DispatchQueue::main()->async(completion);
+        return;
+    }
+    auto remaining = std::make_shared<std::size_t>(active.size());
+    for (const auto& account : active)
+        account->syncArticleStatus([remaining, completion](bool, std::optional<pf::Error>) {
+            if (--*remaining == 0 && completion) pf::DispatchQueue::main()->async(completion);
+        });
+}
+
+void RBAccountManager::receiveRemoteNotification(const pf::Dictionary& userInfo, std::function<void()> completion) {
+    auto active = activeAccounts();
+    auto remaining = std::make_shared<std::size_t>(active.size());
+    if (active.empty()) {
+        if (completion) pf::DispatchQueue::main()->async(completion);
+        return;
+    }
+    for (const auto& account : active) {
+        auto done = [remaining, completion] {
+            if (--*remaining == 0 && completion) pf::DispatchQueue::main()->async(completion);
+        };
+        if (account->delegate()) account->delegate()->receiveRemoteNotification(account, userInfo, done);
+        else done();
+    }
+}
+
+bool RBAccountManager::anyAccountHasAtLeastOneFeed() const {
+    for (const auto& account : activeAccounts())
+        if (account->hasAtLeastOneWebFeed()) return true;
+    return false;
+}
+
+bool RBAccountManager::anyAccountHasFeedWithURL(const std::string& url) const {
+    for (const auto& account : activeAccounts())
+        if (account->existingWebFeedURL(url)) return true;
+    return false;
+}
+
+RBArticles RBAccountManager::fetchArticles(const RBFetchType& fetchType) const {
+    RBArticles out;
+    for (const auto& account : activeAccounts()) {
+        auto articles = account->fetchArticles(fetchType);
+        out.insert(out.end(), articles.begin(), articles.end());
+    }
+    return out;
 }
 
 void RBAccountManager::refreshAll(std::function<void(const TransportError&)> errorHandler, std::function<void()> completion) {

@@ -109,6 +109,64 @@ TEST(RBAccountManager, UnfinishedDeletionNeverComesBack) {
     RBCredentialsManager::setStore(nullptr);
 }
 
+TEST(RBAccountManager, UnreadTotalCountsActiveAccounts) {
+    RBCredentialsManager::setStore(makeMemorySecretStore());
+    auto manager = RBAccountManager::initWithAccountsFolder(test::makeTempDir("accounts").string());
+    auto first = manager->createAccountType(kAccountTypeFeedbin);
+    auto second = manager->createAccountType(kAccountTypeFeedbin);
+    ASSERT_TRUE(test::waitFor([&] { return first->isUnreadCountsInitialized() && second->isUnreadCountsInitialized(); }));
+    int managerNotices = 0;
+    auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        RBAccountNotification::UnreadCountDidChange, manager, nullptr, [&](const auto&) { ++managerNotices; });
+    auto give = [](const std::shared_ptr<RBAccount>& account, const std::string& id, std::int64_t count) {
+        auto feed = account->createWebFeed("F" + id, "https://f" + id + ".example/", id, std::nullopt);
+        account->addWebFeed(feed);
+        account->setUnreadCount(count, *feed);
+    };
+    give(first, "1", 3);
+    give(second, "2", 4);
+    EXPECT_EQ(manager->unreadCount(), 7);
+    EXPECT_EQ(managerNotices, 2);
+    first->setActive(false);
+    EXPECT_EQ(manager->unreadCount(), 7);  // not by itself
+    manager->updateUnreadCount();
+    EXPECT_EQ(manager->unreadCount(), 4);
+    manager->updateUnreadCount();
+    EXPECT_EQ(managerNotices, 3);  // only when the total changes
+
+    first->setName("Zeta");
+    second->setName("alpha");
+    auto third = manager->createAccountType(kAccountTypeFeedbin);
+    third->setName("Beta");
+    std::vector<std::string> order;
+    for (const auto& a : manager->sortedAccounts()) order.push_back(a->nameForDisplay());
+    EXPECT_EQ(order, (std::vector<std::string>{"Beta", "Zeta", "alpha"}));
+    EXPECT_EQ(manager->existingActiveAccountForDisplayName("pha"), second);
+    EXPECT_FALSE(manager->existingActiveAccountForDisplayName("eta") == first);  // inactive
+    EXPECT_EQ(manager->unActiveAccounts().size(), 1u);
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+    RBCredentialsManager::setStore(nullptr);
+}
+
+TEST(RBAccountManager, RefusesToDeleteARefreshingAccount) {
+    RBCredentialsManager::setStore(makeMemorySecretStore());
+    auto manager = RBAccountManager::initWithAccountsFolder(test::makeTempDir("accounts").string());
+    bool called = false;
+    manager->refreshAll([](const TransportError&) { ADD_FAILURE(); }, [&] { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(test::waitFor([&] { return called; }));
+    auto account = manager->createAccountType(kAccountTypeFeedbin);
+    account->refreshProgress()->addToNumberOfTasksAndRemaining(1);
+    ASSERT_TRUE(account->refreshInProgress());
+    EXPECT_EQ(manager->deleteAccount(account), RBAccountManager::kDeleteRefreshing);
+    EXPECT_EQ(manager->existingAccountWith(account->accountID()), account);
+    EXPECT_TRUE(account->isActive());
+    account->refreshProgress()->completeTask();
+    EXPECT_FALSE(account->refreshInProgress());
+    EXPECT_EQ(manager->deleteAccount(account), RBAccountManager::kDeleteOK);
+    RBCredentialsManager::setStore(nullptr);
+}
+
 TEST(RBAccountManagerSecretService, SecretLivesOnlyInTheSecretService) {
     auto store = makeLibsecretStore();
     std::string probe;
