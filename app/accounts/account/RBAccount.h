@@ -15,6 +15,7 @@
 #include "app/accounts/account/RBAccountDelegate.h"
 #include "app/accounts/account/RBAccountFolders.h"
 #include "app/accounts/account/RBAccountMetaData.h"
+#include "app/accounts/account/RBIdentifier.h"
 #include "app/accounts/store/ADArticlesDatabase.h"
 #include "app/accounts/store/model/RBWebFeed.h"
 #include "app/accounts/store/model/RBFetchType.h"
@@ -72,6 +73,11 @@ public:
     // Announced on every call, also for the same text.
     void setChangedSelectorStr(const std::string& value);
 
+    // Made on first use from the account ID.
+    const std::shared_ptr<RBContainerIdentifier>& containerID() {
+        if (!containerID_) containerID_ = RBContainerIdentifier::initWithAccountID(accountID_);
+        return containerID_;
+    }
     const std::shared_ptr<RBAccountDelegate>& delegate() const { return delegate_; }
     const std::shared_ptr<ADArticlesDatabase>& database() const { return database_; }
     const std::shared_ptr<RBAccountMetaData>& accountMetadata() const { return accountMetadata_; }
@@ -206,6 +212,7 @@ private:
     std::shared_ptr<RBAccountMetaDataFile> accountMetadataFile_;
     std::shared_ptr<RBWebFeedMetadataFile> webFeedMetadataFile_;
     std::shared_ptr<RBOPMLFile> opmlFile_;
+    std::shared_ptr<RBContainerIdentifier> containerID_;
     bool isDeleted_ = false, refreshInProgress_ = false;
     std::string changedSelectorStr_;
     std::vector<pf::NotificationCenter::Token> observers_;
