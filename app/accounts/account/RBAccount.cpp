@@ -176,6 +176,24 @@ bool RBAccount::removeCredentials(std::int64_t type) {
 
 // ---- delegate hand-offs -----------------------------------------------------
 
+void RBAccount::validateCredentials(const RBCredentials& credentials, std::int64_t type,
+                                    std::function<void(std::optional<RBCredentials>, std::optional<pf::Error>)> completion) {
+    if (type != kAccountTypeFeedbin) return completion(credentials, std::nullopt);
+    RBFeedbinAccountDelegate::validateCredentials(
+        RBTransport::webserviceTransport(), credentials,
+        [completion](std::optional<RBCredentials> valid, const TransportError& error) {
+            completion(std::move(valid), error.isNoError() ? std::nullopt : error.allError());
+        });
+}
+
+void RBAccount::receiveRemoteNotification(const pf::Dictionary& userInfo, std::function<void()> completion) {
+    if (!delegate_) {
+        if (completion) completion();
+        return;
+    }
+    delegate_->receiveRemoteNotification(self(), userInfo, std::move(completion));
+}
+
 void RBAccount::refreshAll(std::function<void(bool, const TransportError&)> completion) {
     if (!delegate_) {
         if (completion) pf::DispatchQueue::main()->async([completion] { completion(false, RBAccountDelegate::notSupported()); });

@@ -95,6 +95,10 @@ public:
     std::optional<RBCredentials> retrieveCredentials(std::int64_t type);
     bool removeCredentials(std::int64_t type);
 
+    // Type 17 asks the service; every other type answers at once.
+    static void validateCredentials(const RBCredentials& credentials, std::int64_t type,
+                                    std::function<void(std::optional<RBCredentials>, std::optional<pf::Error>)> completion);
+    void receiveRemoteNotification(const pf::Dictionary& userInfo, std::function<void()> completion);
     // success is true for no error or one that counts as success.
     void refreshAll(std::function<void(bool success, const TransportError& error)> completion);
     void syncArticleStatus(std::function<void(bool success, std::optional<pf::Error> error)> completion);
@@ -164,6 +168,9 @@ public:
     RBArticles fetchStarredArticles();
     RBArticles fetchArticlesWebFeed(const RBWebFeedPtr& feed);
     RBArticles fetchArticlesFromArticleIDs(const ArticleIDs& ids);
+    // The asynchronous forms answer on the main queue; fetches of a feed, a
+    // folder or the unread articles correct the feeds' unread counts.
+    void fetchArticlesAsync(const RBFetchType& fetchType, ArticlesCompletion completion);
     void fetchUnreadArticleIDs(ArticleIDsCompletion completion);
     void fetchStarredArticleIDs(ArticleIDsCompletion completion);
     void fetchArticleIDsForStatusesWithoutArticlesNewerThanCutoffDate(ArticleIDsCompletion completion);
@@ -198,6 +205,7 @@ private:
     void batchUpdateDidPerform();
     void rebuildWebFeedDictionaries();
     void processUnreadCounts(const UnreadCounts& counts, const std::vector<RBWebFeedPtr>& feeds);
+    void validateUnreadCounts(const std::vector<RBWebFeedPtr>& feeds, const RBArticles& articles);
     void noteStatusesForArticlesDidChange(const RBArticles& articles);
     void noteStatusesForArticleIDsDidChange(const ArticleIDs& ids);
     void sendNotificationAbout(const ADArticleChanges& changes);

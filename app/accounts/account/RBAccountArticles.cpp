@@ -77,6 +77,56 @@ RBArticles RBAccount::fetchArticlesFromArticleIDs(const ArticleIDs& ids) {
     return database_ ? database_->fetchArticlesFromArticleIDs(ids) : RBArticles{};
 }
 
+void RBAccount::validateUnreadCounts(const std::vector<RBWebFeedPtr>& feeds, const RBArticles& articles) {
+    std::map<std::string, std::int64_t> counts;
+    for (const auto& a : articles)
+        if (a->webFeedID && a->status && !a->status->read()) ++counts[*a->webFeedID];
+    for (const auto& feed : feeds)
+        if (feed->webFeedID()) setUnreadCount(counts[*feed->webFeedID()], *feed);
+}
+
+void RBAccount::fetchArticlesAsync(const RBFetchType& type, ArticlesCompletion completion) {
+    if (!database_) return completion({}, DatabaseError::suspended());
+    std::weak_ptr<RBAccount> weak = self();
+    auto validating = [weak, completion](std::vector<RBWebFeedPtr> feeds) {
+        return [weak, completion, feeds](RBArticles articles, std::optional<DatabaseError> error) {
+            if (auto self = weak.lock(); self && !error) self->validateUnreadCounts(feeds, articles);
+            completion(std::move(articles), std::move(error));
+        };
+    };
+    auto idsOf = [](const std::vector<RBWebFeedPtr>& feeds) {
+        WebFeedIDs ids;
+        for (const auto& f : feeds)
+            if (f->webFeedID()) ids.insert(*f->webFeedID());
+        return ids;
+    };
+    switch (type.fetchType) {
+    case RBFetchType::Starred:
+        return database_->fetchedStarredArticlesAsyncFromWebFeedIDs(flattenedWebFeedIDs(), completion);
+    case RBFetchType::Unread:
+        return database_->fetchUnreadArticlesAsyncFromWebFeedIDs(flattenedWebFeedIDs(), validating(flattenedWebFeeds()));
+    case RBFetchType::Today:
+        return database_->fetchTodayArticlesAsyncFromWebFeedIDs(flattenedWebFeedIDs(), completion);
+    case RBFetchType::Folder: {
+        if (!type.folder) return completion({}, std::nullopt);
+        auto feeds = type.folder->topLevelWebFeeds;
+        if (type.readFilter) return database_->fetchUnreadArticlesAsyncFromWebFeedIDs(idsOf(feeds), validating(feeds));
+        return database_->fetchArticlesAsyncFromWebFeedIDs(idsOf(feeds), validating(feeds));
+    }
+    case RBFetchType::WebFeed:
+        if (!type.webFeed || !type.webFeed->webFeedID()) return completion({}, std::nullopt);
+        return database_->fetchArticlesAsyncFromWebFeedID(*type.webFeed->webFeedID(), validating({type.webFeed}));
+    case RBFetchType::ArticleIDs:
+        return database_->fetchArticlesAsyncFromArticleIDs(type.articleIDs.value_or(ArticleIDs{}), completion);
+    case RBFetchType::Search:
+        return database_->fetchArticlesMatchingAsync(type.search.value_or(""), flattenedWebFeedIDs(), completion);
+    case RBFetchType::SearchWithArticleIDs:
+        return database_->fetchArticlesMatchingWithArticleIDsAsync(type.search.value_or(""),
+                                                                   type.searchWithArticleIDs.value_or(ArticleIDs{}), completion);
+    default: return;
+    }
+}
+
 void RBAccount::fetchUnreadArticleIDs(ArticleIDsCompletion completion) {
     if (!database_) return completion(std::nullopt, DatabaseError::suspended());
     database_->fetchUnreadArticleIDsAsync(flattenedWebFeedIDs(), std::move(completion));
