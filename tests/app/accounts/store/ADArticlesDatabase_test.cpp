@@ -309,8 +309,10 @@ TEST(AccountArticlesDatabaseCounts, AllCountsOfTwoDatabasesBothAnswer) {
     int same = 0;
     first.db->fetchAllUnreadCounts([&](std::optional<UnreadCounts>, std::optional<DatabaseError>) { ++same; });
     first.db->fetchAllUnreadCounts([&](std::optional<UnreadCounts>, std::optional<DatabaseError>) { ++same; });
-    test::waitFor([] { return false; }, 0.5);
-    EXPECT_GE(same, 1);
+    // Both may answer when the first already ran; neither may be left behind.
+    EXPECT_TRUE(test::waitFor([&] { return same >= 1; }));
+    test::waitFor([] { return false; }, 0.2);
+    EXPECT_LE(same, 2);
 }
 
 }  // namespace lunvex
