@@ -126,6 +126,11 @@ std::int64_t FakeFeedbin::addEntry(std::int64_t feedID, const std::string& title
     return e.id;
 }
 
+void FakeFeedbin::setEntryCreatedAt(std::int64_t id, const std::string& createdAt) {
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(id); it != entries_.end()) it->second.createdAt = createdAt;
+}
+
 std::set<std::int64_t> FakeFeedbin::unread() const {
     std::lock_guard lock(mutex_);
     return unread_;
@@ -359,8 +364,10 @@ LoopbackServer::Response FakeFeedbin::serve(const LoopbackServer::Request& reque
             if (count > 100) return d::empty(400);
         } else {
             std::int64_t feedID = path == "/v2/entries.json" ? -1 : d::idAfter(path, "/v2/feeds/");
+            // Entries the service received after "since" (same text format, so text order is time order).
+            std::string since = d::queryItem(request.query, "since");
             for (const auto& [id, e] : entries_)
-                if (feedID < 0 || e.feedID == feedID) chosen.push_back(&e);
+                if ((feedID < 0 || e.feedID == feedID) && (since.empty() || e.createdAt > since)) chosen.push_back(&e);
         }
         std::size_t perPage = 100;
         std::size_t page = 1;

@@ -45,6 +45,8 @@ public:
     std::int64_t addSubscription(const std::string& title, const std::string& feedURL);
     void addTagging(std::int64_t feedID, const std::string& name);
     std::int64_t addEntry(std::int64_t feedID, const std::string& title, bool unread = true, bool starred = false);
+    // An entry older than any "since" the client asks with.
+    void setEntryCreatedAt(std::int64_t id, const std::string& createdAt);
     std::set<std::int64_t> unread() const;
     std::set<std::int64_t> starred() const;
     void setStarred(std::int64_t id, bool starred);

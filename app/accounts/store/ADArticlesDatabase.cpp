@@ -1,5 +1,7 @@
 #include "app/accounts/store/ADArticlesDatabase.h"
 
+#include <cstdint>
+
 #include "app/accounts/store/SearchTokenizer.h"
 #include "app/accounts/store/db/DatabaseNames.h"
 #include "foundation/log/Log.h"
@@ -148,8 +150,14 @@ void ADArticlesDatabase::fetchArticleIDsForStatusesWithoutArticlesNewerThanCutof
 }
 
 void ADArticlesDatabase::fetchAllUnreadCounts(UnreadCountsBlock block) {
-    FetchDBDataBaseOperation::CancelOperationClass<FetchAllUnreadCountsOperation>();
+    // A newer count cancels the older one of this database only: with the
+    // class-wide name one account's start-up count cancelled another's, whose
+    // counts then never arrived.
+    std::string name = std::string(FetchAllUnreadCountsOperation::kOperationName) + ":" +
+                       std::to_string(reinterpret_cast<std::uintptr_t>(queue_.get()));
+    FetchDBDataBaseOperation::CancelOperationName(name);
     auto op = FetchAllUnreadCountsOperation::initDatabaseQueue(queue_);
+    op->setName(name);
     op->resultBlock = std::move(block);
     operationQueue_->addOperation(op);
 }

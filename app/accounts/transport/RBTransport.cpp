@@ -102,11 +102,18 @@ void RBTransport::start(pf::URLRequest request, std::optional<pf::Data> body, Tr
     request.shouldHandleCookies = false;
     request.cachePolicy = pf::URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
     request.timeoutInterval = configuration_.timeout;
-    auto finish = [completion = std::move(completion)](TransportResponse response, std::optional<pf::Data> data,
-                                                       TransportError error) {
-        pf::DispatchQueue::main()->async([completion, response = std::move(response), data = std::move(data),
+    // What the completion holds (the callers' objects, at times the owner of
+    // this transport) is let go on the main thread, never on the session's
+    // own thread, which cannot end the session it runs.
+    std::shared_ptr<TransportDataCompletion> held(new TransportDataCompletion(std::move(completion)),
+                                                  [](TransportDataCompletion* c) {
+                                                      if (pf::DispatchQueue::isMainThread()) delete c;
+                                                      else pf::DispatchQueue::main()->async([c] { delete c; });
+                                                  });
+    auto finish = [held](TransportResponse response, std::optional<pf::Data> data, TransportError error) {
+        pf::DispatchQueue::main()->async([held, response = std::move(response), data = std::move(data),
                                           error = std::move(error)] {
-            if (completion) completion(response, data, error);
+            if (*held) (*held)(response, data, error);
         });
     };
     // Credentials never go in clear text to another machine.

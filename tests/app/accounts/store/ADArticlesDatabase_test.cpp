@@ -290,3 +290,29 @@ TEST(AccountArticlesDatabaseCounts, UnreadCountsAndSuspendedAnswers) {
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+TEST(AccountArticlesDatabaseCounts, AllCountsOfTwoDatabasesBothAnswer) {
+    auto first = adt::open(), second = adt::open();
+    int answers = 0;
+    first.db->fetchAllUnreadCounts([&](std::optional<UnreadCounts> counts, std::optional<DatabaseError>) {
+        EXPECT_TRUE(counts);
+        ++answers;
+    });
+    second.db->fetchAllUnreadCounts([&](std::optional<UnreadCounts> counts, std::optional<DatabaseError>) {
+        EXPECT_TRUE(counts);
+        ++answers;
+    });
+    EXPECT_TRUE(test::waitFor([&] { return answers == 2; }));
+    // A newer count of the same database still replaces the older one.
+    int same = 0;
+    first.db->fetchAllUnreadCounts([&](std::optional<UnreadCounts>, std::optional<DatabaseError>) { ++same; });
+    first.db->fetchAllUnreadCounts([&](std::optional<UnreadCounts>, std::optional<DatabaseError>) { ++same; });
+    // Both may answer when the first already ran; neither may be left behind.
+    EXPECT_TRUE(test::waitFor([&] { return same >= 1; }));
+    test::waitFor([] { return false; }, 0.2);
+    EXPECT_LE(same, 2);
+}
+
+}  // namespace lunvex
