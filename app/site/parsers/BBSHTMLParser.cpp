@@ -187,7 +187,11 @@ BBSValue BBSHTMLParser::getBaseNodesWithPath(DUZPath& path) {
     std::int64_t n = path.xpathNodesNumber;
     auto all = [&](std::size_t cut) -> BBSValue {
         BBSValue r = getAllResult(true, *x, search, path.wrapIndex);
-        if (!r.nodes) return r;
+        if (!r.nodes) {
+            // A value parser's list of one result is that result.
+            if (r.value.isArray() && r.value.asArray().size() == 1) return BBSValue::ofValue(r.value.asArray().front());
+            return r;
+        }
         auto list = *r.nodes;
         if (cut > 0 && list.size() > cut) list.resize(cut);
         if (list.empty()) return {};
