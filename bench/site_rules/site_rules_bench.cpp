@@ -38,7 +38,7 @@ std::string page(std::size_t items) {
 
 std::string rules() {
     std::string o;
-    for (const char* f : kFields) o += std::string("<path:") + f + " xpath=\"span[@class='" + f + "']/a\" express=\"text\"/>";
+    for (const char* f : kFields) o += std::string("<path:") + f + " xpath=\"/span[@class='" + f + "']/a\" express=\"text\"/>";
     return lunvex::site_xmlFromContent(
         "<expresses><express name=\"text\" scope=\"text\"/></expresses>"
         "<parsers:topic><html><condition name=\"list\" xpath=\"//ul[@class='list']\" equal=\"notnull\">"

@@ -35,8 +35,11 @@ TEST(SiteJSONParser, PathsSelectorsAndFilterOverTheFixture) {
                           Case{"/data/total", "3"}, Case{"/data/list/(all)", nullptr}, Case{"/data/list/7/title", nullptr},
                           Case{"(/data/missing)|(/data/total)", "3"}}) {
         auto v = p->getAllResult(false, c.path, root, -1);
-        if (c.one) EXPECT_EQ(text(v), c.one) << c.path;
-        else EXPECT_TRUE(v.isNull()) << c.path << " " << text(v);
+        if (c.one) {
+            EXPECT_EQ(text(v), c.one) << c.path;
+        } else {
+            EXPECT_TRUE(v.isNull()) << c.path << " " << text(v);
+        }
     }
     // "(all)" on a text that holds a JSON list gives the list.
     auto all = p->getAllResult(false, "/data/encoded/(all)", root, -1);

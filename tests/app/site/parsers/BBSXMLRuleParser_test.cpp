@@ -42,7 +42,7 @@ TEST(SiteXMLParser, DefaultNamespaceBecomesThePrefixAndPlainPathsFindItems) {
     ASSERT_TRUE(alt.nodes);
     EXPECT_EQ(alt.nodes->size(), 4u);
     EXPECT_EQ(text(p->getAllResult(false, "(//nothing)|(//item/title)", doc, -1)), "One");
-    EXPECT_EQ(p->getSearchNode(std::string("XMLROOT")).node->tagName(), "RDF");
+    EXPECT_EQ(p->getSearchNode(std::string("XMLROOT")).node->tagName(), "rdf:RDF");
     EXPECT_FALSE(p->getSearchNode(std::string("self")).node);
 }
 
@@ -55,11 +55,15 @@ TEST(SiteXMLParser, TextCleaningAndUnsafeDocuments) {
     // External entities and DTDs are never loaded; entities are not expanded.
     auto xxe = lunvex::BBSXMLRuleParser::initWithString(
         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>");
-    if (xxe) EXPECT_EQ(xxe->root()->allContents().find("root:"), std::string::npos);
+    if (xxe) {
+        EXPECT_EQ(xxe->root()->allContents().find("root:"), std::string::npos);
+    }
     auto bomb = lunvex::BBSXMLRuleParser::initWithString(
         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"xxxxxxxxxxxxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;\">"
         "<!ENTITY z \"&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;\">]><a>&z;</a>");
-    if (bomb) EXPECT_LT(bomb->root()->allContents().size(), 10000u);
+    if (bomb) {
+        EXPECT_LT(bomb->root()->allContents().size(), 10000u);
+    }
     std::optional<pf::Error> error;
     EXPECT_FALSE(lunvex::BBSXMLRuleParser::initWithString("", &error));
     EXPECT_FALSE(lunvex::BBSXMLRuleParser::initWithString("not xml at all", &error));

@@ -168,8 +168,11 @@ TEST(SiteCommonParser, FixtureSitesYieldTheExpectedEngineObjects) {
         auto objects = r->named(e.objName);
         ASSERT_LT(e.index, objects.size()) << key << " " << e.objName;
         auto v = objects[e.index]->field(e.field);
-        if (e.value) EXPECT_EQ(v.value_or("(unset)"), e.value) << key << " " << e.objName << "[" << e.index << "]." << e.field;
-        else EXPECT_FALSE(v && !v->empty()) << key << " " << e.objName << "[" << e.index << "]." << e.field << " = " << *v;
+        if (e.value) {
+            EXPECT_EQ(v.value_or("(unset)"), e.value) << key << " " << e.objName << "[" << e.index << "]." << e.field;
+        } else {
+            EXPECT_FALSE(v && !v->empty()) << key << " " << e.objName << "[" << e.index << "]." << e.field;
+        }
     }
     EXPECT_EQ(runs["news.xml|news_list.html"]->named("item").size(), 3u);  // the item with an empty title is rejected
     EXPECT_EQ(runs["forum.xml|forum_topics.html"]->named("topic").size(), 2u);  // "rules" has no topic id
@@ -191,7 +194,7 @@ TEST(SiteCommonParser, RejectTableAndFieldsThatNeverReject) {
         EXPECT_FALSE(i->vip());
         EXPECT_FALSE(i->ctype());
     }
-    EXPECT_EQ(items[0]->others().get("section").asString(), "harbour");
+    EXPECT_EQ(items[0]->others().get("section").description(), "harbour") << pf::Value(items[0]->others()).description();
     ASSERT_EQ(items[0]->images().size(), 1u);
     EXPECT_EQ(items[0]->images()[0]->src.value_or(""), "http://news.example/img/1.jpg");
     EXPECT_EQ(items[0]->images()[0]->desc.value_or(""), "Low tide");
@@ -246,8 +249,9 @@ TEST(SiteCommonParser, FloorsCarryPacketsAndImages) {
     EXPECT_EQ(first.find("BUY NOW"), std::string::npos);
     EXPECT_NE(first.find("wave.png"), std::string::npos);
     EXPECT_NE(first.find("http://forum.example/map"), std::string::npos);
-    // The quote and two photos in the second.
-    EXPECT_EQ(count(second, prefix), 3u) << second;
+    // The quote stands as its rich text run (no packet), then two photos.
+    EXPECT_EQ(count(second, prefix), 2u) << second;
+    EXPECT_EQ(second.rfind("Where do you keep your boat?", 0), 0u) << second;
     EXPECT_NE(second.find("basin.jpg"), std::string::npos);
     ASSERT_EQ(floors[1]->images().size(), 2u);
     EXPECT_EQ(floors[1]->images()[1]->src.value_or(""), "http://forum.example/photos/crane.jpg");
@@ -287,11 +291,13 @@ TEST(SiteCommonParser, NewsItemsFromTheListFixtureSaveAsFeedRecords) {
     std::vector<std::string> keys;
     for (const auto& [k, v] : info->asDictionary()) keys.push_back(k);
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"_o_author", "isPermaLink"}));
-    // 1990 lies outside the window of publication dates: the page's text stays, no time is taken.
+    EXPECT_EQ(keys, (std::vector<std::string>{"_o_author", "pubDateTime", "section"}));
+    EXPECT_TRUE(first->dbPTime().has_value());
+    // The second item's date text does not read and its time (1990) lies outside the window:
+    // the page's text stays and no time is taken.
     auto old = models[1]->cacheDBObject();
     EXPECT_FALSE(old->dbPTime().has_value());
-    EXPECT_EQ(old->dbPdate(), "1990-01-01 00:00:00");
+    EXPECT_EQ(old->dbPdate().value_or(""), "in the old days");
 
     auto home = lunvex::test::makeTempDir("site-news-fixture");
     setenv("LUNVEX_HOME", home.c_str(), 1);

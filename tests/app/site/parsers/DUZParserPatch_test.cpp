@@ -32,7 +32,9 @@ TEST(SiteParserPatch, LinksOfTheConfiguredSiteOnly) {
         bool handled = true;
         auto r = lunvex::DUZParserPatch::Patch_AddURLPath(c.path, c.url, settings(), &handled);
         EXPECT_EQ(handled, c.out != nullptr) << c.path;
-        if (c.out) EXPECT_EQ(r.value_or(""), c.out) << c.path;
+        if (c.out) {
+            EXPECT_EQ(r.value_or(""), c.out) << c.path;
+        }
     }
     EXPECT_EQ(lunvex::DUZParserPatch::Patch_musicSiteStr("<img src=\"//img.tunes.example/https://pic.example/1.jpg\">", settings()),
               "<img src=\"https://pic.example/1.jpg\">");
