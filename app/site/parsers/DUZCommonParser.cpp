@@ -17,6 +17,7 @@
 #include "app/site/rules/QXEXMLObject.h"
 #include "app/site/rules/QXEXMLPage.h"
 #include "app/site/rules/QXRunVariables.h"
+#include "app/site/rules/RuleRegex.h"
 #include "app/site/rules/SiteDocument.h"
 
 namespace lunvex {
@@ -174,10 +175,8 @@ void DUZCommonParser::updateSiteStorage(const std::shared_ptr<QXEStorage>& s) {
 }
 
 void DUZCommonParser::reportRuleError(const std::string& what, const DUZPath* path) {
-    if (!ruleError) return;
-    std::string where = site ? site->siteid : std::string();
     std::string p = path ? path->xpath().value_or(path->name.value_or("")) : std::string();
-    ruleError(pf::Error::make("DUZCommonParserDomain", 1, "[" + where + "] " + p + ": " + what));
+    RuleErrorScope::report(pf::Error::make(kRuleErrorDomain, kRuleErrorDocument, what + (p.empty() ? "" : " (" + p + ")")));
 }
 
 // ---- the walk -------------------------------------------------------------------
@@ -191,12 +190,21 @@ void DUZCommonParser::parser(const CancelBlock& cancel, const ObjectBlock& addOb
         bool& flag;
         ~Done() { flag = false; }
     } done{running_};
+    RuleErrorScope errorScope;
+    RuleContextScope siteScope(site ? site->siteid : std::string(), std::string());
+    ruleErrors.clear();
+    auto flushErrors = [&] {
+        ruleErrors = errorScope.errors();
+        if (ruleError)
+            for (auto& e : ruleErrors) ruleError(e);
+    };
     if (auto lv = localVariables())
         for (auto& k : lv->others().snapshot().keys()) lv->others().remove(k);
     std::vector<std::shared_ptr<QXEOutObject>> results;
     bool cancelled = false;
     cancelParser = cancel;
     if (cancel && cancel()) {
+        flushErrors();
         if (completion) completion(*this, results, true);
         return;
     }
@@ -242,6 +250,7 @@ void DUZCommonParser::parser(const CancelBlock& cancel, const ObjectBlock& addOb
             if (cancelled) break;
         }
     }
+    flushErrors();
     if (!cancelled && completion) completion(*this, results, false);
 }
 

@@ -109,7 +109,10 @@ public:
     std::shared_ptr<QXEXMLGlobal> xmlglobal;
     std::shared_ptr<QXEXMLOutPaths> parserPaths;
     std::optional<std::string> conditionName;
+    // Told of every rule failure of a run (regex time-outs, refused inputs) as
+    // the run ends; the failures of the last run are also kept here.
     RuleErrorBlock ruleError;
+    std::vector<pf::Error> ruleErrors;
 
     QXRunVariables& inVariables();
     std::shared_ptr<QXELocalVariables> localVariables();

@@ -18,6 +18,7 @@
 #include "app/site/rules/QXEVariables.h"
 #include "app/site/rules/QXEXMLObject.h"
 #include "app/site/rules/QXEXMLPage.h"
+#include "app/site/rules/RuleRegex.h"
 #include "app/site/rules/RuleSupport.h"
 #include "foundation/log/Log.h"
 
@@ -164,6 +165,7 @@ std::shared_ptr<QXEObject> DUZCommonParser::evaluateObject(const std::shared_ptr
     for (const Field& f : kFields) {
         DUZPath* p = ((*definition).*(f.path)).get();
         if (f.kind == 1 && !p) continue;
+        RuleContextScope pathScope(std::string(), definition->objName.value_or("") + "." + f.name);
         QXEStringResult r = getGroupPathStringValueFromPath(p);
         if (f.kind == 0 && r.notMatch()) return nullptr;
         std::string name = f.name;
@@ -198,6 +200,7 @@ std::shared_ptr<QXEObject> DUZCommonParser::evaluateObject(const std::shared_ptr
     if (definition->text && !definition->text->empty()) {
         int failed = 0;
         for (auto& p : *definition->text) {
+            RuleContextScope pathScope(std::string(), definition->objName.value_or("") + ".text");
             QXEStringResult r = getGroupPathStringValueFromPath(p.get());
             if (r.notMatch()) {
                 ++failed;

@@ -21,6 +21,7 @@
 #include "app/site/parsers/BBSJSONParser.h"
 #include "app/site/parsers/DUZData.h"
 #include "app/site/rules/DUZRequest.h"
+#include "app/site/rules/RuleRegex.h"
 #include "app/site/rules/SiteDocument.h"
 #include "app/site/text/ContentPackets.h"
 #include "tests/support/TestSupport.h"
@@ -311,4 +312,37 @@ TEST(SiteCommonParser, NewsItemsFromTheListFixtureSaveAsFeedRecords) {
         n = db.longForQuery("SELECT count(*) FROM manews WHERE ifid = ?", {pf::Value(78)}).value_or(-1);
     });
     EXPECT_EQ(n, 3);
+}
+
+TEST(SiteCommonParser, RegexTimeOutsReachTheCallerAndThePageStillParses) {
+    auto site = std::make_shared<lunvex::QXSite>();
+    site->siteid = "slow-site";
+    site->siteDoc = lunvex::SiteXMLString(lunvex::site_xmlFromContent(
+        "<expresses><express name=\"text\" scope=\"text\"/><express name=\"evil\" scope=\"text\" regex=\"(a+)+$\" capture=\"0\"/></expresses>"
+        "<parsers:topic><html><condition name=\"l\" xpath=\"//ul\" equal=\"notnull\"><out name=\"l\"><group name=\"g\">"
+        "<wrap name=\"w\" xpath=\"//ul/li\"><object:item><path:oid xpath=\"/b\" express=\"text\"/>"
+        "<path:vip xpath=\"/pre\" express=\"evil\"/></object:item></wrap></group></out></condition></html></parsers:topic>",
+        std::nullopt));
+    ASSERT_TRUE(site->siteDoc);
+    auto object = lunvex::QXEObject::initWithName("topic");
+    object->setRequest(lunvex::DUZRequest::requestFromUrl(std::string("http://slow.example/"), std::nullopt, site));
+    std::string page = "<html><body><ul><li><b>one</b><pre>" + std::string(30, 'a') + "!</pre></li><li><b>two</b></li></ul></body></html>";
+    auto data = lunvex::DUZData::dataFromNSData(pf::Data(page.begin(), page.end()), std::string("utf-8"), std::nullopt, false);
+    auto parser = site->getParserVObject(object, *data);
+    ASSERT_TRUE(parser);
+    std::vector<pf::Error> told;
+    parser->ruleError = [&](const pf::Error& e) { told.push_back(e); };
+    std::vector<std::string> oids;
+    bool completed = false;
+    parser->parser(nullptr, [&](lunvex::DUZCommonParser&, const std::shared_ptr<lunvex::QXEObject>& o) {
+        oids.push_back(o->oid().value_or(""));
+        return false;
+    }, nullptr, nullptr, [&](lunvex::DUZCommonParser&, const auto&, bool) { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(oids, (std::vector<std::string>{"one", "two"}));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].code, lunvex::kRuleErrorRegexTimeout);
+    EXPECT_EQ(told[0].userInfo.get("site").asString(), "slow-site");
+    EXPECT_EQ(told[0].userInfo.get("path").asString(), "item.vip");
+    EXPECT_EQ(parser->ruleErrors.size(), 1u);
 }
