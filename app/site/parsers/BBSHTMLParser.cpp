@@ -250,7 +250,8 @@ BBSValue BBSHTMLParser::getAllResult(bool all, const std::string& x, const BBSVa
     if (!s) return {};
     if (x == "./") return BBSValue::ofNode(s);
     if (rules::hasPrefix(x, "./")) return getSelfNode(s, x, false, wrapIndex);
-    if (isQXESelfXpath(x)) return {};
+    // Self predicates (match(...) / mismatch(...)) are tested on the node itself.
+    if (rules::contains(x, "match(") && isQXESelfXpath(x)) return {};
     if (!alternatives) {
         if (rules::hasPrefix(x, "count") && x.size() > 7) {
             std::string inner = x.substr(6, x.size() - 7);

@@ -52,7 +52,8 @@ std::optional<std::string> DUZCommonParser::handleInline(const pf::Value& inline
     if (prepare) {
         handled = definition->prepareCheckConditionXPaths([&](const std::string& xpath) {
             if (found(xpath)) return true;
-            if (xpath.size() > 2 && rules::lowered(xpath.substr(0, 2)) == "./" && !isQXESelfXpath(xpath)) return found("//" + xpath.substr(2));
+            if (xpath.size() > 2 && rules::lowered(xpath.substr(0, 2)) == "./" &&
+                !(rules::contains(xpath, "match(") && isQXESelfXpath(xpath))) return found("//" + xpath.substr(2));
             return false;
         });
         return std::nullopt;
