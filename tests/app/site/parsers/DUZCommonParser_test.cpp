@@ -190,10 +190,12 @@ TEST(SiteCommonParser, RejectTableAndFieldsThatNeverReject) {
     auto r = parse("news.xml", "news_list.html", "topic", "http://news.example/news?page=1", 10);
     auto items = r->named("item");
     ASSERT_EQ(items.size(), 3u);
-    // vip and ctype did not match their patterns on any item and rejected none.
+    // vip, type, ctype and subtype did not match their patterns on any item and rejected none.
     for (auto& i : items) {
         EXPECT_FALSE(i->vip());
+        EXPECT_FALSE(i->type());
         EXPECT_FALSE(i->ctype());
+        EXPECT_FALSE(i->subtype());
     }
     EXPECT_EQ(items[0]->others().get("section").description(), "harbour") << pf::Value(items[0]->others()).description();
     ASSERT_EQ(items[0]->images().size(), 1u);
