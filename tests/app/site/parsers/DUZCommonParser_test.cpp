@@ -13,7 +13,10 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/value/JSON.h"
+#include "app/site/center/DUZCenter.h"
 #include "app/site/center/QXSite.h"
+#include "app/site/objects/QXERegisteredTypes.h"
+#include "app/site/rules/QXEVariables.h"
 #include "app/site/objects/QXEImageItem.h"
 #include "app/site/objects/QXEObject.h"
 #include "app/site/objects/QXEObjectPage.h"
@@ -347,4 +350,44 @@ TEST(SiteCommonParser, RegexTimeOutsReachTheCallerAndThePageStillParses) {
     EXPECT_EQ(told[0].userInfo.get("site").asString(), "slow-site");
     EXPECT_EQ(told[0].userInfo.get("path").asString(), "item.vip");
     EXPECT_EQ(parser->ruleErrors.size(), 1u);
+}
+
+TEST(SiteCommonParser, GlobalDefinitionObjectsReachTheCallbackAndStorageButNotTheOutputs) {
+    auto home = lunvex::test::makeTempDir("site-global");
+    setenv("LUNVEX_HOME", home.c_str(), 1);
+    lunvex::DUZCenter::Center().resetCachesForTesting();
+    auto site = std::make_shared<lunvex::QXSite>();
+    site->siteid = "global-site";
+    site->runnamespace = lunvex::DUZCenter::getNewNameSpace();
+    site->siteDoc = lunvex::SiteXMLString(lunvex::site_xmlFromContent(
+        "<expresses><express name=\"text\" scope=\"text\"/></expresses>"
+        "<parsers:global><html><condition name=\"any\"><out name=\"g\"><group name=\"s\">"
+        "<object:storage><path:oid value=\"kept\"/><path:title xpath=\"//title\" scope=\"doc\" express=\"text\"/></object:storage>"
+        "</group></out></condition></html></parsers:global>"
+        "<parsers:topic><html><condition name=\"l\" xpath=\"//p\" equal=\"notnull\"><out name=\"l\"><group name=\"g\">"
+        "<object:item><path:oid xpath=\"//p\" express=\"text\"/></object:item></group></out></condition></html></parsers:topic>",
+        std::nullopt));
+    ASSERT_TRUE(site->siteDoc);
+    auto object = lunvex::QXEObject::initWithName("topic");
+    object->setRequest(lunvex::DUZRequest::requestFromUrl(std::string("http://global.example/"), std::nullopt, site));
+    std::string page = "<html><head><title>Site title</title></head><body><p>only</p></body></html>";
+    auto data = lunvex::DUZData::dataFromNSData(pf::Data(page.begin(), page.end()), std::string("utf-8"), std::nullopt, false);
+    auto parser = site->getParserVObject(object, *data);
+    ASSERT_TRUE(parser);
+    ASSERT_TRUE(parser->xmlglobal);
+    std::vector<std::string> seen;
+    std::vector<std::shared_ptr<lunvex::QXEOutObject>> outs;
+    parser->parser(nullptr, [&](lunvex::DUZCommonParser&, const std::shared_ptr<lunvex::QXEObject>& o) {
+        seen.push_back(o->objName());
+        return false;
+    }, nullptr, nullptr, [&](lunvex::DUZCommonParser&, const auto& list, bool) { outs = list; });
+    EXPECT_EQ(seen, (std::vector<std::string>{"storage", "item"}));
+    ASSERT_EQ(outs.size(), 1u);
+    EXPECT_EQ(outs[0]->outNewsClassObjs("", "", 0).size(), 0u);
+    ASSERT_TRUE(parser->storage);
+    EXPECT_EQ(parser->storage->title().value_or(""), "Site title");
+    auto stored = lunvex::DUZCenter::Center().getGlobalStorageObject("global-site", site->runnamespace);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->oid().value_or(""), "kept");
+    EXPECT_EQ(parser->localVariables()->storage.asObjectOf<lunvex::QXEStorage>(), parser->storage);
 }
