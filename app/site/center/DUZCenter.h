@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/value/Value.h"
 
@@ -20,6 +21,10 @@ namespace lunvex {
 
 class DUZCache;
 class QXEObject;
+class QXEStorage;
+class QXESuperGlobalVariables;
+
+inline constexpr const char* kQXNameSpaceListChangedNotification = "msg__QXNameSpaceListChangedNotification__";
 
 inline constexpr const char* kDUZUploadErrorDomain = "DUZRequestUploadDomain";
 
@@ -70,6 +75,33 @@ public:
     static std::shared_ptr<QXEObject> QXEObjectSubClass(const ObjectFactory& factory, const std::string& objName,
                                                         std::uint64_t type, bool userDefault);
 
+    // ---- name spaces, run-global and storage objects (kept in engineConfigCache)
+    static std::string getNewNameSpace();
+    static std::string getSiteKey(const std::string& siteId, const std::string& nameSpace);
+    std::vector<std::string> nameSpaceList();
+    void saveNameSpaceList();
+    void addNameSpace(const std::string& nameSpace, std::int64_t index);
+    void removeNameSpace(const std::string& nameSpace);
+    std::shared_ptr<QXESuperGlobalVariables> runGlobalObject(const std::string& nameSpace);
+    std::shared_ptr<QXESuperGlobalVariables> addRunGlobalObject(const std::string& nameSpace, std::int64_t index);
+    // The stored object only; memory is not consulted.
+    std::shared_ptr<QXESuperGlobalVariables> getRunGlobalObjectCache(const std::string& nameSpace);
+    void saveRunGlobalObject(const std::shared_ptr<QXESuperGlobalVariables>& object, const std::string& nameSpace, bool background);
+    void delRunGlobalObjectWithNameSpace(const std::string& nameSpace, bool background);
+    void delRunGlobalObject(const std::string& nameSpace);
+    // A null value removes the key.
+    void setRunGlobalObject(const std::string& nameSpace, const pf::Array& values, const std::vector<std::string>& keys);
+    void setRunGlobalObject(const std::string& nameSpace, const pf::Value& value, const std::string& key);
+    void setRunGlobalObjectOthers(const std::string& nameSpace, const pf::Value& value, const std::string& key);
+    pf::Value getRunGlobalObjectWebValue(const std::string& nameSpace, const std::string& key);
+    void setBrowser(const std::string& nameSpace, const std::optional<std::string>& pageURL, const pf::Value& others);
+    void clearRunGrlobalObjectAllHistory();
+    std::shared_ptr<QXEStorage> setGlobalStorageObject(const std::shared_ptr<QXEStorage>& storage, const std::string& siteId,
+                                                       const std::string& nameSpace);
+    std::shared_ptr<QXEStorage> getGlobalStorageObject(const std::string& siteId, const std::string& nameSpace);
+    // Waits for the background stores (tests).
+    void flushBackgroundStores();
+
     // The "signature" request variable: the setting "DUZCenterSignature", default "Zaraza Lunvex".
     std::string signatureValue() const;
     // This is a desktop program: never a tablet.
@@ -97,6 +129,13 @@ private:
     std::mutex registryMutex_;
     std::map<std::pair<std::string, std::uint64_t>, TypeEntry> plugObjRegisterMap_;
     std::set<std::string> simulated_;
+    std::shared_ptr<QXESuperGlobalVariables> runGlobalObjectMade(const std::string& nameSpace, std::int64_t index);
+    void namespacelistChanged(const std::string& nameSpace, bool state);
+    std::recursive_mutex nameSpaceMutex_;
+    std::optional<std::vector<std::string>> nameSpaceList_;
+    std::map<std::string, std::shared_ptr<QXESuperGlobalVariables>> userGlobalDictionary_;
+    std::mutex storeMutex_;
+    std::int64_t pendingStores_ = 0;
     std::set<std::string> picked_;
 };
 

@@ -1,5 +1,12 @@
 #include "app/site/center/QXSite.h"
 
+#include "app/site/objects/QXEObject.h"
+#include "app/site/parsers/BBSJSONParser.h"
+#include "app/site/parsers/BBSXMLRuleParser.h"
+#include "app/site/parsers/DUZCommonParser.h"
+#include "app/site/parsers/DUZData.h"
+#include "app/site/rules/DUZRequest.h"
+
 #include "app/site/rules/DUZExpression.h"
 #include "app/site/rules/DUZFunction.h"
 #include "app/site/rules/DUZVariable.h"
@@ -61,6 +68,20 @@ pf::Value QXSite::valueForKey(const std::string& key) const {
     if (key == "plugIdentifier") return plugIdentifier;
     if (key == "runnamespace") return runnamespace;
     return pf::Value();
+}
+
+std::shared_ptr<DUZCommonParser> QXSite::getParserVObject(const std::shared_ptr<QXEObject>& object, DUZData& data) {
+    if (!object || !object->request() || object->objName().empty()) return nullptr;
+    auto self = std::static_pointer_cast<QXSite>(shared_from_this());
+    switch (object->request()->type) {
+        case 1:
+            return DUZCommonParser::ParserWithVObject<BBSJSONParser>(object, data, siteDoc, self);
+        case 2:
+        case 3:
+            return DUZCommonParser::ParserWithVObject<BBSXMLRuleParser>(object, data, siteDoc, self);
+        default:
+            return DUZCommonParser::ParserWithVObject<DUZCommonParser>(object, data, siteDoc, self);
+    }
 }
 
 }  // namespace lunvex

@@ -14,8 +14,11 @@
 
 namespace lunvex {
 
+class DUZCommonParser;
+class DUZData;
 class DUZFunction;
 class DUZExpression;
+class QXEObject;
 class QXESuperGlobalVariables;
 
 class QXSite : public pf::Object {
@@ -53,6 +56,10 @@ public:
     std::shared_ptr<QXESuperGlobalVariables> runGlobalObject(const std::string& nameSpace);
     pf::Value getGlobalStorageObject(const std::string& siteId, const std::string& nameSpace) const;
     void setGlobalStorageObject(const std::string& siteId, const std::string& nameSpace, pf::Value value);
+
+    // The rule parser for an object's page by its request's type: 1 JSON,
+    // 2 or 3 XML, else HTML; null without a request or object name.
+    std::shared_ptr<DUZCommonParser> getParserVObject(const std::shared_ptr<QXEObject>& object, DUZData& data);
 
     pf::Value valueForKey(const std::string& key) const override;
 

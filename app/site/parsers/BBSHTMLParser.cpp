@@ -187,7 +187,11 @@ BBSValue BBSHTMLParser::getBaseNodesWithPath(DUZPath& path) {
     std::int64_t n = path.xpathNodesNumber;
     auto all = [&](std::size_t cut) -> BBSValue {
         BBSValue r = getAllResult(true, *x, search, path.wrapIndex);
-        if (!r.nodes) return r;
+        if (!r.nodes) {
+            // A value parser's list of one result is that result.
+            if (r.value.isArray() && r.value.asArray().size() == 1) return BBSValue::ofValue(r.value.asArray().front());
+            return r;
+        }
         auto list = *r.nodes;
         if (cut > 0 && list.size() > cut) list.resize(cut);
         if (list.empty()) return {};
@@ -246,7 +250,8 @@ BBSValue BBSHTMLParser::getAllResult(bool all, const std::string& x, const BBSVa
     if (!s) return {};
     if (x == "./") return BBSValue::ofNode(s);
     if (rules::hasPrefix(x, "./")) return getSelfNode(s, x, false, wrapIndex);
-    if (isQXESelfXpath(x)) return {};
+    // Self predicates (match(...) / mismatch(...)) are tested on the node itself.
+    if (rules::contains(x, "match(") && isQXESelfXpath(x)) return {};
     if (!alternatives) {
         if (rules::hasPrefix(x, "count") && x.size() > 7) {
             std::string inner = x.substr(6, x.size() - 7);

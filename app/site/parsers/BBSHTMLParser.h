@@ -80,6 +80,9 @@ public:
     BBSValue lastNode;
     bool nodeFilterFlag = false;
     std::optional<std::string> docBaseLinker;
+    // How many parsers this one is nested in (values that continue into an inner parser).
+    int innerDepth = 0;
+    static constexpr int kMaxInnerDepth = 8;
 
     // ---- document ----
     yw::HTMLNodePtr doc() const override;

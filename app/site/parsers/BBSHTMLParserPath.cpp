@@ -7,6 +7,8 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "app/site/parsers/BBSHTMLParser.h"
+#include "app/site/parsers/BBSJSONParser.h"
+#include "app/site/parsers/BBSXMLRuleParser.h"
 #include "app/site/rules/DUZExpression.h"
 #include "app/site/rules/DUZFunction.h"
 #include "app/site/rules/DUZPath.h"
@@ -259,9 +261,27 @@ BBSValue BBSHTMLParser::handleResult(const BBSValue& v, DUZPath& path) {
 
 std::shared_ptr<BBSHTMLParser> BBSHTMLParser::getInnerParserForString(const BBSValue& v, DUZPath& path) {
     if (!path.haveSubPath() || !v.value.isString()) return nullptr;
-    // Only HTML documents are parsed inside for now; JSON and XML values come with their parsers.
-    if (!path.htmlxpath) return nullptr;
-    return getInnerHTMLParserForString(v.value.asString());
+    // Values that hold documents nest only so deep; a deeper one is left as text.
+    if (innerDepth >= kMaxInnerDepth) {
+        pf::log::write("inner parser refused: nested more than " + std::to_string(kMaxInnerDepth) + " deep");
+        return nullptr;
+    }
+    std::shared_ptr<BBSHTMLParser> p;
+    if (path.htmlxpath && !path.htmlxpath->empty()) {
+        p = getInnerHTMLParserForString(v.value.asString());
+    } else if (path.jsonXpath && !path.jsonXpath->empty()) {
+        auto j = std::make_shared<BBSJSONParser>();
+        j->source = source;
+        j->cancelParser = cancelParser;
+        if (j->setString(v.value.asString())) p = j;
+    } else if (path.xmlXpath && !path.xmlXpath->empty()) {
+        auto x = std::make_shared<BBSXMLRuleParser>();
+        x->source = source;
+        x->cancelParser = cancelParser;
+        if (x->setString(v.value.asString())) p = x;
+    }
+    if (p) p->innerDepth = innerDepth + 1;
+    return p;
 }
 
 std::shared_ptr<BBSHTMLParser> BBSHTMLParser::getInnerHTMLParserForString(const std::string& text) {

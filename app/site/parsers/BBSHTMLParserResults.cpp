@@ -279,6 +279,7 @@ void BBSHTMLParser::getWrapArrayFromPath(DUZPath& path, const BBSListCallBack& c
         if (node.nodes) callBack(node);
         else if (node.isNull() && value.isList()) callBack(value);
         else if (node.node) callBack(BBSValue::ofNodes({node.node}));
+        else if (!node.nodes && node.value.isArray()) callBack(BBSValue::ofValue(node.value));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "YWKit/Text/QXCharsetConvert.h"
 #include "app/site/center/QXSite.h"
 #include "app/site/parsers/BBSHTMLParser.h"
+#include "app/site/parsers/DUZParserPatch.h"
 #include "app/site/rules/DUZRequest.h"
 #include "app/site/rules/RuleRegex.h"
 #include "app/site/rules/RuleSupport.h"
@@ -67,6 +68,8 @@ std::optional<std::string> BBSHTMLParser::addURLPath(const std::optional<std::st
     if (!linkIn) return std::nullopt;
     std::string p = filterReHttpScheme(*linkIn);
     if (isNullMarker(p)) return p;
+    bool patched = false;
+    if (auto joined = DUZParserPatch::Patch_AddURLPath(p, b, *this, &patched); patched) return joined;
     auto s = source->site();
     std::string F = source->finalURL().value_or("");
     std::optional<std::string> U = source->url();
