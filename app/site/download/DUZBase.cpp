@@ -271,8 +271,12 @@ std::optional<QXCookieList> DUZBase::cookieFromJScriptContentParser(const std::s
             std::string val = attr.substr(eq + 1);
             std::string k = lower(key);
             if (k == "expires") {
-                // The script's own date is not read: thirty days from now.
-                if (!expires) expires = now + 2592000;
+                // Thirty days from now, whatever the script says; but a date
+                // already past stays past, so an expired cookie is not revived.
+                if (!expires) {
+                    auto written = yw::QXWebRequestDownloadCache::dateFromRFC1123String(val);
+                    expires = written && written->secondsSince1970 < now ? written->secondsSince1970 : now + 2592000;
+                }
             } else if (k == "path") {
                 if (!path) path = val;
             } else if (k == "domain") {
