@@ -26,25 +26,25 @@ namespace fs = std::filesystem;
 namespace {
 namespace duz_base_detail {
 
-std::string lower(std::string s) {
+std::string dbLower(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return s;
 }
-std::string upper(std::string s) {
+std::string dbUpper(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return s;
 }
 
-std::string hostOf(const yw::QXWebURLProtocolPtr& w) {
+std::string dbHostOf(const yw::QXWebURLProtocolPtr& w) {
     auto url = w ? w->url() : std::nullopt;
     return url ? url->host().value_or("") : std::string{};
 }
 
-std::mutex& jarsLock() {
+std::mutex& dbJarsLock() {
     static std::mutex m;
     return m;
 }
-std::map<std::string, DUZCookiesPtr>& jars() {
+std::map<std::string, DUZCookiesPtr>& dbJars() {
     static std::map<std::string, DUZCookiesPtr> m;
     return m;
 }
@@ -56,8 +56,8 @@ using namespace duz_base_detail;
 
 DUZCookiesPtr siteCookieJar(const QXSite& site) {
     std::string key = site.siteid.empty() ? site.plugIdentifier : site.siteid;
-    std::lock_guard g(jarsLock());
-    auto& jar = jars()[key];
+    std::lock_guard g(dbJarsLock());
+    auto& jar = dbJars()[key];
     if (!jar) jar = std::make_shared<DUZCookies>();
     return jar;
 }
@@ -173,9 +173,9 @@ QXCookieList DUZBase::cookiesFor(const std::shared_ptr<DUZRequest>& req, const y
             std::string n = c.get(yw::kQXCookieName).isString() ? c.get(yw::kQXCookieName).asString() : "";
             switch (test) {
                 case 1: return n == entryName;
-                case 2: return lower(n) == lower(entryName);
+                case 2: return dbLower(n) == dbLower(entryName);
                 case 3: return n.find(entryName) != std::string::npos;
-                default: return lower(n).find(lower(entryName)) != std::string::npos;
+                default: return dbLower(n).find(dbLower(entryName)) != std::string::npos;
             }
         };
         auto it = std::find_if(list.begin(), list.end(), matches);
@@ -201,7 +201,7 @@ yw::QXWebURLProtocolPtr DUZBase::getWebURL(const std::shared_ptr<DUZRequest>& re
         if (e != pf::kStringEncodingInvalid && e != 0) encoding = e;
     }
     std::optional<std::string> text = req->url();
-    bool post = req->method && lower(*req->method) == "post";
+    bool post = req->method && dbLower(*req->method) == "post";
     pf::Dictionary params = req->getRequestParams();
     if (!post) text = addQueryStringToUrl(text, params);
     yw::QXWebURLProtocolPtr w = yw::QXWebURL::WebURLFromString(text, encoding, nullptr);
@@ -269,7 +269,7 @@ std::optional<QXCookieList> DUZBase::cookieFromJScriptContentParser(const std::s
             if (eq == std::string::npos) continue;
             std::string key = clean(attr.substr(0, eq));
             std::string val = attr.substr(eq + 1);
-            std::string k = lower(key);
+            std::string k = dbLower(key);
             if (k == "expires") {
                 // Thirty days from now, whatever the script says; but a date
                 // already past stays past, so an expired cookie is not revived.
@@ -284,11 +284,11 @@ std::optional<QXCookieList> DUZBase::cookieFromJScriptContentParser(const std::s
             } else if (!name) {
                 name = key;
                 value = val;
-                if (lower(key) == "user" || key.find("temp") != std::string::npos) {
+                if (dbLower(key) == "user" || key.find("temp") != std::string::npos) {
                     for (const std::string& part : split(val, "&")) {
                         auto fields = split(part, "=");
                         if (fields.size() < 2) continue;
-                        std::string pk = lower(fields[0]);
+                        std::string pk = dbLower(fields[0]);
                         if (pk == "w" || pk == "id" || pk == "k") info.set(fields[0], fields[1]);
                     }
                 }
@@ -328,7 +328,7 @@ std::optional<std::string> DUZBase::localFilePath(const std::string& urlPath) {
 }
 
 bool DUZBase::customLoad(const yw::QXWebURLProtocolPtr& webURL) {
-    if (upper(hostOf(webURL)) != kDUZLocalHost) return false;
+    if (dbUpper(dbHostOf(webURL)) != kDUZLocalHost) return false;
     std::weak_ptr<DUZBase> weak = self();
     pf::DispatchQueue::global(pf::QoS::Utility)->async([weak, webURL] {
         auto me = weak.lock();
@@ -484,7 +484,7 @@ void DUZBase::setFinalURLFrom(const std::shared_ptr<DUZRequest>& req, const yw::
     if (req->redirect == 1) {
         if (auto headers = w->responseHeader()) {
             for (const auto& [k, v] : *headers) {
-                if (lower(k) != "location" || !v.isString()) continue;
+                if (dbLower(k) != "location" || !v.isString()) continue;
                 if (auto u = yw::UTF8URLWithString(v.asString())) {
                     // A relative Location is resolved against the page.
                     auto base = w->url();

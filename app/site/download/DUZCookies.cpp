@@ -14,17 +14,17 @@ namespace lunvex {
 namespace {
 namespace duz_cookies_detail {
 
-std::string prop(const QXCookie& c, const char* key) {
+std::string ckProp(const QXCookie& c, const char* key) {
     const pf::Value* v = c.find(key);
     return v && v->isString() ? v->asString() : std::string{};
 }
 
-std::string lower(std::string s) {
+std::string ckLower(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return s;
 }
 
-std::optional<double> expiry(const QXCookie& c) {
+std::optional<double> ckExpiry(const QXCookie& c) {
     const pf::Value* v = c.find(yw::kQXCookieExpires);
     if (!v) return std::nullopt;
     if (v->isDate()) return v->asDate().secondsSince1970;
@@ -32,62 +32,62 @@ std::optional<double> expiry(const QXCookie& c) {
     return std::nullopt;
 }
 
-std::string decoded(const std::string& s) { return yw::URLAutoReplacingPercentEscapesString(s).value_or(s); }
+std::string ckDecoded(const std::string& s) { return yw::URLAutoReplacingPercentEscapesString(s).value_or(s); }
 
-bool isAddress(const std::string& host) {
+bool ckIsAddress(const std::string& host) {
     if (host.find(':') != std::string::npos) return true;
     return !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
 }
 
-bool secure(const QXCookie& c) {
+bool ckSecure(const QXCookie& c) {
     const pf::Value* v = c.find(yw::kQXCookieSecure);
     if (!v) return false;
-    if (v->isString()) return lower(v->asString()) == "true" || v->asString() == "1";
+    if (v->isString()) return ckLower(v->asString()) == "true" || v->asString() == "1";
     return v->isNumber() && v->boolValue();
 }
 
-bool sameCookieObject(const QXCookie& a, const QXCookie& b) { return a == b; }
+bool ckSameCookieObject(const QXCookie& a, const QXCookie& b) { return a == b; }
 
 }  // namespace duz_cookies_detail
 }  // namespace
 
 using namespace duz_cookies_detail;
 
-bool DUZCookies::needDelete(const QXCookie& c) { return lower(prop(c, yw::kQXCookieValue)) == "deleted"; }
+bool DUZCookies::needDelete(const QXCookie& c) { return ckLower(ckProp(c, yw::kQXCookieValue)) == "deleted"; }
 
 bool DUZCookies::isExpires(const QXCookie& c) {
-    auto at = expiry(c);
+    auto at = ckExpiry(c);
     return at && *at < pf::Date::now().secondsSince1970;
 }
 
 bool DUZCookies::isSameName(const QXCookie& stored, const QXCookie& other) {
     for (const char* key : {yw::kQXCookieDomain, yw::kQXCookieName, yw::kQXCookiePath}) {
-        std::string mine = prop(stored, key);
+        std::string mine = ckProp(stored, key);
         if (mine.empty()) continue;
-        std::string theirs = prop(other, key);
-        if (key == yw::kQXCookieDomain ? lower(mine) != lower(theirs) : mine != theirs) return false;
+        std::string theirs = ckProp(other, key);
+        if (key == yw::kQXCookieDomain ? ckLower(mine) != ckLower(theirs) : mine != theirs) return false;
     }
     return true;
 }
 
 bool DUZCookies::isSameValue(const QXCookie& stored, const QXCookie& other) {
-    std::string mine = prop(stored, yw::kQXCookieValue);
+    std::string mine = ckProp(stored, yw::kQXCookieValue);
     if (mine.empty()) return true;
-    return decoded(mine) == decoded(prop(other, yw::kQXCookieValue));
+    return ckDecoded(mine) == ckDecoded(ckProp(other, yw::kQXCookieValue));
 }
 
 bool DUZCookies::needReplaceExpiresDate(const QXCookie& stored, const QXCookie& incoming) {
-    auto in = expiry(incoming);
+    auto in = ckExpiry(incoming);
     if (!in) return false;
-    auto old = expiry(stored);
+    auto old = ckExpiry(stored);
     return !old || *old < *in;
 }
 
 bool DUZCookies::isRefusedDomain(const QXCookie& c) {
-    std::string domain = lower(prop(c, yw::kQXCookieDomain));
+    std::string domain = ckLower(ckProp(c, yw::kQXCookieDomain));
     bool domainCookie = !domain.empty() && domain.front() == '.';
     while (!domain.empty() && domain.front() == '.') domain.erase(0, 1);
-    if (domain.empty() || isAddress(domain)) return false;
+    if (domain.empty() || ckIsAddress(domain)) return false;
     // A host-only cookie of a host that is itself a suffix ("localhost") is
     // allowed; a domain cookie there, or any cookie for a listed suffix, is not.
     if (pf::http::isListedPublicSuffix(domain)) return true;
@@ -95,13 +95,13 @@ bool DUZCookies::isRefusedDomain(const QXCookie& c) {
 }
 
 bool DUZCookies::domainMatches(const QXCookie& c, const std::string& hostIn) {
-    std::string host = lower(hostIn);
-    std::string domain = lower(prop(c, yw::kQXCookieDomain));
+    std::string host = ckLower(hostIn);
+    std::string domain = ckLower(ckProp(c, yw::kQXCookieDomain));
     if (host.empty() || domain.empty()) return false;
     if (domain.front() != '.') return host == domain;
     domain.erase(0, 1);
     if (host == domain) return true;
-    if (isAddress(host) || host.size() <= domain.size() + 1) return false;
+    if (ckIsAddress(host) || host.size() <= domain.size() + 1) return false;
     return host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
            host[host.size() - domain.size() - 1] == '.';
 }
@@ -120,7 +120,7 @@ bool DUZCookies::pathMatches(const std::string& requestPathIn, const std::string
 std::int64_t DUZCookies::unsafe_addSessionCookies(const QXCookieList& incoming, QXCookieList& list) {
     std::int64_t changes = 0;
     for (const QXCookie& c : incoming) {
-        if (isRefusedDomain(c) || prop(c, yw::kQXCookieName).empty()) continue;
+        if (isRefusedDomain(c) || ckProp(c, yw::kQXCookieName).empty()) continue;
         bool add = true;
         if (!list.empty()) {
             for (std::size_t i = 0; i < list.size();) {
@@ -164,7 +164,7 @@ bool DUZCookies::unsafe_removeCookies(const QXCookieList& remove, QXCookieList& 
     bool any = false;
     for (const QXCookie& r : remove) {
         auto end = std::remove_if(list.begin(), list.end(), [&](const QXCookie& e) {
-            return sameCookieObject(e, r) || (isSameName(r, e) && isSameValue(r, e));
+            return ckSameCookieObject(e, r) || (isSameName(r, e) && isSameValue(r, e));
         });
         if (end != list.end()) any = true;
         list.erase(end, list.end());
@@ -177,8 +177,8 @@ QXCookieList DUZCookies::unsafe_sessionCookies(const QXCookieList& list, const s
     QXCookieList out;
     for (const QXCookie& c : list) {
         if (isExpires(c) || needDelete(c)) continue;
-        if (secure(c) && !secureChannel) continue;
-        if (!domainMatches(c, host) || !pathMatches(path, prop(c, yw::kQXCookiePath))) continue;
+        if (ckSecure(c) && !secureChannel) continue;
+        if (!domainMatches(c, host) || !pathMatches(path, ckProp(c, yw::kQXCookiePath))) continue;
         out.push_back(c);
     }
     return out;
@@ -241,7 +241,7 @@ void DUZCookies::loadCookiesProperties(const pf::Value& list) {
     for (const pf::Value& entry : list.asArray()) {
         if (!entry.isDictionary()) continue;
         const QXCookie& c = entry.asDictionary();
-        if (prop(c, yw::kQXCookieName).empty() || isExpires(c) || isRefusedDomain(c)) continue;
+        if (ckProp(c, yw::kQXCookieName).empty() || isExpires(c) || isRefusedDomain(c)) continue;
         addObject(c);
     }
 }
@@ -250,7 +250,7 @@ void DUZCookies::modifyCookieExpiresDateTo(const std::string& name, const pf::Da
     if (name.empty()) return;
     std::lock_guard g(lock_);
     for (QXCookie& c : mCookies_) {
-        if (prop(c, yw::kQXCookieName) == name) c.set(yw::kQXCookieExpires, date);
+        if (ckProp(c, yw::kQXCookieName) == name) c.set(yw::kQXCookieExpires, date);
     }
 }
 
@@ -275,7 +275,7 @@ std::optional<QXCookieList> DUZCookies::sessionCookiesForUrl(const std::optional
     if (!url || url->host().value_or("").empty()) return std::nullopt;
     std::string path = url->encodedPath();
     if (auto q = path.find('?'); q != std::string::npos) path.resize(q);
-    bool https = lower(url->scheme().value_or("")) == "https";
+    bool https = ckLower(url->scheme().value_or("")) == "https";
     std::lock_guard g(lock_);
     QXCookieList out = unsafe_sessionCookies(mCookies_, *url->host(), path, https);
     if (out.empty()) return std::nullopt;
@@ -286,7 +286,7 @@ std::optional<QXCookie> DUZCookies::cookieForName(const std::string& name) const
     if (name.empty()) return std::nullopt;
     std::lock_guard g(lock_);
     for (const QXCookie& c : mCookies_) {
-        if (prop(c, yw::kQXCookieName) == name) return c;
+        if (ckProp(c, yw::kQXCookieName) == name) return c;
     }
     return std::nullopt;
 }
@@ -308,7 +308,7 @@ std::optional<std::string> DUZCookies::HTTPCookieStringFromNSHTTPCookies(const s
     std::string out;
     for (const QXCookie& c : *cookies) {
         if (!out.empty()) out += "; ";
-        out += prop(c, yw::kQXCookieName) + "=" + prop(c, yw::kQXCookieValue);
+        out += ckProp(c, yw::kQXCookieName) + "=" + ckProp(c, yw::kQXCookieValue);
     }
     return out;
 }
@@ -320,9 +320,9 @@ std::optional<std::string> DUZCookies::sessionCookiesString() const {
 pf::Dictionary DUZCookies::cookiesKeyValue() const {
     pf::Dictionary out;
     for (const QXCookie& c : sessionCookies().value_or(QXCookieList{})) {
-        std::string name = prop(c, yw::kQXCookieName), value = prop(c, yw::kQXCookieValue);
+        std::string name = ckProp(c, yw::kQXCookieName), value = ckProp(c, yw::kQXCookieValue);
         if (name.empty() || value.empty()) continue;
-        out.set(decoded(name), decoded(value));
+        out.set(ckDecoded(name), ckDecoded(value));
     }
     return out;
 }
@@ -330,14 +330,14 @@ pf::Dictionary DUZCookies::cookiesKeyValue() const {
 pf::Dictionary DUZCookies::cookiesAllKeyValue() const {
     pf::Dictionary out;
     for (const QXCookie& c : sessionCookies().value_or(QXCookieList{})) {
-        std::string domain = prop(c, yw::kQXCookieDomain);
+        std::string domain = ckProp(c, yw::kQXCookieDomain);
         if (domain.empty()) continue;
         std::replace(domain.begin(), domain.end(), '.', '_');
         pf::Value& group = out[domain];
         if (!group.isDictionary()) group = pf::Dictionary{};
-        std::string name = prop(c, yw::kQXCookieName), value = prop(c, yw::kQXCookieValue);
+        std::string name = ckProp(c, yw::kQXCookieName), value = ckProp(c, yw::kQXCookieValue);
         if (name.empty() || value.empty()) continue;
-        group.mutableDictionary().set(decoded(name), decoded(value));
+        group.mutableDictionary().set(ckDecoded(name), ckDecoded(value));
     }
     return out;
 }
@@ -367,15 +367,15 @@ std::string DUZCookies::cookieDescription(const QXCookie& c) {
         const pf::Value* v = c.find(key);
         return v ? v->description() : std::string("(null)");
     };
-    auto exp = expiry(c);
+    auto exp = ckExpiry(c);
     std::string out = "[NSHTTPCookie]\n";
-    out += "  name            = " + decoded(prop(c, yw::kQXCookieName)) + "\n";
-    out += "  value           = " + decoded(prop(c, yw::kQXCookieValue)) + "\n";
-    out += "  domain          = " + prop(c, yw::kQXCookieDomain) + "\n";
-    out += "  path            = " + prop(c, yw::kQXCookiePath) + "\n";
+    out += "  name            = " + ckDecoded(ckProp(c, yw::kQXCookieName)) + "\n";
+    out += "  value           = " + ckDecoded(ckProp(c, yw::kQXCookieValue)) + "\n";
+    out += "  domain          = " + ckProp(c, yw::kQXCookieDomain) + "\n";
+    out += "  path            = " + ckProp(c, yw::kQXCookiePath) + "\n";
     out += "  expiresDate     = " + (exp ? std::to_string(static_cast<long long>(*exp)) : std::string("(null)")) + "\n";
     out += "  sessionOnly     = " + std::string(exp ? "0" : "1") + "\n";
-    out += "  secure          = " + std::string(secure(c) ? "1" : "0") + "\n";
+    out += "  secure          = " + std::string(ckSecure(c) ? "1" : "0") + "\n";
     out += "  comment         = " + field("Comment") + "\n";
     out += "  commentURL      = " + field("CommentURL") + "\n";
     out += "  version         = " + std::to_string(c.get("Version").integerValue()) + "\n";

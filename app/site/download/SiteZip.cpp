@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 namespace site_zip_detail {
 
-bool unsafeName(const std::string& name) {
+bool szUnsafeName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\') return true;
     if (name.find('\0') != std::string::npos || name.find('\\') != std::string::npos) return true;
     if (name.size() > 1 && name[1] == ':') return true;  // a drive letter
@@ -30,7 +30,7 @@ bool unsafeName(const std::string& name) {
     return false;
 }
 
-bool isSymlink(zip_t* za, zip_uint64_t index) {
+bool szIsSymlink(zip_t* za, zip_uint64_t index) {
     zip_uint8_t os = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(za, index, 0, &os, &attributes) != 0) return false;
@@ -80,8 +80,8 @@ SiteZipResult SiteZip::extract(const std::string& zipPath, const std::function<b
         const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
         if (!raw) return fail("unreadable entry");
         std::string name = raw;
-        if (unsafeName(name)) return fail("unsafe entry name: " + name);
-        if (isSymlink(za, static_cast<zip_uint64_t>(i))) return fail("link entry: " + name);
+        if (szUnsafeName(name)) return fail("unsafe entry name: " + name);
+        if (szIsSymlink(za, static_cast<zip_uint64_t>(i))) return fail("link entry: " + name);
         if (name.back() == '/') continue;
         if (select && !select(name)) continue;
         fs::path target = fs::path(result.folder) / name;

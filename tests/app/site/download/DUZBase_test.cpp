@@ -25,14 +25,14 @@ namespace fs = std::filesystem;
 namespace {
 namespace duz_base_test_detail {
 
-std::shared_ptr<QXSite> makeSite(const std::string& id) {
+std::shared_ptr<QXSite> btMakeSite(const std::string& id) {
     auto site = std::make_shared<QXSite>();
     site->siteid = id;
     site->plugIdentifier = id;
     return site;
 }
 
-struct Outcome {
+struct btOutcome {
     std::atomic<bool> done{false};
     bool ok = false;
     std::optional<pf::Data> data;
@@ -42,12 +42,12 @@ struct Outcome {
 };
 
 // Downloads the request asynchronously and waits for the completion.
-std::shared_ptr<Outcome> fetch(const std::shared_ptr<QXSite>& site, const std::shared_ptr<DUZRequest>& request,
+std::shared_ptr<btOutcome> btFetch(const std::shared_ptr<QXSite>& site, const std::shared_ptr<DUZRequest>& request,
                                DUZBase::Ptr* keep = nullptr) {
     auto base = DUZBase::create();
     base->setSite(site);
     base->request = request;
-    auto out = std::make_shared<Outcome>();
+    auto out = std::make_shared<btOutcome>();
     base->download([out](const DUZBase::Ptr&, const std::optional<pf::Data>& data, const yw::QXWebURLProtocolPtr& w, bool ok,
                          const std::optional<std::string>& message) {
         out->ok = ok;
@@ -62,11 +62,11 @@ std::shared_ptr<Outcome> fetch(const std::shared_ptr<QXSite>& site, const std::s
     return out;
 }
 
-std::shared_ptr<DUZRequest> requestFor(const std::string& url, const std::shared_ptr<QXSite>& site) {
+std::shared_ptr<DUZRequest> btRequestFor(const std::string& url, const std::shared_ptr<QXSite>& site) {
     return DUZRequest::requestFromUrl(url, std::nullopt, site);
 }
 
-std::string gzip(const std::string& text) {
+std::string btGzip(const std::string& text) {
     z_stream z{};
     deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
     std::string out(text.size() + 128, '\0');
@@ -90,8 +90,8 @@ TEST(DUZBase, PageAddressCarriesQueryMethodAndEscapes) {
     EXPECT_EQ(DUZBase::addQueryStringToUrl(std::string("http://a.test/p"), pf::Dictionary{{"y", "a&b c"}}),
               "http://a.test/p?y=a%26b%20c");
     EXPECT_EQ(DUZBase::urlEscape("中=1"), "中%3D1");
-    auto site = makeSite("site.address");
-    auto request = requestFor("http://a.test/list", site);
+    auto site = btMakeSite("site.address");
+    auto request = btRequestFor("http://a.test/list", site);
     request->method = "POST";
     auto base = DUZBase::create();
     base->setSite(site);
@@ -113,7 +113,7 @@ TEST(DUZBase, AnswersDecodeAndCookiesLandInTheSiteJar) {
     server.handle("/gzip", [](const LoopbackServer::Request&) {
         LoopbackServer::Response r;
         r.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Encoding", "gzip"}};
-        r.body = gzip("<p>packed page</p>");
+        r.body = btGzip("<p>packed page</p>");
         return r;
     });
     server.handle("/missing", [](const LoopbackServer::Request&) {
@@ -123,8 +123,8 @@ TEST(DUZBase, AnswersDecodeAndCookiesLandInTheSiteJar) {
         r.body = "gone";
         return r;
     });
-    auto site = makeSite("site.decode");
-    auto gbk = fetch(site, requestFor(server.url("/gbk"), site));
+    auto site = btMakeSite("site.decode");
+    auto gbk = btFetch(site, btRequestFor(server.url("/gbk"), site));
     ASSERT_TRUE(gbk->done);
     EXPECT_TRUE(gbk->ok);
     EXPECT_NE(gbk->text().find("中文"), std::string::npos) << gbk->text();
@@ -132,12 +132,12 @@ TEST(DUZBase, AnswersDecodeAndCookiesLandInTheSiteJar) {
     ASSERT_TRUE(jar->cookieForName("sid"));
     EXPECT_EQ(jar->cookieForName("sid")->get("Value").asString(), "abc");
 
-    auto packed = fetch(site, requestFor(server.url("/gzip"), site));
+    auto packed = btFetch(site, btRequestFor(server.url("/gzip"), site));
     EXPECT_TRUE(packed->ok);
     EXPECT_EQ(packed->text(), "<p>packed page</p>");
 
     DUZBase::Ptr base;
-    auto missing = fetch(site, requestFor(server.url("/missing"), site), &base);
+    auto missing = btFetch(site, btRequestFor(server.url("/missing"), site), &base);
     EXPECT_TRUE(missing->ok);
     ASSERT_TRUE(missing->webURL);
     EXPECT_EQ(missing->webURL->responseStatusCode(), 404);
@@ -162,26 +162,26 @@ TEST(DUZBase, RedirectSettingsAndTimeOut) {
         r.body = "late";
         return r;
     });
-    auto site = makeSite("site.redirect");
+    auto site = btMakeSite("site.redirect");
 
-    auto stay = requestFor(server.url("/r"), site);
+    auto stay = btRequestFor(server.url("/r"), site);
     stay->redirect = 1;
-    auto held = fetch(site, stay);
+    auto held = btFetch(site, stay);
     EXPECT_TRUE(held->ok);
     EXPECT_EQ(stay->finalURL(), server.url("/target"));
     EXPECT_EQ(server.hits("/target"), 0);
 
-    auto follow = fetch(site, requestFor(server.url("/r"), site));
+    auto follow = btFetch(site, btRequestFor(server.url("/r"), site));
     EXPECT_EQ(follow->text(), "target");
 
-    auto chain = requestFor(server.url("/c1"), site);
+    auto chain = btRequestFor(server.url("/c1"), site);
     chain->redirectMax = 2;
-    fetch(site, chain);
+    btFetch(site, chain);
     EXPECT_EQ(server.hits("/c4"), 0);
 
-    auto slow = requestFor(server.url("/slow"), site);
+    auto slow = btRequestFor(server.url("/slow"), site);
     slow->timeout = 1;
-    auto late = fetch(site, slow);
+    auto late = btFetch(site, slow);
     EXPECT_FALSE(late->ok);
     EXPECT_EQ(late->message, std::string(kDUZMsgTimedOut));
 }
@@ -193,10 +193,10 @@ TEST(DUZBase, SynchronousDownloadRunsOnWorkersOnly) {
         r.body = "sync page";
         return r;
     });
-    auto site = makeSite("site.sync");
+    auto site = btMakeSite("site.sync");
     auto base = DUZBase::create();
     base->setSite(site);
-    base->request = requestFor(server.url("/page"), site);
+    base->request = btRequestFor(server.url("/page"), site);
     bool mainOk = true;
     std::optional<std::string> mainMessage;
     base->downloadSync([&](const DUZBase::Ptr&, const std::optional<pf::Data>&, const yw::QXWebURLProtocolPtr&, bool ok,
@@ -239,11 +239,11 @@ TEST(DUZBase, LocalHostServesOnlyFilesInsideEGFiles) {
     for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt", "/link", "/sub/../../secret.txt"}) {
         EXPECT_FALSE(DUZBase::localFilePath(path)) << path;
     }
-    auto site = makeSite("site.local");
-    auto served = fetch(site, requestFor("http://QXLocal.qx/a.html", site));
+    auto site = btMakeSite("site.local");
+    auto served = btFetch(site, btRequestFor("http://QXLocal.qx/a.html", site));
     EXPECT_TRUE(served->ok);
     EXPECT_EQ(served->text(), "<p>local</p>");
-    auto refused = fetch(site, requestFor("http://qxlocal.qx/link", site));
+    auto refused = btFetch(site, btRequestFor("http://qxlocal.qx/link", site));
     EXPECT_EQ(refused->text().find("secret"), std::string::npos);
 
     if (before) {

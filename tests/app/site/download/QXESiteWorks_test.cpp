@@ -18,7 +18,7 @@ using lunvex::test::waitFor;
 namespace {
 namespace site_works_test_detail {
 
-std::shared_ptr<QXSite> makeSite(const std::string& plug) {
+std::shared_ptr<QXSite> wtMakeSite(const std::string& plug) {
     auto site = std::make_shared<QXSite>();
     site->plugIdentifier = plug;
     site->siteid = plug;
@@ -27,7 +27,7 @@ std::shared_ptr<QXSite> makeSite(const std::string& plug) {
 }
 
 // Shared by an item and its copies: which items run, and their completions.
-struct Board {
+struct wtBoard {
     std::mutex m;
     std::vector<std::string> started;
     std::map<std::string, QXEWorkItemProtocol::CompletionBlock> completions;
@@ -50,12 +50,12 @@ struct Board {
     }
 };
 
-class TestItem : public QXEWorkItemProtocol {
+class wtTestItem : public QXEWorkItemProtocol {
 public:
-    TestItem(std::string id, std::shared_ptr<QXSite> site, std::shared_ptr<Board> board, bool valid = true)
+    wtTestItem(std::string id, std::shared_ptr<QXSite> site, std::shared_ptr<wtBoard> board, bool valid = true)
         : id_(std::move(id)), site_(std::move(site)), board_(std::move(board)), valid_(valid) {}
     std::string workItemId() const override { return id_; }
-    ItemPtr copy() const override { return std::make_shared<TestItem>(id_, site_, board_, valid_); }
+    ItemPtr copy() const override { return std::make_shared<wtTestItem>(id_, site_, board_, valid_); }
     std::shared_ptr<QXSite> site() const override { return site_; }
     void updateSite(const std::shared_ptr<QXSite>& site) override { site_ = site; }
     bool valid() const override { return valid_; }
@@ -72,7 +72,7 @@ public:
 private:
     std::string id_;
     std::shared_ptr<QXSite> site_;
-    std::shared_ptr<Board> board_;
+    std::shared_ptr<wtBoard> board_;
     bool valid_;
 };
 
@@ -83,14 +83,14 @@ using namespace site_works_test_detail;
 
 TEST(QXESiteWorks, AtMostTwoWorksOfASiteRunAndTheNextStartsWhenOneCompletes) {
     auto manager = std::make_shared<QXESiteWorksManager>();
-    auto site = makeSite("plug.a");
-    auto board = std::make_shared<Board>();
+    auto site = wtMakeSite("plug.a");
+    auto board = std::make_shared<wtBoard>();
     std::vector<std::int64_t> answers;
     for (const char* id : {"b1", "b2", "b3"}) {
-        answers.push_back(manager->addWork(std::make_shared<TestItem>(id, site, board), site, {}));
+        answers.push_back(manager->addWork(std::make_shared<wtTestItem>(id, site, board), site, {}));
     }
     EXPECT_EQ(answers, (std::vector<std::int64_t>{0, 0, 0}));
-    EXPECT_EQ(manager->addWork(std::make_shared<TestItem>("b1", site, board), site, {}), 1);
+    EXPECT_EQ(manager->addWork(std::make_shared<wtTestItem>("b1", site, board), site, {}), 1);
     ASSERT_TRUE(waitFor([&] { return board->isStarted("b1") && board->isStarted("b2"); }));
     EXPECT_FALSE(waitFor([&] { return board->isStarted("b3"); }, 0.3));
     board->finish("b1");
@@ -107,8 +107,8 @@ TEST(QXESiteWorks, AtMostTwoWorksOfASiteRunAndTheNextStartsWhenOneCompletes) {
 
 TEST(QXESiteWorks, ListenersMayCallBackIntoTheManager) {
     auto manager = std::make_shared<QXESiteWorksManager>();
-    auto site = makeSite("plug.b");
-    auto board = std::make_shared<Board>();
+    auto site = wtMakeSite("plug.b");
+    auto board = std::make_shared<wtBoard>();
     std::atomic<int> calls{0};
     int owner = 0;
     QXEWKSEvt evt;
@@ -125,7 +125,7 @@ TEST(QXESiteWorks, ListenersMayCallBackIntoTheManager) {
     };
     manager->addWKSEvent(&owner, evt);
     std::string outcome = lunvex::test::callOutcomeWithin([&] {
-        manager->addWork(std::make_shared<TestItem>("x", site, board), site, {});
+        manager->addWork(std::make_shared<wtTestItem>("x", site, board), site, {});
     }, 5);
     EXPECT_EQ(outcome, "returned");
     ASSERT_TRUE(waitFor([&] { return board->isStarted("x"); }));
@@ -136,21 +136,21 @@ TEST(QXESiteWorks, ListenersMayCallBackIntoTheManager) {
 
 TEST(QXESiteWorks, InvalidItemsAndForeignListenersAreRefused) {
     auto manager = std::make_shared<QXESiteWorksManager>();
-    auto site = makeSite("plug.c");
-    auto board = std::make_shared<Board>();
+    auto site = wtMakeSite("plug.c");
+    auto board = std::make_shared<wtBoard>();
     std::int64_t seen = 5;
-    EXPECT_EQ(manager->addWork(std::make_shared<TestItem>("bad", site, board, false), site,
+    EXPECT_EQ(manager->addWork(std::make_shared<wtTestItem>("bad", site, board, false), site,
                                [&](const QXESiteWorksPtr&, const QXEWorkPtr&, std::int64_t i) { seen = i; }),
               -1);
     EXPECT_EQ(seen, -1);
-    EXPECT_EQ(QXEWork::initWithSite(site, std::make_shared<TestItem>("bad", site, board, false)), nullptr);
-    auto work = QXEWork::initWithSite(site, std::make_shared<TestItem>("w", site, board));
+    EXPECT_EQ(QXEWork::initWithSite(site, std::make_shared<wtTestItem>("bad", site, board, false)), nullptr);
+    auto work = QXEWork::initWithSite(site, std::make_shared<wtTestItem>("w", site, board));
     ASSERT_TRUE(work);
     EXPECT_FALSE(work->addEvent("other", nullptr, {}, {}, {}, {}));
     EXPECT_TRUE(work->addEvent("w", nullptr, {}, {}, {}, {}));
     work->removeObjectEvent(pf::Value("w"));
     EXPECT_EQ(work->listenerCount(), 0u);
     // Equal items of one plug-in on different site objects are the same work.
-    auto other = QXEWork::initWithSite(makeSite("plug.c"), std::make_shared<TestItem>("w", site, board));
+    auto other = QXEWork::initWithSite(wtMakeSite("plug.c"), std::make_shared<wtTestItem>("w", site, board));
     EXPECT_TRUE(work->isEqual(*other));
 }

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 namespace {
 namespace site_zip_test_detail {
 
-struct Entry {
+struct ztEntry {
     std::string name;
     std::string body;
     bool symlink = false;
 };
 
-std::string makeZip(const std::string& file, const std::vector<Entry>& entries) {
+std::string ztMakeZip(const std::string& file, const std::vector<ztEntry>& entries) {
     fs::path dir = fs::path(pf::folders::tmpDir()) / "zips";
     fs::create_directories(dir);
     std::string path = (dir / file).string();
@@ -46,7 +46,7 @@ std::string makeZip(const std::string& file, const std::vector<Entry>& entries) 
 using namespace site_zip_test_detail;
 
 TEST(SiteZip, ExtractsChosenEntriesIntoAPrivateFolder) {
-    auto zip = makeZip("ok.zip", {{"sites.sqlite", "db"}, {"notes/readme.txt", "hello"}});
+    auto zip = ztMakeZip("ok.zip", {{"sites.sqlite", "db"}, {"notes/readme.txt", "hello"}});
     auto r = SiteZip::extract(zip, [](const std::string& n) { return n == "sites.sqlite"; });
     ASSERT_TRUE(r.failure.empty()) << r.failure;
     ASSERT_EQ(r.files.size(), 1u);
@@ -57,11 +57,11 @@ TEST(SiteZip, ExtractsChosenEntriesIntoAPrivateFolder) {
 }
 
 TEST(SiteZip, HostileArchivesAreRefusedWhole) {
-    std::vector<Entry> many;
+    std::vector<ztEntry> many;
     for (int i = 0; i < 10000; ++i) many.push_back({"f" + std::to_string(i), "x"});
     struct Case {
         const char* what;
-        std::vector<Entry> entries;
+        std::vector<ztEntry> entries;
         std::uint64_t maxBytes;
     };
     const Case cases[] = {
@@ -74,7 +74,7 @@ TEST(SiteZip, HostileArchivesAreRefusedWhole) {
     };
     int n = 0;
     for (const auto& c : cases) {
-        auto zip = makeZip("bad" + std::to_string(n++) + ".zip", c.entries);
+        auto zip = ztMakeZip("bad" + std::to_string(n++) + ".zip", c.entries);
         auto r = SiteZip::extract(zip, {}, SiteZip::kMaxEntries, c.maxBytes);
         EXPECT_FALSE(r.failure.empty()) << c.what;
         EXPECT_TRUE(r.folder.empty()) << c.what;
