@@ -1,6 +1,7 @@
 #include "app/site/download/DUZBase.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXURL.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "YWKit/Network/QXInUtils.h"
+#include "YWKit/Network/QXResponseDecoding.h"
 #include "YWKit/Network/QXWebRequest.h"
 #include "YWKit/Network/QXWebRequestDownloadCache.h"
 #include "YWKit/Network/QXWebURL.h"
@@ -39,6 +41,71 @@ std::string dbHostOf(const yw::QXWebURLProtocolPtr& w) {
     auto url = w ? w->url() : std::nullopt;
     return url ? url->host().value_or("") : std::string{};
 }
+
+std::optional<pf::Data> dbNonEmpty(const std::optional<pf::Data>& data) {
+    if (!data || data->empty()) return std::nullopt;
+    return pf::Data(*data);
+}
+
+// The body of an answer: in memory, or in the page cache's file.
+std::optional<pf::Data> dbBodyOf(const yw::QXWebURLProtocolPtr& w) {
+    if (auto data = w->responseData(); data && !data->empty()) return data;
+    auto path = w->destinationDownloadPath();
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return pf::Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The answer as UTF-8 by its declared, detected or (with force) any Chinese charset.
+std::optional<pf::Data> dbUTF8Of(const yw::QXWebURLProtocolPtr& w, const std::optional<pf::Data>& body, bool force) {
+    if (!body || body->empty()) return std::nullopt;
+    yw::QXResponseFacts facts = yw::QXResponseFacts::fromResponse(w->responseHeader().value_or(pf::Dictionary{}), body);
+    pf::StringEncoding custom = pf::kStringEncodingInvalid;
+    if (auto name = w->customResponseEncode()) custom = yw::QXInUtils::QXNSEncodingValueFromName(name);
+    yw::QXResponseDecoding decoding;
+    auto out = dbNonEmpty(decoding.responseUTF8Data(facts, custom, force, false, nullptr, [] { return false; }));
+    // Last, a lenient reading: an answer without a text type is taken as it is.
+    if (!out && force) out = body;
+    return out;
+}
+
+// Waits for one downloader run on the calling worker.
+class DUZSyncWaiter : public yw::QXWebDownloadDelegate {
+public:
+    std::optional<pf::Data> data;
+
+    void webRequestFinished(const std::shared_ptr<yw::QXWebRequest>& downloader) override {
+        auto w = downloader->mainUrl();
+        std::optional<pf::Data> text = dbNonEmpty(downloader->responseUTF8Data(true, nullptr));
+        if (!text && w) text = dbUTF8Of(w, dbBodyOf(w), true);
+        std::lock_guard g(m_);
+        data = std::move(text);
+        done_ = true;
+        cv_.notify_all();
+    }
+    void webRequestCanceled(const std::shared_ptr<yw::QXWebRequest>&) override {
+        std::lock_guard g(m_);
+        done_ = true;
+        cv_.notify_all();
+    }
+    // False when the limit ran out or the download base was cancelled first.
+    bool wait(double seconds, const std::atomic<bool>& cancelled) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        std::unique_lock lk(m_);
+        while (!done_ && !cancelled && Clock::now() < until) {
+            // Short steps, so a cancel ends the wait soon.
+            cv_.wait_for(lk, std::chrono::milliseconds(250));
+        }
+        return done_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+};
 
 std::mutex& dbJarsLock() {
     static std::mutex m;
@@ -506,7 +573,8 @@ void DUZBase::runAfterRequest(const std::shared_ptr<DUZRequest>& req) {
                  true, req->afterRequest);
 }
 
-void DUZBase::handleResponse(const std::shared_ptr<yw::QXWebRequest>& downloader, const std::optional<pf::Data>& utf8) {
+void DUZBase::handleResponse(const std::shared_ptr<yw::QXWebRequest>& downloader, const std::optional<pf::Data>& utf8,
+                             const std::optional<pf::Data>& forced, const std::optional<pf::Data>& raw) {
     auto w = downloader->mainUrl();
     setFinalURLFrom(request, w);
     QXCookieList cookies = w->responseCookies().value_or(QXCookieList{});
@@ -528,9 +596,9 @@ void DUZBase::handleResponse(const std::shared_ptr<yw::QXWebRequest>& downloader
     if (data) {
         w->setResponseEncodingIANAName(std::string("utf-8"));
     } else {
-        if (!ignoreNonUTF8Data) data = downloader->responseUTF8Data(true, nullptr);
+        if (!ignoreNonUTF8Data) data = forced;
         std::int64_t status = w->responseStatusCode();
-        if (!data && status >= 200 && status <= 399) data = w->responseData();
+        if (!data && status >= 200 && status <= 399) data = raw ? raw : w->responseData();
     }
     runAfterRequest(request);
     reportComplete(data, w, true, std::nullopt);
@@ -542,10 +610,42 @@ void DUZBase::webRequestFinished(const std::shared_ptr<yw::QXWebRequest>& downlo
         if (!downloader || downloader != downloader_) return;
     }
     if (auto error = downloader->error()) {
-        reportComplete(std::nullopt, downloader->mainUrl(), false, messageForErrorCode(error->code));
-        return;
+        // An HTTP error answer is still an answer: its status goes to the caller.
+        std::int64_t status = downloader->mainUrl() ? downloader->mainUrl()->responseStatusCode() : 0;
+        if (status < 400 || status > 599) {
+            reportComplete(std::nullopt, downloader->mainUrl(), false, messageForErrorCode(error->code));
+            return;
+        }
     }
-    handleResponse(downloader, downloader->responseUTF8Data(false, nullptr));
+    Decoded d;
+    {
+        std::lock_guard g(lock_);
+        d = decoded_;
+    }
+    if (!d.utf8 && !d.forced) {
+        // A body streamed into the page cache is read back from its file.
+        auto w = downloader->mainUrl();
+        auto body = dbBodyOf(w);
+        d.utf8 = dbUTF8Of(w, body, false);
+        if (!d.utf8 && !ignoreNonUTF8Data) d.forced = dbUTF8Of(w, body, true);
+        if (!d.raw || d.raw->empty()) d.raw = body;
+    }
+    handleResponse(downloader, d.utf8, d.forced, d.raw);
+}
+
+void DUZBase::webRequestDidHandleResponseUTF8Data(const std::shared_ptr<yw::QXWebRequest>& downloader,
+                                                  const std::optional<pf::Data>& data) {
+    {
+        std::lock_guard g(lock_);
+        if (!downloader || downloader != downloader_) return;
+    }
+    Decoded d;
+    d.seen = true;
+    d.utf8 = dbNonEmpty(data);
+    if (!d.utf8 && !ignoreNonUTF8Data) d.forced = dbNonEmpty(downloader->responseUTF8Data(true, nullptr));
+    d.raw = dbNonEmpty(downloader->responseAbleData());
+    std::lock_guard g(lock_);
+    decoded_ = std::move(d);
 }
 
 void DUZBase::webRequestCanceled(const std::shared_ptr<yw::QXWebRequest>& downloader) {
@@ -607,14 +707,27 @@ void DUZBase::downloadSync(const CompleteBlock& complete, bool force, const std:
     }
     downloader->setMaxConcurrentOperationCount(4);
     if (req->delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(req->delay));
-    // The kit waits on a condition variable, at most twice the request's time-out.
-    if (!downloader->startSynchronous()) {
+    // The worker waits on a condition variable for the downloader's end, at
+    // most twice the request's time-out; the answer is read when it is whole.
+    auto waiter = std::make_shared<DUZSyncWaiter>();
+    downloader->setDelegate(waiter);
+    if (!downloader->start()) {
+        downloader->setDelegate(nullptr);
         downloader->cancel();
         complete(self(), std::nullopt, w, false, std::string(kDUZMsgSyncCannotDownload));
         return;
     }
+    const double limit = std::max(1.0, 2.0 * static_cast<double>(req->timeout)) + 5.0;
+    bool finished = waiter->wait(limit, forceCancel_);
+    downloader->setDelegate(nullptr);
     auto result = downloader->mainUrl();
-    if (auto error = downloader->error()) {
+    if (!finished) {
+        downloader->cancel();
+        complete(self(), std::nullopt, result, false, std::string(forceCancel_ ? kDUZMsgCancelled : kDUZMsgTimedOut));
+        return;
+    }
+    std::int64_t status = result ? result->responseStatusCode() : 0;
+    if (auto error = downloader->error(); error && (status < 400 || status > 599)) {
         downloader->cancel();
         complete(self(), std::nullopt, result, false, messageForErrorCode(error->code));
         return;
@@ -622,11 +735,11 @@ void DUZBase::downloadSync(const CompleteBlock& complete, bool force, const std:
     setFinalURLFrom(req, result);
     QXCookieList cookies = result->responseCookies().value_or(QXCookieList{});
     if (auto s = site(); s && !cookies.empty()) siteCookieJar(*s)->addSessionCookies(cookies);
-    std::optional<pf::Data> data;
-    if (!downloader->cancelled()) data = downloader->responseUTF8Data(true, nullptr);
+    std::optional<pf::Data> data = waiter->data;
+    if (downloader->cancelled()) data.reset();
     runAfterRequest(req);
     downloader->cancel();
-    lastStatusCode_ = result->responseStatusCode();
+    lastStatusCode_ = status;
     complete(self(), data, result, true, std::nullopt);
 }
 
@@ -638,6 +751,7 @@ void DUZBase::clearDownloader() {
         std::lock_guard g(lock_);
         d = std::move(downloader_);
         downloader_.reset();
+        decoded_ = Decoded{};
     }
     if (!d) return;
     d->setDelegate(nullptr);

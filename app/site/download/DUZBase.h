@@ -103,6 +103,8 @@ public:
     // --- The page request's delegate ---------------------------------------------
     void webRequestFinished(const std::shared_ptr<yw::QXWebRequest>& downloader) override;
     void webRequestCanceled(const std::shared_ptr<yw::QXWebRequest>& downloader) override;
+    void webRequestDidHandleResponseUTF8Data(const std::shared_ptr<yw::QXWebRequest>& downloader,
+                                             const std::optional<pf::Data>& data) override;
     void webSubRequestFinished(const std::shared_ptr<yw::QXWebRequest>&, const yw::QXWebURLProtocolPtr& record) override;
     void webSubRequestFailed(const std::shared_ptr<yw::QXWebRequest>&, const yw::QXWebURLProtocolPtr& record,
                              const pf::Error&) override;
@@ -120,7 +122,8 @@ private:
     bool customLoad(const yw::QXWebURLProtocolPtr& webURL);
     void reportComplete(const std::optional<pf::Data>& data, const yw::QXWebURLProtocolPtr& webURL, bool ok,
                         const std::optional<std::string>& message);
-    void handleResponse(const std::shared_ptr<yw::QXWebRequest>& downloader, const std::optional<pf::Data>& utf8);
+    void handleResponse(const std::shared_ptr<yw::QXWebRequest>& downloader, const std::optional<pf::Data>& utf8,
+                        const std::optional<pf::Data>& forced, const std::optional<pf::Data>& raw);
     void setFinalURLFrom(const std::shared_ptr<DUZRequest>& req, const yw::QXWebURLProtocolPtr& webURL);
     void runAfterRequest(const std::shared_ptr<DUZRequest>& req);
     QXCookieList cookiesFor(const std::shared_ptr<DUZRequest>& req, const yw::QXWebURLProtocolPtr& webURL);
@@ -131,6 +134,11 @@ private:
     ItemCompleteBlock itemCompleteBlock_;
     CustomCookiesBlock requestCustomCookies_;
     std::shared_ptr<yw::QXWebRequest> downloader_;
+    // The answer as the downloader decoded it when the body was complete.
+    struct Decoded {
+        std::optional<pf::Data> utf8, forced, raw;
+        bool seen = false;
+    } decoded_;
     std::weak_ptr<pf::DispatchQueue> resultHandleQueue_;
     std::optional<pf::Dictionary> userInfo_;
     std::atomic<bool> forceCancel_{false};

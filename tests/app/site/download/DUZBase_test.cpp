@@ -17,7 +17,14 @@
 #include "app/site/rules/DUZRequest.h"
 #include "foundation/files/Folders.h"
 
-using namespace lunvex;
+using lunvex::DUZBase;
+using lunvex::DUZRequest;
+using lunvex::QXCookie;
+using lunvex::QXSite;
+using lunvex::kDUZLocalFolder;
+using lunvex::kDUZMsgSyncCannotDownload;
+using lunvex::kDUZMsgTimedOut;
+using lunvex::siteCookieJar;
 using lunvex::test::LoopbackServer;
 using lunvex::test::waitFor;
 namespace fs = std::filesystem;
@@ -138,7 +145,7 @@ TEST(DUZBase, AnswersDecodeAndCookiesLandInTheSiteJar) {
 
     DUZBase::Ptr base;
     auto missing = btFetch(site, btRequestFor(server.url("/missing"), site), &base);
-    EXPECT_TRUE(missing->ok);
+    EXPECT_TRUE(missing->ok) << missing->message.value_or("");
     ASSERT_TRUE(missing->webURL);
     EXPECT_EQ(missing->webURL->responseStatusCode(), 404);
     EXPECT_EQ(base->lastStatusCode(), 404);
@@ -172,7 +179,7 @@ TEST(DUZBase, RedirectSettingsAndTimeOut) {
     EXPECT_EQ(server.hits("/target"), 0);
 
     auto follow = btFetch(site, btRequestFor(server.url("/r"), site));
-    EXPECT_EQ(follow->text(), "target");
+    EXPECT_EQ(follow->text(), "target") << follow->message.value_or("");
 
     auto chain = btRequestFor(server.url("/c1"), site);
     chain->redirectMax = 2;
@@ -256,7 +263,7 @@ TEST(DUZBase, LocalHostServesOnlyFilesInsideEGFiles) {
 TEST(DUZBase, ScriptCookiesKeepThirtyDaysAndNeverReviveAnExpiredOne) {
     auto cookies = DUZBase::cookieFromJScriptContentParser(
         "document.cookie='uid=7;path=/;domain=example.test';document.cookie='n=1;expires=Thu, 01 Jan 2099 00:00:00 GMT;path=/';"
-        "document.cookie='gone=1;expires=Thu, 01 Jan 1970 00:00:00 GMT;path=/';");
+        "document.cookie='gone=1;expires=Thu, 01 Jan 1970 00:00:00 GMT;path=/;domain=example.test';");
     ASSERT_TRUE(cookies);
     ASSERT_EQ(cookies->size(), 3u);
     EXPECT_EQ((*cookies)[0].get("Name").asString(), "uid");
@@ -265,7 +272,7 @@ TEST(DUZBase, ScriptCookiesKeepThirtyDaysAndNeverReviveAnExpiredOne) {
     double in = (*cookies)[1].get("Expires").asDate().secondsSince1970 - pf::Date::now().secondsSince1970;
     EXPECT_NEAR(in, 2592000, 60);
     lunvex::DUZCookies jar;
-    jar.addSessionCookie(QXCookie{{"Name", "gone"}, {"Value", "1"}, {"Domain", "example.test"}, {"Path", "/"}});
+    jar.addSessionCookie(QXCookie{{"Name", "gone"}, {"Value", "1"}, {"Domain", ".example.test"}, {"Path", "/"}});
     jar.addSessionCookies(*cookies);
     EXPECT_TRUE(lunvex::DUZCookies::isExpires((*cookies)[2]));
     // The past date ends the stored cookie rather than keeping it for thirty days.

@@ -12,7 +12,13 @@
 #include "app/site/center/QXSite.h"
 #include "app/site/download/QXESiteWorksManager.h"
 
-using namespace lunvex;
+using lunvex::QXESiteWorksManager;
+using lunvex::QXESiteWorksPtr;
+using lunvex::QXEWKSEvt;
+using lunvex::QXEWork;
+using lunvex::QXEWorkItemProtocol;
+using lunvex::QXEWorkPtr;
+using lunvex::QXSite;
 using lunvex::test::waitFor;
 
 namespace {
