@@ -322,13 +322,13 @@ std::optional<QXCookieList> DUZBase::cookieFromJScriptContentParser(const std::s
     pf::Dictionary info;
     QXCookieList cookies;
     const double now = pf::Date::now().secondsSince1970;
-    for (std::string piece : split(script, "document.cookie=")) {
-        piece = clean(piece);
-        piece.erase(std::remove(piece.begin(), piece.end(), '\''), piece.end());
-        if (piece.find('=') == std::string::npos || piece.find(';') == std::string::npos) continue;
+    for (std::string assignment : split(script, "document.cookie=")) {
+        assignment = clean(assignment);
+        assignment.erase(std::remove(assignment.begin(), assignment.end(), '\''), assignment.end());
+        if (assignment.find('=') == std::string::npos || assignment.find(';') == std::string::npos) continue;
         std::optional<std::string> name, value, path, domain;
         std::optional<double> expires;
-        for (std::string attr : split(piece, ";")) {
+        for (std::string attr : split(assignment, ";")) {
             auto eq = attr.find('=');
             if (eq == std::string::npos) continue;
             attr = clean(attr);
