@@ -139,6 +139,15 @@ TEST(DUZBase, AnswersDecodeAndCookiesLandInTheSiteJar) {
     ASSERT_TRUE(jar->cookieForName("sid"));
     EXPECT_EQ(jar->cookieForName("sid")->get("Value").asString(), "abc");
 
+    // The jar's cookie goes with the next page of the site; the shared store is not asked.
+    server.handle("/echo", [](const LoopbackServer::Request& r) {
+        LoopbackServer::Response out;
+        out.body = "cookie:" + r.header("Cookie");
+        return out;
+    });
+    EXPECT_NE(btFetch(site, btRequestFor(server.url("/echo"), site))->text().find("sid=abc"), std::string::npos);
+    EXPECT_EQ(btFetch(btMakeSite("site.other"), btRequestFor(server.url("/echo"), btMakeSite("site.other")))->text(), "cookie:");
+
     auto packed = btFetch(site, btRequestFor(server.url("/gzip"), site));
     EXPECT_TRUE(packed->ok);
     EXPECT_EQ(packed->text(), "<p>packed page</p>");
