@@ -1,4 +1,6 @@
 // ctest-labels: unit asan
+// ctest-asan-options: detect_leaks=0
+// (LeakSanitizer cannot stop the threads of the TLS backend that these tests load.)
 #include "app/site/sitedb/QXEgConfigure.h"
 
 #include <gtest/gtest.h>
