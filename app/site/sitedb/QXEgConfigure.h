@@ -1,0 +1,139 @@
+#pragma once
+// QXEgConfigure: owner of the site database "sites.sqlite". It installs the
+// shipped copy into "sitesdb" of the configuration folder, opens it for
+// lookups on a read-only connection, and replaces it from the web service
+// only after checks (https, one ".sqlite" entry, read-only open in defensive
+// mode, quick_check, the known tables, a greater version), by atomic rename;
+// a failed replacement leaves the old copy open. Rows the application writes
+// itself go through a separate connection and are written again after a
+// replacement.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/object/Object.h"
+#include "foundation/value/Date.h"
+#include "foundation/value/Value.h"
+
+namespace pf {
+class URL;
+}
+namespace pf::sql {
+class DatabaseQueue;
+class Database;
+}
+
+namespace lunvex {
+
+inline constexpr const char* kResetSiteDBFileNotification = "resetSiteDBFileNotification";
+inline constexpr const char* kSiteDBWillUpdateNotification = "_DB_WILL_UPDATED_";
+inline constexpr const char* kSiteDBDidUpdateNotification = "_DB_DID_UPDATED_";
+inline constexpr const char* kSiteDBUpdateDefaultsKey = "_app_site_db_update_";
+inline constexpr const char* kSiteDBCheckIntervalDefaultsKey = "_app_site_db_check_interval_";
+inline constexpr double kSiteDBDefaultCheckInterval = 86400000.0;
+
+// A site plug-in entry as the site database describes it.
+struct SiteItem {
+    std::string name, pname, sid, url, iconUrl;
+    std::uint64_t stype = 0;
+    std::string siteIdentifier() const { return pname.empty() ? sid : pname; }
+};
+using SiteItemPtr = std::shared_ptr<SiteItem>;
+
+class QXEgConfigure : public pf::Object {
+public:
+    struct Paths {
+        std::string shippedPath;  // the shipped copy
+        std::string localFolder;  // "sitesdb"
+    };
+    // Where the archive and its version text come from; both https.
+    struct Service {
+        std::string versionURL, zipURL;
+        std::string trustedCertificatesFile;  // empty: the system's trust
+    };
+
+    explicit QXEgConfigure(Paths paths);
+    ~QXEgConfigure() override;
+    std::string className() const override { return "QXEgConfigure"; }
+    static QXEgConfigure& sharedConfigure();
+    static Paths defaultPaths();
+
+    // --- File, version and update -------------------------------------------------
+    static std::optional<float> DBVersionFromPath(const std::string& path);
+    float siteDBVersion() const;
+    std::string localDBPath() const;
+    bool needSetUp() const;
+    bool openDB();
+    void closeDB();
+    bool isOpen() const;
+    // The replacement with its checks; false leaves the open copy as it was.
+    bool setupDBFromPath(const std::string& path, std::string* why = nullptr);
+    // Why a candidate file is refused (empty when it passes), with its version.
+    static std::string checkCandidate(const std::string& path, float currentVersion, float* version);
+
+    void setService(Service service);
+    bool isCheckDue() const;
+    double checkInterval() const;
+    // One server check; on a worker only (it waits for the network). The
+    // completion gets (received a candidate, skipped).
+    void checkDBFromServer(const std::function<void(bool, bool)>& completion);
+    void backgroundCheck();
+    std::optional<pf::Date> latestUpdate() const;
+    void setLatestUpdate(const pf::Date& date);
+    bool updating() const { return updating_; }
+
+    // --- Lookups ----------------------------------------------------------------------
+    SiteItemPtr getSiteItemFromURL(const pf::URL& url, const SiteItemPtr& current = nullptr);
+    SiteItemPtr getSiteItemFromHost(const std::string& host);
+    SiteItemPtr getSiteItemFromID(const std::string& sid);
+    std::optional<std::string> getSiteNameItemFromURL(const pf::URL& url);
+    std::optional<std::string> getSiteHomeUrlFromID(const std::string& sid, bool desktop);
+    std::vector<SiteItemPtr> getSiteWithKeyword(const std::string& keyword);
+    std::vector<SiteItemPtr> getSiteWithGroup(const std::string& group);
+    // Only the start-page group tables are accepted.
+    std::optional<std::vector<SiteItemPtr>> getSiteFromTable(const std::string& table);
+    std::optional<std::vector<std::string>> fadeTitleWordkeys();
+    std::optional<std::vector<std::string>> fadeWordkeys();
+    std::optional<std::string> queryPathExtensionFromMIMEType(const std::string& mimeType);
+    std::optional<std::string> getRSSSiteChannelTitleFromID(const std::optional<std::string>& channelId);
+    bool insertRss(const std::string& url, const std::string& name, const std::string& channelId, const std::string& icon);
+    void updateSite(const SiteItem& item, bool valid);
+    // The learned hosts and page keys of a site.
+    std::vector<std::string> urlSiteMap(const std::string& siteIdentifier) const;
+    void cleanMemoryURLSiteMapsCache();
+
+    // Host candidates: the host, then its parent domains down to the registrable one.
+    static std::vector<std::string> hostCandidates(const std::string& host);
+    // URL candidates: the URL without a trailing "/", then cut after each path segment.
+    static std::vector<std::string> urlCandidates(const pf::URL& url);
+    static std::string pageKey(const pf::URL& url);
+
+private:
+    std::shared_ptr<pf::sql::DatabaseQueue> queue() const;
+    std::shared_ptr<pf::sql::DatabaseQueue> openReadOnly(const std::string& path) const;
+    std::shared_ptr<pf::sql::DatabaseQueue> writer();
+    bool installShipped();
+    void keepWrite(pf::Dictionary op);
+    void replayWrites();
+    bool applyWrite(pf::sql::Database& db, const pf::Dictionary& op);
+    std::string writesPath() const;
+    std::optional<std::vector<std::string>> wordkeys(int level);
+    SiteItemPtr siteFromHostIn(pf::sql::Database& db, const std::string& text);
+    void learn(const std::string& id, const std::vector<std::string>& texts);
+
+    Paths paths_;
+    Service service_;
+    mutable std::mutex lock_;
+    std::shared_ptr<pf::sql::DatabaseQueue> dbQueue_;
+    std::shared_ptr<pf::sql::DatabaseQueue> writeQueue_;
+    std::atomic<bool> updating_{false};
+    std::optional<std::vector<std::string>> fadeTitleWordkeys_, fadeWordkeys_;
+    std::map<std::string, std::vector<std::string>> urlSiteMaps_;
+};
+
+}  // namespace lunvex
