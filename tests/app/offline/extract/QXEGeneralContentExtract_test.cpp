@@ -83,10 +83,13 @@ TEST(GeneralExtractionPages, FindsTheArticleAndDropsTheBoilerplate) {
     }
 }
 
-TEST(GeneralExtractionPages, AListingPageGivesNoArticle) {
+TEST(GeneralExtractionPages, AListingPageGivesOnlyItsLinkList) {
+    // Nothing but links scores a density of 0; the menu and the pager are gone.
     const auto result = extractPage(readFixture("listing_page.html"), "https://news.example.com/news");
-    EXPECT_FALSE(result.html);
-    EXPECT_FALSE(result.text);
+    ASSERT_TRUE(result.html);
+    EXPECT_EQ(result.html->rfind("<ul class=\"list\">", 0), 0u);
+    for (const char* gone : {"Home", "Next", "?page=2"}) EXPECT_EQ(result.html->find(gone), std::string::npos) << gone;
+    EXPECT_TRUE(result.imgs.empty());
 }
 
 TEST(GeneralExtractionPages, ThePlayerBlockComesFirstAndIsNoCandidate) {
