@@ -29,9 +29,15 @@ inline Home freshHome(const std::string& name, std::filesystem::path dir = {}) {
     setenv("LUNVEX_HOME", h.dir.c_str(), 1);
     h.defaults = std::make_shared<pf::UserDefaults>("offline-" + name + "-" + std::to_string(++counter));
     h.mg = QXNewsManager::makeForTesting(h.defaults);
-    std::atomic<bool> ready{false};
-    h.mg->readyLoading([&](bool, bool r, std::int64_t) { ready = r; });
-    lunvex::test::waitFor([&] { return ready.load(); });
+    std::atomic<bool> called{false};
+    h.mg->readyLoading([&](bool, bool, std::int64_t) { called = true; });
+    lunvex::test::waitFor([&] { return called.load(); });
+    // Pending update steps of a new data.db (the missing-task step among them).
+    if (h.mg->needUpdateDataBase) {
+        std::atomic<bool> updated{false};
+        h.mg->backgroundUpdateDB([&](bool) { updated = true; });
+        lunvex::test::waitFor([&] { return updated.load(); });
+    }
     return h;
 }
 
@@ -71,10 +77,11 @@ inline QXEOfflineSourcePtr feed(std::int64_t rid, bool offline = true, bool extr
     return s;
 }
 
-// The source manager's feed list.
+// The source manager's feed list; `unlisted` feeds are found by id only.
 class Directory : public QXEOfflineSourceDirectory {
 public:
     std::vector<QXEOfflineSourcePtr> feeds;
+    std::vector<QXEOfflineSourcePtr> unlisted;
     std::mutex mutex;
     std::int64_t _sourceItemListCount() override {
         std::lock_guard lock(mutex);
@@ -86,8 +93,9 @@ public:
     }
     QXEOfflineSourcePtr getSourceItemFromRSSRId(std::int64_t rid) override {
         std::lock_guard lock(mutex);
-        for (const auto& f : feeds)
-            if (f->rid == rid) return f;
+        for (const auto& list : {feeds, unlisted})
+            for (const auto& f : list)
+                if (f->rid == rid) return f;
         return nullptr;
     }
 };
