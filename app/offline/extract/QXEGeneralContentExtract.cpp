@@ -1,11 +1,14 @@
 #include "app/offline/extract/QXEGeneralContentExtract.h"
 
+#include <libxml/tree.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
+#include "YWKit/HTML/JcText.h"
 #include "YWKit/HTML/YWHTMLElement.h"
-#include "foundation/log/Log.h"
 #include "foundation/text/StringOps.h"
 #include "foundation/text/Utf16.h"
 
@@ -15,9 +18,59 @@ namespace {
 
 using yw::YWHTMLNodePtr;
 
-std::size_t countXPath(const YWHTMLNodePtr& node, const std::string& xpath) {
-    auto list = node->nodesForXPath(xpath);
-    return list ? list->size() : 0;
+// The counts below walk the tree directly: each is what the XPath named in
+// its comment selects, without a query context per node.
+bool isText(xmlNodePtr n) { return n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE; }
+
+bool isNamed(xmlNodePtr n, const char* name) {
+    return n->type == XML_ELEMENT_NODE && n->name && std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
+}
+
+// string-length(text()) > 0: the first text child is not empty.
+bool firstTextNonEmpty(xmlNodePtr e) {
+    for (xmlNodePtr c = e->children; c; c = c->next)
+        if (isText(c)) return c->content && c->content[0];
+    return false;
+}
+
+template <class F>
+void eachDescendant(xmlNodePtr node, int depth, const F& visit) {
+    for (xmlNodePtr c = node->children; c; c = c->next) {
+        visit(c, depth);
+        if (c->type == XML_ELEMENT_NODE) eachDescendant(c, depth + 1, visit);
+    }
+}
+
+template <class F>
+void eachDescendantOf(xmlNodePtr node, const F& visit) {
+    eachDescendant(node, 1, [&](xmlNodePtr c, int) { visit(c); });
+}
+
+// count(.//*)
+std::int64_t elementCount(xmlNodePtr node) {
+    std::int64_t n = 0;
+    eachDescendant(node, 1, [&](xmlNodePtr c, int) { n += c->type == XML_ELEMENT_NODE ? 1 : 0; });
+    return n;
+}
+
+// The cleaned values of .//text(), concatenated.
+std::string rawText(xmlNodePtr node) {
+    std::string out;
+    eachDescendant(node, 1, [&](xmlNodePtr c, int) {
+        if (isText(c) && c->content) out += yw::jcText(reinterpret_cast<const char*>(c->content));
+    });
+    return out;
+}
+
+// Whether .//name selects anything, for any of the names.
+bool hasDescendantNamed(xmlNodePtr node, const std::vector<std::string>& names) {
+    bool found = false;
+    eachDescendant(node, 1, [&](xmlNodePtr c, int) {
+        if (found || c->type != XML_ELEMENT_NODE) return;
+        for (const auto& name : names)
+            if (isNamed(c, name.c_str())) found = true;
+    });
+    return found;
 }
 
 std::string tagOf(const YWHTMLNodePtr& node) { return node ? node->name().value_or("") : ""; }
@@ -31,10 +84,20 @@ bool isBlankText(const std::string& s) {
 bool isEmptyElement(const YWHTMLNodePtr& node) {
     if (!node) return true;
     if (node->isTextNode()) return false;
-    if (!yw::trim(node->stringValue().value_or("")).empty()) return false;
-    const std::size_t children = node->childCount();
+    xmlNodePtr raw = node->xmlNode();
+    if (!raw) return true;
+    // The string value trims to nothing exactly when every text piece does.
+    bool text = false;
+    std::size_t breaks = 0;
+    eachDescendantOf(raw, [&](xmlNodePtr c) {
+        if (isText(c) && c->content && !yw::trim(reinterpret_cast<const char*>(c->content)).empty()) text = true;
+        if (isNamed(c, "br") || isNamed(c, "hr")) ++breaks;
+    });
+    if (text) return false;
+    std::size_t children = 0;
+    for (xmlNodePtr c = raw->children; c; c = c->next) ++children;
     if (children == 0) return true;
-    return children == countXPath(node, ".//br") + countXPath(node, ".//hr");
+    return children == breaks;
 }
 
 void removeDisplayNoneAttribute(const YWHTMLNodePtr& node) {
@@ -72,14 +135,9 @@ void iter_node(const YWHTMLNodePtr& node, const std::function<int(const YWHTMLNo
 std::string get_all_text_of_element(const YWHTMLNodePtr& node) {
     if (!node) return "";
     if (node->isTextNode()) return node->jcTextValue();
-    std::string out;
-    auto texts = node->nodesForXPath(".//text()");
-    if (!texts) return out;
-    for (const auto& t : *texts) {
-        std::string value = t->jcTextValue();
-        if (!value.empty()) out += value;
-    }
-    return out;
+    xmlNodePtr raw = node->xmlNode();
+    if (!raw || raw->type != XML_ELEMENT_NODE) return "";
+    return rawText(raw);
 }
 
 QXEGeneralContentExtract::QXEGeneralContentExtract(std::shared_ptr<yw::YWHTMLDocument> doc, std::optional<pf::URL> url,
@@ -124,20 +182,32 @@ bool QXEGeneralContentExtract::containsUSELESS_ATTR(const YWHTMLNodePtr& node) c
 
 bool QXEGeneralContentExtract::invalidNode(const YWHTMLNodePtr& node, const std::string& tag) const {
     if (tag != "p" && tag != "span" && tag != "strong" && tag != "div") return false;
-    for (const auto& word : config_.holdTagWords)
-        if (countXPath(node, ".//" + word) > 0) return false;
-    if (countXPath(node, ".//a") > 0) return false;
+    xmlNodePtr raw = node->xmlNode();
+    if (!raw) return false;
+    if (hasDescendantNamed(raw, config_.holdTagWords) || hasDescendantNamed(raw, {"a"})) return false;
     return isBlankText(yw::trim(node->jcTextValue()));
+}
+
+int QXEGeneralContentExtract::tagTests(const std::string& tag) {
+    auto it = tagTests_.find(tag);
+    if (it != tagTests_.end()) return it->second;
+    int bits = 0;
+    if (QXEGeneralExtractConfig::test(config_.holdTag, tag) || QXEGeneralExtractConfig::test(config_.noHandleTag, tag))
+        bits |= kKeepWhole;
+    if (QXEGeneralExtractConfig::test(config_.uselessTag, tag)) bits |= kUseless;
+    if (QXEGeneralExtractConfig::test(config_.removeIfEmpty, tag)) bits |= kRemoveIfEmpty;
+    tagTests_.emplace(tag, bits);
+    return bits;
 }
 
 int QXEGeneralContentExtract::normalizeVisit(const YWHTMLNodePtr& node) {
     const std::string tag = pf::text::asciiLower(tagOf(node));
-    if (QXEGeneralExtractConfig::test(config_.holdTag, tag) || QXEGeneralExtractConfig::test(config_.noHandleTag, tag)) {
+    const int tests = tagTests(tag);
+    if (tests & kKeepWhole) {
         removeDisplayNoneAttribute(node);
         return 2;
     }
-    if (QXEGeneralExtractConfig::test(config_.uselessTag, tag) ||
-        (QXEGeneralExtractConfig::test(config_.removeIfEmpty, tag) && isEmptyElement(node)) ||
+    if ((tests & kUseless) || ((tests & kRemoveIfEmpty) && isEmptyElement(node)) ||
         (tag != "a" && tag != "body" && containsUSELESS_ATTR(node)) || invalidNode(node, tag)) {
         node->removeFromParent();
         return 1;
@@ -153,81 +223,107 @@ void QXEGeneralContentExtract::normalize(const YWHTMLNodePtr& root) {
 std::optional<QXEGceDensity> QXEGeneralContentExtract::ready_calc_text_density(const YWHTMLNodePtr& node) const {
     const std::string tag = tagOf(node);
     if (tag == "text") return std::nullopt;
+    xmlNodePtr raw = node ? node->xmlNode() : nullptr;
+    if (!raw || raw->type != XML_ELEMENT_NODE) return std::nullopt;
     QXEGceDensity d;
     d.node = node;
     d.isBody = tag == "body";
-    auto parent = node->parent();
-    d.parentIsBody = parent && pf::text::asciiLower(tagOf(parent)) == "body";
+    d.parentIsBody = raw->parent && raw->parent->type == XML_ELEMENT_NODE && raw->parent->name &&
+                     pf::text::asciiLower(reinterpret_cast<const char*>(raw->parent->name)) == "body";
 
-    d.ptgi = static_cast<std::int64_t>(
-        countXPath(node, ".//p[string-length(text())>0]|.//p//*[string-length(text())>0] "));
-    d.ti_text = get_all_text_of_element(node);
+    // One walk gives: ptgi (.//p[string-length(text())>0]|.//p//*[string-length(text())>0]), the
+    // text (.//text()), text_tag_count (.//*//*[string-length(text())>0]), tgi (.//*), brNumber
+    // (.//br), and the media, unlikely and link nodes in document order.
+    const auto& holdWords = config_.holdTagWords;
+    const auto& unlikelyWords = config_.unlikelyTagWords;
+    std::vector<std::vector<xmlNodePtr>> media(holdWords.size()), unlikely(unlikelyWords.size());
+    std::vector<xmlNodePtr> anchors;
+    std::int64_t deepText = 0;
+    struct Walk {
+        static void run(xmlNodePtr parent, int depth, bool insideP, QXEGceDensity& d, std::int64_t& deepText,
+                        const std::vector<std::string>& holdWords, const std::vector<std::string>& unlikelyWords,
+                        std::vector<std::vector<xmlNodePtr>>& media, std::vector<std::vector<xmlNodePtr>>& unlikely,
+                        std::vector<xmlNodePtr>& anchors) {
+            for (xmlNodePtr c = parent->children; c; c = c->next) {
+                if (isText(c)) {
+                    if (c->content) d.ti_text += yw::jcText(reinterpret_cast<const char*>(c->content));
+                    continue;
+                }
+                if (c->type != XML_ELEMENT_NODE) continue;
+                d.tgi += 1;
+                const bool p = isNamed(c, "p");
+                const bool ownText = firstTextNonEmpty(c);
+                if ((p || insideP) && ownText) d.ptgi += 1;
+                if (depth >= 2 && ownText) deepText += 1;
+                if (isNamed(c, "br")) d.brNumber += 1;
+                if (isNamed(c, "a")) anchors.push_back(c);
+                for (std::size_t i = 0; i < holdWords.size(); ++i)
+                    if (isNamed(c, holdWords[i].c_str())) media[i].push_back(c);
+                for (std::size_t i = 0; i < unlikelyWords.size(); ++i)
+                    if (isNamed(c, unlikelyWords[i].c_str())) unlikely[i].push_back(c);
+                run(c, depth + 1, insideP || p, d, deepText, holdWords, unlikelyWords, media, unlikely, anchors);
+            }
+        }
+    };
+    Walk::run(raw, 1, false, d, deepText, holdWords, unlikelyWords, media, unlikely, anchors);
     d.ti = pf::text::length(d.ti_text);
-    const std::size_t children = node->childCount();
-    if (children == 0) {
-        d.text_tag_count = 0;
-    } else {
-        bool allText = true;
-        if (auto list = node->children())
-            for (const auto& c : *list)
-                if (!c->isTextNode()) allText = false;
-        d.text_tag_count =
-            allText ? 1 : static_cast<std::int64_t>(countXPath(node, ".//*//*[string-length(text())>0]"));
+    bool hasChildren = false, allText = true, textChild = false;
+    for (xmlNodePtr c = raw->children; c; c = c->next) {
+        hasChildren = true;
+        if (c->type == XML_TEXT_NODE)
+            textChild = true;
+        else
+            allText = false;
     }
-    d.tgi = static_cast<std::int64_t>(countXPath(node, ".//*"));
-    d.brNumber = static_cast<std::int64_t>(countXPath(node, ".//br"));
+    d.text_tag_count = !hasChildren ? 0 : allText ? 1 : deepText;
 
     QXEWtInfo& wt = d.pcWt;
-    config_.HOLD_TAG_reXpath([&](const std::string& xpath, const std::string& word) {
-        auto media = node->nodesForXPath(xpath);
-        if (!media) return false;
-        for (const auto& m : *media) {
+    for (std::size_t i = 0; i < holdWords.size(); ++i) {
+        for (xmlNodePtr m : media[i]) {
             wt.pcNNumber += 1;
-            wt.pcSubNNumber += static_cast<std::int64_t>(countXPath(m, ".//*"));
-            if (word == "svg") continue;
-            auto src = m->getAttributeName("src");
-            if (!src) continue;
-            if (auto absolute = handleImageUrl(*src, url_)) wt.images_List.push_back(*absolute);
-            const std::string lower = pf::text::asciiLower(*src);
+            wt.pcSubNNumber += elementCount(m);
+            if (holdWords[i] == "svg") continue;
+            xmlChar* value = xmlGetNoNsProp(m, reinterpret_cast<const xmlChar*>("src"));
+            if (!value) continue;
+            const std::string src(reinterpret_cast<const char*>(value));
+            xmlFree(value);
+            if (auto absolute = handleImageUrl(src, url_)) wt.images_List.push_back(*absolute);
+            const std::string lower = pf::text::asciiLower(src);
             const std::int64_t safe = containsAny(lower, config_.media_safe_urls) ? 1 : 0;
             if (containsAny(lower, config_.media_safe_low_urls)) wt.pcWeights -= 2;
             wt.pcWeights += safe;
         }
-        return false;
-    });
+    }
     if (wt.pcNNumber + d.ti + wt.pcWeights == 0) return std::nullopt;
 
+    // Inside an unlikely element: the tag passes the word, or the node's path
+    // (name and position per step) holds "/" and the word.
     std::int64_t inside = 0;
-    const std::string nodePath = pf::text::asciiLower(node->XPath());
-    for (std::size_t i = 0; i < config_.unlikelyTagWords.size(); ++i) {
-        const std::string& word = config_.unlikelyTagWords[i];
-        if (QXEGeneralExtractConfig::test(config_.unlikelyTagPatterns[i], tag) ||
-            nodePath.find("/" + pf::text::asciiLower(word)) != std::string::npos)
-            inside += 1;
-        auto unlikely = node->nodesForXPath(".//" + word);
-        d.unlikeInfo.ltgi = unlikely ? static_cast<std::int64_t>(unlikely->size()) : 0;
-        if (unlikely)
-            for (const auto& u : *unlikely) d.unlikeInfo.lti += pf::text::length(get_all_text_of_element(u));
+    for (std::size_t i = 0; i < unlikelyWords.size(); ++i) {
+        const std::string word = pf::text::asciiLower(unlikelyWords[i]);
+        bool in = QXEGeneralExtractConfig::test(config_.unlikelyTagPatterns[i], tag);
+        for (xmlNodePtr a = raw; !in && a && a->type == XML_ELEMENT_NODE; a = a->parent)
+            if (a->name && pf::text::asciiLower(reinterpret_cast<const char*>(a->name)).rfind(word, 0) == 0) in = true;
+        if (in) inside += 1;
+        d.unlikeInfo.ltgi = static_cast<std::int64_t>(unlikely[i].size());
+        for (xmlNodePtr u : unlikely[i]) d.unlikeInfo.lti += pf::text::length(rawText(u));
     }
     if (inside > 0) return std::nullopt;
 
-    std::int64_t linkText = 0, linkSub = 0, links = 0;
-    if (auto anchors = node->nodesForXPath(".//a")) {
-        for (const auto& a : *anchors) {
-            linkText += pf::text::length(get_all_text_of_element(a));
-            linkSub += static_cast<std::int64_t>(countXPath(a, ".//*[not(contains(name(),'p'))]"));
-            links += 1;
-        }
+    std::int64_t linkText = 0, linkSub = 0;
+    for (xmlNodePtr a : anchors) {
+        linkText += pf::text::length(rawText(a));
+        // .//*[not(contains(name(),'p'))]
+        eachDescendantOf(a, [&](xmlNodePtr c) {
+            if (c->type == XML_ELEMENT_NODE && c->name && !std::strchr(reinterpret_cast<const char*>(c->name), 'p'))
+                linkSub += 1;
+        });
     }
-    if (d.isBody) {
-        if (auto list = node->children())
-            for (const auto& c : *list)
-                if (c->isTextNode()) d.hasTextChild = true;
-    }
+    if (d.isBody) d.hasTextChild = textChild;
     d.highWeight =
         QXEGeneralExtractConfig::test(config_.highWeight, pf::text::asciiLower(attributeText(node))) ? 1 : 0;
     d.lti = linkText;
-    d.ltgi = wt.pcNNumber + links;
+    d.ltgi = wt.pcNNumber + static_cast<std::int64_t>(anchors.size());
     d.lsub_tgi = linkSub;
     if (d.shouldInvalid()) return std::nullopt;
     return d;
@@ -267,7 +363,7 @@ QXExtractResult QXEGeneralContentExtract::parser() {
     if (body && candidates.empty()) measure(body);
 
     const float deviation = static_cast<float>(acc.stddev());
-    if (!candidates.empty() && deviation <= 1) pf::log::write("std<=1.f");
+    // A deviation of 1 or less (a single candidate) scores every candidate 0 or below.
     for (auto& c : candidates) c.calc_score(deviation);
     std::stable_sort(candidates.begin(), candidates.end(), [](const QXEGceDensity& a, const QXEGceDensity& b) {
         return static_cast<long long>(a.score - b.score) > 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "app/offline/extract/ContentExtractProtocol.h"
@@ -33,6 +34,9 @@ private:
     std::optional<std::string> playerHtml();
     void normalize(const yw::YWHTMLNodePtr& root);
     int normalizeVisit(const yw::YWHTMLNodePtr& node);
+    // The tag-name pattern tests, remembered per name for this run.
+    enum : int { kKeepWhole = 1, kUseless = 2, kRemoveIfEmpty = 4 };
+    int tagTests(const std::string& tag);
     bool containsUSELESS_ATTR(const yw::YWHTMLNodePtr& node) const;
     bool invalidNode(const yw::YWHTMLNodePtr& node, const std::string& tag) const;
 
@@ -42,6 +46,7 @@ private:
     FilterUrlBlock filterImageUrl_;
     const QXEGeneralExtractConfig& config_;
     QXExtractResult parserResult_;
+    std::unordered_map<std::string, int> tagTests_;
 };
 
 // The walk of the extractor: children as they are at the start; the visitor

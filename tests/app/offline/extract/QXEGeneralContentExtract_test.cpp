@@ -8,6 +8,7 @@
 
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "app/offline/extract/QXEGceDensity.h"
+#include "foundation/text/Utf16.h"
 #include "TestSupport.h"
 
 namespace lunvex {
@@ -229,6 +230,70 @@ TEST(DensityArithmetic, RejectionNeedsTheBodyLevel) {
     EXPECT_TRUE(d.shouldInvalid());
     d.parentIsBody = true;
     EXPECT_FALSE(d.shouldInvalid());
+}
+
+}  // namespace
+}  // namespace lunvex
+
+namespace lunvex {
+namespace {
+
+std::int64_t xpathCount(const yw::YWHTMLNodePtr& node, const std::string& xpath) {
+    auto list = node->nodesForXPath(xpath);
+    return list ? static_cast<std::int64_t>(list->size()) : 0;
+}
+
+yw::YWHTMLNodeList xpathNodes(const yw::YWHTMLNodePtr& node, const std::string& xpath) {
+    return node->nodesForXPath(xpath).value_or(yw::YWHTMLNodeList{});
+}
+
+// The measurement walks the tree itself; its counts must be those of the XPath forms.
+TEST(GeneralExtractionMeasure, CountsEqualTheirXPathForms) {
+    for (const char* file : {"news_article.html", "blog_post.html", "short_paragraphs.html", "video_player.html"}) {
+        auto doc = yw::YWHTMLDocument::initWithHTMLString(readFixture(file));
+        QXEGeneralContentExtract extract(doc, pf::URL::parse("https://news.example.com/s"));
+        auto nodes = doc->nodesForXPath("//body//*");
+        ASSERT_TRUE(nodes && !nodes->empty()) << file;
+        int measured = 0;
+        for (const auto& node : *nodes) {
+            auto d = extract.ready_calc_text_density(node);
+            if (!d) continue;
+            ++measured;
+            const std::string where = std::string(file) + " " + node->XPath();
+            EXPECT_EQ(d->tgi, xpathCount(node, ".//*")) << where;
+            EXPECT_EQ(d->brNumber, xpathCount(node, ".//br")) << where;
+            EXPECT_EQ(d->ptgi, xpathCount(node, ".//p[string-length(text())>0]|.//p//*[string-length(text())>0] "))
+                << where;
+            EXPECT_EQ(d->ti_text, get_all_text_of_element(node)) << where;
+            std::string byXPath;
+            for (const auto& t : xpathNodes(node, ".//text()")) byXPath += t->jcTextValue();
+            EXPECT_EQ(d->ti_text, byXPath) << where;
+            if (d->text_tag_count > 1) {
+                EXPECT_EQ(d->text_tag_count, xpathCount(node, ".//*//*[string-length(text())>0]")) << where;
+            }
+            std::int64_t links = 0, linkText = 0, linkSub = 0;
+            for (const auto& a : xpathNodes(node, ".//a")) {
+                ++links;
+                std::string t;
+                for (const auto& x : xpathNodes(a, ".//text()")) t += x->jcTextValue();
+                linkText += pf::text::length(t);
+                linkSub += xpathCount(a, ".//*[not(contains(name(),'p'))]");
+            }
+            std::int64_t media = 0, mediaSub = 0;
+            for (const char* word : {"audio", "video", "source", "img", "svg"})
+                for (const auto& m : xpathNodes(node, std::string(".//") + word)) {
+                    ++media;
+                    mediaSub += xpathCount(m, ".//*");
+                }
+            EXPECT_EQ(d->lti, linkText) << where;
+            EXPECT_EQ(d->ltgi, links + media) << where;
+            EXPECT_EQ(d->lsub_tgi, linkSub) << where;
+            EXPECT_EQ(d->pcWt.pcNNumber, media) << where;
+            EXPECT_EQ(d->pcWt.pcSubNNumber, mediaSub) << where;
+            EXPECT_EQ(d->unlikeInfo.ltgi, xpathCount(node, ".//blockquote")) << where;
+        }
+        EXPECT_GT(measured, 3) << file;
+    }
 }
 
 }  // namespace
