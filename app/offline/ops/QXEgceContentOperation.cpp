@@ -3,28 +3,13 @@
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "YWKit/Network/Category/NSURLResponse+QXNet.h"
 #include "YWKit/Network/QXHTTPRequest.h"
-#include "YWKit/Utils/UCSD/NSData+UCD.h"
 #include "app/offline/extract/QXEGceScriptExtract.h"
 #include "app/offline/extract/QXEGeneralContentExtract.h"
+#include "app/offline/ops/QXEPageRequest.h"
 #include "foundation/crypto/Digest.h"
 #include "foundation/text/Utf16.h"
 
 namespace lunvex {
-
-namespace {
-
-constexpr const char* kAccept = " text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-
-// The bytes decoded by the detected charset; a lossy decoding falls back to
-// the UTF-8-repaired bytes.
-std::optional<std::string> detectedText(const pf::Data& data) {
-    bool lossy = false;
-    auto text = yw::YWUSDUTF8Block(data, [&](bool l, pf::StringEncoding, const std::optional<std::string>&) { lossy = l; });
-    if (lossy) return pf::text::repairUtf8(data.view());
-    return text;
-}
-
-}  // namespace
 
 QXEgceContentOperationPtr QXEgceContentOperation::COPURL(std::optional<pf::URL> url, std::optional<pf::Data> data,
                                                          QXEOfflineSourcePtr source, std::optional<QXENOLTask> task,
@@ -167,39 +152,16 @@ std::int64_t QXEgceContentOperation::finishCode() const {
 }
 
 std::shared_ptr<yw::QXHTTPRequest> QXEgceContentOperation::_pv_syn_download(bool* tooLarge) {
-    auto request = yw::QXHTTPRequest::create(url_, 1, 0);
-    request->timeoutInterval = kPageTimeout;
-    if (param_ && param_->timeout && *param_->timeout > 5) request->timeoutInterval = *param_->timeout;
-    request->shouldHandleCookies = true;
-    request->shouldUsePipelining = true;
-    request->redirectMax = kPageRedirectCap;
-    request->setRequestHeader(std::string("Referer"), url_->absoluteString());
-    request->setRequestHeader(std::string("Accept"), std::string(kAccept));
-    if (param_)
-        for (const auto& [name, value] : param_->header)
-            if (value.isString()) request->setRequestHeader(name, value.asString());
-    // The cap: a declared length over it is refused before the body, a
-    // streamed body is cancelled once it passes it.
-    auto received = std::make_shared<std::atomic<std::size_t>>(0);
-    auto over = std::make_shared<std::atomic<bool>>(false);
-    request->allowReceiveResponseBlock = [over](const auto&, const yw::QXURLResponse& response) {
-        if (response.response.expectedContentLength > static_cast<std::int64_t>(kPageByteCap)) {
-            over->store(true);
-            return false;
-        }
-        return true;
-    };
-    request->didReceiveResponseDataBlock = [received, over](const auto& r, const pf::Data& chunk) {
-        if (received->fetch_add(chunk.size()) + chunk.size() > kPageByteCap && !over->exchange(true)) r->cancel();
-    };
+    auto page = QXEPageRequest::make(*url_, param_ ? param_->timeout : std::nullopt,
+                                     param_ ? param_->header : pf::Dictionary{});
     {
         std::lock_guard lock(mutex_);
-        request_ = request;
+        request_ = page.request;
     }
-    if (isCancelled()) return request;
-    request->startSynchronous();
-    *tooLarge = over->load();
-    return request;
+    if (isCancelled()) return page.request;
+    page.request->startSynchronous();
+    *tooLarge = page.tooLarge->load();
+    return page.request;
 }
 
 std::shared_ptr<yw::YWHTMLDocument> QXEgceContentOperation::documentFromData(const pf::Data& data,
@@ -209,7 +171,7 @@ std::shared_ptr<yw::YWHTMLDocument> QXEgceContentOperation::documentFromData(con
     if (pf::text::isValidUtf8(data.view()))
         text = data.toString();
     else
-        text = detectedText(data);
+        text = pageTextByDetection(data);
     if (textOut) *textOut = text;
     std::shared_ptr<yw::YWHTMLDocument> doc;
     if (text && !text->empty()) doc = yw::YWHTMLDocument::initWithHTMLString(*text);
@@ -271,7 +233,7 @@ void QXEgceContentOperation::doAnyThing_DownloadAndParser() {
     bool media = false;
     if (response && (yw::isImageData(*response) == 1 || yw::isVideoData(*response) == 1)) {
         media = true;
-        text = detectedText(*data);
+        text = pageTextByDetection(*data);
         if (auto type = request->responseContentType()) resultOthers_.set("res_media", *type);
     } else {
         text = request->responseUTF8String(false);

@@ -242,13 +242,12 @@ std::vector<QXENOLTask> QXNewsOfflineTasks::queryOLTasksFromDB(std::int64_t rid,
         "select manews_oltask.*, manews.contentLen from manews_oltask left join manews on "
         "manews_oltask.mdid=manews.nid where manews_oltask.oldisable = 0 and manews_oltask.mrid = ?";
     pf::sql::Params params{rid};
+    params.reserve(levels.size() + 8);
     if (!levels.empty()) {
         sql += " and (";
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            sql += i ? " or manews_oltask.ollevel = ?" : "manews_oltask.ollevel = ?";
-            params.push_back(levels[i]);
-        }
+        for (std::size_t i = 0; i < levels.size(); ++i) sql += i ? " or manews_oltask.ollevel = ?" : "manews_oltask.ollevel = ?";
         sql += ")";
+        params.insert(params.end(), levels.begin(), levels.end());
     }
     sql += " and manews_oltask.olidx > ? and manews_oltask.olcdate > ? and manews_oltask.ecount <= ? and "
            "manews_oltask.dcount <= ?";
