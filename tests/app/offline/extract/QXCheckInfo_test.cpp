@@ -105,7 +105,9 @@ TEST(ExtractionCheckInfo, KeepsThePageInTheTemporaryFolderByItsAddress) {
         return r;
     });
     auto source = std::make_shared<QXEOfflineSource>();
-    source->rid = 5100;
+    // The memory of tested addresses lasts for the process: a source id of its own per run.
+    static std::int64_t nextRid = 5100;
+    source->rid = ++nextRid;
     const std::string url = server.url("/story");
     auto check = QXCheckInfo::create(source, std::nullopt, [url](const QXEOfflineSource&) {
         return std::optional<pf::Dictionary>(pf::Dictionary{{"url", url}});
@@ -157,7 +159,7 @@ TEST(ExtractionCheckInfo, KeepsThePageInTheTemporaryFolderByItsAddress) {
     again->downloadData(nullptr, [&](const auto&, bool, bool) { second = true; });
     ASSERT_TRUE(test::waitFor([&] { return second.load(); }, 10));
     EXPECT_EQ(completions.load(), 0);
-    EXPECT_EQ(QXCheckInfo::siteCaceUrl(5100), url + "?other") << "the address last tested for the source";
+    EXPECT_EQ(QXCheckInfo::siteCaceUrl(source->rid), url + "?other") << "the address last tested for the source";
 
     // The test model on this page.
     QXOfflineTestModel model;
