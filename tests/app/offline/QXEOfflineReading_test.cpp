@@ -178,7 +178,7 @@ TEST(OfflinePass, FailuresAreCountedAndRetriedWithinTheLimits) {
     Pass pass("failures");
     // Unlisted feeds are served by the priority line only, so each task is tried once here.
     pass.directory->unlisted = {offline_test::feed(5002), offline_test::feed(5003), offline_test::feed(5004),
-                                offline_test::feed(5005)};
+                                offline_test::feed(5005), offline_test::feed(5006, true, false)};
     auto missing = pass.newArticles(5002, {server.url("/missing")});
     ASSERT_TRUE(pass.settled(missing, [](const QXENOLTask& t) { return t.state == kOLStateHTTPFailed; }));
     EXPECT_EQ(pass.task(missing[0])->dcount, 1);
@@ -188,6 +188,11 @@ TEST(OfflinePass, FailuresAreCountedAndRetriedWithinTheLimits) {
     ASSERT_TRUE(pass.settled(retried, [](const QXENOLTask& t) { return t.state == kOLStateSaved; }));
     EXPECT_EQ(flaky.load(), 2);
     EXPECT_EQ(pass.task(retried[0])->olLevel, 4);
+
+    // Without extraction the page alone is stored: level 3.
+    auto plain = pass.newArticles(5006, {server.url("/flaky?plain")});
+    ASSERT_TRUE(pass.settled(plain, [](const QXENOLTask& t) { return t.state == kOLStateSaved; }));
+    EXPECT_EQ(pass.task(plain[0])->olLevel, 3);
 
     auto huge = pass.newArticles(5004, {server.url("/huge"), server.url("/declared")});
     ASSERT_TRUE(pass.settled(huge, [](const QXENOLTask& t) { return t.state == kOLStateHTTPFailed; }));
