@@ -75,20 +75,6 @@ std::optional<std::string> QXCheckInfo::cachePath() {
 
 bool QXCheckInfo::validURL() const { return !url_.empty() && fetchableAddress(url_).has_value(); }
 
-void QXCheckInfo::callUrlChanged() {
-    auto self = shared_from_this();
-    onMain([self] {
-        if (self->urlChanged_) self->urlChanged_(self, self->url_);
-    });
-}
-
-void QXCheckInfo::callDataChanged() {
-    auto self = shared_from_this();
-    onMain([self] {
-        if (self->urlDataReady_) self->urlDataReady_(self, self->url_, self->cacheData_);
-    });
-}
-
 void QXCheckInfo::convertToDoc() {
     if (cacheData_ && !document_) document_ = QXEGceDownloader::DocumentFromData(*cacheData_, fetchableAddress(url_));
 }
@@ -123,43 +109,67 @@ bool QXCheckInfo::readCacheDataFromTempDir() {
     return !bytes.empty();
 }
 
-void QXCheckInfo::loadOnWorker() {
-    if (!url_.empty()) {
-        if (cacheData_) {
-            convertToDoc();
-            return;
-        }
-    } else {
-        cacheFileName_.reset();
-        cacheData_.reset();
-        if (!itemset_) return;
-        if (auto remembered = siteCaceUrl(itemset_->rid)) {
-            url_ = *remembered;
-            callUrlChanged();
-        } else {
-            auto random = randomArticle_ ? randomArticle_(*itemset_) : std::nullopt;
-            const pf::Value* address = random ? random->find("url") : nullptr;
-            if (!address || !address->isString() || address->asString().empty()) return;
-            url_ = address->asString();
-            callUrlChanged();
-            if (const pf::Value* data = random->find("data"); data && data->isData()) cacheData_ = data->asData();
-        }
-        if (cacheData_ && !cacheData_->empty()) {
-            convertToDoc();
-            callDataChanged();
-            return;
-        }
-    }
-    if (readCacheDataFromTempDir()) {
-        convertToDoc();
-        callDataChanged();
-    }
-}
-
 void QXCheckInfo::startLoad() {
+    // The worker reads a snapshot and hands what it found back to the main
+    // queue, so the screen's thread alone changes the check info.
+    struct Found {
+        std::string url;
+        bool urlChanged = false;
+        std::optional<pf::Data> data;
+        std::shared_ptr<yw::YWHTMLDocument> document;
+    };
+    const std::string url = url_;
+    const auto cached = cacheData_;
+    const auto itemset = itemset_;
+    const auto random = randomArticle_;
+    const bool hasDocument = document_ != nullptr;
     std::weak_ptr<QXCheckInfo> weak = weak_from_this();
-    pf::DispatchQueue::global(pf::QoS::Utility)->async([weak] {
-        if (auto self = weak.lock()) self->loadOnWorker();
+    pf::DispatchQueue::global(pf::QoS::Utility)->async([weak, url, cached, itemset, random, hasDocument] {
+        Found found;
+        found.url = url;
+        found.data = cached;
+        if (url.empty()) {
+            found.data.reset();
+            if (!itemset) return;
+            if (auto remembered = siteCaceUrl(itemset->rid)) {
+                found.url = *remembered;
+            } else {
+                auto article = random ? random(*itemset) : std::nullopt;
+                const pf::Value* address = article ? article->find("url") : nullptr;
+                if (!address || !address->isString() || address->asString().empty()) return;
+                found.url = address->asString();
+                if (const pf::Value* data = article->find("data"); data && data->isData()) found.data = data->asData();
+            }
+            found.urlChanged = true;
+        }
+        if (!found.data || found.data->empty()) {
+            found.data.reset();
+            const std::string path = pf::path::appendComponent(
+                pf::folders::tmpDir(), pf::hexString(pf::digest(pf::DigestAlgorithm::MD5, found.url)) + ".html");
+            std::ifstream in(path, std::ios::binary);
+            if (in) {
+                std::stringstream s;
+                s << in.rdbuf();
+                std::string bytes = s.str();
+                if (bytes.compare(0, 3, reinterpret_cast<const char*>(kBOM), 3) == 0) bytes.erase(0, 3);
+                if (!bytes.empty()) found.data = pf::Data(std::string_view(bytes));
+            }
+        }
+        if (found.data && !hasDocument)
+            found.document = QXEGceDownloader::DocumentFromData(*found.data, fetchableAddress(found.url));
+        pf::DispatchQueue::main()->async([weak, url, found] {
+            auto self = weak.lock();
+            if (!self || self->url_ != url) return;
+            if (found.urlChanged) {
+                self->url_ = found.url;
+                self->cacheFileName_.reset();
+                if (self->urlChanged_) self->urlChanged_(self, self->url_);
+            }
+            const bool fresh = found.data && !self->cacheData_;
+            if (fresh) self->cacheData_ = found.data;
+            if (found.document && !self->document_) self->document_ = found.document;
+            if (fresh && self->urlDataReady_) self->urlDataReady_(self, self->url_, self->cacheData_);
+        });
     });
 }
 

@@ -3,9 +3,9 @@
 // the address (the one last tested for the source in this process, else a
 // random article of the source), keeps the page in the temporary folder
 // (named by the address's MD5), turns it into a document and downloads it
-// again on request. Lives on the main thread; startLoad works on a utility
-// queue and the change blocks and the download completion reach the caller
-// on the main queue.
+// again on request. Lives on the main thread, which alone changes it:
+// startLoad reads on a utility queue and hands its findings, the change
+// blocks and the download completion back on the main queue.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,9 +54,6 @@ public:
 
 private:
     QXCheckInfo() = default;
-    void callUrlChanged();
-    void callDataChanged();
-    void loadOnWorker();
 
     std::string url_;
     QXEOfflineSourcePtr itemset_;

@@ -26,6 +26,12 @@ std::string withoutCR(std::string html) {
 
 }  // namespace
 
+QXOfflineTestModel::~QXOfflineTestModel() {
+    if (!check_) return;
+    check_->setUrlChanged(nullptr);
+    check_->setUrlDataReady(nullptr);
+}
+
 void QXOfflineTestModel::setTestModel(TestObject object) {
     testModel_ = std::move(object);
     testType_ = std::holds_alternative<QXEIOSItem>(testModel_) ? kScriptItem
@@ -34,6 +40,7 @@ void QXOfflineTestModel::setTestModel(TestObject object) {
 }
 
 void QXOfflineTestModel::setCheck(std::shared_ptr<QXCheckInfo> check) {
+    if (check_) check_->setUrlChanged(nullptr);
     check_ = std::move(check);
     if (!check_) return;
     check_->setUrlChanged([this](const std::shared_ptr<QXCheckInfo>&, const std::string& url) { addressRow_ = url; });

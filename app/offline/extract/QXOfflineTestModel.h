@@ -29,6 +29,12 @@ public:
         std::optional<std::string> htmlPath, textPath;
     };
 
+    QXOfflineTestModel() = default;
+    QXOfflineTestModel(const QXOfflineTestModel&) = delete;
+    QXOfflineTestModel& operator=(const QXOfflineTestModel&) = delete;
+    // The check info may outlive the model: its callbacks are taken back.
+    ~QXOfflineTestModel();
+
     void setTestModel(TestObject object);
     int testType() const { return testType_; }
     const TestObject& testModel() const { return testModel_; }

@@ -126,14 +126,12 @@ void QXEgceOperationQueue::opFinished(const QXEgceContentOperationPtr& op) {
     }
     if (empty) {
         if (starting_) {
-            std::weak_ptr<QXEgceOperationQueue> weak = weak_from_this();
-            pf::DispatchQueue::global(pf::QoS::Utility)->async([weak] {
-                auto self = weak.lock();
-                if (!self || !self->lookupEmpty()) return;
-                if (self->starting_)
-                    self->_allOpsFinished();
+            followUp(pf::QoS::Utility, [](QXEgceOperationQueue& self) {
+                if (!self.lookupEmpty()) return;
+                if (self.starting_)
+                    self._allOpsFinished();
                 else
-                    self->_p_exequeueAllOPFinished();
+                    self._p_exequeueAllOPFinished();
             });
         } else {
             _p_exequeueAllOPFinished();
@@ -195,9 +193,16 @@ void QXEgceOperationQueue::q_continue() {
     } else if (!lookupEmpty()) {
         return;
     }
+    followUp(pf::QoS::Background, [](QXEgceOperationQueue& self) { self._auto_bg_load_continue(); });
+}
+
+void QXEgceOperationQueue::followUp(pf::QoS qos, std::function<void(QXEgceOperationQueue&)> block) {
     std::weak_ptr<QXEgceOperationQueue> weak = weak_from_this();
-    pf::DispatchQueue::global(pf::QoS::Background)->async([weak] {
-        if (auto self = weak.lock()) self->_auto_bg_load_continue();
+    auto counter = followUps_;
+    counter->fetch_add(1);
+    pf::DispatchQueue::global(qos)->async([weak, counter, block = std::move(block)] {
+        if (auto self = weak.lock()) block(*self);
+        counter->fetch_sub(1);
     });
 }
 

@@ -54,6 +54,8 @@ public:
     void setMaxConcurrentOperationCount(long count);
     long maxConcurrentOperationCount() const { return queue_->maxConcurrentOperationCount(); }
     std::size_t registeredCount() const;
+    // Follow-ups of an empty lookup queued or running on a global queue.
+    int followUpsInFlight() const { return followUps_->load(); }
     QXEgceContentOperationPtr currentOP() const;
 
     void setInOPAddToQueue(OpsBlock b);
@@ -78,7 +80,10 @@ private:
     void _checkRemoveInValidOPs();
     bool lookupEmpty() const;
 
+    void followUp(pf::QoS qos, std::function<void(QXEgceOperationQueue&)> block);
+
     std::shared_ptr<pf::OperationQueue> queue_;
+    std::shared_ptr<std::atomic<int>> followUps_ = std::make_shared<std::atomic<int>>(0);
     pf::QoS qos_;
     std::atomic<bool> starting_{false};
     std::atomic<bool> opDoing_{false};

@@ -77,6 +77,14 @@ inline QXEOfflineSourcePtr feed(std::int64_t rid, bool offline = true, bool extr
     return s;
 }
 
+// Waits until no follow-up of the offline queue runs on a global queue, so
+// nothing of a test outlives it.
+inline void settle(const std::shared_ptr<RBSourceManagerOffline>& s) {
+    if (!s) return;
+    s->OL_TaskEnd();
+    if (s->opdQueue()) lunvex::test::waitFor([&] { return s->opdQueue()->followUpsInFlight() == 0; });
+}
+
 // The source manager's feed list; `unlisted` feeds are found by id only.
 class Directory : public QXEOfflineSourceDirectory {
 public:

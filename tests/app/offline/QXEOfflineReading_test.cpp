@@ -49,7 +49,9 @@ struct Pass {
         reading = QXEOfflineReading::create(env, settings);
     }
     ~Pass() {
-        reading->scheduler()->OL_TaskEnd();
+        offline_test::settle(reading->scheduler());
+        reading->extractQueue()->q_end();
+        test::waitFor([&] { return reading->extractQueue()->followUpsInFlight() == 0; });
         center.removeObserver(token);
     }
     // Saves the articles and hands them on as the update engine does.

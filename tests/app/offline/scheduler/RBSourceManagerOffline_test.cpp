@@ -66,6 +66,7 @@ TEST(OfflineSchedulerPosition, PersistsAcrossARestartAndRestartsAfter36Hours) {
     EXPECT_FALSE(s->_resetIndexToHeaderIfneed()) << "past the end waits for the 36 h as well";
     clock->now = clock->now + kOLTaskRestartSeconds + 1;
     EXPECT_TRUE(s->_resetIndexToHeaderIfneed());
+    offline_test::settle(s);
 }
 
 TEST(OfflineSchedulerChecks, FeedsNetworksAndSettingsDecide) {
@@ -112,6 +113,7 @@ TEST(OfflineSchedulerChecks, FeedsNetworksAndSettingsDecide) {
     settings.bOfflineContent = false;
     s->setSettings(settings);
     EXPECT_FALSE(s->OL_TaskIsStarting());
+    offline_test::settle(s);
 }
 
 TEST(OfflineSchedulerEvents, PauseAndContinueFollowTheEvents) {
@@ -160,6 +162,7 @@ TEST(OfflineSchedulerEvents, PauseAndContinueFollowTheEvents) {
     EXPECT_TRUE(s->opdQueue()->q_isPause());
     s->appWillExit();
     EXPECT_FALSE(s->OL_TaskIsStarting());
+    offline_test::settle(s);
 }
 
 TEST(OfflineSchedulerPriority, CheckedFeedsGoFirstWithoutDuplicates) {
@@ -182,6 +185,7 @@ TEST(OfflineSchedulerPriority, CheckedFeedsGoFirstWithoutDuplicates) {
     EXPECT_EQ(s->sourcePriorityTask()->ids(), (std::vector<std::int64_t>{5002, 5001}));
     EXPECT_TRUE(s->sourcePriorityTask()->removeItemRid(5001));
     EXPECT_FALSE(s->sourcePriorityTask()->removeItemRid(5001));
+    offline_test::settle(s);
 }
 
 }  // namespace
