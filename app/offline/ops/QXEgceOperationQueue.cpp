@@ -161,6 +161,9 @@ void QXEgceOperationQueue::_p_exequeueAllOPFinished() {
 }
 
 void QXEgceOperationQueue::_getOpsFromBlock() {
+    // One request for work at a time: two at once would hand the owner's
+    // lines to each other's operations.
+    std::lock_guard pull(pullMutex_);
     OpsBlock block;
     {
         std::lock_guard lock(mutex_);

@@ -88,6 +88,7 @@ private:
     std::atomic<bool> starting_{false};
     std::atomic<bool> opDoing_{false};
     mutable std::mutex mutex_;
+    std::mutex pullMutex_;
     std::map<std::string, Entry> ops_;
     QXEgceContentOperationPtr currentOP_;
     OpsBlock inOPAddToQueue_;
