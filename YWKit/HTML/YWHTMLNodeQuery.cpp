@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "YWKit/Category/NS_Category/NSString+YWHTML.h"
+#include "YWKit/HTML/JcText.h"
 #include "YWKit/HTML/YWHTMLAttributeNode.h"
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "YWKit/HTML/YWHTMLElement.h"
@@ -240,8 +241,9 @@ std::optional<std::string> YWHTMLNode::textValue() const {
     return out;
 }
 
-std::string YWHTMLNode::jcTextValue() const {
-    std::string s = stringValue().value_or("");
+std::string YWHTMLNode::jcTextValue() const { return jcText(stringValue().value_or("")); }
+
+std::string jcText(std::string_view s) {
     std::string t;
     t.reserve(s.size());
     for (char c : s)
