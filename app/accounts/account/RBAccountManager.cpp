@@ -20,6 +20,22 @@ std::string upperUUID() {
     std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return id;
 }
+
+// One step per account; the completion runs on the main queue after the
+// last step, or at once when there are no steps.
+std::function<void()> countdown(std::size_t steps, std::function<void()> completion) {
+    auto finish = [completion] {
+        if (completion) pf::DispatchQueue::main()->async(completion);
+    };
+    if (steps == 0) {
+        finish();
+        return [] {};
+    }
+    auto remaining = std::make_shared<std::size_t>(steps);
+    return [remaining, finish] {
+        if (--*remaining == 0) finish();
+    };
+}
 }  // namespace rb_account_manager_detail
 
 RBAccountManager& RBAccountManager::shared() {
@@ -209,30 +225,16 @@ void RBAccountManager::resumeAll() {
 
 void RBAccountManager::syncArticleStatusAll(std::function<void()> completion) {
     auto active = activeAccounts();
-    if (active.empty()) {
-        if (completion) pf::DispatchQueue::main()->async(completion);
-        return;
-    }
-    auto remaining = std::make_shared<std::size_t>(active.size());
-    for (const auto& account : active)
-        account->syncArticleStatus([remaining, completion](bool, std::optional<pf::Error>) {
-            if (--*remaining == 0 && completion) pf::DispatchQueue::main()->async(completion);
-        });
+    auto step = rb_account_manager_detail::countdown(active.size(), std::move(completion));
+    for (const auto& account : active) account->syncArticleStatus([step](bool, std::optional<pf::Error>) { step(); });
 }
 
 void RBAccountManager::receiveRemoteNotification(const pf::Dictionary& userInfo, std::function<void()> completion) {
     auto active = activeAccounts();
-    auto remaining = std::make_shared<std::size_t>(active.size());
-    if (active.empty()) {
-        if (completion) pf::DispatchQueue::main()->async(completion);
-        return;
-    }
+    auto step = rb_account_manager_detail::countdown(active.size(), std::move(completion));
     for (const auto& account : active) {
-        auto done = [remaining, completion] {
-            if (--*remaining == 0 && completion) pf::DispatchQueue::main()->async(completion);
-        };
-        if (account->delegate()) account->delegate()->receiveRemoteNotification(account, userInfo, done);
-        else done();
+        if (account->delegate()) account->delegate()->receiveRemoteNotification(account, userInfo, step);
+        else step();
     }
 }
 
@@ -259,15 +261,11 @@ RBArticles RBAccountManager::fetchArticles(const RBFetchType& fetchType) const {
 
 void RBAccountManager::refreshAll(std::function<void(const TransportError&)> errorHandler, std::function<void()> completion) {
     auto active = activeAccounts();
-    if (active.empty()) {
-        if (completion) pf::DispatchQueue::main()->async(completion);
-        return;
-    }
-    auto remaining = std::make_shared<std::size_t>(active.size());
+    auto step = rb_account_manager_detail::countdown(active.size(), std::move(completion));
     for (const auto& account : active)
-        account->refreshAll([remaining, errorHandler, completion](bool ok, const TransportError& error) {
+        account->refreshAll([step, errorHandler](bool ok, const TransportError& error) {
             if (!ok && errorHandler) errorHandler(error);
-            if (--*remaining == 0 && completion) pf::DispatchQueue::main()->async(completion);
+            step();
         });
 }
 
