@@ -44,9 +44,10 @@ public:
     virtual bool isHideStatusBar() const { return false; }
     void updateStatusBar();
 
-    void pushViewController(const pf::ui::ViewControllerPtr& controller, bool animated);
+    virtual void pushViewController(const pf::ui::ViewControllerPtr& controller, bool animated);
     pf::ui::ViewControllerPtr popViewControllerAnimated(bool animated);
-    std::vector<pf::ui::ViewControllerPtr> popToViewController(const pf::ui::ViewControllerPtr& controller, bool animated);
+    virtual std::vector<pf::ui::ViewControllerPtr> popToViewController(const pf::ui::ViewControllerPtr& controller,
+                                                                       bool animated);
     std::vector<pf::ui::ViewControllerPtr> popToRootViewControllerAnimated(bool animated);
     // Dismisses what this controller presents; the success hook runs after the completion.
     void dismissViewController(bool animated, std::function<void()> completion = {});
