@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "YWKit/UI/Category/UIImage+Effects.h"
+#include "app/ui/framework/theme/ThemeIcons.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/attributed/AttributedString.h"
 #include "graphics/BezierPath.h"
@@ -64,8 +65,11 @@ void FloatPanView::build() {
     textLabel->setFont(pf::graphics::Font::systemFont(13));
     headerImageView = std::make_shared<pf::ui::ImageView>();
     closeBtn = std::make_shared<pf::ui::Button>();
-    closeBtn->setTitle("×");
+    closeBtn->setImageName(ThemeIcons::iconName("site_stop"));
     tapBtn = std::make_shared<pf::ui::Button>();
+    // Neither button draws a frame: the panel is their background.
+    closeBtn->addStyleClass("flat");
+    tapBtn->addStyleClass("flat");
     addSubview(headerImageView);
     addSubview(textLabel);
     addSubview(tapBtn);

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/feedback/MPHorizontalTipsView.h"
+#include "YWKit/UI/Category/UIApplication+QXLaunch.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         pf::ui::test::startHeadless();
         window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
+        window->setTag(yw::kMainWindowTag);  // popups go to a main window
         window->setRootViewController(std::make_shared<pf::ui::ViewController>());
         window->makeKeyAndVisible();
     }
