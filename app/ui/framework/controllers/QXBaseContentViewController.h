@@ -22,6 +22,8 @@ public:
     virtual ~QXMainControllerEvents() = default;
     // Answers whether the event was taken (an object was returned).
     virtual bool openEvent(long tag) = 0;
+    // The count of open windows (the windows item shows it).
+    virtual long numberOfWindows() const { return 1; }
 };
 
 class QXTNSubViewController : public BaseViewController {
@@ -49,6 +51,8 @@ public:
     bool isReloadBottomToolBarItems() const { return toolbarChanging_; }
     bool canHandleToolBar() const;
     static constexpr double kToolbarGuard = 0.45;
+    // The badge count the toolbar items keep for the screen.
+    long qxBadgeCount = 0;
 
 protected:
     void QXTNBaseVCPotocol_viewDidLoad_before();
