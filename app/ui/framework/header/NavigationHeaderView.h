@@ -34,6 +34,8 @@ public:
     // Adds an item; the click block is kept under the item's tag.
     void addLeftView(const pf::ui::ViewPtr& view, std::function<void(pf::ui::View&)> click = {});
     void addRightView(const pf::ui::ViewPtr& view, std::function<void(pf::ui::View&)> click = {});
+    void removeLeftView(const pf::ui::ViewPtr& view);
+    void removeRightView(const pf::ui::ViewPtr& view);
     const std::vector<pf::ui::ViewPtr>& leftViews() const { return left_; }
     const std::vector<pf::ui::ViewPtr>& rightViews() const { return right_; }
 
