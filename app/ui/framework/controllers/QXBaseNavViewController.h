@@ -25,6 +25,8 @@ public:
         willPushViewController, didPushViewController;
     pf::ui::ViewControllerPtr cdismissVc;
     bool forceSelfStatusBar = false;
+    // The bar's large-title preference (kept: the header bar draws none).
+    bool prefersLargeTitles = false;
 
     const QXBaseVCState& baseState() const { return state_; }
     bool isVisible() const { return state_.isVisible; }

@@ -90,13 +90,17 @@ void RBBaseNVC::presentViewController(const pf::ui::ViewControllerPtr& controlle
         });
         return;
     }
-    // The drawer: a transient modal window here; the animator marks it.
-    animator = controller;
-    pv_presentViewController(controller, animated, std::move(completion));
+    // The drawer from the right edge: a transient modal window here.
+    std::weak_ptr<RBBaseNVC> weak = pf::ui::sharedFrom(this);
+    animator = presentViewControllerDirection(
+        controller, 2, animated, std::move(completion),
+        [weak](const pf::ui::ViewControllerPtr& c, bool a, std::function<void()> done) {
+            if (auto self = weak.lock()) self->pv_presentViewController(c, a, std::move(done));
+        });
 }
 
 void RBBaseNVC::dismissVCSuccess(pf::ui::ViewController* dismissed) {
-    if (auto drawer = animator.lock(); drawer && drawer.get() == dismissed) animator.reset();
+    if (animator && animator->presentedController().get() == dismissed) animator.reset();
 }
 
 void RBBaseNVC::viewDidLoad() {

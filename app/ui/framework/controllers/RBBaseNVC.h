@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ui/framework/controllers/QXBaseNavViewController.h"
+#include "app/ui/framework/controllers/QXModalPresentation.h"
 
 namespace lunvex::ui {
 
@@ -33,8 +34,8 @@ public:
     void pv_presentViewController(const pf::ui::ViewControllerPtr& controller, bool animated,
                                   std::function<void()> completion = {});
     void dismissVCSuccess(pf::ui::ViewController* dismissed) override;
-    // The drawer presentation in progress (its modal controller).
-    std::weak_ptr<pf::ui::ViewController> animator;
+    // The drawer presentation in progress.
+    std::shared_ptr<QXModalAnimator> animator;
 
     void viewDidLoad() override;
     void updateBackground() override;

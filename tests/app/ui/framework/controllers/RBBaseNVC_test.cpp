@@ -189,8 +189,10 @@ TEST_F(RBBaseNVCWindow, ThePickerFirstDismissesWhatIsPresentedAndItsDismissalCle
     auto picker = std::make_shared<rb_base_nvc_test_detail::Picker>();
     nav->presentViewController(picker, false);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return nav->presentedViewController() == picker; }));
-    EXPECT_EQ(nav->animator.lock(), picker);
+    ASSERT_TRUE(nav->animator);
+    EXPECT_EQ(nav->animator->presentedController(), picker);
+    EXPECT_EQ(nav->animator->direction, 2);
     nav->dismissViewController(false);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return !nav->presentedViewController(); }));
-    EXPECT_TRUE(lunvex::test::waitFor([&] { return nav->animator.expired(); }));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return nav->animator == nullptr; }));
 }
