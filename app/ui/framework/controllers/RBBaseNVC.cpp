@@ -69,7 +69,7 @@ std::vector<pf::ui::ViewControllerPtr> RBBaseNVC::popToViewController(const pf::
 
 void RBBaseNVC::pv_presentViewController(const pf::ui::ViewControllerPtr& controller, bool animated,
                                          std::function<void()> completion) {
-    present(controller, animated, std::move(completion));
+    QXBaseNavViewController::presentViewController(controller, animated, std::move(completion));
 }
 
 void RBBaseNVC::presentViewController(const pf::ui::ViewControllerPtr& controller, bool animated,

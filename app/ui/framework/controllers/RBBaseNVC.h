@@ -23,7 +23,7 @@ public:
     std::string className() const override { return "RBBaseNVC"; }
 
     // The base handles its own interactive pop.
-    bool useInnerPan() const { return true; }
+    bool useInnerPan() const override { return true; }
 
     void pushViewController(const pf::ui::ViewControllerPtr& controller, bool animated) override;
     std::vector<pf::ui::ViewControllerPtr> popToViewController(const pf::ui::ViewControllerPtr& controller,
