@@ -5,6 +5,7 @@
 #include "app/ui/framework/feedback/MPHorizontalTipsView.h"
 #include "YWKit/UI/Category/UIApplication+QXLaunch.h"
 #include "ui/Application.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 

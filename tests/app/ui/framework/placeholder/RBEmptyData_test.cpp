@@ -8,6 +8,7 @@
 #include "app/ui/framework/placeholder/RBNavLoadedResult.h"
 #include "foundation/attributed/TextAttributes.h"
 #include "ui/Application.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/ui/framework/search/QXTextSearchBar.h"
 #include "ui/Application.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
