@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/geometry/Geometry.h"
+#include "graphics/Color.h"
 #include "ui/ViewController.h"
 
 namespace pf::ui {
@@ -53,6 +54,7 @@ public:
     std::string className() const override { return "UIAlertController"; }
 
     const std::string& message() const { return message_; }
+    void setMessage(std::string message) { message_ = std::move(message); }
     AlertStyle preferredStyle() const { return style_; }
     void addAction(AlertActionPtr action);
     const std::vector<AlertActionPtr>& actions() const { return actions_; }
@@ -63,6 +65,10 @@ public:
         std::string placeholder;
         std::string text;
         bool secure = false;
+        // The typed text's colour (the theme's when unset) and the keyboard
+        // appearance the caller asked for (kept; the desktop has no on-screen keyboard).
+        std::optional<graphics::Color> textColor;
+        long keyboardAppearance = 0;
     };
     void addTextField(TextField field) { textFields_.push_back(std::move(field)); }
     std::vector<TextField>& textFields() { return textFields_; }

@@ -23,14 +23,24 @@ StyleSheet::StyleSheet() {
 }
 
 void StyleSheet::defineColor(const std::string& name, graphics::Color light, graphics::Color dark) {
+    auto it = colors_.find(name);
+    if (it != colors_.end() && it->second.first == light && it->second.second == dark) return;
     colors_[name] = {light, dark};
-    ++generation_;
+    notifyChanged();
 }
 
 void StyleSheet::addRules(const std::string& css) {
     rules_ += css;
     rules_ += "\n";
-    ++generation_;
+    notifyChanged();
+}
+
+void StyleSheet::addIconResourcePath(const std::string& path) {
+    for (const auto& p : iconPaths_) {
+        if (p == path) return;
+    }
+    iconPaths_.push_back(path);
+    notifyChanged();
 }
 
 std::string StyleSheet::cssText(UserInterfaceStyle style) const {

@@ -25,6 +25,25 @@ void reloadStyleSheet() {
     }
     std::string text = StyleSheet::shared().cssText(Application::shared().traitCollection().userInterfaceStyle);
     gtk_css_provider_load_from_data(state.css, text.c_str(), gssize(text.size()));
+    // Icon folders are added once each; the theme keeps them.
+    static std::size_t iconPathsAdded = 0;
+    const auto& paths = StyleSheet::shared().iconResourcePaths();
+    GtkIconTheme* icons = gtk_icon_theme_get_for_display(gdk_display_get_default());
+    for (; iconPathsAdded < paths.size(); ++iconPathsAdded) {
+        gtk_icon_theme_add_resource_path(icons, paths[iconPathsAdded].c_str());
+    }
+}
+
+// Changes of the sheet made in one turn of the loop reload it once.
+void scheduleStyleSheetReload() {
+    static bool pending = false;
+    if (pending) return;
+    pending = true;
+    g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer) -> gboolean {
+        pending = false;
+        reloadStyleSheet();
+        return G_SOURCE_REMOVE;
+    }, nullptr, nullptr);
 }
 
 void onStartup(GApplication*, gpointer) {
@@ -39,6 +58,7 @@ void onStartup(GApplication*, gpointer) {
                      }),
                      nullptr);
     reloadStyleSheet();
+    StyleSheet::shared().setChangeHandler(scheduleStyleSheetReload);
 }
 
 void onActivate(GSimpleAction* action, GVariant*, gpointer) {

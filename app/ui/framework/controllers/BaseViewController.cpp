@@ -1,5 +1,6 @@
 #include "app/ui/framework/controllers/BaseViewController.h"
 
+#include "app/ui/framework/controllers/QXBaseNavViewController.h"
 #include "corvik/QXDispatch.h"
 #include "ui/MainThread.h"
 #include "ui/NavigationController.h"
@@ -94,6 +95,17 @@ void BaseViewController::didReceiveMemoryWarning() {
     pf::ui::ViewController::didReceiveMemoryWarning();
     traceStep("handleMemoryWarning");
     handleMemoryWarning(qx_isTopVisiable());
+}
+
+bool BaseViewController::navigationBarPrefersLargeTitles() const {
+    auto* nav = dynamic_cast<QXBaseNavViewController*>(navigationController());
+    return nav && nav->prefersLargeTitles;
+}
+
+void BaseViewController::largeTitle_viewWillAppear(bool animated) {
+    (void)animated;
+    qx_largeTitleWillAppear(largeTitle, navigationBarPrefersLargeTitles(), autoPrefersLargeTitle(),
+                            shouldSetPrefersLargeTitle());
 }
 
 bool BaseViewController::qx_isTopVisiable() const {

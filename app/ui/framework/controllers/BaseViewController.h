@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ui/framework/controllers/QXBaseVCProtocols.h"
+#include "app/ui/framework/controllers/QXModalPresentation.h"
 #include "ui/ViewController.h"
 
 namespace lunvex::ui {
@@ -96,6 +97,12 @@ public:
     // Whether this controller is the top visible one of its window.
     bool qx_isTopVisiable() const;
 
+    // Large titles: the screen's mode and its item's display mode.
+    QXLargeTitleState largeTitle;
+    virtual bool autoPrefersLargeTitle() const { return false; }
+    virtual bool shouldSetPrefersLargeTitle() const { return true; }
+    bool navigationBarPrefersLargeTitles() const;
+
 protected:
     void traceStep(const char* step) {
         if (lifeCycleTrace) lifeCycleTrace->emplace_back(step);
@@ -108,7 +115,7 @@ protected:
     void DLC_viewWillDisappear(bool animated);
     void ELC_viewDidDisappear(bool animated);
     void ELC_traitCollectionDidChange(const pf::ui::TraitCollection* previous);
-    virtual void largeTitle_viewWillAppear(bool animated) { (void)animated; }
+    virtual void largeTitle_viewWillAppear(bool animated);
     // Runs the closing of an automatic close request.
     void startAutoClose(bool animated);
     void closeLater(bool animated);

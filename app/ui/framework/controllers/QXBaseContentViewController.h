@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ui/framework/controllers/BaseViewController.h"
+#include "app/ui/framework/controllers/QXAutoTopNavProtocol.h"
 #include "app/ui/framework/search/RBSearchController.h"
 #include "ui/TableView.h"
 
@@ -22,6 +23,8 @@ public:
     virtual ~QXMainControllerEvents() = default;
     // Answers whether the event was taken (an object was returned).
     virtual bool openEvent(long tag) = 0;
+    // The count of open windows (the windows item shows it).
+    virtual long numberOfWindows() const { return 1; }
 };
 
 class QXTNSubViewController : public BaseViewController {
@@ -49,6 +52,8 @@ public:
     bool isReloadBottomToolBarItems() const { return toolbarChanging_; }
     bool canHandleToolBar() const;
     static constexpr double kToolbarGuard = 0.45;
+    // The badge count the toolbar items keep for the screen.
+    long qxBadgeCount = 0;
 
 protected:
     void QXTNBaseVCPotocol_viewDidLoad_before();
@@ -61,7 +66,10 @@ private:
     bool toolbarChanging_ = false;
 };
 
-class QXBaseContentViewController : public QXTNSubViewController, public RBSearchControllerDelegate {
+class QXBaseContentViewController : public QXTNSubViewController,
+                                    public RBSearchControllerDelegate,
+                                    public QXAutoTopNavProtocol,
+                                    public RBEmptyDataProtocol {
 public:
     std::string className() const override { return "QXBaseContentViewController"; }
 
@@ -114,9 +122,18 @@ protected:
     virtual void pv_search_willDismiss(bool) { traceStep("pv_search_willDismissViewControllerAnimated"); }
     virtual void pv_search_didDismiss(bool animated, bool dismissFlag);
     virtual void pv_search_didReceiveMemoryWarning();
-    virtual void auto_navigationViewWillAppear(bool) { traceStep("pviate_auto_navigationViewWillAppear"); }
-    virtual void auto_navigationViewSwitchWillAppear(bool) { traceStep("pviate_auto_navigationViewSwitchWillAppear"); }
-    virtual void auto_navigationViewDidAppear(bool) { traceStep("pviate_auto_navigationViewDidAppear"); }
+    virtual void auto_navigationViewWillAppear(bool animated) {
+        traceStep("pviate_auto_navigationViewWillAppear");
+        navigationViewWillAppear(*this, animated);
+    }
+    virtual void auto_navigationViewSwitchWillAppear(bool animated) {
+        traceStep("pviate_auto_navigationViewSwitchWillAppear");
+        navigationViewSwitchWillAppear(*this, animated);
+    }
+    virtual void auto_navigationViewDidAppear(bool animated) {
+        traceStep("pviate_auto_navigationViewDidAppear");
+        navigationViewDidAppear(*this, animated);
+    }
     virtual void autoTopNav_UpdateBackground() { traceStep("private_autoTopNav_UpdateBackground"); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/framework/controllers/QXBaseContentViewController.h"
 #include "foundation/log/Log.h"
 #include "ui/MainThread.h"
 #include "ui/View.h"
@@ -13,8 +14,15 @@ namespace lunvex::ui {
 class QXBaseNavViewController::ShowRelay : public pf::ui::NavigationControllerDelegate {
 public:
     explicit ShowRelay(QXBaseNavViewController* owner) : owner_(owner) {}
-    void didShow(pf::ui::NavigationController&, pf::ui::ViewController& controller, bool animated) override {
-        if (owner_) owner_->qx_didShow(&controller, owner_->currentDidShowedController(), animated);
+    void willShow(pf::ui::NavigationController& nav, pf::ui::ViewController& controller, bool animated) override {
+        if (!owner_) return;
+        if (auto outside = owner_->pnavDelegate()) outside->willShow(nav, controller, animated);
+    }
+    void didShow(pf::ui::NavigationController& nav, pf::ui::ViewController& controller, bool animated) override {
+        if (!owner_) return;
+        owner_->qx_didShow(&controller, owner_->currentDidShowedController(), animated);
+        owner_->enableNavInteractivePopGestureRecognizer(&controller);
+        if (auto outside = owner_->pnavDelegate()) outside->didShow(nav, controller, animated);
     }
     QXBaseNavViewController* owner_;
 };
@@ -22,7 +30,7 @@ public:
 QXBaseNavViewController::QXBaseNavViewController() { install(); }
 
 QXBaseNavViewController::QXBaseNavViewController(const pf::ui::ViewControllerPtr& root)
-    : pf::ui::NavigationController(root) {
+    : pf::ui::NavigationController(root), root_(root) {
     install();
 }
 
@@ -64,6 +72,7 @@ pf::ui::StatusBarStyle QXBaseNavViewController::preferredStatusBarStyle() const 
 
 void QXBaseNavViewController::viewDidLoad() {
     pf::ui::NavigationController::viewDidLoad();
+    if (!root_ && topViewController()) root_ = topViewController();
     addAutoObservers();
     qxViewDidLoadConfig();
     updateBackground();
@@ -72,6 +81,7 @@ void QXBaseNavViewController::viewDidLoad() {
 
 void QXBaseNavViewController::viewWillAppear(bool animated) {
     pf::ui::NavigationController::viewWillAppear(animated);
+    if (auto top = topViewController()) handOver(top.get());
     if (!state_.isAddedObserversAtV) {
         state_.isAddedObserversAtV = true;
         willAppear_AddObservers();
@@ -84,7 +94,11 @@ void QXBaseNavViewController::viewDidAppear(bool animated) {
     pf::ui::NavigationController::viewDidAppear(animated);
     state_.isVisible = true;
     // The first controller shown counts as shown for the next did-show.
-    if (!currentDidShowed_.lock() && topViewController()) currentDidShowed_ = topViewController();
+    if (!currentDidShowed_.lock() && topViewController()) {
+        currentDidShowed_ = topViewController();
+        // The first show runs no transition: settle the pop gesture here.
+        enableNavInteractivePopGestureRecognizer(topViewController().get());
+    }
     viewDidAppearAnimation(state_.showCount, animated);
     ++state_.showCount;
 }
@@ -125,8 +139,59 @@ void QXBaseNavViewController::removeAutoObservers() {
 
 // --- stack ----------------------------------------------------------------
 
+// --- window context and the pop gesture -----------------------------------
+
+void QXBaseNavViewController::handOver(pf::ui::ViewController* controller) {
+    if (auto* screen = dynamic_cast<QXTNSubViewController*>(controller)) screen->mainController = mainController_;
+    checkChildrenViewController(controller);
+}
+
+void QXBaseNavViewController::setRootViewController(const pf::ui::ViewControllerPtr& root) {
+    if (root == root_) return;
+    root_ = root;
+    if (root_) handOver(root_.get());
+}
+
+void QXBaseNavViewController::setVcIdentifier(const std::string& identifier) {
+    if (identifier == vcIdentifier_) return;
+    vcIdentifier_ = identifier;
+}
+
+void QXBaseNavViewController::setMainController(const std::shared_ptr<QXMainControllerEvents>& main) {
+    mainController_ = main;
+    for (const auto& c : viewControllers()) handOver(c.get());
+}
+
+void QXBaseNavViewController::presentViewController(const pf::ui::ViewControllerPtr& controller, bool animated,
+                                                    std::function<void()> completion) {
+    if (!controller) return;
+    handOver(controller.get());
+    pf::ui::ViewController* from = this;
+    while (from->presentedViewController() && from->presentedViewController().get() != from) {
+        from = from->presentedViewController().get();
+    }
+    from->present(controller, animated, std::move(completion));
+}
+
+void QXBaseNavViewController::disableNavInteractivePopGestureRecognizer() {
+    if (useInnerPan()) interactivePopGestureRecognizer().setEnabled(false);
+}
+
+void QXBaseNavViewController::enableNavInteractivePopGestureRecognizer(pf::ui::ViewController* shown) {
+    if (!useInnerPan() || viewControllers().empty()) return;
+    // The root shown means nothing to go back to.
+    bool deep = viewControllers().size() >= 2 && shown != viewControllers().front().get();
+    interactivePopGestureRecognizer().setEnabled(deep);
+}
+
+// --- stack ----------------------------------------------------------------
+
 void QXBaseNavViewController::pushViewController(const pf::ui::ViewControllerPtr& controller, bool animated) {
+    if (!controller) return;
+    if (viewControllers().empty() && !root_) root_ = controller;
+    handOver(controller.get());
     if (willPushViewController) willPushViewController(controller.get());
+    disableNavInteractivePopGestureRecognizer();
     push(controller, animated);
     if (didPushViewController) didPushViewController(controller.get());
 }
@@ -147,7 +212,9 @@ pf::ui::ViewControllerPtr QXBaseNavViewController::popViewControllerAnimated(boo
 
 std::vector<pf::ui::ViewControllerPtr> QXBaseNavViewController::popToViewController(
     const pf::ui::ViewControllerPtr& controller, bool animated) {
+    if (!controller) return {};
     auto top = topViewController();
+    disableNavInteractivePopGestureRecognizer();
     if (willPopViewController) willPopViewController(top.get());
     auto removed = popTo(controller, animated);
     for (auto& c : removed) {
@@ -170,6 +237,7 @@ std::vector<pf::ui::ViewControllerPtr> QXBaseNavViewController::popToRootViewCon
             collected.push_back(stack[i]);
         }
     }
+    disableNavInteractivePopGestureRecognizer();
     auto result = popToRoot(animated);
     for (auto& c : collected) {
         qx_deliverDidPop(c.get(), animated);

@@ -13,6 +13,8 @@
 
 namespace lunvex::ui {
 
+class QXMainControllerEvents;
+
 class QXBaseNavViewController : public pf::ui::NavigationController, public QXBaseViewControllerDismissProtocol {
 public:
     QXBaseNavViewController();
@@ -25,6 +27,8 @@ public:
         willPushViewController, didPushViewController;
     pf::ui::ViewControllerPtr cdismissVc;
     bool forceSelfStatusBar = false;
+    // The bar's large-title preference (kept: the header bar draws none).
+    bool prefersLargeTitles = false;
 
     const QXBaseVCState& baseState() const { return state_; }
     bool isVisible() const { return state_.isVisible; }
@@ -44,9 +48,10 @@ public:
     virtual bool isHideStatusBar() const { return false; }
     void updateStatusBar();
 
-    void pushViewController(const pf::ui::ViewControllerPtr& controller, bool animated);
+    virtual void pushViewController(const pf::ui::ViewControllerPtr& controller, bool animated);
     pf::ui::ViewControllerPtr popViewControllerAnimated(bool animated);
-    std::vector<pf::ui::ViewControllerPtr> popToViewController(const pf::ui::ViewControllerPtr& controller, bool animated);
+    virtual std::vector<pf::ui::ViewControllerPtr> popToViewController(const pf::ui::ViewControllerPtr& controller,
+                                                                       bool animated);
     std::vector<pf::ui::ViewControllerPtr> popToRootViewControllerAnimated(bool animated);
     // Dismisses what this controller presents; the success hook runs after the completion.
     void dismissViewController(bool animated, std::function<void()> completion = {});
@@ -64,6 +69,27 @@ public:
     bool prefersStatusBarHidden() const override;
     pf::ui::StatusBarStyle preferredStatusBarStyle() const override;
 
+    // --- transition navigation ------------------------------------------------
+    // An outside delegate hears every show event; the platform delegate stays ours.
+    void setPNavDelegate(std::weak_ptr<pf::ui::NavigationControllerDelegate> delegate) { pnavDelegate_ = std::move(delegate); }
+    std::shared_ptr<pf::ui::NavigationControllerDelegate> pnavDelegate() const { return pnavDelegate_.lock(); }
+    // YES: this controller manages its pop gesture (off during transitions,
+    // on when a finished one shows a stack of two or more).
+    virtual bool useInnerPan() const { return false; }
+    // The window context handed to every controller that enters the stack or is presented.
+    const pf::ui::ViewControllerPtr& rootViewController() const { return root_; }
+    void setRootViewController(const pf::ui::ViewControllerPtr& root);
+    const std::string& vcIdentifier() const { return vcIdentifier_; }
+    void setVcIdentifier(const std::string& identifier);
+    bool hideAndCache = false;
+    bool isMainNavigationController() const { return true; }
+    std::shared_ptr<QXMainControllerEvents> mainController() const { return mainController_.lock(); }
+    void setMainController(const std::shared_ptr<QXMainControllerEvents>& main);
+    virtual void checkChildrenViewController(pf::ui::ViewController* controller) { (void)controller; }
+    // Presents from the top-most controller already presented from this one.
+    void presentViewController(const pf::ui::ViewControllerPtr& controller, bool animated,
+                               std::function<void()> completion = {});
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -76,8 +102,16 @@ private:
     void addAutoObservers();
     void removeAutoObservers();
 
+    void handOver(pf::ui::ViewController* controller);
+    void disableNavInteractivePopGestureRecognizer();
+    void enableNavInteractivePopGestureRecognizer(pf::ui::ViewController* shown);
+
     QXBaseVCState state_;
     std::shared_ptr<ShowRelay> relay_;
+    std::weak_ptr<pf::ui::NavigationControllerDelegate> pnavDelegate_;
+    pf::ui::ViewControllerPtr root_;
+    std::string vcIdentifier_;
+    std::weak_ptr<QXMainControllerEvents> mainController_;
     std::weak_ptr<pf::ui::ViewController> currentDidShowed_;
 };
 

@@ -81,7 +81,9 @@ std::shared_ptr<pf::ui::AlertController> ACAlertInputTitle(pf::ui::ViewControlle
                                                            QXInputCompletion completion) {
     auto alert = pf::ui::AlertController::create(title.value_or(yw::localized("请输入")), message.value_or(""),
                                                  pf::ui::AlertStyle::Alert);
-    alert->addTextField({{}, textValue.value_or(""), false});
+    pf::ui::AlertController::TextField field;
+    field.text = textValue.value_or("");
+    alert->addTextField(std::move(field));
     alert->addAction(std::make_shared<pf::ui::AlertAction>(
         yw::localized("Cancel"), pf::ui::AlertActionStyle::Cancel, [completion](pf::ui::AlertAction&) {
             if (completion) completion(std::nullopt, true);

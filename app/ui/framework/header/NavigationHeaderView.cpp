@@ -65,6 +65,20 @@ void NavigationHeaderView::addRightView(const pf::ui::ViewPtr& view, std::functi
     setNeedsLayout();
 }
 
+void NavigationHeaderView::removeLeftView(const pf::ui::ViewPtr& view) {
+    std::erase(left_, view);
+    std::erase_if(callbacks_, [&](const auto& c) { return view && c.first == view->tag(); });
+    if (view) view->removeFromSuperview();
+    setNeedsLayout();
+}
+
+void NavigationHeaderView::removeRightView(const pf::ui::ViewPtr& view) {
+    std::erase(right_, view);
+    std::erase_if(callbacks_, [&](const auto& c) { return view && c.first == view->tag(); });
+    if (view) view->removeFromSuperview();
+    setNeedsLayout();
+}
+
 pf::Size NavigationHeaderView::sizeFor(pf::ui::View& item, bool fit) const {
     bool button = dynamic_cast<pf::ui::Button*>(&item) != nullptr;
     pf::Size fitted = button && fit ? item.sizeThatFits({0, kNavNormalHeight - 4}) : pf::Size{0, 0};

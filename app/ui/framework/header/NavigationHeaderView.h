@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "ui/Label.h"
+#include "ui/ScrollView.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 namespace lunvex::ui {
 
@@ -32,6 +34,8 @@ public:
     // Adds an item; the click block is kept under the item's tag.
     void addLeftView(const pf::ui::ViewPtr& view, std::function<void(pf::ui::View&)> click = {});
     void addRightView(const pf::ui::ViewPtr& view, std::function<void(pf::ui::View&)> click = {});
+    void removeLeftView(const pf::ui::ViewPtr& view);
+    void removeRightView(const pf::ui::ViewPtr& view);
     const std::vector<pf::ui::ViewPtr>& leftViews() const { return left_; }
     const std::vector<pf::ui::ViewPtr>& rightViews() const { return right_; }
 
@@ -47,8 +51,48 @@ public:
     void innerReLayoutView();
     void layoutSubviews() override { innerReLayoutView(); }
 
+    // --- collapse on scroll ---------------------------------------------------
+    // The screen attaches its content's scroll view, the container between
+    // bar and toolbar and itself; it forwards its scroll delegate calls.
+    static constexpr double kTopAreaHeight = 36;
+    static constexpr double kStretchThreshold = 176;
+    static constexpr double kBottomToolBarHeight = 50;
+    static constexpr double kResetDuration = 0.25;
+    void attachScrollView(const std::shared_ptr<pf::ui::ScrollView>& scrollView, const pf::ui::ViewPtr& containerView,
+                          const std::shared_ptr<pf::ui::ViewController>& controller);
+    void scrollViewWillBeginDragging(pf::ui::ScrollView& scrollView);
+    void scrollViewWillEndDragging(pf::ui::ScrollView& scrollView, pf::Point velocity, pf::Point targetContentOffset);
+    void scrollViewDidEndDragging(pf::ui::ScrollView& scrollView, bool decelerate);
+    void scrollViewWillBeginDecelerating(pf::ui::ScrollView&) {}
+    void scrollViewDidEndDecelerating(pf::ui::ScrollView& scrollView);
+    void scrollViewDidScroll(pf::ui::ScrollView& scrollView);
+    void resetHeaderAndToolBar(bool collapse, bool animation, bool force,
+                               std::function<void(bool finished)> completion = {});
+    void adjustHeaderAndWeb(double height, double footer, bool force);
+    void tapHandle();
+    virtual bool enableTapHandle() const { return false; }
+    bool shouldStrech() const;
+    double controllerFooterHeight() const;
+    bool fullScreen() const { return frame().size.height == minimumContentHeight; }
+    bool dragStart() const { return dragStart_; }
+    bool haveFinger() const { return haveFinger_; }
+    // Where the toolbar's top sits in the controller's view (the desktop
+    // toolbar cannot slide: it is hidden while pushed fully off).
+    double toolbarTop() const { return toolbarTop_; }
+    // The reading option of the settings (full screen while dragging).
+    std::function<bool()> fullScreenOption;
+
 private:
     void build();
+    double contentTop() const;
+    void layoutContainer(double footer);
+    void placeToolbar(double footer);
+    std::weak_ptr<pf::ui::ScrollView> scrollView_;
+    std::weak_ptr<pf::ui::ViewController> viewController_;
+    std::weak_ptr<pf::ui::View> containerView_;
+    pf::Point oldPosition_{0, 0};
+    bool dragStart_ = false, haveFinger_ = false;
+    double toolbarTop_ = 0;
     pf::Size sizeFor(pf::ui::View& item, bool fit) const;
 
     std::shared_ptr<pf::ui::View> content_;

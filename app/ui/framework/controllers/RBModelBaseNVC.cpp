@@ -1,0 +1,39 @@
+#include "app/ui/framework/controllers/RBModelBaseNVC.h"
+
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "ui/MainThread.h"
+
+namespace lunvex::ui {
+
+void RBModelBaseNVC::runRootLoaded() {
+    auto root = rootViewController();
+    if (!root || !rootViewLoadedBlock) return;
+    auto block = std::move(rootViewLoadedBlock);
+    rootViewLoadedBlock = nullptr;
+    block(*root);
+}
+
+void RBModelBaseNVC::viewWillAppear(bool animated) {
+    RBBaseNVC::viewWillAppear(animated);
+    runRootLoaded();
+}
+
+void RBModelBaseNVC::viewDidAppear(bool animated) {
+    RBBaseNVC::viewDidAppear(animated);
+    runRootLoaded();
+    if (viewControllers().size() != 1) return;
+    auto root = viewControllers().front();
+    std::weak_ptr<RBModelBaseNVC> weak = pf::ui::sharedFrom(this);
+    auto item = std::make_shared<pf::ui::BarButtonItem>(
+        leftBtnTitleString.empty() ? yw::localized("Cancel") : leftBtnTitleString, [weak](pf::ui::BarButtonItem&) {
+            if (auto self = weak.lock()) self->backaction();
+        });
+    root->navigationItem().leftBarButtonItems = {item};
+}
+
+void RBModelBaseNVC::backaction() {
+    if (leftBtnAction) leftBtnAction();
+    if (presentingViewController()) dismiss(true);
+}
+
+}  // namespace lunvex::ui

@@ -1,0 +1,32 @@
+#pragma once
+// RBModelBaseNVC: a navigation controller around a model-built root screen
+// that closes itself with a left "Cancel" item while it shows only its root.
+// Main thread only.
+#include <functional>
+#include <string>
+
+#include "app/ui/framework/controllers/RBBaseNVC.h"
+
+namespace lunvex::ui {
+
+class RBModelBaseNVC : public RBBaseNVC {
+public:
+    using RBBaseNVC::RBBaseNVC;
+    std::string className() const override { return "RBModelBaseNVC"; }
+
+    // The closing item's title (empty: the localized "Cancel").
+    std::string leftBtnTitleString;
+    // Runs before the controller closes.
+    std::function<void()> leftBtnAction;
+    // Gets the root once, at the first appearance that finds one.
+    std::function<void(pf::ui::ViewController&)> rootViewLoadedBlock;
+
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void backaction();
+
+private:
+    void runRootLoaded();
+};
+
+}  // namespace lunvex::ui

@@ -1,0 +1,47 @@
+// ctest-labels: unit
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/framework/controllers/RBModelBaseNVC.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
+#include "ui/test/UITest.h"
+
+class RBModelBaseNVCTest : public ::testing::Test {
+protected:
+    void SetUp() override { pf::ui::test::startHeadless(); }
+    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
+};
+
+TEST_F(RBModelBaseNVCTest, ARootAloneGetsCancelTheBlockRunsOnceAndCancelCloses) {
+    auto host = std::make_shared<pf::ui::ViewController>();
+    auto window = pf::ui::Window::create();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    auto root = std::make_shared<pf::ui::ViewController>();
+    auto nav = std::make_shared<lunvex::ui::RBModelBaseNVC>(root);
+    int loaded = 0, actions = 0;
+    nav->rootViewLoadedBlock = [&](pf::ui::ViewController& c) { loaded += &c == root.get(); };
+    nav->leftBtnAction = [&] { ++actions; };
+    host->present(nav, false);
+    pf::ui::test::finishTransitions();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !root->navigationItem().leftBarButtonItems.empty(); }));
+    EXPECT_EQ(loaded, 1);
+    auto cancel = root->navigationItem().leftBarButtonItems.front();
+    EXPECT_EQ(cancel->title(), yw::localized("Cancel"));
+    cancel->sendAction();
+    EXPECT_EQ(actions, 1);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::finishTransitions(); return !host->presentedViewController(); }));
+
+    // Two controllers: no item is added.
+    auto second = std::make_shared<pf::ui::ViewController>();
+    auto deep = std::make_shared<lunvex::ui::RBModelBaseNVC>(std::make_shared<pf::ui::ViewController>());
+    deep->leftBtnTitleString = "Close";
+    deep->pushViewController(second, false);
+    host->present(deep, false);
+    pf::ui::test::finishTransitions();
+    lunvex::test::waitFor([] { return false; }, 0.2);
+    EXPECT_TRUE(deep->viewControllers().front()->navigationItem().leftBarButtonItems.empty());
+    EXPECT_EQ(loaded, 1);
+}
