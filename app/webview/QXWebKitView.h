@@ -194,9 +194,18 @@ public:
     bool canGoForward() const;
     int goBack();
     int goForward();
+    // Goes to entry `step` of the shown back list (0 the oldest); below 1 it is goBack.
+    bool gobackWithStep(int step);
     void reload();
     void reloadFromOrigin();
+    // Empties the history the host shows.
+    void clearBackForwardList();
+    // Forgets the loaded page, its request and errors, and the history.
+    void resetWeb();
     void stopLoading();
+    // Stops for good: no further loads, no-trace mode ended.
+    void safeStop();
+    void private_stop_before_clean();
 
     // Script message handlers and run lists.
     const std::vector<std::string>& jsmessageList() const { return jsmessageList_; }
@@ -358,6 +367,9 @@ private:
     void _private_updateEstimatedProgress(double progress);
     void _private_checkUpdateEstimatedProgressToEnd();
     void private_postRequestWithJS();
+    // Back (-1) or forward (+1) items the host shows, nearest first.
+    std::size_t shownHistoryItems(int direction) const;
+    bool goToOffset(int offset);
 
     void jsBridgeSetup();
     void jsBridgeUnSetup();
@@ -382,6 +394,9 @@ private:
     std::optional<pf::graphics::Color> webBackgroundColor_;
     QXURL currentWebURL_;
     bool historyLoading_ = false;
+    // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.
+    std::size_t historyFloor_ = 0;
+    bool forwardHidden_ = false;
     bool notraceModal_ = false;
     std::vector<std::string> jsmessageList_;
     std::vector<QXWContentRuleListPtr> contentWKRuleList_;

@@ -244,6 +244,8 @@ void QXWebKitView::onRedirect() {
 }
 
 void QXWebKitView::onCommit() {
+    // A new page drops WebKit's forward items, the hidden ones included.
+    if (!historyLoading_) forwardHidden_ = false;
     setCurrentWebURL(pf::URL::parse(realWebView_->url()));
     if (isLoadingInnerPage()) return;
     currentMainPageFinished = true;
