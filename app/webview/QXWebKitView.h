@@ -240,6 +240,46 @@ public:
     void evaluateInSDKWorld(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
     std::optional<pf::Value> evaluateJavaScriptAndWait(const std::string& script, std::optional<pf::Error>* error = nullptr);
 
+    // Always queued to the main thread first, so the completion never runs before it returns.
+    void g_evaluateInSDKWorld(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+
+    // Page API: fixed scripts and page functions of our script world, typed
+    // results. Completions run on the main thread, except the four page
+    // content calls, whose completions run on a global queue.
+    using StringCompletion = std::function<void(std::optional<std::string>)>;
+    // Page URL, content ("r"), details (cookie, cookies, referrer, domain and the call's own keys), error.
+    using PageContentCompletion = std::function<void(std::optional<std::string> url, pf::Value content,
+                                                     std::optional<pf::Dictionary> details, std::optional<pf::Error> error)>;
+    void js_document(StringCompletion completion);
+    void js_documentTitle(StringCompletion completion);
+    void qx_js_api_document(PageContentCompletion completion);
+    // The page's HTML without the bridge's signalling frames.
+    void qx_js_api_save_out_document(PageContentCompletion completion);
+    void qx_js_api_documentText(PageContentCompletion completion);
+    // The details carry "cookie", "cookies" and "ok"; content is null.
+    void qx_js_api_getCurrentDocumentCookies(PageContentCompletion completion);
+    void qx_js_api_exitPhotoModel();
+    using FindCompletion = std::function<void(const std::string& word, std::int64_t count)>;
+    void qx_js_api_page_find_count(const std::string& word, FindCompletion completion);
+    // Highlights every match; an empty word removes the highlights and counts 0.
+    void qx_js_api_page_find(const std::string& word, FindCompletion completion);
+    void qx_js_api_page_find_go(std::int64_t index, std::int64_t lastIndex, std::function<void(bool, std::optional<pf::Error>)> completion);
+    void qx_js_api_remove_page_find_result(std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+    // The selection's HTML.
+    void js_webSelectedString(StringCompletion completion);
+    void js_webShouldStandalone(std::function<void(bool)> completion);
+    // -1 when the page gives no number.
+    void js_webWindowInnerHeight(std::function<void(double)> completion);
+    void qx_js_SetTextSizeLevel(unsigned long level, std::function<void(unsigned long, bool)> completion);
+    // Quiets a page going to the background (pauses its media): true when something was quieted.
+    void qx_js_BackgroundHandle(std::function<void(bool, std::optional<pf::Error>)> completion);
+    void qx_js_checkWhiteContent(std::function<void(bool)> completion);
+    // The white-screen rule: a {"bodylen","anylen"} result with both below 20, or a failed evaluation.
+    static bool qx_isWhiteContent(const std::optional<pf::Value>& result, const std::optional<pf::Error>& error);
+    void qx_js_gotoURL(const pf::URL& url);
+    // The details of a page content result (see PageContentCompletion).
+    static pf::Dictionary qx_pageContentDetails(const pf::Dictionary& result);
+
     // Message bridge (the page object QXWbjsbridge in our script world).
     bool enableJSB() const { return enableJSB_; }
     void setEnableJSB(bool on);
@@ -281,6 +321,22 @@ public:
     void cancelAllAppCallWebJs();
     static std::string jsFunctionString(const std::string& fn, const pf::Value& param);
     void _jsb_exe_result(const std::string& fn, const pf::Value& param, const pf::Value& result);
+
+    // Scrolling and zoom. There is no scroll view: the page scrolls by
+    // script, in page coordinates, and zoom is the platform's zoom level.
+    double mSliderMeginTop = 0, mSliderMeginBottom = 0;
+    // True while the page is not really shown (null page, inner pages,
+    // nothing loaded): no zooming then.
+    bool _currentStateShouldNotZoom() const;
+    bool zoomAllowed() const { return enableScale && !_currentStateShouldNotZoom(); }
+    // Sets the zoom level when zooming is allowed; answers whether it did.
+    bool setZoomScale(double level);
+    double zoomScale() const;
+    void scrollToTop();
+    // One screen down, less the bottom margin and 40 points of overlap; the last step lands on the last screen.
+    void scrollByPage();
+    void webScrollToTop(std::function<void(bool)> completion);
+    void webScrollToBottom(std::function<void(bool)> completion);
 
     // Cookies, website data and no-trace mode.
     bool isNotraceModal() const { return notraceModal_; }
