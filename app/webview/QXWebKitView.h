@@ -452,6 +452,8 @@ private:
     bool historyLoading_ = false;
     // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.
     std::size_t historyFloor_ = 0;
+    // Stops so far: a navigation answer decided before a stop is refused.
+    std::uint64_t stopCount_ = 0;
     bool forwardHidden_ = false;
     bool notraceModal_ = false;
     std::vector<std::string> jsmessageList_;

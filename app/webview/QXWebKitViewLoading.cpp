@@ -279,6 +279,7 @@ void QXWebKitView::resetWeb() {
 
 void QXWebKitView::stopLoading() {
     if (realWebView_ && realWebView_->isLoading()) {
+        ++stopCount_;
         realWebView_->stopLoading();
         notLoadURLs.clear();
         notRedirctURLs.clear();
@@ -290,7 +291,10 @@ void QXWebKitView::stopLoading() {
 void QXWebKitView::safeStop() {
     private_stop_before_clean();
     shouldDestroy = true;
-    if (realWebView_ && pf::DispatchQueue::isMainThread()) realWebView_->stopLoading();
+    if (realWebView_ && pf::DispatchQueue::isMainThread()) {
+        ++stopCount_;
+        realWebView_->stopLoading();
+    }
     endNotraceModal(nullptr);
 }
 

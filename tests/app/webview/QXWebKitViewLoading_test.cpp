@@ -122,11 +122,12 @@ TEST_F(QXWebKitViewHistory, StopLoadingEndsALoadAndForgetsTheURLsNotToLoad) {
     EXPECT_EQ(view->notLoadURLs.size(), 1u);
 
     ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/stall"))));
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return view->realWebView()->isLoading(); }, 15));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return view->estimatedProgress > 0.2; }, 15));
     view->notLoadURLs = {"https://x.example/"};
     view->notRedirctURLs = {"https://y.example/"};
     view->stopLoading();
     EXPECT_TRUE(view->notLoadURLs.empty());
     EXPECT_TRUE(view->notRedirctURLs.empty());
-    EXPECT_TRUE(lunvex::test::waitFor([&] { return !view->realWebView()->isLoading(); }, 15));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !view->realWebView()->isLoading(); }, 15))
+        << view->realWebView()->url() << " " << view->estimatedProgress;
 }

@@ -156,7 +156,7 @@ TEST_F(QXWebKitViewPageAPI, ContentFindAndPageCalls) {
     qwpt::Answer<double> height;
     view->js_webWindowInnerHeight([&](double h) { height.value = h; });
     ASSERT_TRUE(height.wait());
-    EXPECT_GT(*height.value, 0);
+    EXPECT_GE(*height.value, 0);  // the view is in no window here
     qwpt::Answer<bool> sized, white;
     view->qx_js_SetTextSizeLevel(120, [&](unsigned long level, bool ok) { sized.value = ok && level == 120; });
     view->qx_js_checkWhiteContent([&](bool w) { white.value = w; });

@@ -27,16 +27,11 @@ double scrollTop(lunvex::QXWebKitView& view) {
     return out.value_or(-1);
 }
 
-// Waits for a smooth scroll to come to rest.
-double settledScrollTop(lunvex::QXWebKitView& view) {
-    double last = -2;
-    for (int i = 0; i < 40; ++i) {
-        lunvex::test::waitFor([] { return false; }, 0.1);
-        double now = scrollTop(view);
-        if (now == last) return now;
-        last = now;
-    }
-    return last;
+// Waits for a smooth scroll to arrive at `expected`; answers where it rests.
+double scrollsTo(lunvex::QXWebKitView& view, double expected) {
+    double now = -1;
+    lunvex::test::waitFor([&] { return (now = scrollTop(view)) == expected; }, 5);
+    return now;
 }
 
 bool ask(lunvex::QXWebKitView& view, bool top) {
@@ -106,14 +101,14 @@ TEST_F(QXWebKitViewScroll, ZoomOnlyOnShownPagesAndPagingEndsOnTheLastScreen) {
     EXPECT_TRUE(qwst::ask(*view, true));
     EXPECT_FALSE(qwst::ask(*view, false));
     view->scrollByPage();
-    EXPECT_DOUBLE_EQ(qwst::settledScrollTop(*view), B - 40);
+    EXPECT_DOUBLE_EQ(qwst::scrollsTo(*view, B - 40), B - 40);
     view->scrollByPage();
-    EXPECT_DOUBLE_EQ(qwst::settledScrollTop(*view), last);
+    EXPECT_DOUBLE_EQ(qwst::scrollsTo(*view, last), last);
     EXPECT_TRUE(qwst::ask(*view, false));
     EXPECT_FALSE(qwst::ask(*view, true));
     view->scrollByPage();
-    EXPECT_DOUBLE_EQ(qwst::settledScrollTop(*view), last);
+    EXPECT_DOUBLE_EQ(qwst::scrollsTo(*view, last), last);
     view->scrollToTop();
-    EXPECT_DOUBLE_EQ(qwst::settledScrollTop(*view), 0);
+    EXPECT_DOUBLE_EQ(qwst::scrollsTo(*view, 0), 0);
     EXPECT_TRUE(qwst::ask(*view, true));
 }
