@@ -97,7 +97,6 @@ public:
     bool selectionGranularity = true;
     bool enableScale = true;
     bool useCookiePersistence = true;
-    bool enableReaderMode = true;
     bool enableSlider = true;
     bool enableSecurityPolicy = false;
     unsigned long sliderDirection = 1;
@@ -322,6 +321,28 @@ public:
     static std::string jsFunctionString(const std::string& fn, const pf::Value& param);
     void _jsb_exe_result(const std::string& fn, const pf::Value& param, const pf::Value& result);
 
+    // Reader mode: a check script in every frame, the reader script while
+    // the reader is shown, both in our script world with "JSController".
+    bool enableReaderMode() const { return enableReaderMode_; }
+    void setEnableReaderMode(bool on);
+    bool initConfigReaderMode() const { return initConfigReaderMode_; }
+    // Before configuration: whether reader mode is set up then (also its enabled state).
+    void setInitConfigReaderMode(bool on);
+    bool isShowReader() const { return isShowReader_; }
+    void setIsShowReader(bool on);
+    const std::optional<pf::web::UserScript>& userReaderModeScript() const { return userReaderModeScript_; }
+    const std::optional<pf::web::UserScript>& userCheckReaderModeScript() const { return userCheckReaderModeScript_; }
+    void configReaderMode();
+    void unsetupReaderMode();
+    // Whether the page has a readable article; false at once with reader mode off.
+    void checkReaderMode(std::function<void(bool)> completion);
+    // The article in the reader template, or nothing.
+    void js_reader_document(std::function<void(std::optional<std::string>)> completion);
+    static std::optional<std::string> readerHTMLString();
+    // The reader page for a page's answer: the title (HTML-escaped) over the
+    // template's "Zaraza" placeholders, the article after its marker.
+    static std::optional<std::string> qx_readerDocument(const pf::Value& answer, const std::string& templateText);
+
     // Scrolling and zoom. There is no scroll view: the page scrolls by
     // script, in page coordinates, and zoom is the platform's zoom level.
     double mSliderMeginTop = 0, mSliderMeginBottom = 0;
@@ -450,6 +471,8 @@ private:
     std::optional<pf::graphics::Color> webBackgroundColor_;
     QXURL currentWebURL_;
     bool historyLoading_ = false;
+    bool enableReaderMode_ = true, initConfigReaderMode_ = true, isShowReader_ = false;
+    std::optional<pf::web::UserScript> userReaderModeScript_, userCheckReaderModeScript_;
     // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.
     std::size_t historyFloor_ = 0;
     // Stops so far: a navigation answer decided before a stop is refused.
