@@ -276,6 +276,13 @@ public:
     // The white-screen rule: a {"bodylen","anylen"} result with both below 20, or a failed evaluation.
     static bool qx_isWhiteContent(const std::optional<pf::Value>& result, const std::optional<pf::Error>& error);
     void qx_js_gotoURL(const pf::URL& url);
+    // Page colours: the body's background and text fill, applied by the colour script.
+    std::optional<pf::graphics::Color> docBackgroundColor, webkitTextFillColor;
+    // The colour script, or nothing with neither colour set.
+    std::optional<std::string> js_documentBackgroundAndWebkitTextFillColorString() const;
+    void js_changedWebViewDocColor();
+    // Also keeps the colour script as a user script of every later page.
+    void js_updateJSDocTextColor();
     // The details of a page content result (see PageContentCompletion).
     static pf::Dictionary qx_pageContentDetails(const pf::Dictionary& result);
 

@@ -6,6 +6,10 @@
 #include "foundation/log/Log.h"
 #include "foundation/url/PercentEncoding.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 namespace lunvex {
 
 namespace qx_web_kit_view_page_api_detail {
@@ -44,6 +48,14 @@ pf::Array cookiesFromString(const std::string& text, const std::optional<pf::URL
         start = end + 1;
     }
     return out;
+}
+
+// "#rrggbb" in lower-case hexadecimal.
+std::string htmlColor(const pf::graphics::Color& c) {
+    auto byte = [](double v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.red()), byte(c.green()), byte(c.blue()));
+    return buf;
 }
 
 }  // namespace qx_web_kit_view_page_api_detail
@@ -231,6 +243,48 @@ void QXWebKitView::qx_js_checkWhiteContent(std::function<void(bool)> completion)
 
 void QXWebKitView::qx_js_gotoURL(const pf::URL& url) {
     evaluateInSDKWorld("ac_goto_url(" + qx_jsStringLiteral(url.absoluteString()) + ");");
+}
+
+std::optional<std::string> QXWebKitView::js_documentBackgroundAndWebkitTextFillColorString() const {
+    std::string script;
+    if (docBackgroundColor) script += "document.body.style.backgroundColor=\"" + qpad::htmlColor(*docBackgroundColor) + "\";";
+    if (webkitTextFillColor) script += "document.body.style.webkitTextFillColor=\"" + qpad::htmlColor(*webkitTextFillColor) + "\";";
+    if (script.empty()) return std::nullopt;
+    return script;
+}
+
+void QXWebKitView::js_changedWebViewDocColor() {
+    auto script = js_documentBackgroundAndWebkitTextFillColorString();
+    if (!script) return;
+    evaluateJavaScript(*script, [](std::optional<pf::Value>, std::optional<pf::Error> error) {
+        if (error) pf::log::write("js_changedWebViewDocColor:" + error->localizedDescription());
+    });
+}
+
+void QXWebKitView::js_updateJSDocTextColor() {
+    auto script = js_documentBackgroundAndWebkitTextFillColorString();
+    if (!script) {
+        pf::log::write("js_updateJSDocTextColor js is nil");
+        return;
+    }
+    auto updated = updateUserScriptSource(*script, 2, 1, {"document.body.style.backgroundColor", "document.body.style.webkitTextFillColor"});
+    if (!realWebView_) return;
+    if (updated < 0) {
+        pf::log::write("不需要执行js:" + *script);
+        return;
+    }
+    auto& once = loadFinishedRunOnlyOneJSList;
+    auto at = std::find(once.begin(), once.end(), *script);
+    if (realWebView_->isLoading()) {
+        if (at == once.end()) once.push_back(*script);
+        pf::log::write("web load finish will run js:" + *script);
+        return;
+    }
+    if (at != once.end()) once.erase(at);
+    pf::log::write("run js:" + *script);
+    evaluateJavaScript(*script, [](std::optional<pf::Value>, std::optional<pf::Error> error) {
+        if (error) pf::log::write("js_updateJSDocTextColor:" + error->localizedDescription());
+    });
 }
 
 }  // namespace lunvex

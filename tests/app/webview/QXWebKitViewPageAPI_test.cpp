@@ -166,6 +166,20 @@ TEST_F(QXWebKitViewPageAPI, ContentFindAndPageCalls) {
     EXPECT_EQ(qwpt::pageEval(*view, "document.body.style.fontSize")->asString(), "120%");
     // Page-world scripts never see the page functions.
     EXPECT_EQ(qwpt::pageEval(*view, "typeof BJA_getPageContent")->asString(), "undefined");
+
+    // Page colours: nothing without colours; once set, applied now and kept for later pages.
+    std::size_t scripts = view->allUserScript().size();
+    EXPECT_FALSE(view->js_documentBackgroundAndWebkitTextFillColorString());
+    view->js_updateJSDocTextColor();
+    EXPECT_EQ(view->allUserScript().size(), scripts);
+    view->docBackgroundColor = pf::graphics::Color(17 / 255.0, 34 / 255.0, 51 / 255.0);
+    view->webkitTextFillColor = pf::graphics::Color(1, 1, 1);
+    EXPECT_EQ(view->js_documentBackgroundAndWebkitTextFillColorString(),
+              "document.body.style.backgroundColor=\"#112233\";document.body.style.webkitTextFillColor=\"#ffffff\";");
+    view->js_updateJSDocTextColor();
+    view->js_updateJSDocTextColor();
+    EXPECT_EQ(view->allUserScript().size(), scripts + 2);  // document start and end, main frame
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return qwpt::pageEval(*view, "document.body.style.backgroundColor")->asString() == "rgb(17, 34, 51)"; }, 10));
 }
 
 TEST(QXWebKitViewPageAPIRules, WhiteContentAndDetails) {
