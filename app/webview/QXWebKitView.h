@@ -482,8 +482,10 @@ private:
     std::optional<pf::web::UserScript> userReaderModeScript_, userCheckReaderModeScript_;
     // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.
     std::size_t historyFloor_ = 0;
-    // Stops so far: a navigation answer decided before a stop is refused.
+    // Stops so far: a load deferred or a navigation answer decided before a stop is dropped.
     std::uint64_t stopCount_ = 0;
+    // Main navigations whose answer is still out; a stop refuses them at once.
+    std::vector<std::weak_ptr<pf::web::PolicyDecision>> pendingNavigations_;
     bool forwardHidden_ = false;
     bool notraceModal_ = false;
     std::vector<std::string> jsmessageList_;

@@ -59,9 +59,11 @@ bool QXWebKitView::loadRequest(const pf::URLRequest& request, bool history, bool
     }
     // The shared HTTP store's cookies for the page go into the web view's jar first.
     std::weak_ptr<bool> alive = alive_;
-    realWebView_->session().importCookiesFromSharedStore(r.url.absoluteString(), [this, alive, r](std::size_t) {
+    // A stop before the cookies are in cancels this load as well.
+    std::uint64_t stops = stopCount_;
+    realWebView_->session().importCookiesFromSharedStore(r.url.absoluteString(), [this, alive, r, stops](std::size_t) {
         auto a = alive.lock();
-        if (a && *a && realWebView_) realWebView_->load(r);
+        if (a && *a && realWebView_ && stops == stopCount_) realWebView_->load(r);
     });
     return true;
 }
@@ -278,8 +280,13 @@ void QXWebKitView::resetWeb() {
 }
 
 void QXWebKitView::stopLoading() {
+    ++stopCount_;
+    // WebKit keeps loading while a navigation waits for its answer.
+    for (auto& pending : pendingNavigations_) {
+        if (auto d = pending.lock(); d && !d->answered()) d->ignore();
+    }
+    pendingNavigations_.clear();
     if (realWebView_ && realWebView_->isLoading()) {
-        ++stopCount_;
         realWebView_->stopLoading();
         notLoadURLs.clear();
         notRedirctURLs.clear();

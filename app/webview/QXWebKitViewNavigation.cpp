@@ -528,6 +528,10 @@ void QXWebKitView::decideMainNavigation(const pf::web::PolicyDecisionPtr& decisi
     // its last reference is dropped there.
     auto self = std::static_pointer_cast<QXWebKitView>(shared_from_this());
     std::uint64_t stops = stopCount_;
+    pendingNavigations_.erase(std::remove_if(pendingNavigations_.begin(), pendingNavigations_.end(),
+                                             [](const auto& w) { return w.expired(); }),
+                              pendingNavigations_.end());
+    pendingNavigations_.push_back(decision);
     pf::DispatchQueue::global(pf::QoS::Default)->async([this, self, alive, decision, delegate, U, F, isMain, A, Y, loadType, NS, NU,
                                                                          sameDocument, LM, HR, stops]() mutable {
         bool overridden = false, C = false, R = false, refuse = !A, frameRefused = false;
@@ -560,8 +564,8 @@ void QXWebKitView::decideMainNavigation(const pf::web::PolicyDecisionPtr& decisi
             (void)keep;
             auto a = alive.lock();
             // A stop while the question was out ends this navigation too.
-            if (!a || !*a || stops != stopCount_) {
-                decision->ignore();
+            if (!a || !*a || stops != stopCount_ || decision->answered()) {
+                if (!decision->answered()) decision->ignore();
                 return;
             }
             if (overridden) return;  // the delegate answers the decision itself

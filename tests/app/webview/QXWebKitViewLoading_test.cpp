@@ -121,6 +121,12 @@ TEST_F(QXWebKitViewHistory, StopLoadingEndsALoadAndForgetsTheURLsNotToLoad) {
     view->stopLoading();
     EXPECT_EQ(view->notLoadURLs.size(), 1u);
 
+    // Stopped at once, while the navigation waits for its answer: the request never goes out.
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/stall"))));
+    view->stopLoading();
+    lunvex::test::waitFor([] { return false; }, 1.0);
+    EXPECT_EQ(server.hits("/stall"), 0);
+
     ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/stall"))));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return view->estimatedProgress > 0.2; }, 15));
     view->notLoadURLs = {"https://x.example/"};
