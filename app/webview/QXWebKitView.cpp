@@ -152,6 +152,9 @@ std::shared_ptr<QXWebKitView> QXWebKitView::createFromWeb(pf::Rect frame, QXWebK
     view->setUserAgentString(source->userAgentString_);
     view->setDelegate(delegate);
     view->notraceModal_ = source->notraceModal_;
+    view->userReaderModeScript_ = source->userReaderModeScript_;
+    view->userCheckReaderModeScript_ = source->userCheckReaderModeScript_;
+    view->isShowReader_ = source->isShowReader_;
     if (config) config(*view);
     view->privateLoadConfiguration(nullptr, source->session_, source->contentWKRuleList_, scripts, names, !scripts.empty());
     view->setScalesPageToFit(source->scalesPageToFit_);
@@ -176,6 +179,7 @@ void QXWebKitView::privateLoadConfiguration(std::shared_ptr<pf::web::UserContent
     // The bridge's page object goes first, so the core scripts find it.
     if (enableJSB_) jsBridgeSetup();
     if (!skipCore) private_configInitQXWebCoreJS();
+    if (initConfigReaderMode_) configReaderMode();
     for (const auto& name : jsMsgList) {
         if (!isAddedMessageName(name)) addScriptMessageName(name);
     }
@@ -434,7 +438,7 @@ void QXWebKitView::encodeWithCoder(pf::Coder& c) const {
     c.encodeBool(selectionGranularity, "selectionGranularity");
     c.encodeBool(enableScale, "enableScale");
     c.encodeBool(useCookiePersistence, "useCookiePersistence");
-    c.encodeBool(enableReaderMode, "enableReaderMode");
+    c.encodeBool(enableReaderMode_, "enableReaderMode");
     c.encodeBool(false, "enableJSB");
     c.encodeBool(enableSlider, "enableSlider");
     c.encodeBool(enableSecurityPolicy, "enableSecurityPolicy");
@@ -522,7 +526,7 @@ std::shared_ptr<QXWebKitView> QXWebKitView::initWithCoder(pf::Coder& c) {
     boolean("selectionGranularity", v->selectionGranularity);
     boolean("enableScale", v->enableScale);
     boolean("useCookiePersistence", v->useCookiePersistence);
-    boolean("enableReaderMode", v->enableReaderMode);
+    boolean("enableReaderMode", v->enableReaderMode_);
     boolean("enableSlider", v->enableSlider);
     boolean("enableSecurityPolicy", v->enableSecurityPolicy);
     if (c.containsValueForKey("sliderDirection")) v->sliderDirection = c.decodeObject("sliderDirection").integerValue();

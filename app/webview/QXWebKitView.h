@@ -97,7 +97,6 @@ public:
     bool selectionGranularity = true;
     bool enableScale = true;
     bool useCookiePersistence = true;
-    bool enableReaderMode = true;
     bool enableSlider = true;
     bool enableSecurityPolicy = false;
     unsigned long sliderDirection = 1;
@@ -194,9 +193,18 @@ public:
     bool canGoForward() const;
     int goBack();
     int goForward();
+    // Goes to entry `step` of the shown back list (0 the oldest); below 1 it is goBack.
+    bool gobackWithStep(int step);
     void reload();
     void reloadFromOrigin();
+    // Empties the history the host shows.
+    void clearBackForwardList();
+    // Forgets the loaded page, its request and errors, and the history.
+    void resetWeb();
     void stopLoading();
+    // Stops for good: no further loads, no-trace mode ended.
+    void safeStop();
+    void private_stop_before_clean();
 
     // Script message handlers and run lists.
     const std::vector<std::string>& jsmessageList() const { return jsmessageList_; }
@@ -230,6 +238,53 @@ public:
     void evaluateJavaScript(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
     void evaluateInSDKWorld(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
     std::optional<pf::Value> evaluateJavaScriptAndWait(const std::string& script, std::optional<pf::Error>* error = nullptr);
+
+    // Always queued to the main thread first, so the completion never runs before it returns.
+    void g_evaluateInSDKWorld(const std::string& script, std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+
+    // Page API: fixed scripts and page functions of our script world, typed
+    // results. Completions run on the main thread, except the four page
+    // content calls, whose completions run on a global queue.
+    using StringCompletion = std::function<void(std::optional<std::string>)>;
+    // Page URL, content ("r"), details (cookie, cookies, referrer, domain and the call's own keys), error.
+    using PageContentCompletion = std::function<void(std::optional<std::string> url, pf::Value content,
+                                                     std::optional<pf::Dictionary> details, std::optional<pf::Error> error)>;
+    void js_document(StringCompletion completion);
+    void js_documentTitle(StringCompletion completion);
+    void qx_js_api_document(PageContentCompletion completion);
+    // The page's HTML without the bridge's signalling frames.
+    void qx_js_api_save_out_document(PageContentCompletion completion);
+    void qx_js_api_documentText(PageContentCompletion completion);
+    // The details carry "cookie", "cookies" and "ok"; content is null.
+    void qx_js_api_getCurrentDocumentCookies(PageContentCompletion completion);
+    void qx_js_api_exitPhotoModel();
+    using FindCompletion = std::function<void(const std::string& word, std::int64_t count)>;
+    void qx_js_api_page_find_count(const std::string& word, FindCompletion completion);
+    // Highlights every match; an empty word removes the highlights and counts 0.
+    void qx_js_api_page_find(const std::string& word, FindCompletion completion);
+    void qx_js_api_page_find_go(std::int64_t index, std::int64_t lastIndex, std::function<void(bool, std::optional<pf::Error>)> completion);
+    void qx_js_api_remove_page_find_result(std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+    // The selection's HTML.
+    void js_webSelectedString(StringCompletion completion);
+    void js_webShouldStandalone(std::function<void(bool)> completion);
+    // -1 when the page gives no number.
+    void js_webWindowInnerHeight(std::function<void(double)> completion);
+    void qx_js_SetTextSizeLevel(unsigned long level, std::function<void(unsigned long, bool)> completion);
+    // Quiets a page going to the background (pauses its media): true when something was quieted.
+    void qx_js_BackgroundHandle(std::function<void(bool, std::optional<pf::Error>)> completion);
+    void qx_js_checkWhiteContent(std::function<void(bool)> completion);
+    // The white-screen rule: a {"bodylen","anylen"} result with both below 20, or a failed evaluation.
+    static bool qx_isWhiteContent(const std::optional<pf::Value>& result, const std::optional<pf::Error>& error);
+    void qx_js_gotoURL(const pf::URL& url);
+    // Page colours: the body's background and text fill, applied by the colour script.
+    std::optional<pf::graphics::Color> docBackgroundColor, webkitTextFillColor;
+    // The colour script, or nothing with neither colour set.
+    std::optional<std::string> js_documentBackgroundAndWebkitTextFillColorString() const;
+    void js_changedWebViewDocColor();
+    // Also keeps the colour script as a user script of every later page.
+    void js_updateJSDocTextColor();
+    // The details of a page content result (see PageContentCompletion).
+    static pf::Dictionary qx_pageContentDetails(const pf::Dictionary& result);
 
     // Message bridge (the page object QXWbjsbridge in our script world).
     bool enableJSB() const { return enableJSB_; }
@@ -272,6 +327,44 @@ public:
     void cancelAllAppCallWebJs();
     static std::string jsFunctionString(const std::string& fn, const pf::Value& param);
     void _jsb_exe_result(const std::string& fn, const pf::Value& param, const pf::Value& result);
+
+    // Reader mode: a check script in every frame, the reader script while
+    // the reader is shown, both in our script world with "JSController".
+    bool enableReaderMode() const { return enableReaderMode_; }
+    void setEnableReaderMode(bool on);
+    bool initConfigReaderMode() const { return initConfigReaderMode_; }
+    // Before configuration: whether reader mode is set up then (also its enabled state).
+    void setInitConfigReaderMode(bool on);
+    bool isShowReader() const { return isShowReader_; }
+    void setIsShowReader(bool on);
+    const std::optional<pf::web::UserScript>& userReaderModeScript() const { return userReaderModeScript_; }
+    const std::optional<pf::web::UserScript>& userCheckReaderModeScript() const { return userCheckReaderModeScript_; }
+    void configReaderMode();
+    void unsetupReaderMode();
+    // Whether the page has a readable article; false at once with reader mode off.
+    void checkReaderMode(std::function<void(bool)> completion);
+    // The article in the reader template, or nothing.
+    void js_reader_document(std::function<void(std::optional<std::string>)> completion);
+    static std::optional<std::string> readerHTMLString();
+    // The reader page for a page's answer: the title (HTML-escaped) over the
+    // template's "Zaraza" placeholders, the article after its marker.
+    static std::optional<std::string> qx_readerDocument(const pf::Value& answer, const std::string& templateText);
+
+    // Scrolling and zoom. There is no scroll view: the page scrolls by
+    // script, in page coordinates, and zoom is the platform's zoom level.
+    double mSliderMeginTop = 0, mSliderMeginBottom = 0;
+    // True while the page is not really shown (null page, inner pages,
+    // nothing loaded): no zooming then.
+    bool _currentStateShouldNotZoom() const;
+    bool zoomAllowed() const { return enableScale && !_currentStateShouldNotZoom(); }
+    // Sets the zoom level when zooming is allowed; answers whether it did.
+    bool setZoomScale(double level);
+    double zoomScale() const;
+    void scrollToTop();
+    // One screen down, less the bottom margin and 40 points of overlap; the last step lands on the last screen.
+    void scrollByPage();
+    void webScrollToTop(std::function<void(bool)> completion);
+    void webScrollToBottom(std::function<void(bool)> completion);
 
     // Cookies, website data and no-trace mode.
     bool isNotraceModal() const { return notraceModal_; }
@@ -358,6 +451,9 @@ private:
     void _private_updateEstimatedProgress(double progress);
     void _private_checkUpdateEstimatedProgressToEnd();
     void private_postRequestWithJS();
+    // Back (-1) or forward (+1) items the host shows, nearest first.
+    std::size_t shownHistoryItems(int direction) const;
+    bool goToOffset(int offset);
 
     void jsBridgeSetup();
     void jsBridgeUnSetup();
@@ -382,6 +478,15 @@ private:
     std::optional<pf::graphics::Color> webBackgroundColor_;
     QXURL currentWebURL_;
     bool historyLoading_ = false;
+    bool enableReaderMode_ = true, initConfigReaderMode_ = true, isShowReader_ = false;
+    std::optional<pf::web::UserScript> userReaderModeScript_, userCheckReaderModeScript_;
+    // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.
+    std::size_t historyFloor_ = 0;
+    // Stops so far: a load deferred or a navigation answer decided before a stop is dropped.
+    std::uint64_t stopCount_ = 0;
+    // Main navigations whose answer is still out; a stop refuses them at once.
+    std::vector<std::weak_ptr<pf::web::PolicyDecision>> pendingNavigations_;
+    bool forwardHidden_ = false;
     bool notraceModal_ = false;
     std::vector<std::string> jsmessageList_;
     std::vector<QXWContentRuleListPtr> contentWKRuleList_;

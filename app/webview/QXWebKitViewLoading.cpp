@@ -3,6 +3,8 @@
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 
+#include <algorithm>
+
 namespace lunvex {
 
 namespace qx_web_kit_view_loading_detail {
@@ -57,9 +59,11 @@ bool QXWebKitView::loadRequest(const pf::URLRequest& request, bool history, bool
     }
     // The shared HTTP store's cookies for the page go into the web view's jar first.
     std::weak_ptr<bool> alive = alive_;
-    realWebView_->session().importCookiesFromSharedStore(r.url.absoluteString(), [this, alive, r](std::size_t) {
+    // A stop before the cookies are in cancels this load as well.
+    std::uint64_t stops = stopCount_;
+    realWebView_->session().importCookiesFromSharedStore(r.url.absoluteString(), [this, alive, r, stops](std::size_t) {
         auto a = alive.lock();
-        if (a && *a && realWebView_) realWebView_->load(r);
+        if (a && *a && realWebView_ && stops == stopCount_) realWebView_->load(r);
     });
     return true;
 }
@@ -175,10 +179,11 @@ void QXWebKitView::private_nullpageFinished(bool force) {
 namespace qx_web_kit_view_loading_detail {
 
 // The nearest item in a direction (-1 back, +1 forward) that shows a page of
-// its own: inner pages, the null page and copies of the current page are skipped.
-int nearestShownOffset(const pf::web::WebView& view, int direction) {
+// its own: inner pages, the null page and copies of the current page are
+// skipped, and so is everything `limit` items away or farther.
+int nearestShownOffset(const pf::web::WebView& view, int direction, std::size_t limit) {
     auto current = view.currentItem();
-    for (int n = 1;; ++n) {
+    for (int n = 1; static_cast<std::size_t>(n) <= limit; ++n) {
         auto item = view.itemAt(direction * n);
         if (!item) return 0;
         auto u = pf::URL::parse(item->url);
@@ -188,32 +193,52 @@ int nearestShownOffset(const pf::web::WebView& view, int direction) {
         if (current && item->url == current->url) continue;
         return direction * n;
     }
+    return 0;
 }
 
 }  // namespace qx_web_kit_view_loading_detail
 
+std::size_t QXWebKitView::shownHistoryItems(int direction) const {
+    if (!realWebView_) return 0;
+    if (direction > 0) return forwardHidden_ ? 0 : realWebView_->forwardList().size();
+    std::size_t back = realWebView_->backList().size();
+    return back > historyFloor_ ? back - historyFloor_ : 0;
+}
+
 bool QXWebKitView::canGoBack() const {
-    return realWebView_ && qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, -1) != 0;
+    return realWebView_ && qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, -1, shownHistoryItems(-1)) != 0;
 }
 
 bool QXWebKitView::canGoForward() const {
-    return realWebView_ && qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, 1) != 0;
+    return realWebView_ && qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, 1, shownHistoryItems(1)) != 0;
+}
+
+bool QXWebKitView::goToOffset(int offset) {
+    if (!realWebView_ || !offset) return false;
+    setHistoryLoading(true);
+    private_stop_before_clean();
+    if (realWebView_->goTo(offset)) return true;
+    setHistoryLoading(false);
+    return false;
 }
 
 int QXWebKitView::goBack() {
     if (!realWebView_) return 2;
-    int offset = qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, -1);
-    if (!offset) return 2;
-    setHistoryLoading(true);
-    return realWebView_->goTo(offset) ? 1 : 2;
+    return goToOffset(qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, -1, shownHistoryItems(-1))) ? 1 : 2;
 }
 
 int QXWebKitView::goForward() {
     if (!realWebView_) return 2;
-    int offset = qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, 1);
-    if (!offset) return 2;
-    setHistoryLoading(true);
-    return realWebView_->goTo(offset) ? 1 : 2;
+    return goToOffset(qx_web_kit_view_loading_detail::nearestShownOffset(*realWebView_, 1, shownHistoryItems(1))) ? 1 : 2;
+}
+
+bool QXWebKitView::gobackWithStep(int step) {
+    if (!canGoBack()) return false;
+    if (step < 1) return goBack() == 1;
+    // Index 0 is the oldest entry still shown; too large a step takes the nearest.
+    std::size_t shown = shownHistoryItems(-1);
+    std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(step), shown - 1);
+    return goToOffset(-static_cast<int>(shown - index));
 }
 
 void QXWebKitView::reload() {
@@ -225,17 +250,64 @@ void QXWebKitView::reload() {
         return;
     }
     setHistoryLoading(true);
+    private_stop_before_clean();
     realWebView_->reload();
 }
 
 void QXWebKitView::reloadFromOrigin() {
     if (!realWebView_) return;
     setHistoryLoading(true);
+    private_stop_before_clean();
     realWebView_->reloadFromOrigin();
 }
 
+// WebKit's back-forward list cannot be emptied, so the host hides what it
+// held: back items up to the current count and, until the next new page
+// commits (which drops them in WebKit too), the forward items.
+void QXWebKitView::clearBackForwardList() {
+    if (!realWebView_) return;
+    historyFloor_ = realWebView_->backList().size();
+    forwardHidden_ = !realWebView_->forwardList().empty();
+}
+
+void QXWebKitView::resetWeb() {
+    finishedCounts = 0;
+    latestError.reset();
+    currentWebURL_ = QXURL();
+    currentWebValidURL = QXURL();
+    currentRequest.reset();
+    clearBackForwardList();
+}
+
 void QXWebKitView::stopLoading() {
-    if (realWebView_) realWebView_->stopLoading();
+    ++stopCount_;
+    // WebKit keeps loading while a navigation waits for its answer.
+    for (auto& pending : pendingNavigations_) {
+        if (auto d = pending.lock(); d && !d->answered()) d->ignore();
+    }
+    pendingNavigations_.clear();
+    if (realWebView_ && realWebView_->isLoading()) {
+        realWebView_->stopLoading();
+        notLoadURLs.clear();
+        notRedirctURLs.clear();
+        private_stop_before_clean();
+    }
+    statusDidUpdated();
+}
+
+void QXWebKitView::safeStop() {
+    private_stop_before_clean();
+    shouldDestroy = true;
+    if (realWebView_ && pf::DispatchQueue::isMainThread()) {
+        ++stopCount_;
+        realWebView_->stopLoading();
+    }
+    endNotraceModal(nullptr);
+}
+
+void QXWebKitView::private_stop_before_clean() {
+    private_nullpageFinished(true);
+    stopProgressTimer();
 }
 
 }  // namespace lunvex

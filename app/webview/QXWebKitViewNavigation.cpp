@@ -244,6 +244,8 @@ void QXWebKitView::onRedirect() {
 }
 
 void QXWebKitView::onCommit() {
+    // A new page drops WebKit's forward items, the hidden ones included.
+    if (!historyLoading_) forwardHidden_ = false;
     setCurrentWebURL(pf::URL::parse(realWebView_->url()));
     if (isLoadingInnerPage()) return;
     currentMainPageFinished = true;
@@ -525,8 +527,13 @@ void QXWebKitView::decideMainNavigation(const pf::web::PolicyDecisionPtr& decisi
     // The host stays alive until the answer is back on the main thread, and
     // its last reference is dropped there.
     auto self = std::static_pointer_cast<QXWebKitView>(shared_from_this());
+    std::uint64_t stops = stopCount_;
+    pendingNavigations_.erase(std::remove_if(pendingNavigations_.begin(), pendingNavigations_.end(),
+                                             [](const auto& w) { return w.expired(); }),
+                              pendingNavigations_.end());
+    pendingNavigations_.push_back(decision);
     pf::DispatchQueue::global(pf::QoS::Default)->async([this, self, alive, decision, delegate, U, F, isMain, A, Y, loadType, NS, NU,
-                                                                         sameDocument, LM, HR]() mutable {
+                                                                         sameDocument, LM, HR, stops]() mutable {
         bool overridden = false, C = false, R = false, refuse = !A, frameRefused = false;
         if (delegate) {
             overridden = delegate->webViewDecidePolicyForNavigationAction(*this, decision).value_or(false);
@@ -553,11 +560,12 @@ void QXWebKitView::decideMainNavigation(const pf::web::PolicyDecisionPtr& decisi
         }
         // Moved, so the WebKit objects are released on the main thread.
         pf::DispatchQueue::main()->async([this, keep = std::move(self), alive, decision = std::move(decision), overridden, refuse, frameRefused, C, U, Y, LM, HR,
-                                          sameDocument] {
+                                          sameDocument, stops] {
             (void)keep;
             auto a = alive.lock();
-            if (!a || !*a) {
-                decision->ignore();
+            // A stop while the question was out ends this navigation too.
+            if (!a || !*a || stops != stopCount_ || decision->answered()) {
+                if (!decision->answered()) decision->ignore();
                 return;
             }
             if (overridden) return;  // the delegate answers the decision itself

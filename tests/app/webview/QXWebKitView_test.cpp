@@ -609,7 +609,7 @@ TEST_F(QXWebKitViewHost, SettingsRequestsAndTheApplicationScheme) {
     // Configured once, at creation.
     EXPECT_TRUE(view->initLoadWebViewFlag());
     auto scriptsBefore = view->allUserScript().size();
-    EXPECT_EQ(scriptsBefore, 4u);  // the core scripts
+    EXPECT_EQ(scriptsBefore, 5u);  // the four core scripts and the reader check script
     view->setScalesPageToFit(true);
     view->setScalesPageToFit(true);
     EXPECT_TRUE(view->scalesPageToFit());
