@@ -12,6 +12,21 @@ const std::vector<pf::ObjectPtr> kNoObjects;
 void logInvalid(const pf::ObjectPtr& element) {
     pf::log::write("解释器-输出无效数据!:" + (element ? element->className() : std::string("(null)")));
 }
+
+// Objects are taken as they stand; groups answer for their own depth.
+void appendObjects(const std::vector<pf::ObjectPtr>& elements, const std::string& className,
+                   const std::string& objName, std::uint64_t maxDeep, std::vector<std::shared_ptr<QXEObject>>& out) {
+    for (const auto& e : elements) {
+        if (auto g = std::dynamic_pointer_cast<QXEGroupObject>(e)) {
+            auto sub = g->outNewsClassObjs(className, objName, maxDeep);
+            out.insert(out.end(), sub.begin(), sub.end());
+        } else if (auto o = std::dynamic_pointer_cast<QXEObject>(e)) {
+            out.push_back(o);
+        } else {
+            logInvalid(e);
+        }
+    }
+}
 }  // namespace qxe_out_object_detail
 }  // namespace
 
@@ -66,16 +81,7 @@ std::vector<std::shared_ptr<QXEObject>> QXEGroupObject::outNewsClassObjs(const s
                                                                          std::uint64_t maxDeep) const {
     std::vector<std::shared_ptr<QXEObject>> out;
     if (deep < 0 || static_cast<std::uint64_t>(deep) > maxDeep) return out;
-    for (auto& e : wrapOutObjects()) {
-        if (auto g = std::dynamic_pointer_cast<QXEGroupObject>(e)) {
-            auto sub = g->outNewsClassObjs(className, objName, maxDeep);
-            out.insert(out.end(), sub.begin(), sub.end());
-        } else if (auto o = std::dynamic_pointer_cast<QXEObject>(e)) {
-            out.push_back(o);
-        } else {
-            qxe_out_object_detail::logInvalid(e);
-        }
-    }
+    qxe_out_object_detail::appendObjects(wrapOutObjects(), className, objName, maxDeep, out);
     return out;
 }
 
@@ -98,18 +104,7 @@ const std::vector<pf::ObjectPtr>& QXEOutObject::groups() const { return groups_ 
 std::vector<std::shared_ptr<QXEObject>> QXEOutObject::outNewsClassObjs(const std::string& className, const std::string& objName,
                                                                        std::uint64_t maxDeep) const {
     std::vector<std::shared_ptr<QXEObject>> out;
-    for (auto& e : groups()) {
-        if (auto g = std::dynamic_pointer_cast<QXEGroupObject>(e)) {
-            if (g->deep >= 0 && static_cast<std::uint64_t>(g->deep) <= maxDeep && !g->wrapOutObjects().empty()) {
-                auto sub = g->outNewsClassObjs(className, objName, maxDeep);
-                out.insert(out.end(), sub.begin(), sub.end());
-            }
-        } else if (auto o = std::dynamic_pointer_cast<QXEObject>(e)) {
-            out.push_back(o);
-        } else {
-            qxe_out_object_detail::logInvalid(e);
-        }
-    }
+    qxe_out_object_detail::appendObjects(groups(), className, objName, maxDeep, out);
     return out;
 }
 
