@@ -208,10 +208,11 @@ TEST(QXAURLBaseRequest, GetSendsHeadersCookiesAndReportsSuccess) {
     EXPECT_TRUE(yw::isMatchQXUseragent(seen[0].header("User-Agent"))) << seen[0].header("User-Agent");
     // After a start the headers as sent.
     EXPECT_TRUE(r->requestHTTPHeaders().contains("User-Agent"));
-    EXPECT_TRUE(r->innerFinished());
+    // The completion block runs before the request marks itself finished
+    // and leaves the shared queue, so those are waited for.
+    EXPECT_TRUE(waitFor([&] { return r->innerFinished(); }, 5.0));
     EXPECT_TRUE(r->completed());
-    // Its first completion takes the request off the shared queue.
-    EXPECT_EQ(r->queue(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return r->queue() == nullptr; }, 5.0)) << "the first completion takes it off the queue";
 }
 
 TEST(QXAURLBaseRequest, TenRedirectsAreFollowedAndTheEleventhIsNot) {
