@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 namespace lunvex::test {
 
 using settings::BSSettingData;
@@ -109,6 +111,27 @@ TEST(BSSettingVCModelTest, RightStateOnlyWithAButton) {
     model->vcDidAppear(nullptr, nullptr);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(enabled, false);
+}
+
+TEST(BSSettingVCModelTest, AsyncDeletionDropsOnlyAHeldRow) {
+    auto model = BSSettingVCModel::make();
+    auto vc = std::make_shared<FakeController>();
+    vc->setVcModel(model);
+    auto section = BSSettingSectionData::make();
+    auto kept = BSSettingData::SettingTextValue("kept");
+    auto dropped = BSSettingData::SettingTextValue("dropped");
+    section->items = {kept, dropped};
+    model->dataSource = {BSSettingSectionData::make(), section};
+
+    model->asynDeletedData(BSSettingData::SettingTextValue("stranger"));
+    lunvex::test::waitFor([] { return false; }, 0.1);
+    EXPECT_EQ(vc->reloads, 0) << "a row no section holds sends nothing";
+    EXPECT_EQ(section->items.size(), 2u);
+
+    model->asynDeletedData(dropped);
+    EXPECT_EQ(section->items.size(), 2u) << "later, not at once";
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return vc->reloads == 1; }));
+    EXPECT_EQ(section->items, std::vector<settings::BSSettingDataPtr>{kept});
 }
 
 }  // namespace lunvex::test
