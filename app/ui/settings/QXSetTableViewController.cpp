@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ui/settings/cells/QXSettingCells.h"
+#include "app/ui/settings/cells/QXSettingDescCell.h"
 
 namespace lunvex::ui {
 
@@ -58,10 +59,12 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingSwitchCell>("QXSettingSwitchCell");
     table.registerClass<QXSettingCheckmarkCell>("QXSettingCheckmarkCell");
     table.registerClass<QXSettingCheckBoxCell>("QXSettingCheckBoxCell");
+    table.registerClass<QXSettingDescCell>("QXSettingDescCell");
+    table.registerClass<QXSettingDetailCell>("QXSettingDetailCell");
     for (const auto& entry : kTypes) {
         std::string name = entry.cellClass;
         if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
-            name == "QXSettingCheckBoxCell")
+            name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell")
             continue;
         table.registerClass<QXSettingBaseCell>(name);
     }
@@ -203,6 +206,10 @@ double QXSetTableViewController::heightForRow(pf::ui::TableView& table, pf::ui::
         height = QXSettingTextCell::RunHeightForData(*row, width);
     else if (row->isSwitch())
         height = QXSettingSwitchCell::RunHeightForData(*row, width);
+    else if (row->isDesc())
+        height = QXSettingDescCell::RunHeightForData(*row, width);
+    else if (row->isDetail())
+        height = QXSettingDetailCell::RunHeightForData(*row, width);
     else if (row->isTextView() && row->rowHeight)
         height = *row->rowHeight;
     else if (row->isConnectionLine())
