@@ -4,6 +4,7 @@
 
 #include "app/ui/settings/cells/QXSettingCells.h"
 #include "app/ui/settings/cells/QXSettingDescCell.h"
+#include "app/ui/settings/cells/QXSettingEditCell.h"
 
 namespace lunvex::ui {
 
@@ -61,10 +62,12 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingCheckBoxCell>("QXSettingCheckBoxCell");
     table.registerClass<QXSettingDescCell>("QXSettingDescCell");
     table.registerClass<QXSettingDetailCell>("QXSettingDetailCell");
+    table.registerClass<QXSettingEditCell>("QXSettingEditCell");
     for (const auto& entry : kTypes) {
         std::string name = entry.cellClass;
         if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
-            name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell")
+            name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell" ||
+            name == "QXSettingEditCell")
             continue;
         table.registerClass<QXSettingBaseCell>(name);
     }
@@ -179,6 +182,12 @@ pf::ui::TableViewCellPtr QXSetTableViewController::cellForRow(pf::ui::TableView&
             if (!self || !c.data()) return {};
             return self->switchAnswer(*c.data(), s.isOn());
         };
+    }
+    if (auto editCell = std::dynamic_pointer_cast<QXSettingEditCell>(cell)) {
+        // The row's own checks still apply inside the cell.
+        editCell->editBeginBlock = [](QXSettingEditCell&) {};
+        editCell->editEndBlock = [](QXSettingEditCell&, pf::ui::TextField&, const std::string&) {};
+        editCell->editingBlock = [](QXSettingEditCell&, pf::ui::TextField&, const std::string&) { return true; };
     }
     cell->indexPath = indexPath;
     cell->vc = weak;
