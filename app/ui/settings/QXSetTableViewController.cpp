@@ -1,10 +1,15 @@
 #include "app/ui/settings/QXSetTableViewController.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/ui/settings/cells/QXSettingCells.h"
 #include "app/ui/settings/cells/QXSettingDescCell.h"
 #include "app/ui/settings/cells/QXSettingEditCell.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/log/Log.h"
 
 namespace lunvex::ui {
 
@@ -298,8 +303,57 @@ void QXSetTableViewController::selectRow(QXSettingBaseCell* cell, BSSettingSecti
         if (changed) cell->selectedUpdate(true);
         return;
     }
+    if (dynamic_cast<QXSettingDetailCell*>(cell)) {
+        selectDetailRow(cell, *row);
+        return;
+    }
     if (dynamic_cast<QXSettingTextCell*>(cell)) return;
     if (row->selectedBlock) row->selectedBlock(this, cell, *row);
+}
+
+std::string QXSetTableViewController::LogPageHTML(const std::string& text) {
+    std::string page = "<html><head><meta charset=\"utf-8\"></head>";
+    // The log holds whatever pages and feeds sent: it must stay text.
+    for (char c : text) {
+        switch (c) {
+            case '&': page += "&amp;"; break;
+            case '<': page += "&lt;"; break;
+            case '>': page += "&gt;"; break;
+            case '"': page += "&quot;"; break;
+            case '\'': page += "&#39;"; break;
+            case '\n': page += "<br/>"; break;
+            default: page += c;
+        }
+    }
+    return page + "</html>";
+}
+
+void QXSetTableViewController::openControllerForURL(const std::string& url, const std::string& title) {
+    pf::log::write("openControllerForURL " + title + ": not available (" + url + ")");
+}
+
+void QXSetTableViewController::selectDetailRow(QXSettingBaseCell* cell, BSSettingData& row) {
+    if (row.selectedBlock) row.selectedBlock(this, cell, row);
+    if (row.isSubTypeLogfile()) {
+        std::error_code ec;
+        if (row.subTypeValue.empty() || !std::filesystem::is_regular_file(row.subTypeValue, ec)) return;
+        std::ifstream in(row.subTypeValue, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        namespace fs = std::filesystem;
+        fs::path dir = pf::FileManager::defaultManager().temporaryDirectory();
+        fs::path target = dir / "log.html", partial = dir / "log.html.partial";
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out << LogPageHTML(text.str());
+            if (!out) return;
+        }
+        fs::rename(partial, target, ec);
+        if (ec) return;
+        openControllerForURL("file://" + target.string(), row.name());
+    } else if (row.isSubTypeUrl()) {
+        if (!row.subTypeValue.empty()) openControllerForURL(row.subTypeValue, row.name());
+    }
 }
 
 void QXSetTableViewController::willDisplayCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell,

@@ -41,6 +41,12 @@ public:
     // The switch answer: the new state, or its opposite when the row refuses it.
     pf::Value switchAnswer(settings::BSSettingData& row, bool newState);
 
+    // The page of a "logfile" row: the text HTML-escaped, lines as breaks.
+    static std::string LogPageHTML(const std::string& text);
+    // Opens a page inside the application. The site page controller has not
+    // landed, so the base reports it as not available.
+    virtual void openControllerForURL(const std::string& url, const std::string& title);
+
     void viewDidLoad() override;
     long numberOfSections(pf::ui::TableView& table) override;
     long numberOfRows(pf::ui::TableView& table, long section) override;
@@ -58,6 +64,7 @@ protected:
 
 private:
     std::optional<pf::Value> handleCommand(long command, const pf::Dictionary& info);
+    void selectDetailRow(QXSettingBaseCell* cell, settings::BSSettingData& row);
     void selectRow(QXSettingBaseCell* cell, BSSettingSectionData& section, pf::ui::IndexPath path);
     BSSettingVCModelPtr vcModel_;
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/ui/settings/cells/QXSettingCells.h"
 #include "TestSupport.h"
 #include "ui/test/UITest.h"
@@ -176,6 +179,53 @@ TEST(QXSetTableViewControllerTest, CommandsReachTheShowingController) {
     auto reply = model->send(BSSettingVCModel::kGetVCTable);
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->isNull()) << "a model whose controller is gone answers null";
+}
+
+namespace {
+struct OpeningController : QXSetTableViewController {
+    std::vector<std::pair<std::string, std::string>> opened;
+    void openControllerForURL(const std::string& url, const std::string& title) override {
+        opened.emplace_back(url, title);
+    }
+};
+}  // namespace
+
+TEST(QXSetTableViewControllerTest, LogRowsOpenTheEscapedLog) {
+    pf::ui::test::startHeadless();
+    EXPECT_EQ(QXSetTableViewController::LogPageHTML("a<b>&\"c'\nd"),
+              "<html><head><meta charset=\"utf-8\"></head>a&lt;b&gt;&amp;&quot;c&#39;<br/>d</html>");
+
+    auto logPath = lunvex::test::makeTempDir("settings-log") / "app.log";
+    std::ofstream(logPath) << "<script>alert(1)</script>\nline two";
+    auto logRow = BSSettingData::SettingName("Log", {}, {}, "detail", "logfile", logPath.string());
+    int selected = 0;
+    logRow->selectedBlock = [&](pf::Object*, pf::Object*, BSSettingData&) { ++selected; };
+    auto missing = BSSettingData::SettingName("Gone", {}, {}, "detail", "logfile", "/nonexistent/app.log");
+    auto section = BSSettingSectionData::make("Debug");
+    section->items = {logRow, missing};
+    auto model = BSSettingVCModel::make();
+    model->dataSource = {section};
+    auto vc = std::make_shared<OpeningController>();
+    vc->setVcModel(model);
+    vc->loadViewIfNeeded();
+    auto table = vc->tableView();
+    table->setFrame({{0, 0}, {400, 400}});
+    table->reloadData();
+
+    vc->didSelectRow(*table, {0, 0});
+    EXPECT_EQ(selected, 1) << "the row's block runs first";
+    ASSERT_EQ(vc->opened.size(), 1u);
+    EXPECT_EQ(vc->opened[0].second, "Log");
+    std::string page;
+    {
+        std::ifstream in(vc->opened[0].first.substr(7));
+        page.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;<br/>line two"), std::string::npos);
+
+    vc->didSelectRow(*table, {0, 1});
+    EXPECT_EQ(vc->opened.size(), 1u) << "a missing log opens nothing";
 }
 
 }  // namespace lunvex::test
