@@ -209,19 +209,19 @@ void BSSettingData::setGetDesc1_string(const std::optional<std::string>& value) 
     getDesc_[1] = value.value_or(std::string());
 }
 
-void BSSettingData::addNotification(const std::vector<NotificationSpec>& specs) {
+void BSSettingData::addNotification(const std::vector<NotificationEntry>& entries) {
     auto& center = pf::NotificationCenter::defaultCenter();
-    for (const auto& spec : specs) {
-        if (spec.name.empty()) continue;
-        if (std::find(notes_.begin(), notes_.end(), spec.name) != notes_.end()) continue;
+    for (const auto& entry : entries) {
+        if (entry.name.empty()) continue;
+        if (std::find(notes_.begin(), notes_.end(), entry.name) != notes_.end()) continue;
         std::weak_ptr<pf::Object> weakSelf = weak_from_this();
-        auto block = spec.block;
+        auto block = entry.block;
         observations_.push_back(center.addObserver(
-            spec.name, spec.object, pf::DispatchQueue::main(), [weakSelf, block](const pf::Notification& note) {
+            entry.name, entry.object, pf::DispatchQueue::main(), [weakSelf, block](const pf::Notification& note) {
                 auto self = std::static_pointer_cast<BSSettingData>(weakSelf.lock());
                 if (self && block) block(*self, note);
             }));
-        notes_.push_back(spec.name);
+        notes_.push_back(entry.name);
     }
 }
 

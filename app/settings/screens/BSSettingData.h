@@ -36,7 +36,7 @@ public:
     using DataCommonToCellBlock = std::function<void(BSSettingData&, long command)>;
     using NotificationBlock = std::function<void(BSSettingData&, const pf::Notification&)>;
 
-    struct NotificationSpec {
+    struct NotificationEntry {
         std::string name;
         pf::ObjectPtr object;
         NotificationBlock block;
@@ -185,7 +185,7 @@ public:
         if (dataCommonToCellBlock) dataCommonToCellBlock(*this, command);
     }
     void sendCommandUpdateCellName() { sendCommandToCell(1); }
-    void addNotification(const std::vector<NotificationSpec>& specs);
+    void addNotification(const std::vector<NotificationEntry>& entries);
 
     pf::Value valueForKey(const std::string& key) const override;
 

@@ -11,24 +11,24 @@ using settings::BSSettingSectionDataPtr;
 
 namespace {
 
-struct SwitchSpec {
+struct SwitchEntry {
     const char* title;
     bool (*read)(const Settings&);
     void (*write)(Settings&, bool);
 };
 
-struct SectionSpec {
+struct SectionEntry {
     const char* title;
-    std::vector<SwitchSpec> switches;
+    std::vector<SwitchEntry> switches;
 };
 
 #define LUNVEX_SWITCH(title, getter, setter) \
-    SwitchSpec{title, [](const Settings& s) { return bool(s.getter()); }, [](Settings& s, bool v) { s.setter(v); }}
+    SwitchEntry{title, [](const Settings& s) { return bool(s.getter()); }, [](Settings& s, bool v) { s.setter(v); }}
 
 // The switch rows of the screen, in order. Rows that open sub-screens or
 // call managers that have not landed are not listed yet.
-const std::vector<SectionSpec>& sectionSpecs() {
-    static const std::vector<SectionSpec> specs = {
+const std::vector<SectionEntry>& sectionEntries() {
+    static const std::vector<SectionEntry> entries = {
         {"主题", {LUNVEX_SWITCH("自动同步系统主题", autoSystemTheme, setAutoSystemTheme)}},
         {"订阅源列表",
          {LUNVEX_SWITCH("显示子标题", showSubTitleInSourceList, setShowSubTitleInSourceList),
@@ -51,7 +51,7 @@ const std::vector<SectionSpec>& sectionSpecs() {
          {LUNVEX_SWITCH("Add bookmarks while adding Safari bookmarks", synBookmarkToSSReadingList,
                         setSynBookmarkToSSReadingList)}},
     };
-    return specs;
+    return entries;
 }
 
 #undef LUNVEX_SWITCH
@@ -69,9 +69,9 @@ std::shared_ptr<RBSettingViewController> RBSettingViewController::NewViewControl
 std::vector<BSSettingSectionDataPtr> RBSettingViewController::BuildSections() {
     auto settings = Settings::set();
     std::vector<BSSettingSectionDataPtr> sections;
-    for (const auto& spec : sectionSpecs()) {
-        auto section = BSSettingSectionData::make(yw::localized(spec.title));
-        for (const auto& sw : spec.switches) {
+    for (const auto& entry : sectionEntries()) {
+        auto section = BSSettingSectionData::make(yw::localized(entry.title));
+        for (const auto& sw : entry.switches) {
             auto write = sw.write;
             section->items.push_back(BSSettingData::SettingSwitch(
                 yw::localized(sw.title), settings && sw.read(*settings),
