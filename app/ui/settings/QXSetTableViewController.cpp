@@ -5,11 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ui/settings/cells/QXSettingButtonCell.h"
 #include "app/ui/settings/cells/QXSettingCells.h"
 #include "app/ui/settings/cells/QXSettingDescCell.h"
 #include "app/ui/settings/cells/QXSettingEditCell.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/log/Log.h"
+#include "ui/Pasteboard.h"
+#include <typeinfo>
 
 namespace lunvex::ui {
 
@@ -68,11 +71,13 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingDescCell>("QXSettingDescCell");
     table.registerClass<QXSettingDetailCell>("QXSettingDetailCell");
     table.registerClass<QXSettingEditCell>("QXSettingEditCell");
+    table.registerClass<QXSettingButtonCell>("QXSettingButtonCell");
+    table.registerClass<QXSettingButtonCenterCell>("QXSettingButtonCenterCell");
     for (const auto& entry : kTypes) {
         std::string name = entry.cellClass;
         if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
             name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell" ||
-            name == "QXSettingEditCell")
+            name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell")
             continue;
         table.registerClass<QXSettingBaseCell>(name);
     }
@@ -265,6 +270,11 @@ void QXSetTableViewController::selectRow(QXSettingBaseCell* cell, BSSettingSecti
                                          pf::ui::IndexPath path) {
     auto row = cell->data();
     if (!row || row->disableSelect) return;
+    if (typeid(*cell) == typeid(QXSettingButtonCell)) {
+        if (row->isSubTypeCopy())
+            if (auto text = row->get_string()) pf::ui::Pasteboard::general().setString(*text);
+        return;
+    }
     if (dynamic_cast<QXSettingCheckmarkCell*>(cell)) {
         bool b = row->get_bool();
         if (section.multipleSelection) {
