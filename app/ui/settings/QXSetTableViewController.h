@@ -1,0 +1,72 @@
+#pragma once
+// QXSetTableViewController: shows a settings screen model. One cell per row,
+// chosen by the row type; heights from the cell classes; check-mark
+// selection, switch answers and the model's command channel. The blocks it
+// hands out hold the controller weakly. Main thread.
+#include <memory>
+#include <string>
+
+#include "app/settings/screens/BSSettingVCModel.h"
+#include "app/ui/tables/RBTableCommonViewController.h"
+
+namespace lunvex::ui {
+
+class QXSettingBaseCell;
+using settings::BSSettingSectionData;
+using settings::BSSettingSectionDataPtr;
+using settings::BSSettingVCModel;
+using settings::BSSettingVCModelPtr;
+
+class QXSetTableViewController : public RBTableCommonViewController {
+public:
+    std::string className() const override { return "QXSetTableViewController"; }
+    static std::shared_ptr<QXSetTableViewController> ViewControllerForVCModel(const BSSettingVCModelPtr& model);
+
+    bool enableFirstSectionHeader = true;
+    bool enableLastSectionFooter = false;
+    const BSSettingVCModelPtr& vcModel() const { return vcModel_; }
+    void setVcModel(const BSSettingVCModelPtr& model);
+
+    // The smallest positive height: a band that must not show.
+    static constexpr double kHiddenBandHeight = 2.2250738585072014e-308;
+    // Cell class of a row type ("" when the type has none).
+    static std::string CellClassForType(const std::string& type);
+    // Position of row r among n: 2 only, 0 first, 1 last, 3 between.
+    static long PositionCode(long row, long count);
+    // Registers every settings cell class under its name.
+    static void RegisterCells(pf::ui::TableView& table);
+
+    BSSettingSectionDataPtr sectionAt(long section);
+    settings::BSSettingDataPtr rowAt(pf::ui::IndexPath path);
+    // The switch answer: the new state, or its opposite when the row refuses it.
+    pf::Value switchAnswer(settings::BSSettingData& row, bool newState);
+
+    // The page of a "logfile" row: the text HTML-escaped, lines as breaks.
+    static std::string LogPageHTML(const std::string& text);
+    // Opens a page inside the application. The site page controller has not
+    // landed, so the base reports it as not available.
+    virtual void openControllerForURL(const std::string& url, const std::string& title);
+
+    void viewDidLoad() override;
+    long numberOfSections(pf::ui::TableView& table) override;
+    long numberOfRows(pf::ui::TableView& table, long section) override;
+    pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
+    std::string titleForHeader(pf::ui::TableView& table, long section) override;
+    double heightForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
+    double heightForHeader(pf::ui::TableView& table, long section) override;
+    double heightForFooter(pf::ui::TableView& table, long section) override;
+    void didSelectRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
+    void willDisplayCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell, pf::ui::IndexPath indexPath) override;
+    void didEndDisplayingCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell, pf::ui::IndexPath indexPath) override;
+
+protected:
+    virtual void loadDataSource() {}
+
+private:
+    std::optional<pf::Value> handleCommand(long command, const pf::Dictionary& info);
+    void selectDetailRow(QXSettingBaseCell* cell, settings::BSSettingData& row);
+    void selectRow(QXSettingBaseCell* cell, BSSettingSectionData& section, pf::ui::IndexPath path);
+    BSSettingVCModelPtr vcModel_;
+};
+
+}  // namespace lunvex::ui

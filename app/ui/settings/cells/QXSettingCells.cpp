@@ -1,0 +1,80 @@
+#include "app/ui/settings/cells/QXSettingCells.h"
+
+#include "app/settings/Settings.h"
+
+namespace lunvex::ui {
+
+namespace {
+
+pf::ui::TextAlignment alignmentFor(const BSSettingData& row) {
+    if (row.isSubTypeTextAlignment()) {
+        if (row.isSubTypeTextAlignmentValue_Center()) return pf::ui::TextAlignment::Center;
+        if (row.isSubTypeTextAlignmentValue_Left()) return pf::ui::TextAlignment::Natural;
+    }
+    return Settings::IsRTLLayout() ? pf::ui::TextAlignment::Left : pf::ui::TextAlignment::Right;
+}
+
+}  // namespace
+
+void QXSettingTextCell::_updateUI() {
+    QXSettingBaseCell::_updateUI();
+    // Without the sub-type the title keeps its layout's alignment.
+    if (data() && data()->isSubTypeTextAlignment()) textLabel().setTextAlignment(alignmentFor(*data()));
+}
+
+QXSettingSwitchCell::QXSettingSwitchCell(pf::ui::TableViewCellStyle style, std::string identifier)
+    : QXSettingBaseCell(style, std::move(identifier)),
+      switch_(std::make_shared<pf::ui::Switch>()),
+      desc_(std::make_shared<pf::ui::Label>()) {
+    contentView()->addSubview(switch_);
+    contentView()->addSubview(desc_);
+    // The switch lives inside the cell, so it never outlives this.
+    switch_->addAction(pf::ui::kControlEventValueChanged, [this](pf::ui::Control&) { switchAction(); });
+}
+
+void QXSettingSwitchCell::switchAction() {
+    bool now = switch_->isOn();
+    // The candidate is the state before the toggle; only a numeric answer changes it.
+    bool result = !now;
+    if (actionBlock) {
+        pf::Value answer = actionBlock(*this, *switch_);
+        if (answer.isNumber()) result = answer.boolValue();
+    }
+    if (result != switch_->isOn()) switch_->setOn(result, false);
+    desc_->setText(data() ? data()->getDesc_string().value_or(std::string()) : std::string());
+}
+
+void QXSettingSwitchCell::_updateUI() {
+    QXSettingBaseCell::_updateUI();
+    const auto& row = data();
+    switch_->setOn(row && row->get_bool());
+    desc_->setText(row ? row->getDesc_string().value_or(std::string()) : std::string());
+    if (row) desc_->setTextAlignment(alignmentFor(*row));
+}
+
+void QXSettingSwitchCell::layoutSubviews() {
+    QXSettingBaseCell::layoutSubviews();
+    pf::Rect b = contentView()->bounds();
+    double w = b.size.width, h = b.size.height;
+    switch_->setFrame({{w - 16 - 51, (h - 31) / 2}, {51, 31}});
+    desc_->setFrame({{w / 2, 0}, {std::max(0.0, w / 2 - 16 - 51 - 18), h}});
+}
+
+void QXSettingCheckmarkCell::_updateUI() {
+    QXSettingBaseCell::_updateUI();
+    setDataSelected(data() && data()->get_bool());
+    detailTextLabel().setText(data() ? data()->getDesc_string().value_or(std::string()) : std::string());
+}
+
+void QXSettingCheckmarkCell::selectedUpdate(bool changed) {
+    if (!changed) return;
+    _updateUI();
+}
+
+void QXSettingCheckmarkCell::dataSelectedUpdate(bool first) {
+    // The mark is the accessory check.
+    accessoryType = isDataSelected() ? pf::ui::TableViewCellAccessory::Checkmark : pf::ui::TableViewCellAccessory::None;
+    QXSettingBaseCell::dataSelectedUpdate(first);
+}
+
+}  // namespace lunvex::ui

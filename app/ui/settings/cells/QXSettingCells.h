@@ -1,0 +1,67 @@
+#pragma once
+// The simple settings cells: text, switch and check mark. Each serves one
+// row type and answers its height as a class function.
+#include <functional>
+#include <memory>
+
+#include "app/ui/settings/cells/QXSettingBaseCell.h"
+#include "ui/Controls.h"
+
+namespace lunvex::ui {
+
+class QXSettingTextCell : public QXSettingBaseCell {
+public:
+    using QXSettingBaseCell::QXSettingBaseCell;
+    std::string className() const override { return "QXSettingTextCell"; }
+    static double RunHeightForData(const BSSettingData& row, double maxWidth) {
+        return TitleHeight(row.name(), maxWidth - 16 - 16);
+    }
+
+protected:
+    void _updateUI() override;
+};
+
+class QXSettingSwitchCell : public QXSettingBaseCell {
+public:
+    explicit QXSettingSwitchCell(pf::ui::TableViewCellStyle style = pf::ui::TableViewCellStyle::Default,
+                                 std::string identifier = {});
+    std::string className() const override { return "QXSettingSwitchCell"; }
+    static double RunHeightForData(const BSSettingData& row, double maxWidth) {
+        return TitleHeight(row.name(), maxWidth - 16 - 16 - 51 - 18);
+    }
+    pf::ui::Switch& ctrlValue() { return *switch_; }
+    pf::ui::Label& ctrlDesValue() { return *desc_; }
+    // Answers the state to keep; anything but a number flips the switch back.
+    std::function<pf::Value(QXSettingSwitchCell&, pf::ui::Switch&)> actionBlock;
+    // The switch's value-changed action.
+    void switchAction();
+
+protected:
+    bool enableBindValue() const override { return true; }
+    void bindGetValueChanged(const BSSettingData& row) override { switch_->setOn(row.get_bool()); }
+    void _updateUI() override;
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<pf::ui::Switch> switch_;
+    std::shared_ptr<pf::ui::Label> desc_;
+};
+
+class QXSettingCheckmarkCell : public QXSettingBaseCell {
+public:
+    using QXSettingBaseCell::QXSettingBaseCell;
+    std::string className() const override { return "QXSettingCheckmarkCell"; }
+    void selectedUpdate(bool changed) override;
+
+protected:
+    void _updateUI() override;
+    void dataSelectedUpdate(bool first) override;
+};
+
+class QXSettingCheckBoxCell : public QXSettingCheckmarkCell {
+public:
+    using QXSettingCheckmarkCell::QXSettingCheckmarkCell;
+    std::string className() const override { return "QXSettingCheckBoxCell"; }
+};
+
+}  // namespace lunvex::ui
