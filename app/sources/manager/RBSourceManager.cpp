@@ -418,6 +418,32 @@ std::int64_t RBSourceManager::removeSubscribedCommonSourceItem(const RBRssPtr& s
     return -1;
 }
 
+bool RBSourceManager::_deleteSourceAggregateItem(const RBRssPtr& source) {
+    auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source);
+    if (!aggregate) return false;
+    auto record = aggregate->item();
+    if (aggregate->isAppInnerNews() || aggregate == appNewsAggregateItem()) {
+        bool stored = false;
+        if (record && record->isSubscribed()) {
+            stored = env_.news->synAggregateItem(record, false);
+            env_.news->updateInnerModelsSubscribe(false);
+        }
+        aggregate->setBsubscribe(false);
+        _safe_removeSessionAggregateItemFromSession(aggregate);
+        env_.setSubscribeAppRss(false);
+        return stored;
+    }
+    // A refused delete leaves the folder as it was.
+    if (!record || !env_.news->delAggregateToDB(record)) return false;
+    aggregate->setBsubscribe(false);
+    _safe_removeSessionAggregateItemFromSession(aggregate);
+    _safe_removeSourceAggregateItem(aggregate);
+    aggregate->sourceItemDidRemove();
+    auto* center = env_.center;
+    corvik::QXDispatch::ASYN_Main([center, aggregate] { center->post(kRSMUserSourceDelNotification, aggregate); });
+    return true;
+}
+
 // ---------------------------------------------------------------- lookups
 
 RBRssPtr RBSourceManager::getSourceItemFromRSSId(const std::string& sid) {
@@ -611,6 +637,13 @@ bool RBSourceManager::_safe_removeSessionObjectFromSession(const RBRssPtr& sourc
     bool changed = false;
     sesstionLocker_.lock([&] { changed = removeFromSessions(source); });
     return changed;
+}
+
+void RBSourceManager::_safe_removeSessionAggregateItemFromSession(const RBRssPtr& source) {
+    if (sourceLeafKind(source) != RBSourceLeaf::Aggregate) return;
+    sesstionLocker_.lock([&] {
+        if (!removeFromGroup(top_, kRSMSessionTopKey, source)) removeFromGroup(normal_, kRSMSessionNormalKey, source);
+    });
 }
 
 bool RBSourceManager::_safe_setSessionChangeToSessionTopOrNormal(const RBRssPtr& source, bool toTop) {

@@ -93,6 +93,11 @@ public:
     bool activeSubscribedCommonSourceItem(bool active, bool force, const RBRssPtr& source);
     std::int64_t removeSubscribedCommonSourceItem(const RBRssPtr& source);
 
+    // Deletes a folder's record first; only then does it leave the registry
+    // and the sessions. The in-app news is switched off, never deleted.
+    // Answers the database's result.
+    bool _deleteSourceAggregateItem(const RBRssPtr& source);
+
     // Lookups.
     RBRssPtr getSourceItemFromRSSId(const std::string& sid);
     RBSourceItemPtr getSourceItemFromRSSRId(std::int64_t rid);
@@ -114,6 +119,8 @@ public:
     bool _safe_insertObjectToSessionTopIds(const RBRssPtr& source, std::size_t position);
     bool _safe_insertObjectToSessionNormalIds(const RBRssPtr& source, std::size_t position);
     bool _safe_removeSessionObjectFromSession(const RBRssPtr& source);
+    // Aggregates only: out of the pinned group, else out of the other group.
+    void _safe_removeSessionAggregateItemFromSession(const RBRssPtr& source);
     bool _safe_setSessionChangeToSessionTopOrNormal(const RBRssPtr& source, bool toTop);
 
     RBSourceLocker& sourceLocker() { return sourceLocker_; }

@@ -261,3 +261,51 @@ TEST(RBSourceManagerConcurrency, RebuildsAndRegistryChangesFromEightThreads) {
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+TEST(RBSourceManagerDelete, FolderDeleteRemovesItOnlyWhenTheDatabaseDoes) {
+    auto home = freshHome("srcmg-delete");
+    std::int64_t keep = 0, gone = 0;
+    {
+        auto news = openReady(home);
+        auto rid = addFeed(news, "https://e.example/feed");
+        keep = addFolder(news, "kept", sid(rid));
+        gone = addFolder(news, "gone", sid(rid));
+        pf::Array normal{pf::Value(aid(keep)), pf::Value(aid(gone)), pf::Value(std::string("a_1000_a"))};
+        news->setMGKV(kRSMSessionNormalKey, *pf::jsonSerialize(pf::Value(normal)));
+    }
+    Fixture fx(home);
+    fx.mg->loadDataFromDB(true, true);
+    Counter deleted(fx.center, kRSMUserSourceDelNotification);
+    auto kept = fx.mg->getSourceItemFromRSSId(aid(keep));
+    auto folder = fx.mg->getSourceItemFromRSSId(aid(gone));
+    ASSERT_TRUE(kept && folder);
+
+    EXPECT_TRUE(fx.mg->_deleteSourceAggregateItem(folder));
+    EXPECT_FALSE(fx.mg->getSourceItemFromRSSId(aid(gone)));
+    EXPECT_FALSE(folder->bsession());
+    ASSERT_TRUE(test::waitFor([&] { return deleted.count == 1; }));
+
+    // The database refuses: the folder stays registered and listed.
+    fx.news->queueDB()->inDatabase([](pf::sql::Database& db) {
+        db.execute("create trigger refuse_agg_delete before delete on mg_aggregate_tb begin select raise(abort, 'no'); end");
+    });
+    EXPECT_FALSE(fx.mg->_deleteSourceAggregateItem(kept));
+    EXPECT_EQ(fx.mg->getSourceItemFromRSSId(aid(keep)), kept);
+    EXPECT_TRUE(kept->bsession());
+    EXPECT_EQ(fx.mg->sesstionNormalDbIdStrings().front(), aid(keep));
+
+    // The in-app news is switched off and stays registered.
+    auto news = fx.mg->appNewsAggregateItem();
+    ASSERT_TRUE(news);
+    fx.subscribeAppRss = true;
+    fx.mg->_deleteSourceAggregateItem(news);
+    EXPECT_FALSE(fx.subscribeAppRss);
+    EXPECT_FALSE(news->bsession());
+    EXPECT_EQ(fx.mg->getSourceItemFromRSSId("a_1000_a"), news);
+    test::waitFor([&] { return deleted.count > 1; }, 0.2);
+    EXPECT_EQ(deleted.count, 1);
+}
+
+}  // namespace lunvex
