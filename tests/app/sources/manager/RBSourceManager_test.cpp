@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit concurrency
 #include "app/sources/manager/RBSourceManager.h"
 
 #include <gtest/gtest.h>
