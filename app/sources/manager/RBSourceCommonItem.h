@@ -1,6 +1,7 @@
 #pragma once
 // RBSourceCommonItem: the live source of one sync account.
 #include <atomic>
+#include <optional>
 
 #include "app/sources/manager/RBAccountInterface.h"
 #include "app/sources/manager/RBSourceProtocols.h"
@@ -10,8 +11,21 @@ namespace lunvex {
 class RBSourceCommonItem;
 using RBSourceCommonItemPtr = std::shared_ptr<RBSourceCommonItem>;
 
+// What the account refresh gate reads: the account's options and metadata
+// (times in seconds since 1970, intervals in minutes; -1 automatic).
+struct RBAccountRefreshFacts {
+    bool allowsCellularAccess = true;
+    bool haveWiFi = true;
+    bool haveWWAN = false;
+    std::optional<double> startUDate, lastUDate;
+    std::optional<std::int64_t> uttl = 10, ttl = 5;
+};
+
 class RBSourceCommonItem : public RBRssCommonProtocol {
 public:
+    // Whether the account may refresh now.
+    static bool shouldDownload(const RBAccountRefreshFacts& facts, double now);
+
     static RBSourceCommonItemPtr make(RBAccountPtr account);
     std::string className() const override { return "RBSourceCommonItem"; }
 

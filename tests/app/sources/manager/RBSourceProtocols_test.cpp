@@ -57,3 +57,36 @@ TEST(RBSourceProtocolsSignals, ObserversHearEveryAssignmentThenTheConfigBlockRun
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+TEST(RBSourceCommonItemGate, RefreshIntervalsAndRunningFetches) {
+    const double now = 1'800'000'000;
+    RBAccountRefreshFacts f;
+    f.startUDate = now - 3600;
+    f.lastUDate = now - 9 * 60;
+    EXPECT_FALSE(RBSourceCommonItem::shouldDownload(f, now)) << "9 minutes of the default 10";
+    f.lastUDate = now - 10 * 60;
+    EXPECT_TRUE(RBSourceCommonItem::shouldDownload(f, now));
+    // Automatic falls back to the default interval of 5.
+    f.uttl = -1;
+    f.lastUDate = now - 5 * 60;
+    EXPECT_TRUE(RBSourceCommonItem::shouldDownload(f, now));
+    f.lastUDate = now - 4 * 60;
+    EXPECT_FALSE(RBSourceCommonItem::shouldDownload(f, now));
+    // A fetch is running: started after the last one ended, or a first one.
+    f.startUDate = now - 60;
+    EXPECT_FALSE(RBSourceCommonItem::shouldDownload(f, now + 86400));
+    RBAccountRefreshFacts first;
+    first.startUDate = now;
+    EXPECT_FALSE(RBSourceCommonItem::shouldDownload(first, now));
+    EXPECT_TRUE(RBSourceCommonItem::shouldDownload(RBAccountRefreshFacts{}, now));
+    // Cellular only while the account refuses it.
+    RBAccountRefreshFacts cell;
+    cell.allowsCellularAccess = false;
+    cell.haveWiFi = false;
+    cell.haveWWAN = true;
+    EXPECT_FALSE(RBSourceCommonItem::shouldDownload(cell, now));
+}
+
+}  // namespace lunvex
