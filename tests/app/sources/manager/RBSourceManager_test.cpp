@@ -133,9 +133,9 @@ TEST(RBSourceManagerLifeCycle, TwoDataReadyNotificationsRunTheStartStepOnce) {
     test::waitFor([&] { return fx.mg->startStepRuns() > 1; }, 0.3);
     EXPECT_EQ(fx.mg->startStepRuns(), 1);
 
-    fx.center.post(kQXENewsDownloadStateNotification, nullptr, pf::Dictionary{{"downloadFlag", true}});
+    fx.center.post("__QXENewsDownloadStateNotification__", nullptr, pf::Dictionary{{"downloadFlag", true}});
     ASSERT_TRUE(test::waitFor([&] { return fx.mg->sourceDownloadFlag(); }));
-    fx.center.post(kQXENewsDownloadStateNotification, nullptr, pf::Dictionary{});
+    fx.center.post("__QXENewsDownloadStateNotification__", nullptr, pf::Dictionary{});
     test::waitFor([] { return false; }, 0.1);
     EXPECT_TRUE(fx.mg->sourceDownloadFlag()) << "a notification without the flag is ignored";
 }
