@@ -23,7 +23,7 @@ RBSourceLocker::ViolationHandler& violationHandler() {
     return handler;
 }
 
-[[maybe_unused]] void reportViolation(const std::string& message) {
+void reportViolation(const std::string& message) {
     RBSourceLocker::ViolationHandler handler;
     {
         std::lock_guard lock(violationMutex());
@@ -31,7 +31,9 @@ RBSourceLocker::ViolationHandler& violationHandler() {
     }
     if (handler) return handler(message);
     pf::log::write("lock order: " + message);
+#ifndef NDEBUG
     std::abort();
+#endif
 }
 
 }  // namespace
@@ -44,14 +46,12 @@ RBSourceLocker::ViolationHandler RBSourceLocker::setViolationHandler(ViolationHa
 }
 
 void RBSourceLocker::checkOrder() const {
-#ifndef NDEBUG
     if (level_ == Level::Manager) {
         if (tFolderHeld > 0) reportViolation(name_ + " taken while a folder lock is held");
         if (tManagerHeld > 0) reportViolation(name_ + " taken while a manager locker is held");
     } else if (tFolderHeld > 0) {
         reportViolation(name_ + " taken while another folder lock is held");
     }
-#endif
 }
 
 void RBSourceLocker::lock(const std::function<void()>& block) {

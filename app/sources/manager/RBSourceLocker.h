@@ -1,9 +1,9 @@
 #pragma once
 // The manager's lockers and the folders' member locks. The manager's two
 // lockers are not re-entrant and never held together; a folder lock may be
-// taken under a manager locker, never the reverse. Debug builds check both
-// on every acquisition and report a breach to the violation handler (which
-// aborts unless a test replaced it).
+// taken under a manager locker, never the reverse. Every build checks both
+// on every acquisition (a few thread-local counts) and reports a breach to
+// the violation handler; without one it is logged, and debug builds abort.
 #include <functional>
 #include <string>
 

@@ -9,9 +9,6 @@
 namespace lunvex {
 
 TEST(RBSourceLockerOrder, FolderUnderManagerIsFineTheReverseAndNestingAreReported) {
-#ifdef NDEBUG
-    GTEST_SKIP() << "the order is checked in debug builds";
-#else
     std::vector<std::string> reports;
     auto previous = RBSourceLocker::setViolationHandler([&](const std::string& m) { reports.push_back(m); });
     RBSourceLocker manager(RBSourceLocker::Level::Manager, "sourceLocker");
@@ -29,7 +26,6 @@ TEST(RBSourceLockerOrder, FolderUnderManagerIsFineTheReverseAndNestingAreReporte
     manager.lock([] {});
     EXPECT_EQ(reports.size(), 2u);
     RBSourceLocker::setViolationHandler(previous);
-#endif
 }
 
 TEST(RBSourceLockerOrder, EightThreadsSerialiseOnOneLocker) {
