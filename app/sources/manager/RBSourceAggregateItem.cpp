@@ -1,0 +1,193 @@
+#include "app/sources/manager/RBSourceAggregateItem.h"
+
+#include <algorithm>
+#include <set>
+
+namespace lunvex {
+
+RBSourceAggregateItemPtr RBSourceAggregateItem::make(QXEAggregatePtr item) {
+    auto a = RBSourceAggregateItemPtr(new RBSourceAggregateItem());
+    if (item) a->setItem(std::move(item));
+    return a;
+}
+
+std::shared_ptr<RBSourceAggregateItemAppNews> RBSourceAggregateItemAppNews::make(QXEAggregatePtr item) {
+    auto a = std::shared_ptr<RBSourceAggregateItemAppNews>(new RBSourceAggregateItemAppNews());
+    if (item) a->setItem(std::move(item));
+    return a;
+}
+
+QXEAggregatePtr RBSourceAggregateItem::item() const {
+    std::lock_guard lock(itemMutex_);
+    return item_;
+}
+
+void RBSourceAggregateItem::setItem(QXEAggregatePtr item) {
+    {
+        std::lock_guard lock(itemMutex_);
+        if (item == item_) return;
+        item_ = item;
+    }
+    if (item) setBsubscribe(item->isSubscribed());
+}
+
+std::string RBSourceAggregateItem::title() const {
+    auto a = item();
+    if (!a) return {};
+    if (auto r = a->remarks(); r && !r->empty()) return *r;
+    return a->name.value_or("");
+}
+
+bool RBSourceAggregateItem::isSubscribed() const {
+    if (bsubscribe()) return true;
+    auto a = item();
+    return a && a->isSubscribed();
+}
+
+bool RBSourceAggregateItem::isTop() const {
+    auto a = item();
+    return a && a->isTop();
+}
+
+std::string RBSourceAggregateItem::dbIdString() const {
+    auto a = item();
+    if (!a || !a->aggid) return {};
+    return a->sourceIdString().value_or("");
+}
+
+void RBSourceAggregateItem::setBsession(bool on) {
+    if (bsession_.exchange(on) != on) setChangedSelectorStr(std::string("bsession"));
+}
+
+void RBSourceAggregateItem::setBsubscribe(bool on) {
+    if (bsubscribe_.exchange(on) != on) setChangedSelectorStr(std::string("bsubscribe"));
+}
+
+bool RBSourceAggregateItem::isFilterFlag() const {
+    auto a = item();
+    return a && a->isFilterFlag();
+}
+
+bool RBSourceAggregateItem::isOnlyFilter() const {
+    auto a = item();
+    return a && a->isOnlyFilter();
+}
+
+std::size_t RBSourceAggregateItem::sourceCount() const {
+    std::size_t n = 0;
+    membersLocker_.lock([&] { n = members_.size(); });
+    return n;
+}
+
+std::vector<RBSourceItemPtr> RBSourceAggregateItem::sourceItems() const {
+    std::vector<RBSourceItemPtr> out;
+    membersLocker_.lock([&] { out = members_; });
+    return out;
+}
+
+bool RBSourceAggregateItem::memberIndexLocked(const RBSourceItemPtr& source, std::size_t* index) const {
+    // Members are the same when their id strings are (a rebuilt source
+    // replaces the old object of its id).
+    const std::string sid = source->dbIdString();
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (members_[i] == source || (!sid.empty() && members_[i]->dbIdString() == sid)) {
+            if (index) *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RBSourceAggregateItem::containsSource(const RBSourceItemPtr& source) const {
+    if (!source) return false;
+    bool found = false;
+    membersLocker_.lock([&] { found = memberIndexLocked(source, nullptr); });
+    return found;
+}
+
+bool RBSourceAggregateItem::addSource(const RBSourceItemPtr& source) {
+    if (!insertMember(source, static_cast<std::size_t>(-1))) return false;
+    setChangedSelectorStr(std::string("addSource:"));
+    return true;
+}
+
+bool RBSourceAggregateItem::insertSource(const RBSourceItemPtr& source, std::size_t index) {
+    if (!insertMember(source, index)) return false;
+    setChangedSelectorStr(std::string("insertSource:atIndex:"));
+    return true;
+}
+
+bool RBSourceAggregateItem::insertMember(const RBSourceItemPtr& source, std::size_t index) {
+    if (!source) return false;
+    bool added = false;
+    membersLocker_.lock([&] {
+        if (memberIndexLocked(source, nullptr)) return;
+        if (index >= members_.size())
+            members_.push_back(source);
+        else
+            members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(index), source);
+        added = true;
+    });
+    return added;
+}
+
+bool RBSourceAggregateItem::removeSource(const RBSourceItemPtr& source) {
+    if (!source) return false;
+    bool removed = false;
+    membersLocker_.lock([&] {
+        std::size_t i = 0;
+        if (!memberIndexLocked(source, &i)) return;
+        members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(i));
+        removed = true;
+    });
+    if (removed) setChangedSelectorStr(std::string("removeSource:"));
+    return removed;
+}
+
+void RBSourceAggregateItem::addSourcesInArray(const std::vector<RBSourceItemPtr>& sources) {
+    std::size_t added = 0;
+    membersLocker_.lock([&] {
+        for (const auto& s : sources) {
+            if (!s || memberIndexLocked(s, nullptr)) continue;
+            members_.push_back(s);
+            ++added;
+        }
+    });
+    if (added) setChangedSelectorStr(std::string("addSourcesInArray:"));
+}
+
+void RBSourceAggregateItem::removeSourcesInArray(const std::vector<RBSourceItemPtr>& sources) {
+    std::size_t removed = 0;
+    membersLocker_.lock([&] {
+        for (const auto& s : sources) {
+            std::size_t i = 0;
+            if (!s || !memberIndexLocked(s, &i)) continue;
+            members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(i));
+            ++removed;
+        }
+    });
+    if (removed) setChangedSelectorStr(std::string("removeSourcesInArray:"));
+}
+
+void RBSourceAggregateItem::removeAllSources() {
+    bool had = false;
+    membersLocker_.lock([&] {
+        had = !members_.empty();
+        members_.clear();
+    });
+    if (had) setChangedSelectorStr(std::string("removeAllSources"));
+}
+
+std::vector<RBSourceItemPtr> RBSourceAggregateItem::frequentReadingfeeds() const {
+    auto members = sourceItems();
+    std::vector<std::pair<double, RBSourceItemPtr>> scored;
+    scored.reserve(members.size());
+    for (auto& m : members) scored.emplace_back(m->hot(), m);
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<RBSourceItemPtr> out;
+    out.reserve(scored.size());
+    for (auto& [score, m] : scored) out.push_back(std::move(m));
+    return out;
+}
+
+}  // namespace lunvex

@@ -1,0 +1,66 @@
+#pragma once
+// RBSourceItem: the live feed or site plug-in source over its stored record.
+// The record's change signals are relayed as the source's own.
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "app/feeds/model/BTDBRecords.h"
+#include "app/sources/manager/RBSourceProtocols.h"
+
+namespace lunvex {
+
+inline constexpr const char* kRBSourceItemArticleAddedNotification = "__RBSourceItemArticleAddedNotification__";
+inline constexpr const char* kRBSourceItemNextCountChangedNotification =
+    "__RBSourceItemNextCountChangedNotification__";
+inline constexpr const char* kRBSourceItemTitleChangedNotification = "__RBSourceItemTitleChangedNotification__";
+
+class RBSourceItem;
+using RBSourceItemPtr = std::shared_ptr<RBSourceItem>;
+
+class RBSourceItem : public RBRssSourceProtocol {
+public:
+    static RBSourceItemPtr make(BTDBItemPtr item = nullptr);
+    ~RBSourceItem() override;
+    std::string className() const override { return "RBSourceItem"; }
+
+    BTDBItemPtr item() const;
+    // Binds the source to a record; the old record's signals stop reaching it.
+    void setItem(BTDBItemPtr item);
+
+    std::string title() const override;
+    std::string subTitle() const override;
+    bool isSubscribed() const override;
+    bool canEdit() const override { return true; }
+    bool isTop() const override;
+    bool canAddToGroup() const override { return true; }
+    std::string dbIdString() const override;
+    bool bsession() const override { return bsession_.load(); }
+    void setBsession(bool on) override;
+    bool bsubscribe() const override;
+    void setBsubscribe(bool on) override;
+    std::string rssUrl() const override;
+    bool canSetReaded() const override { return true; }
+    bool canSetUnReaded() const override { return true; }
+    bool isSuppertFeedUrlPrefixReplace() const override { return true; }
+
+    double lastAddedDate() const override;
+    double lastAddedPublicDate() const override;
+    // Activity score ordering a folder's members.
+    double hot() const override;
+
+    // "flastAddDate" only posts the article-added notification; the other
+    // keys are stored and announced.
+    void setChangedSelectorStr(OptText key) override;
+
+private:
+    RBSourceItem() = default;
+
+    mutable std::mutex itemMutex_;
+    BTDBItemPtr item_;
+    pf::Object::Token itemToken_ = 0;
+    std::atomic<bool> bsession_{false};
+    std::atomic<bool> bsubscribe_{false};
+};
+
+}  // namespace lunvex

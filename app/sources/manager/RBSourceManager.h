@@ -1,0 +1,171 @@
+#pragma once
+// RBSourceManager: the one owner of every live source while the application
+// runs. It builds them from the news database, keeps the registry (three
+// lists by kind and the id map) and the home session lists, and connects the
+// update engine's new articles to offline reading.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sources/manager/RBAccountInterface.h"
+#include "app/sources/manager/RBSourceAggregateItem.h"
+#include "app/sources/manager/RBSourceCommonItem.h"
+#include "app/sources/manager/RBSourceItem.h"
+#include "app/sources/manager/RBSourceLocker.h"
+#include "foundation/notification/NotificationCenter.h"
+
+namespace lunvex {
+
+class QXNewsManager;
+class QXAppSiteMg;
+class QXEOfflineReading;
+class QXEModel;
+
+inline constexpr const char* kRSMUserSourceDBReadyNotification = "_RSM_USERSOURCE_DB_READY_NOTIF_";
+inline constexpr const char* kRSMUserSourceAddNotification = "_RSM_USERSOURCE_ADD_NOTIF_";
+inline constexpr const char* kRSMUserSourceDelNotification = "_RSM_USERSOURCE_DEL_NOTIF_";
+inline constexpr const char* kQXAppDataReadyFinishedNotification = "__QXAPP_APP_DATA_READY_FINISHED__";
+inline constexpr const char* kRSMSessionTopKey = "_rsm_key_sesstionTopDbIdStrings";
+inline constexpr const char* kRSMSessionNormalKey = "_rsm_key_sesstionNormalDbIdStrings";
+
+class RBSourceManager : public pf::Object {
+public:
+    struct Environment {
+        std::shared_ptr<QXNewsManager> news;          // the shared one when null
+        std::shared_ptr<RBAccountManager> accounts;   // none: no account feeds
+        pf::NotificationCenter* center = nullptr;     // the default centre when null
+        // Stores the setting "bSubscribeAppRss" (the settings store when null).
+        std::function<void(bool)> setSubscribeAppRss;
+    };
+
+    // The process-wide instance over the shared news database.
+    static std::shared_ptr<RBSourceManager> mg();
+    // A manager of its own (tests).
+    static std::shared_ptr<RBSourceManager> create(Environment env);
+    ~RBSourceManager() override;
+    std::string className() const override { return "RBSourceManager"; }
+
+    // ---- life cycle
+    // 0 not started, 1 start step running, 2 started.
+    int initState() const { return initState_.load(); }
+    // Runs the start step once, when the application data is ready.
+    void observeAppDataReady();
+    std::int64_t startStepRuns() const { return startStepRuns_.load(); }
+    bool sourceDownloadFlag() const { return sourceDownloadFlag_.load(); }
+
+    // Asks the database to get ready; every answer rebuilds the sources, a
+    // usable database also posts "_RSM_USERSOURCE_DB_READY_NOTIF_".
+    void readySourceFromDB();
+    void loadDataFromDB(bool reset, bool ready);
+    std::int64_t buildCount() const { return buildCount_.load(); }
+
+    // ---- update engine and offline reading
+    // New articles the engine saves reach reading's task queue.
+    void connectUpdateEngine(const std::shared_ptr<QXAppSiteMg>& engine,
+                             const std::shared_ptr<QXEOfflineReading>& reading);
+
+    // ---- registry (plain forms expect the caller to hold sourceLocker)
+    // 0 refused, 1 entered in the map, 2 the map already had the id.
+    int _addToSourceItem(const RBRssPtr& source);
+    int _safe_addToSourceItem(const RBRssPtr& source);
+    int _addToSourceAggregateItem(const RBRssPtr& source);
+    int _safe_addToSourceAggregateItem(const RBRssPtr& source);
+    int _safe_addCommonItem(const RBRssPtr& source);
+    void _removeSourceItem(const RBRssPtr& source);
+    void _safe_removeSourceItem(const RBRssPtr& source);
+    void _removeSourceAggregateItem(const RBRssPtr& source);
+    void _safe_removeSourceAggregateItem(const RBRssPtr& source);
+    void _safe_delCommonItem(const RBRssPtr& source);
+    RBSourceCommonItemPtr _safe_getCommonItemForKey(const std::string& sid);
+    std::size_t _sourceItemListCount();
+    RBSourceItemPtr _sourceItemListAt(std::size_t index);
+
+    // Registry and home list in one step.
+    bool _subscribeValidSourceItem(const RBSourceItemPtr& source);
+    bool _subscribeValidSourceAggregateItem(const RBSourceAggregateItemPtr& source);
+    bool subscribeValidSourceItem(const RBSourceItemPtr& source);
+    bool subscribeValidSourceAggregateItem(const RBSourceAggregateItemPtr& source);
+    bool _createSubscribeValidCommonSourceItem(const RBRssPtr& source);
+    bool _deletedSubscribeValidCommonSourceItem(const RBRssPtr& source);
+    bool activeSubscribedCommonSourceItem(bool active, bool force, const RBRssPtr& source);
+    std::int64_t removeSubscribedCommonSourceItem(const RBRssPtr& source);
+
+    // Deletes a folder's record first; only then does it leave the registry
+    // and the sessions. The in-app news is switched off, never deleted.
+    // Answers the database's result.
+    bool _deleteSourceAggregateItem(const RBRssPtr& source);
+
+    // Lookups.
+    RBRssPtr getSourceItemFromRSSId(const std::string& sid);
+    RBSourceItemPtr getSourceItemFromRSSRId(std::int64_t rid);
+    RBSourceItemPtr getSourceItemFromItem(const BTDBItemPtr& item);
+    // A built-in source (id 4999 or less) without a live feed gives the in-app news.
+    RBRssPtr getSourceItemFromRSSModel(const std::shared_ptr<QXEModel>& model);
+    RBSourceItemPtr getExistSourceItemFromURL(const std::string& url);
+
+    std::vector<RBSourceItemPtr> sourceItemList();
+    std::vector<RBSourceAggregateItemPtr> sourceAgItemList();
+    std::vector<RBSourceCommonItemPtr> sourceCommonItemList();
+    std::shared_ptr<RBSourceAggregateItemAppNews> appNewsAggregateItem();
+
+    // ---- home sessions (plain forms expect the caller to hold sesstionLocker)
+    std::vector<RBRssPtr> sesstionItemList();
+    std::vector<std::string> sesstionDbIdStrings();
+    std::vector<std::string> sesstionTopDbIdStrings();
+    std::vector<std::string> sesstionNormalDbIdStrings();
+    bool _safe_insertObjectToSessionTopIds(const RBRssPtr& source, std::size_t position);
+    bool _safe_insertObjectToSessionNormalIds(const RBRssPtr& source, std::size_t position);
+    bool _safe_removeSessionObjectFromSession(const RBRssPtr& source);
+    // Aggregates only: out of the pinned group, else out of the other group.
+    void _safe_removeSessionAggregateItemFromSession(const RBRssPtr& source);
+    bool _safe_setSessionChangeToSessionTopOrNormal(const RBRssPtr& source, bool toTop);
+
+    RBSourceLocker& sourceLocker() { return sourceLocker_; }
+    RBSourceLocker& sesstionLocker() { return sesstionLocker_; }
+    const std::shared_ptr<QXNewsManager>& news() const { return env_.news; }
+
+private:
+    explicit RBSourceManager(Environment env);
+    struct SessionGroup {
+        std::optional<std::vector<std::string>> ids;  // loaded on first use
+        std::vector<RBRssPtr> items;
+    };
+
+    void runStartStep();
+    void builderAllSourceItem();
+    void builderSesstionItemList();
+    std::vector<std::string>& groupIds(SessionGroup& group, const char* key);
+    std::vector<std::string> loadSessionIds(const char* key);
+    void saveSessionIds(const char* key, const std::vector<std::string>& ids);
+    // The plain session operations; insertNormal answers whether the map
+    // lacks the id (the caller enters it under sourceLocker).
+    bool insertIntoGroup(SessionGroup& group, const char* key, const RBRssPtr& source, std::size_t position);
+    bool removeFromGroup(SessionGroup& group, const char* key, const RBRssPtr& source);
+    bool removeFromSessions(const RBRssPtr& source);
+    void enterInMapIfMissing(const RBRssPtr& source);
+    int addToList(std::vector<RBRssPtr>& list, const RBRssPtr& source);
+    void post(const char* name, const pf::ObjectPtr& object);
+
+    Environment env_;
+    RBSourceLocker sourceLocker_{RBSourceLocker::Level::Manager, "sourceLocker"};
+    RBSourceLocker sesstionLocker_{RBSourceLocker::Level::Manager, "sesstionLocker"};
+
+    // Under sourceLocker.
+    std::vector<RBRssPtr> sourceItems_, agItems_, commonItems_;
+    std::map<std::string, RBRssPtr> sourceMap_;
+    std::shared_ptr<RBSourceAggregateItemAppNews> appNews_;
+    // Under sesstionLocker.
+    SessionGroup top_, normal_;
+
+    std::atomic<int> initState_{0};
+    std::atomic<std::int64_t> startStepRuns_{0};
+    std::atomic<std::int64_t> buildCount_{0};
+    std::atomic<bool> sourceDownloadFlag_{false};
+    std::vector<pf::NotificationCenter::Token> tokens_;
+    std::mutex tokensMutex_;
+};
+
+}  // namespace lunvex
