@@ -9,14 +9,15 @@
 
 namespace lunvex {
 
-// A request element of a user script.
-struct DUZRequest {
+// The fields a custom feed takes from a user script's request element (the
+// site rules' DUZRequest evaluates the whole element).
+struct PatchRequest {
     std::string alias;
     std::string url;
     std::int64_t type = 0;  // content type code
     std::string parser;     // a parser condition name
     std::string agent;
-    bool operator==(const DUZRequest& o) const {
+    bool operator==(const PatchRequest& o) const {
         return alias == o.alias && url == o.url && type == o.type && parser == o.parser && agent == o.agent;
     }
 };
@@ -27,7 +28,7 @@ struct PatchConfig {
     std::optional<std::string> desc;
     std::optional<std::string> url;
     std::optional<std::string> script;
-    std::optional<DUZRequest> request;
+    std::optional<PatchRequest> request;
     std::int64_t type = 0;
     std::optional<std::string> condition;
     std::optional<std::string> agent;

@@ -90,11 +90,11 @@ bool UserPatchDocument::isValidUserPatch() const {
     return false;
 }
 
-std::vector<DUZRequest> UserPatchDocument::getFeatureTopicRequestForSite() const {
+std::vector<PatchRequest> UserPatchDocument::getFeatureTopicRequestForSite() const {
     namespace d = user_patch_document_detail;
-    std::vector<DUZRequest> out;
+    std::vector<PatchRequest> out;
     for (const xmlNode* n : d::at(static_cast<const xmlDoc*>(doc_), {"feature:topic", "request"}))
-        out.push_back(DUZRequest{d::field(n, "alias"), d::field(n, "url"), d::typeCode(d::field(n, "type")),
+        out.push_back(PatchRequest{d::field(n, "alias"), d::field(n, "url"), d::typeCode(d::field(n, "type")),
                                  d::field(n, "parser"), d::field(n, "agent")});
     return out;
 }

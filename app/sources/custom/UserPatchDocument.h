@@ -25,7 +25,7 @@ public:
     // An element at ./parsers:topic/{html,json,xml,text}/condition.
     bool isValidUserPatch() const;
     // The elements at ./feature:topic/request, in document order.
-    std::vector<DUZRequest> getFeatureTopicRequestForSite() const;
+    std::vector<PatchRequest> getFeatureTopicRequestForSite() const;
     // For each html/xml/json/text child of ./parsers:topic: its tag and the
     // distinct names of the conditions below it, in document order.
     std::vector<std::pair<std::string, std::vector<std::string>>> getTopicConditonParsers() const;

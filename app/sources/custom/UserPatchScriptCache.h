@@ -26,7 +26,7 @@ public:
     void clear();
     std::optional<std::string> script() const { return script_; }
     UserPatchDocumentPtr scriptDoc() const { return scriptDoc_; }
-    std::vector<DUZRequest> requests;
+    std::vector<PatchRequest> requests;
 
 private:
     std::optional<std::string> script_;

@@ -56,7 +56,7 @@ TEST(UserPatchScriptCache, LoadsOnceThenAnswersFromTheCache) {
 
     auto requests = first->getFeatureTopicRequestForSite();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], (DUZRequest{"front", "https://news.example/api", 1, "items", "Bot/1"}));
+    EXPECT_EQ(requests[0], (PatchRequest{"front", "https://news.example/api", 1, "items", "Bot/1"}));
     EXPECT_EQ(requests[1].type, 0);
     auto parsers = first->getTopicConditonParsers();
     ASSERT_EQ(parsers.size(), 2u);
@@ -105,7 +105,7 @@ TEST(UserPatchScriptCache, ConfigurationsAndTheirCandidates) {
     c.script = "cached";
     c.condition = "list";
     c.agent = "Bot/2";
-    c.request = DUZRequest{"front", "https://news.example/api", 1, "items", ""};
+    c.request = PatchRequest{"front", "https://news.example/api", 1, "items", ""};
     auto option = AddOptionFromUserConfig(c);
     ASSERT_TRUE(option);
     EXPECT_EQ(option->get("origin"), pf::Value(4));
