@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/site/plugins/DUZServerPlugCheck.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/rules/SiteDocument.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
@@ -96,6 +97,107 @@ bool QXSiteXMLInfo::shouldFromBundleUpdate() {
     plugVersion.reset();
     firstLocalUpdate_ = true;
     return true;
+}
+
+bool QXSiteXMLInfo::shouldUpdateFromServer() const {
+    if (isLocalUserPatch()) return false;
+    std::optional<pf::Date> reference = lateServerCheckDate ? lateServerCheckDate : updateDate;
+    if (!reference) {
+        if (from == 1) return true;
+        reference = installedDate;
+        if (!reference) return true;
+    }
+    return -reference->timeIntervalSinceNow() >= kUpdateParserSeconds;
+}
+
+void QXSiteXMLInfo::private_setupOrUpdateFromServer(bool keep, bool force, const ServerFetch& fetch, ServerBlock block) {
+    if ((!force && !shouldUpdateFromServer()) || backgroundCheckingFromServer_.exchange(true)) {
+        block(false, -200);
+        return;
+    }
+    auto self = std::static_pointer_cast<QXSiteXMLInfo>(shared_from_this());
+    auto finish = [self, keep, block](std::int64_t code, float serverVersion, const DUZServerRuleCheck* rule) {
+        auto now = pf::Date::now();
+        if (code == 0) {
+            bool hadServerVersion = self->serverVersion.has_value();
+            self->setAppVersion();
+            self->plugVersion = serverVersion;
+            self->lateServerCheckDate = now;
+            self->lateServerUpdateDate = now;
+            self->from = 2;
+            if (hadServerVersion) {
+                self->updateDate = now;
+                if (!self->installedDate) self->installedDate = now;
+            } else {
+                self->installedDate = now;
+            }
+            if (keep || self->siteDoc()) {
+                self->setSiteDocHash(rule->hash);
+                self->setSiteDoc(rule->doc);
+            }
+        } else if (code == 1) {
+            self->lateServerCheckDate = now;
+            self->serverVersion = serverVersion;
+        } else if (code == 2) {
+            self->lateServerCheckDate = now;
+        }
+        self->backgroundCheckingFromServer_ = false;
+        block(code == 0, code);
+    };
+    auto versionURL = DUZUtils::ServerEncsiteSiteParserVersionURLString(name, type);
+    if (!versionURL || !DUZServerPlugCheck::allowedURL(*versionURL) || !fetch) {
+        finish(-1, 0, nullptr);
+        return;
+    }
+    fetch(*versionURL, kDUZServerVersionMaxBytes, [self, fetch, finish](std::int64_t status, std::optional<pf::Data> data) {
+        if (status != 200 && status != 304) {
+            finish(-1, 0, nullptr);
+            return;
+        }
+        std::optional<float> serverVersion;
+        if (status == 304) {
+            // Not modified: what is installed is what the server has.
+            serverVersion = self->plugVersion;
+            if (!serverVersion) {
+                finish(-1, 0, nullptr);
+                return;
+            }
+        } else {
+            serverVersion = DUZServerPlugCheck::checkVersionData(data);
+        }
+        if (!serverVersion) {
+            finish(-1, 0, nullptr);
+            return;
+        }
+        int order = DUZUtils::compareVersion(*serverVersion, self->plugVersion.value_or(0.0F));
+        if (order <= 0) {
+            finish(order == 0 ? 1 : 2, *serverVersion, nullptr);
+            return;
+        }
+        auto ruleURL = DUZUtils::ServerEncsiteSiteParserURLString(self->name, self->type);
+        if (!ruleURL || !DUZServerPlugCheck::allowedURL(*ruleURL)) {
+            finish(-1, 0, nullptr);
+            return;
+        }
+        float version = *serverVersion;
+        fetch(*ruleURL, kDUZServerRuleMaxBytes, [self, finish, version, ruleURL](std::int64_t ruleStatus, std::optional<pf::Data> ruleData) {
+            if (ruleStatus != 200 || !ruleData || ruleData->empty()) {
+                finish(-1, version, nullptr);
+                return;
+            }
+            auto rule = DUZServerPlugCheck::checkRuleData(ruleData, version, *ruleURL);
+            if (rule.code != 0) {
+                pf::log::write("site plug-in " + self->name + " from " + *ruleURL + " refused: " + rule.reason);
+                finish(rule.code == -1 ? -1 : -2, version, nullptr);
+                return;
+            }
+            if (!self->store_ || !self->store_->setDataToCache(*ruleData, *self)) {
+                finish(9, version, nullptr);
+                return;
+            }
+            finish(0, version, &rule);
+        });
+    });
 }
 
 void QXSiteXMLInfo::noteDocumentError(const pf::Error& error) {

@@ -3,6 +3,7 @@
 // where the installed copy came from and which version it is, and runs the
 // local install stages (the user's patch file, the shipped bundle copy).
 // Storage of the raw rule data and of the descriptor goes through DUZPlugStore.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     bool appBundleUpdated() const;
     bool shouldFromBundleUpdate();
     bool shouldFromLocalPatchUpdate() const { return isLocalUserPatch(); }
+    // Server checks are spaced by this many seconds.
+    static constexpr double kUpdateParserSeconds = 36000;
+    bool shouldUpdateFromServer() const;
 
     // ---- install stages (synchronous; the block is called before they return)
     // (document, hash, version, changed, code): 0 built, -1 file missing, -2 unchanged or not a site document.
@@ -76,6 +80,16 @@ public:
     using BundleBlock = std::function<void(pf::xml::DocumentPtr, std::optional<std::string>, std::optional<float>,
                                            bool, std::int64_t)>;
     void private_synLocalSetupOrUpdateFromAppBundle(const BundleBlock& block);
+    // Fetches a URL of the web service: (HTTP status, body); no body when the fetch
+    // failed, was redirected off the engine root or ran over maxBytes.
+    using FetchCompletion = std::function<void(std::int64_t status, std::optional<pf::Data> data)>;
+    using ServerFetch = std::function<void(const std::string& url, std::size_t maxBytes, FetchCompletion completion)>;
+    // (succeeded, code): 0 installed, 1 same version, 2 older, -1 fetch failed,
+    // -2 not a usable site document, 9 not stored, -200 not due or running.
+    using ServerBlock = std::function<void(bool, std::int64_t)>;
+    void private_setupOrUpdateFromServer(bool keep, bool force, const ServerFetch& fetch, ServerBlock block);
+    bool isCheckingFromServer() const { return backgroundCheckingFromServer_; }
+
     // The local stage of an update check: the user patch or the bundle, with the
     // setup-state notifications 1 and 2 and the document taken over when it changed.
     std::int64_t runLocalStage();
@@ -103,6 +117,7 @@ private:
     std::optional<pf::Error> documentError_;
     std::int64_t loadStatus_ = -1;
     bool firstLocalUpdate_ = true;
+    std::atomic<bool> backgroundCheckingFromServer_{false};
 };
 
 }  // namespace lunvex
