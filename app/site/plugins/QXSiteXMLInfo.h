@@ -1,0 +1,123 @@
+#pragma once
+// QXSiteXMLInfo: the descriptor of one installed site plug-in. It remembers
+// where the installed copy came from and which version it is, and runs the
+// local install stages (the user's patch file, the shipped bundle copy).
+// Storage of the raw rule data and of the descriptor goes through DUZPlugStore.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "foundation/error/Error.h"
+#include "foundation/object/Object.h"
+#include "foundation/value/Data.h"
+#include "foundation/value/Date.h"
+#include "foundation/xml/XMLNode.h"
+
+namespace lunvex {
+
+inline constexpr const char* kQXSiteParserSetupStateNotification = "__ONLY_SITEITEM_PARSER_SETUP_STATE_NOTIFICATION__";
+inline constexpr const char* kQXSiteParserVersionChangedNotification = "__ONLY_SITEITEM_PARSER_VERSION_CHANAGED_NOTIFICATION__";
+inline constexpr const char* kQXSiteParserChangedNotification = "__only_SITEITEM_PARSER_CHANAGED_NOTIFICATION__";
+inline constexpr const char* kQXSitePlugErrorDomain = "QXSitePlugDomain";
+
+class QXSiteXMLInfo;
+
+// Where the centre keeps plug-in rule data and archived descriptors.
+class DUZPlugStore {
+public:
+    virtual ~DUZPlugStore() = default;
+    virtual bool siteXMLInfoDataExistCache(const QXSiteXMLInfo& info) = 0;
+    virtual bool setDataToCache(const pf::Data& data, const QXSiteXMLInfo& info) = 0;
+    virtual void saveSiteXMLInfoToCache(const QXSiteXMLInfo& info) = 0;
+};
+
+class QXSiteXMLInfo : public pf::Object {
+public:
+    QXSiteXMLInfo(const std::string& name, std::int64_t type, std::optional<std::string> serverUrl,
+                  std::shared_ptr<DUZPlugStore> store);
+    std::string className() const override { return "QXSiteXMLInfo"; }
+
+    // ---- archived fields
+    std::string name;
+    std::int64_t type = 0;
+    std::optional<pf::Date> installedDate, updateDate, lateServerCheckDate, lateServerUpdateDate;
+    std::optional<float> plugVersion, bundleVersion, serverVersion;
+    std::int64_t from = 0;  // 0 unknown, 1 bundle, 2 server
+    std::optional<std::string> appVersion, localUserPatchHash, serverUrl;
+    bool bundleChecked = false;
+
+    // ---- identity
+    bool isLocalUserPatch() const { return type == 21; }
+    bool isSitePatch() const { return type == 20; }
+    std::optional<std::string> plugIdentifier() const;
+    std::optional<std::string> xmlBundlePath() const;
+    std::optional<std::string> xmlBundleVersionPath() const;
+    std::optional<std::string> xmlUserLocalPath() const;
+
+    // ---- due checks
+    static std::string currentAppVersion();
+    void setAppVersion() { appVersion = currentAppVersion(); }
+    bool appUpdated() const;
+    float bundleSiteDocVersion() const;
+    bool appBundleUpdated() const;
+    bool shouldFromBundleUpdate();
+    bool shouldFromLocalPatchUpdate() const { return isLocalUserPatch(); }
+    // Server checks are spaced by this many seconds.
+    static constexpr double kUpdateParserSeconds = 36000;
+    bool shouldUpdateFromServer() const;
+
+    // ---- install stages (synchronous; the block is called before they return)
+    // (document, hash, version, changed, code): 0 built, -1 file missing, -2 unchanged or not a site document.
+    using UserPatchBlock = std::function<void(pf::xml::DocumentPtr, std::optional<std::string>, std::optional<float>,
+                                              bool, std::int64_t)>;
+    void private_synLocalSetupOrUpdateFromAppLocalUserPatch(const UserPatchBlock& block);
+    // (document, hash, version, succeeded, code): codes as the bundle check's (0 installed, 1 same, 2 older,
+    // -1..-6 unusable shipped files, -9 not stored, -201 not due).
+    using BundleBlock = std::function<void(pf::xml::DocumentPtr, std::optional<std::string>, std::optional<float>,
+                                           bool, std::int64_t)>;
+    void private_synLocalSetupOrUpdateFromAppBundle(const BundleBlock& block);
+    // Fetches a URL of the web service: (HTTP status, body); no body when the fetch
+    // failed, was redirected off the engine root or ran over maxBytes.
+    using FetchCompletion = std::function<void(std::int64_t status, std::optional<pf::Data> data)>;
+    using ServerFetch = std::function<void(const std::string& url, std::size_t maxBytes, FetchCompletion completion)>;
+    // (succeeded, code): 0 installed, 1 same version, 2 older, -1 fetch failed,
+    // -2 not a usable site document, 9 not stored, -200 not due or running.
+    using ServerBlock = std::function<void(bool, std::int64_t)>;
+    void private_setupOrUpdateFromServer(bool keep, bool force, const ServerFetch& fetch, ServerBlock block);
+    bool isCheckingFromServer() const { return backgroundCheckingFromServer_; }
+
+    // The local stage of an update check: the user patch or the bundle, with the
+    // setup-state notifications 1 and 2 and the document taken over when it changed.
+    std::int64_t runLocalStage();
+
+    // ---- run-time state
+    pf::xml::DocumentPtr siteDoc() const;
+    std::optional<std::string> siteDocHash() const;
+    void setSiteDocHash(std::optional<std::string> hash);
+    // Posts the change notification unless the document is the one held.
+    void setSiteDoc(pf::xml::DocumentPtr doc);
+    std::int64_t loadStatus() const { return loadStatus_; }
+    void plugCheckStateChanged(std::int64_t value);
+    bool firstLocalUpdate() const { return firstLocalUpdate_; }
+    // The last rule document that would not parse: names the plug-in, its file and the line.
+    std::optional<pf::Error> lastDocumentError() const;
+
+private:
+    void clearDocument();
+    void versionChangedMsg();
+    void noteDocumentError(const pf::Error& error);
+    std::shared_ptr<DUZPlugStore> store_;
+    mutable std::mutex mutex_;
+    pf::xml::DocumentPtr siteDoc_;
+    std::optional<std::string> siteDocHash_;
+    std::optional<pf::Error> documentError_;
+    std::int64_t loadStatus_ = -1;
+    bool firstLocalUpdate_ = true;
+    std::atomic<bool> backgroundCheckingFromServer_{false};
+};
+
+}  // namespace lunvex
