@@ -52,7 +52,7 @@ RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<
     gtk_widget_set_hexpand(d.detail, TRUE);
 
     d.paned.set_start_child(d.primary);
-    d.paned.set_end_child(*Gtk::manage(Glib::wrap(d.detail)));
+    gtk_paned_set_end_child(d.paned.gobj(), d.detail);
     d.paned.set_resize_start_child(false);
     d.paned.set_shrink_start_child(false);
     d.paned.set_position(360);
