@@ -3,9 +3,12 @@
 #include <adwaita.h>
 #include <gtkmm.h>
 
+#include <atomic>
 #include <map>
 
 #include "YWKit/UI/Category/UIApplication+QXLaunch.h"
+#include "app/settings/Settings.h"
+#include "app/settings/SettingsEnvironment.h"
 #include "app/shell/FnRSSManager.h"
 #include "app/shell/ListMenu.h"
 #include "app/shell/RBMainSplitViewController.h"
@@ -19,6 +22,12 @@ namespace lunvex::shell {
 
 namespace {
 AppBaseDelegate* gShared = nullptr;
+// The system's scheme as the settings ask for it (from any thread): 2 dark, 1 light.
+std::atomic<std::int64_t> gSystemStyle{1};
+
+void systemDarkChanged(AdwStyleManager* style) {
+    gSystemStyle = adw_style_manager_get_dark(style) ? 2 : 1;
+}
 
 bool windowIsForeground(Gtk::ApplicationWindow* window) {
     if (!window->get_mapped()) return false;
@@ -84,6 +93,18 @@ void AppBaseDelegate::onStartup() {
     // The theme follows the system.
     auto* style = adw_style_manager_get_default();
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
+    systemDarkChanged(style);
+    SettingsEnvironment::setInterfaceStyleProvider([] { return gSystemStyle.load(); });
+    g_signal_connect(style, "notify::dark", G_CALLBACK(+[](AdwStyleManager* manager, GParamSpec*, gpointer) {
+                         systemDarkChanged(manager);
+                         // The settings switch the theme once the system's change has settled.
+                         pf::DispatchQueue::main()->after(0.2, [] {
+                             auto settings = Settings::set();
+                             settings->reSynUserInterfaceStyle();
+                             settings->autoMatchSystemUIMode();
+                         });
+                     }),
+                     nullptr);
 
     auto& app = *impl_->app;
     app.add_action("new-window", [this] { newWindow()->present(); });
