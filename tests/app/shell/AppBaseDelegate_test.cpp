@@ -213,6 +213,25 @@ TEST(AppShellProgram, FirstLaunchIsYesThenNo) {
     EXPECT_EQ(runProgramOnce(home), std::optional<bool>(false));
 }
 
+// One instance per session: a second start hands over to the first and ends.
+TEST(AppShellProgram, SecondStartLeavesOneProcess) {
+    if (std::system("command -v dbus-run-session >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-run-session";
+    const auto home = lunvex::test::makeTempDir("single-home");
+    const auto script = home / "twice.sh";
+    std::ofstream(script) << "\"$1\" & pid=$!\nsleep 2\ntimeout 10 \"$1\"\necho second=$?\n"
+                             "kill -0 $pid && echo first-alive\nkill $pid\nwait $pid\n";
+    const std::string command = "LUNVEX_HOME='" + home.string() + "' dbus-run-session -- sh '" + script.string() +
+                                "' '" + LUNVEX_PROGRAM + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    EXPECT_NE(out.find("second=0"), std::string::npos) << out;
+    EXPECT_NE(out.find("first-alive"), std::string::npos) << out;
+}
+
 TEST(AppShellSplit, DisplayModeCyclesAndIsStored) {
     EXPECT_EQ(lunvex::shell::RBMainSplitViewController::displayModeForWidth(0, 1200), 2);
     EXPECT_EQ(lunvex::shell::RBMainSplitViewController::displayModeForWidth(0, 500), 1);
