@@ -88,7 +88,14 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
                                         mappedBeforeReady = w && w->get_mapped();
                                     });
     std::size_t colours = 0;
-    std::int64_t secondIndex = -1;
+    std::int64_t secondIndex = -1, backgroundBefore = -1, backgroundAfterHide = -1;
+    std::optional<pf::Dictionary> returnedInfo;
+    int returnedPosts = 0;
+    auto back = centre.addObserver(lunvex::shell::kAppFromBackgroundToActiveNotification, nullptr, nullptr,
+                                   [&](const pf::Notification& n) {
+                                       ++returnedPosts;
+                                       returnedInfo = n.userInfo;
+                                   });
     std::string tab;
     runApplication(delegate, [&](std::function<void()> done) {
         Glib::signal_idle().connect_once([&, done] {
@@ -102,10 +109,25 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
             lunvex::test::waitFor([&] { return delegate.windowIndex(second) >= 0; }, 5);
             secondIndex = delegate.windowIndex(second);
             lunvex::test::waitFor([] { return false; }, 0.3);
+            // Both hidden: one entry into the background; one shown again: back.
+            backgroundBefore = delegate.backgroundCount();
+            w->set_visible(false);
+            second->set_visible(false);
+            lunvex::test::waitFor([] { return false; }, 0.3);
+            backgroundAfterHide = delegate.backgroundCount();
+            w->present();
+            lunvex::test::waitFor([&] { return returnedInfo.has_value(); }, 5);
             done();
         });
     });
     centre.removeObserver(token);
+    centre.removeObserver(back);
+    EXPECT_EQ(backgroundBefore, 0);
+    EXPECT_EQ(backgroundAfterHide, 1);
+    EXPECT_EQ(returnedPosts, 1);
+    ASSERT_TRUE(returnedInfo.has_value());
+    ASSERT_NE(returnedInfo->find("backgroundCount"), nullptr);
+    EXPECT_EQ(returnedInfo->find("backgroundCount")->integerValue(), 1);
     EXPECT_GT(colours, 8u) << "the window drew next to nothing";
     EXPECT_EQ(tab, "home");
     EXPECT_EQ(readyPosts, 1);
