@@ -16,6 +16,7 @@
 
 #include "TestSupport.h"
 #include "YWKit/UI/Category/UIApplication+QXLaunch.h"
+#include "app/settings/Settings.h"
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/ListMenu.h"
 #include "app/shell/RBMainSplitViewController.h"
@@ -31,7 +32,7 @@ using lunvex::shell::AppBaseDelegate;
 using lunvex::shell::AppDelegate;
 
 // The window as drawn: how many distinct colours its pixels hold.
-std::size_t distinctColours(Gtk::Widget& widget, const std::string& png) {
+std::size_t distinctColours(Gtk::Widget& widget, const std::string& png, double* meanBrightness = nullptr) {
     const int w = widget.get_width(), h = widget.get_height();
     if (w <= 0 || h <= 0) return 0;
     GdkPaintable* paintable = gtk_widget_paintable_new(widget.gobj());
@@ -47,6 +48,11 @@ std::size_t distinctColours(Gtk::Widget& widget, const std::string& png) {
         std::vector<std::uint32_t> pixels(std::size_t(tw) * th);
         gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), std::size_t(tw) * 4);
         colours.insert(pixels.begin(), pixels.end());
+        if (meanBrightness && !pixels.empty()) {
+            double sum = 0;
+            for (auto p : pixels) sum += ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
+            *meanBrightness = sum / (3.0 * pixels.size());
+        }
         g_object_unref(texture);
         gsk_render_node_unref(node);
     }
@@ -134,6 +140,30 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
     EXPECT_TRUE(mappedBeforeReady);
     EXPECT_EQ(secondIndex, 1);
     EXPECT_TRUE(pf::UserDefaults::standard()->boolForKey("_app_isFirstLaunch"));
+}
+
+TEST(AppShellWindow, SystemDarkSchemeDarkensTheWindowAndReachesTheSettings) {
+    AppDelegate delegate(AppBaseDelegate::Options{"app.lunvex.test3", true});
+    double light = -1, dark = -1;
+    std::int64_t style = -1;
+    runApplication(delegate, [&](std::function<void()> done) {
+        Glib::signal_idle().connect_once([&, done] {
+            auto* style_manager = adw_style_manager_get_default();
+            adw_style_manager_set_color_scheme(style_manager, ADW_COLOR_SCHEME_FORCE_LIGHT);
+            lunvex::test::waitFor([&] { return delegate.dataReady(); }, 10);
+            lunvex::test::waitFor([] { return false; }, 0.3);
+            distinctColours(*delegate.window(), ::testing::TempDir() + "shell-light.png", &light);
+            adw_style_manager_set_color_scheme(style_manager, ADW_COLOR_SCHEME_FORCE_DARK);
+            lunvex::test::waitFor([] { return false; }, 0.6);
+            distinctColours(*delegate.window(), ::testing::TempDir() + "shell-dark.png", &dark);
+            style = lunvex::Settings::set()->synUserInterfaceStyle();
+            adw_style_manager_set_color_scheme(style_manager, ADW_COLOR_SCHEME_DEFAULT);
+            done();
+        });
+    });
+    EXPECT_GT(light, 0);
+    EXPECT_LT(dark, light * 0.6) << "light " << light << ", dark " << dark;
+    EXPECT_EQ(style, 2);
 }
 
 TEST(AppShellWindow, MenuAcceleratorsAndListCommands) {
