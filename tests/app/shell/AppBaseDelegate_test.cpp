@@ -130,6 +130,8 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
     centre.removeObserver(back);
     EXPECT_EQ(backgroundBefore, 0);
     EXPECT_EQ(backgroundAfterHide, 1);
+    // Closing the last window entered the background again before the end.
+    EXPECT_EQ(delegate.backgroundCount(), 2);
     EXPECT_EQ(returnedPosts, 1);
     ASSERT_TRUE(returnedInfo.has_value());
     ASSERT_NE(returnedInfo->find("backgroundCount"), nullptr);
