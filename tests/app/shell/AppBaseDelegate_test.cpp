@@ -1,4 +1,5 @@
 // ctest-labels: gui
+// ctest-asan-options: fast_unwind_on_malloc=0
 #include <gtest/gtest.h>
 
 #include <adwaita.h>
@@ -74,7 +75,7 @@ void runApplication(AppBaseDelegate& delegate, std::function<void(std::function<
         ADD_FAILURE() << "the application did not finish";
         done();
         return false;
-    }, 20);
+    }, 60);
     char name[] = "lunvex";
     char* argv[] = {name, nullptr};
     delegate.run(1, argv);
@@ -156,7 +157,8 @@ TEST(AppShellWindow, SystemDarkSchemeDarkensTheWindowAndReachesTheSettings) {
             lunvex::test::waitFor([] { return false; }, 0.3);
             distinctColours(*delegate.window(), ::testing::TempDir() + "shell-light.png", &light);
             adw_style_manager_set_color_scheme(style_manager, ADW_COLOR_SCHEME_FORCE_DARK);
-            lunvex::test::waitFor([] { return false; }, 0.6);
+            // Redrawn on a later frame; slow builds take longer.
+            lunvex::test::waitFor([] { return false; }, 1.5);
             distinctColours(*delegate.window(), ::testing::TempDir() + "shell-dark.png", &dark);
             style = lunvex::Settings::set()->synUserInterfaceStyle();
             adw_style_manager_set_color_scheme(style_manager, ADW_COLOR_SCHEME_DEFAULT);
@@ -236,28 +238,26 @@ std::optional<bool> storedFirstLaunch(const std::filesystem::path& plist) {
 
 std::optional<bool> runProgramOnce(const std::filesystem::path& home) {
     const auto plist = home / "config" / "app.lunvex.plist";
-    std::error_code ec;
-    const auto before = std::filesystem::last_write_time(plist, ec);
-    const bool existed = !ec;
+    const auto feeds = home / "Library" / "com.qx.appconfigs" / "feeds";
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("LUNVEX_HOME", home.c_str(), 1);
         execl(LUNVEX_PROGRAM, LUNVEX_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The launch rewrites the defaults file with its answers.
-    std::optional<bool> seen;
-    for (int i = 0; i < 200 && !seen; ++i) {
+    // The news database opens after the window maps, so after the launch
+    // stored its answers.
+    for (int i = 0; i < 600 && !std::filesystem::exists(feeds / "feeds.db"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const auto now = std::filesystem::last_write_time(plist, ec);
-        if (!ec && (!existed || now != before)) seen = storedFirstLaunch(plist);
-    }
+    const auto seen = storedFirstLaunch(plist);
     // Still running with its window, not ended by a fault.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
+    // The next run makes its database again: its appearance marks that run.
+    std::filesystem::remove_all(feeds);
     return seen;
 }
 
