@@ -1,0 +1,278 @@
+#include "app/shell/AppBaseDelegate.h"
+
+#include <adwaita.h>
+#include <gtkmm.h>
+
+#include <atomic>
+#include <map>
+
+#include "YWKit/UI/Category/UIApplication+QXLaunch.h"
+#include "app/settings/Settings.h"
+#include "app/settings/SettingsEnvironment.h"
+#include "app/shell/FnRSSManager.h"
+#include "app/shell/ListMenu.h"
+#include "app/shell/RBMainSplitViewController.h"
+#include "app/shell/ShortcutsWindowBuilder.h"
+#include "foundation/defaults/UserDefaults.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/notification/NotificationCenter.h"
+#include "ui/Application.h"
+
+namespace lunvex::shell {
+
+namespace {
+AppBaseDelegate* gShared = nullptr;
+// The system's scheme as the settings ask for it (from any thread): 2 dark, 1 light.
+std::atomic<std::int64_t> gSystemStyle{1};
+
+void systemDarkChanged(AdwStyleManager* style) {
+    gSystemStyle = adw_style_manager_get_dark(style) ? 2 : 1;
+}
+
+bool windowIsForeground(Gtk::ApplicationWindow* window) {
+    if (!window->get_mapped()) return false;
+    auto* surface = gtk_native_get_surface(GTK_NATIVE(window->gobj()));
+    if (!surface || !GDK_IS_TOPLEVEL(surface)) return true;
+    return (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED) == 0;
+}
+}  // namespace
+
+struct AppBaseDelegate::Impl {
+    Glib::RefPtr<Gtk::Application> app;
+    struct Scene {
+        std::unique_ptr<Gtk::ApplicationWindow> window;
+        std::unique_ptr<RBMainSplitViewController> root;
+        std::int64_t index = -1;
+        gulong stateHandler = 0;
+    };
+    std::vector<Scene> scenes;
+    Gtk::Window* shortcuts = nullptr;
+};
+
+AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>()) {
+    gShared = this;
+    impl_->app = Gtk::Application::create(options.applicationId, options.nonUnique
+                                                                     ? Gio::Application::Flags::NON_UNIQUE
+                                                                     : Gio::Application::Flags::DEFAULT_FLAGS);
+    impl_->app->signal_startup().connect([this] { onStartup(); });
+    impl_->app->signal_activate().connect([this] { onActivate(); });
+    impl_->app->signal_shutdown().connect([this] { onShutdown(); });
+}
+
+AppBaseDelegate::~AppBaseDelegate() {
+    if (impl_->shortcuts) delete impl_->shortcuts;
+    if (gShared == this) gShared = nullptr;
+}
+
+AppBaseDelegate* AppBaseDelegate::shareApp() { return gShared; }
+
+Gtk::Application& AppBaseDelegate::app() { return *impl_->app; }
+
+int AppBaseDelegate::run(int argc, char** argv) { return impl_->app->run(argc, argv); }
+
+void AppBaseDelegate::quit() { impl_->app->quit(); }
+
+void AppBaseDelegate::initialise() {
+    if (initialised_) return;
+    initialised_ = true;
+    auto defaults = pf::UserDefaults::standard();
+    defaults->setBool(false, "af_net_checked");
+    auto& application = pf::ui::Application::shared();
+    isFirstLaunch_ = yw::isFirstLaunch(application);
+    defaults->setBool(isFirstLaunch_, "_app_isFirstLaunch");
+    isCurrentVersionFirstLaunch_ = yw::isCurrentVersionFirstLaunch(application);
+    defaults->setBool(isCurrentVersionFirstLaunch_, "_app_isCurrentVersionFirstLaunch");
+    defaults->synchronize();
+    // APP_FN_LIST
+    appFns_.push_back(std::make_shared<FnRSSManager>());
+}
+
+void AppBaseDelegate::onStartup() {
+    initialise();
+    adw_init();
+    // The theme follows the system.
+    auto* style = adw_style_manager_get_default();
+    adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
+    systemDarkChanged(style);
+    SettingsEnvironment::setInterfaceStyleProvider([] { return gSystemStyle.load(); });
+    g_signal_connect(style, "notify::dark", G_CALLBACK(+[](AdwStyleManager* manager, GParamSpec*, gpointer) {
+                         systemDarkChanged(manager);
+                         // The settings switch the theme once the system's change has settled.
+                         pf::DispatchQueue::main()->after(0.2, [] {
+                             auto settings = Settings::set();
+                             settings->reSynUserInterfaceStyle();
+                             settings->autoMatchSystemUIMode();
+                         });
+                     }),
+                     nullptr);
+
+    auto& app = *impl_->app;
+    app.add_action("new-window", [this] { newWindow()->present(); });
+    app.add_action("quit", [this] { quit(); });
+    app.add_action("shortcuts", [this] { showShortcuts(); });
+    app.add_action_with_parameter("list-command", Glib::VARIANT_TYPE_STRING, [this](const Glib::VariantBase& v) {
+        macOSMenuAction(pf::Value(Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(v).get().raw()));
+    });
+
+    auto bar = Gio::Menu::create();
+    std::map<std::string, Glib::RefPtr<Gio::Menu>> menus;
+    for (const auto& command : menuCommandTable()) {
+        auto& menu = menus[command.menu];
+        if (!menu) menu = Gio::Menu::create();
+        std::string detailed = command.action;
+        if (!command.propertyList.empty()) detailed += "::" + command.propertyList;
+        auto item = Gio::MenuItem::create(command.title, detailed);
+        menu->append_item(item);
+        app.set_accel_for_action(detailed, command.accelerator);
+    }
+    bar->append_submenu("File", menus["File"]);
+    auto list = Gio::Menu::create();
+    list->append_submenu("Update", menus["Update"]);
+    list->append_submenu("Goto", menus["Goto"]);
+    bar->append_submenu("List", list);
+    bar->append_submenu("Help", menus["Help"]);
+    app.set_menubar(bar);
+
+    for (auto& fn : appFns_) fn->APP_WILL_LAUNCH({});
+    for (auto& fn : appFns_) fn->APP_DID_LAUNCH({});
+}
+
+void AppBaseDelegate::onActivate() {
+    if (impl_->scenes.empty()) newWindow();
+    window()->present();
+}
+
+void AppBaseDelegate::onShutdown() {
+    if (!inBackground_) enterBackground();
+    for (auto& fn : appFns_) fn->APP_TO_TERMINATE();
+}
+
+Gtk::ApplicationWindow* AppBaseDelegate::newWindow() {
+    Impl::Scene scene;
+    scene.window = std::make_unique<Gtk::ApplicationWindow>();
+    scene.root = std::make_unique<RBMainSplitViewController>();
+    auto* w = scene.window.get();
+    w->set_title("Lunvex");
+    w->set_default_size(1100, 720);
+    w->set_show_menubar(true);
+    w->set_child(scene.root->widget());
+    impl_->app->add_window(*w);
+    w->signal_map().connect([this, w] { windowMapped(w); });
+    w->signal_unmap().connect([this, w] { windowStateChanged(w); });
+    w->property_is_active().signal_changed().connect([this, w] { windowStateChanged(w); });
+    w->signal_close_request().connect(
+        [this, w] {
+            // Gone from the application at once; freed from the main loop.
+            for (auto it = impl_->scenes.begin(); it != impl_->scenes.end(); ++it) {
+                if (it->window.get() != w) continue;
+                auto scene = std::make_shared<Impl::Scene>(std::move(*it));
+                impl_->scenes.erase(it);
+                scene->window->hide();
+                impl_->app->remove_window(*scene->window);
+                pf::DispatchQueue::main()->async([scene] {});
+                break;
+            }
+            return true;
+        },
+        false);
+    impl_->scenes.push_back(std::move(scene));
+    return w;
+}
+
+void AppBaseDelegate::windowMapped(Gtk::ApplicationWindow* window) {
+    for (auto& scene : impl_->scenes) {
+        if (scene.window.get() != window) continue;
+        if (scene.index < 0) scene.index = uiIndexFinished_++;
+        if (!scene.stateHandler) {
+            auto* surface = gtk_native_get_surface(GTK_NATIVE(window->gobj()));
+            scene.stateHandler = g_signal_connect(surface, "notify::state", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer w) {
+                                                      if (auto* d = AppBaseDelegate::shareApp())
+                                                          d->windowStateChanged(static_cast<Gtk::ApplicationWindow*>(w));
+                                                  }),
+                                                  window);
+        }
+    }
+    windowStateChanged(window);
+    // The window shows first; the data follows.
+    if (!readyStarted_) {
+        readyStarted_ = true;
+        pf::DispatchQueue::main()->async([this] { readyData(); });
+    }
+}
+
+void AppBaseDelegate::windowStateChanged(Gtk::ApplicationWindow*) {
+    std::int64_t foreground = 0;
+    for (auto& scene : impl_->scenes)
+        if (windowIsForeground(scene.window.get())) ++foreground;
+    appWindowActiveCount_ = foreground;
+    if (foreground == 0 && !inBackground_ && uiIndexFinished_ > 0) enterBackground();
+    else if (foreground > 0 && inBackground_) enterForeground();
+}
+
+void AppBaseDelegate::enterBackground() {
+    inBackground_ = true;
+    ++backgroundCount_;
+    for (auto& fn : appFns_) fn->APP_TO_BACKGROUND();
+}
+
+void AppBaseDelegate::enterForeground() {
+    inBackground_ = false;
+    for (auto& fn : appFns_) fn->APP_TO_FOREGROUND();
+    pf::Dictionary info;
+    info.set("backgroundCount", pf::Value(backgroundCount_));
+    pf::NotificationCenter::defaultCenter().post(kAppFromBackgroundToActiveNotification, nullptr, info);
+}
+
+void AppBaseDelegate::readyData() {
+    // One function after another, each once the previous one finished.
+    auto next = std::make_shared<std::function<void(std::size_t)>>();
+    *next = [this, next](std::size_t i) {
+        if (i >= appFns_.size()) {
+            dataReady_ = true;
+            pf::NotificationCenter::defaultCenter().post(kAppDataReadyFinishedNotification);
+            *next = nullptr;  // breaks the cycle
+            return;
+        }
+        appFns_[i]->readyDataOnWindow({}, [next, i](AppFnProtocol&, bool) {
+            if (*next) (*next)(i + 1);
+        });
+    };
+    (*next)(0);
+}
+
+Gtk::ApplicationWindow* AppBaseDelegate::window() const {
+    return impl_->scenes.empty() ? nullptr : impl_->scenes.front().window.get();
+}
+
+std::vector<Gtk::ApplicationWindow*> AppBaseDelegate::windows() const {
+    std::vector<Gtk::ApplicationWindow*> out;
+    for (auto& scene : impl_->scenes) out.push_back(scene.window.get());
+    return out;
+}
+
+RBMainSplitViewController* AppBaseDelegate::rootForWindow(const Gtk::ApplicationWindow* window) const {
+    for (auto& scene : impl_->scenes)
+        if (scene.window.get() == window) return scene.root.get();
+    return nullptr;
+}
+
+std::int64_t AppBaseDelegate::windowIndex(const Gtk::ApplicationWindow* window) const {
+    for (auto& scene : impl_->scenes)
+        if (scene.window.get() == window) return scene.index;
+    return -1;
+}
+
+bool AppBaseDelegate::macOSMenuAction(const pf::Value& propertyList) {
+    for (auto& fn : appFns_)
+        if (fn->reMenuActionHandle(propertyList)) return true;
+    return false;
+}
+
+void AppBaseDelegate::showShortcuts() {
+    if (!impl_->shortcuts) impl_->shortcuts = newShortcutsWindow();
+    if (!impl_->shortcuts) return;
+    if (auto* w = window()) impl_->shortcuts->set_transient_for(*w);
+    impl_->shortcuts->present();
+}
+
+}  // namespace lunvex::shell

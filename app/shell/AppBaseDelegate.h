@@ -1,0 +1,103 @@
+#pragma once
+// The application delegate: owns the GTK application "app.lunvex" (one
+// instance per session). "startup" runs the initialiser and both launch
+// steps, "activate" opens a window when none is open, "shutdown" the
+// termination step. Each window is a scene with its activation index; the
+// first one to map gets its data made ready off the main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppFnProtocol.h"
+
+namespace Gtk {
+class Application;
+class ApplicationWindow;
+}  // namespace Gtk
+
+namespace lunvex::shell {
+
+inline constexpr const char* kAppDataReadyFinishedNotification = "__QXAPP_APP_DATA_READY_FINISHED__";
+inline constexpr const char* kAppFromBackgroundToActiveNotification = "_app_from_background_to_active_";
+
+class RBMainSplitViewController;
+
+class AppBaseDelegate {
+public:
+    struct Options {
+        std::string applicationId = "app.lunvex";
+        // Tests run without a session bus: no single-instance check.
+        bool nonUnique = false;
+    };
+    explicit AppBaseDelegate(Options options);
+    AppBaseDelegate() : AppBaseDelegate(Options{}) {}
+    virtual ~AppBaseDelegate();
+    AppBaseDelegate(const AppBaseDelegate&) = delete;
+    AppBaseDelegate& operator=(const AppBaseDelegate&) = delete;
+
+    // The running delegate (nullptr before one is made).
+    static AppBaseDelegate* shareApp();
+
+    int run(int argc, char** argv);
+    void quit();
+
+    // The initialiser's launch tracking and application functions (also run
+    // by "startup"); safe to call once per delegate.
+    void initialise();
+
+    Gtk::Application& app();
+    Gtk::ApplicationWindow* window() const;
+    std::vector<Gtk::ApplicationWindow*> windows() const;
+    Gtk::ApplicationWindow* newWindow();
+    RBMainSplitViewController* rootForWindow(const Gtk::ApplicationWindow* window) const;
+
+    const std::vector<AppFnPtr>& appFns() const { return appFns_; }
+    bool isFirstLaunch() const { return isFirstLaunch_; }
+    bool isCurrentVersionFirstLaunch() const { return isCurrentVersionFirstLaunch_; }
+    bool dataReady() const { return dataReady_; }
+    std::int64_t backgroundCount() const { return backgroundCount_; }
+    std::int64_t appWindowActiveCount() const { return appWindowActiveCount_; }
+    std::int64_t uiIndexFinished() const { return uiIndexFinished_; }
+    // The activation index a window got (-1 for none).
+    std::int64_t windowIndex(const Gtk::ApplicationWindow* window) const;
+
+    // A menu command's property list, offered to the functions in order.
+    bool macOSMenuAction(const pf::Value& propertyList);
+    void showShortcuts();
+
+private:
+    struct Impl;
+    void onStartup();
+    void onActivate();
+    void onShutdown();
+    void windowMapped(Gtk::ApplicationWindow* window);
+    void windowStateChanged(Gtk::ApplicationWindow* window);
+    void readyData();
+    void enterBackground();
+    void enterForeground();
+
+    std::unique_ptr<Impl> impl_;
+    std::vector<AppFnPtr> appFns_;
+    bool initialised_ = false;
+    bool isFirstLaunch_ = false;
+    bool isCurrentVersionFirstLaunch_ = false;
+    bool dataReady_ = false;
+    bool readyStarted_ = false;
+    bool inBackground_ = false;
+    std::int64_t backgroundCount_ = 0;
+    std::int64_t appWindowActiveCount_ = 0;
+    std::int64_t uiIndexFinished_ = 0;
+};
+
+// The class the program runs; the chain passes through to the base.
+class AppCommonDelegate : public AppBaseDelegate {
+public:
+    using AppBaseDelegate::AppBaseDelegate;
+};
+class AppDelegate : public AppCommonDelegate {
+public:
+    using AppCommonDelegate::AppCommonDelegate;
+};
+
+}  // namespace lunvex::shell

@@ -1,0 +1,32 @@
+#pragma once
+// What the delegate asks of each application function: launch, background,
+// foreground and termination steps, data readiness of the first window and
+// the menu commands. The delegate knows no screen and no feed itself.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/value/Value.h"
+
+namespace lunvex::shell {
+
+class AppFnProtocol {
+public:
+    virtual ~AppFnProtocol() = default;
+    virtual void APP_WILL_LAUNCH(const pf::Dictionary& options) = 0;
+    virtual void APP_DID_LAUNCH(const pf::Dictionary& options) = 0;
+    virtual void APP_TO_BACKGROUND() = 0;
+    virtual void APP_TO_FOREGROUND() = 0;
+    virtual void APP_TO_TERMINATE() = 0;
+    // Runs begin, then its work, and calls finished on the main queue with
+    // its result.
+    using ReadyFinished = std::function<void(AppFnProtocol& fn, bool result)>;
+    virtual void readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) = 0;
+    // A menu command, by the string its command carries; false when it is
+    // not this function's.
+    virtual bool reMenuActionHandle(const pf::Value& propertyList) = 0;
+};
+
+using AppFnPtr = std::shared_ptr<AppFnProtocol>;
+
+}  // namespace lunvex::shell

@@ -1,0 +1,57 @@
+#include "app/shell/FnRSSManager.h"
+
+#include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/shell/ListMenu.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/notification/NotificationCenter.h"
+
+namespace lunvex::shell {
+
+namespace {
+void postRefreshMain(std::int64_t state) {
+    pf::Dictionary info;
+    info.set("state", pf::Value(state));
+    pf::NotificationCenter::defaultCenter().post(kListRefreshMainNotification, nullptr, info);
+}
+}  // namespace
+
+FnRSSManager::FnRSSManager() {
+    // Until the source manager takes over: no refresh starts, and the
+    // observers still hear the end 2 s later.
+    homeRefresh_ = [](std::function<void()> done) {
+        pf::DispatchQueue::main()->after(2.0, std::move(done));
+        return false;
+    };
+}
+
+void FnRSSManager::readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) {
+    if (begin) begin();
+    // Opening the database may upgrade it: never on the main thread.
+    pf::DispatchQueue::global(pf::QoS::Utility)->async([this, finished] {
+        const bool ok = QXNewsManager::mg() != nullptr;
+        pf::DispatchQueue::main()->async([this, finished, ok] {
+            if (finished) finished(*this, ok);
+        });
+    });
+}
+
+bool FnRSSManager::reMenuActionHandle(const pf::Value& propertyList) {
+    if (!propertyList.isString()) return false;
+    const std::string& command = propertyList.asString();
+    if (command == "menu_refreshHomeAction") {
+        if (homeRefresh_([] { postRefreshMain(0); })) postRefreshMain(1);
+        return true;
+    }
+    if (command == "menu_refreshAction") {
+        pf::NotificationCenter::defaultCenter().post(kListRefreshSourceNotification);
+        return true;
+    }
+    const std::string key = gotoKeyForPropertyList(command);
+    if (key.empty()) return false;
+    pf::Dictionary info;
+    info.set(key, pf::Value(std::int64_t(1)));
+    pf::NotificationCenter::defaultCenter().post(kListGotoNotification, nullptr, info);
+    return true;
+}
+
+}  // namespace lunvex::shell

@@ -1,0 +1,29 @@
+#include "app/shell/ListMenu.h"
+
+namespace lunvex::shell {
+
+const std::vector<QXMenuCommand>& menuCommandTable() {
+    static const std::vector<QXMenuCommand> table = {
+        {"File", "New Window", "<Primary>n", "app.new-window", ""},
+        {"File", "Close", "<Primary>w", "win.close", ""},
+        {"File", "Quit", "<Primary>q", "app.quit", ""},
+        {"Update", "主页", "<Primary><Shift>u", "app.list-command", "menu_refreshHomeAction"},
+        {"Update", "Current", "<Primary>u", "app.list-command", "menu_refreshAction"},
+        {"Goto", "Top", "<Primary>Up", "app.list-command", "menu_list_goto_top_action"},
+        {"Goto", "Bottom", "<Primary>Down", "app.list-command", "menu_list_goto_bottom_action"},
+        {"Goto", "First", "<Primary><Shift>Up", "app.list-command", "menu_list_goto_begin_action"},
+        {"Goto", "At last", "<Primary><Shift>Down", "app.list-command", "menu_list_goto_end_action"},
+        {"Help", "Keyboard Shortcuts", "<Primary>question", "app.shortcuts", ""},
+    };
+    return table;
+}
+
+std::string gotoKeyForPropertyList(const std::string& propertyList) {
+    if (propertyList == "menu_list_goto_top_action") return "top";
+    if (propertyList == "menu_list_goto_bottom_action") return "bottom";
+    if (propertyList == "menu_list_goto_begin_action") return "begin";
+    if (propertyList == "menu_list_goto_end_action") return "end";
+    return {};
+}
+
+}  // namespace lunvex::shell

@@ -1,0 +1,28 @@
+#pragma once
+// The List menu of the menu bar: its update and go-to commands, each one
+// action whose target is the command's property-list string, and the
+// notifications the feed-reader function posts for them.
+#include <string>
+#include <vector>
+
+namespace lunvex::shell {
+
+inline constexpr const char* kListMenuIdentifier = "app.lunvex.menus.list";
+inline constexpr const char* kListRefreshMainNotification = "app.lunvex.menus.list.refresh-main";
+inline constexpr const char* kListRefreshSourceNotification = "app.lunvex.menus.list.refresh-source";
+inline constexpr const char* kListGotoNotification = "app.lunvex.menus.list.goto";
+
+struct QXMenuCommand {
+    std::string menu;          // the submenu title ("Update", "Goto"; "File", "Help" for the shell's own)
+    std::string title;
+    std::string accelerator;   // GTK form
+    std::string action;        // detailed action name without target ("app.list-command")
+    std::string propertyList;  // the target, empty for an action without one
+};
+
+// Every command of the menu bar, in menu order: File, List (Update, Goto), Help.
+const std::vector<QXMenuCommand>& menuCommandTable();
+// The go-to key ("top", "bottom", "begin", "end") of a go-to property list, else empty.
+std::string gotoKeyForPropertyList(const std::string& propertyList);
+
+}  // namespace lunvex::shell

@@ -1,0 +1,107 @@
+#include "app/shell/RBMainSplitViewController.h"
+
+#include <adwaita.h>
+#include <gtkmm.h>
+
+#include "foundation/defaults/UserDefaults.h"
+
+namespace lunvex::shell {
+
+namespace {
+constexpr const char* kTabNames[] = {"home", "feeds", "me"};
+constexpr const char* kTabTitles[] = {"Home", "Feeds", "Me"};
+constexpr const char* kTabIcons[] = {"go-home-symbolic", "application-rss+xml-symbolic", "avatar-default-symbolic"};
+// Below this width the automatic mode hides the primary column.
+constexpr int kWideWidth = 700;
+
+// A screen that a later change brings: its title on an empty page.
+GtkWidget* titledPlaceholder(const char* title, const char* icon) {
+    GtkWidget* page = adw_status_page_new();
+    adw_status_page_set_title(ADW_STATUS_PAGE(page), title);
+    adw_status_page_set_icon_name(ADW_STATUS_PAGE(page), icon);
+    return page;
+}
+}  // namespace
+
+struct RBMainSplitViewController::Impl {
+    Gtk::Paned paned{Gtk::Orientation::HORIZONTAL};
+    Gtk::Box primary{Gtk::Orientation::VERTICAL};
+    GtkWidget* stack = nullptr;     // AdwViewStack: the tab bar controller
+    GtkWidget* switcher = nullptr;  // its AdwViewSwitcherBar
+    GtkWidget* detail = nullptr;    // the detail controller's empty screen
+};
+
+RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<Impl>()) {
+    auto& d = *impl_;
+    d.stack = adw_view_stack_new();
+    gtk_widget_set_vexpand(d.stack, TRUE);
+    for (int i = 0; i < 3; ++i) {
+        adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), titledPlaceholder(kTabTitles[i], kTabIcons[i]),
+                                            kTabNames[i], kTabTitles[i], kTabIcons[i]);
+    }
+    d.switcher = adw_view_switcher_bar_new();
+    adw_view_switcher_bar_set_stack(ADW_VIEW_SWITCHER_BAR(d.switcher), ADW_VIEW_STACK(d.stack));
+    adw_view_switcher_bar_set_reveal(ADW_VIEW_SWITCHER_BAR(d.switcher), TRUE);
+    gtk_box_append(d.primary.gobj(), d.stack);
+    gtk_box_append(d.primary.gobj(), d.switcher);
+    d.primary.set_size_request(320, -1);
+
+    // The detail column's empty screen until an article or site is opened.
+    d.detail = titledPlaceholder("Lunvex", "view-reveal-symbolic");
+    gtk_widget_set_name(d.detail, "BRSplitDetailHomeEmpty");
+    gtk_widget_set_hexpand(d.detail, TRUE);
+
+    d.paned.set_start_child(d.primary);
+    gtk_paned_set_end_child(d.paned.gobj(), d.detail);
+    d.paned.set_resize_start_child(false);
+    d.paned.set_shrink_start_child(false);
+    d.paned.set_position(360);
+
+    const auto stored = pf::UserDefaults::standard()->integerForKey(kSplitPreferredDisplayModeKey);
+    mode_ = stored >= 0 && stored <= 3 ? stored : 0;
+    apply();
+}
+
+RBMainSplitViewController::~RBMainSplitViewController() = default;
+
+Gtk::Widget& RBMainSplitViewController::widget() { return impl_->paned; }
+
+const char* RBMainSplitViewController::tabName(int index) {
+    return index >= 0 && index < 3 ? kTabNames[index] : "";
+}
+
+std::string RBMainSplitViewController::visibleTab() const {
+    const char* name = adw_view_stack_get_visible_child_name(ADW_VIEW_STACK(impl_->stack));
+    return name ? name : "";
+}
+
+void RBMainSplitViewController::selectTab(const std::string& name) {
+    adw_view_stack_set_visible_child_name(ADW_VIEW_STACK(impl_->stack), name.c_str());
+}
+
+std::int64_t RBMainSplitViewController::displayModeForWidth(std::int64_t mode, int width) {
+    if (mode != 0) return mode;
+    return width == 0 || width >= kWideWidth ? 2 : 1;
+}
+
+void RBMainSplitViewController::setPreferredDisplayMode(std::int64_t mode) {
+    if (mode < 0 || mode > 3) return;
+    mode_ = mode;
+    pf::UserDefaults::standard()->setObject(pf::Value(mode), kSplitPreferredDisplayModeKey);
+    apply();
+}
+
+void RBMainSplitViewController::cycleDisplayMode() {
+    switch (mode_) {
+    case 2: setPreferredDisplayMode(3); break;
+    case 3: setPreferredDisplayMode(0); break;
+    default: setPreferredDisplayMode(2); break;
+    }
+}
+
+void RBMainSplitViewController::apply() {
+    const auto shown = displayModeForWidth(mode_, impl_->paned.get_width());
+    impl_->primary.set_visible(shown != 1);
+}
+
+}  // namespace lunvex::shell

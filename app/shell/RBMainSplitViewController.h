@@ -1,0 +1,43 @@
+#pragma once
+// The root of a window: the split (primary column with the tab bar of Home,
+// Feeds and Me; the detail column with the empty detail screen) on a
+// Gtk::Paned. Display modes: 1 primary hidden, 2 side by side, 3 primary as
+// an overlay, 0 automatic (2 when wide, 1 when narrow).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Gtk {
+class Widget;
+}
+
+namespace lunvex::shell {
+
+inline constexpr const char* kSplitPreferredDisplayModeKey = "splitPreferredDisplayMode";
+
+class RBMainSplitViewController {
+public:
+    RBMainSplitViewController();
+    ~RBMainSplitViewController();
+    Gtk::Widget& widget();
+
+    std::int64_t preferredDisplayMode() const { return mode_; }
+    void setPreferredDisplayMode(std::int64_t mode);
+    // The split button: 2 → 3 → 0 → 2 (1 goes to 2).
+    void cycleDisplayMode();
+    // The display mode in force for a width (resolves 0).
+    static std::int64_t displayModeForWidth(std::int64_t mode, int width);
+
+    // The tab names of the tab bar, in order.
+    static const char* tabName(int index);
+    std::string visibleTab() const;
+    void selectTab(const std::string& name);
+
+private:
+    struct Impl;
+    void apply();
+    std::unique_ptr<Impl> impl_;
+    std::int64_t mode_ = 0;
+};
+
+}  // namespace lunvex::shell
