@@ -29,14 +29,16 @@ inline Home freshHome(const std::string& name, std::filesystem::path dir = {}) {
     setenv("LUNVEX_HOME", h.dir.c_str(), 1);
     h.defaults = std::make_shared<pf::UserDefaults>("offline-" + name + "-" + std::to_string(++counter));
     h.mg = QXNewsManager::makeForTesting(h.defaults);
-    std::atomic<bool> called{false};
-    h.mg->readyLoading([&](bool, bool, std::int64_t) { called = true; });
-    lunvex::test::waitFor([&] { return called.load(); });
+    // The ready block is kept and called again after an upgrade, from the
+    // upgrade's thread, so what it writes must outlive this function.
+    auto called = std::make_shared<std::atomic<bool>>(false);
+    h.mg->readyLoading([called](bool, bool, std::int64_t) { *called = true; });
+    lunvex::test::waitFor([&] { return called->load(); });
     // Pending update steps of a new data.db (the missing-task step among them).
     if (h.mg->needUpdateDataBase) {
-        std::atomic<bool> updated{false};
-        h.mg->backgroundUpdateDB([&](bool) { updated = true; });
-        lunvex::test::waitFor([&] { return updated.load(); });
+        auto updated = std::make_shared<std::atomic<bool>>(false);
+        h.mg->backgroundUpdateDB([updated](bool) { *updated = true; });
+        lunvex::test::waitFor([&] { return updated->load(); });
     }
     return h;
 }

@@ -68,9 +68,10 @@ struct UpdateHome {
         mg = QXNewsManager::makeForTesting(defaults);
         mg->queueDB();
         mg->dataDB();
-        std::atomic<bool> ready{false};
-        mg->readyLoading([&](bool, bool, std::int64_t) { ready = true; });
-        EXPECT_TRUE(test::waitFor([&] { return ready.load() && mg->dbReadyFinished(); }));
+        // The manager keeps the ready block (an upgrade calls it again).
+        auto ready = std::make_shared<std::atomic<bool>>(false);
+        mg->readyLoading([ready](bool, bool, std::int64_t) { *ready = true; });
+        EXPECT_TRUE(test::waitFor([&] { return ready->load() && mg->dbReadyFinished(); }));
         engine = QXAppSiteMg::initWithAppName("Lunvex", "9999999", "app_rss", mg);
         QXHostGate::shared().reset();
     }

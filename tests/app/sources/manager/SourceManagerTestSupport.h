@@ -21,13 +21,15 @@ struct Home {
 
 inline std::shared_ptr<QXNewsManager> openReady(const Home& h) {
     auto mg = QXNewsManager::makeForTesting(h.defaults);
-    std::atomic<bool> called{false};
-    mg->readyLoading([&](bool, bool, std::int64_t) { called = true; });
-    lunvex::test::waitFor([&] { return called.load(); });
+    // The ready block is kept and called again after an upgrade, from the
+    // upgrade's thread, so what it writes must outlive this function.
+    auto called = std::make_shared<std::atomic<bool>>(false);
+    mg->readyLoading([called](bool, bool, std::int64_t) { *called = true; });
+    lunvex::test::waitFor([&] { return called->load(); });
     if (mg->needUpdateDataBase) {
-        std::atomic<bool> updated{false};
-        mg->backgroundUpdateDB([&](bool) { updated = true; });
-        lunvex::test::waitFor([&] { return updated.load(); });
+        auto updated = std::make_shared<std::atomic<bool>>(false);
+        mg->backgroundUpdateDB([updated](bool) { *updated = true; });
+        lunvex::test::waitFor([&] { return updated->load(); });
     }
     return mg;
 }
