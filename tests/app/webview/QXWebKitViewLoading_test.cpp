@@ -8,6 +8,7 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
+#include "WebViewTestFixture.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/test/UITest.h"
@@ -34,15 +35,7 @@ bool restsOn(lunvex::QXWebKitView& view, const std::string& url) {
 
 namespace qwlt = qx_web_kit_view_loading_test_detail;
 
-class QXWebKitViewHistory : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        setenv("LUNVEX_RESOURCES", LUNVEX_BUILD_RESOURCES, 1);
-        pf::ui::test::startGtk();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXWebKitViewHistory : public lunvex::test::WebViewTest {};
 
 TEST_F(QXWebKitViewHistory, StepsClearingResetAndSafeStop) {
     qwlt::LoopbackServer server;

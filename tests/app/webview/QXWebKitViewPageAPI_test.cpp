@@ -9,6 +9,7 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
+#include "WebViewTestFixture.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/test/UITest.h"
@@ -64,15 +65,7 @@ std::optional<pf::Value> pageEval(lunvex::QXWebKitView& view, const std::string&
 
 namespace qwpt = qx_web_kit_view_page_api_test_detail;
 
-class QXWebKitViewPageAPI : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        setenv("LUNVEX_RESOURCES", LUNVEX_BUILD_RESOURCES, 1);
-        pf::ui::test::startGtk();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXWebKitViewPageAPI : public lunvex::test::WebViewTest {};
 
 TEST_F(QXWebKitViewPageAPI, ContentFindAndPageCalls) {
     qwpt::LoopbackServer server;

@@ -9,6 +9,7 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
+#include "WebViewTestFixture.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/test/UITest.h"
@@ -51,15 +52,7 @@ TEST(QXWebKitViewReaderPage, TemplateMerge) {
     EXPECT_EQ(V::qx_readerDocument(qwrt::answer("<p>a</p>", "T"), longTpl), longTpl);
 }
 
-class QXWebKitViewReader : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        setenv("LUNVEX_RESOURCES", LUNVEX_BUILD_RESOURCES, 1);
-        pf::ui::test::startGtk();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXWebKitViewReader : public lunvex::test::WebViewTest {};
 
 TEST_F(QXWebKitViewReader, ScriptsFollowTheSwitchesAndTheArticleComesBackClean) {
     auto off = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), nullptr, [](lunvex::QXWebKitView& v) { v.setInitConfigReaderMode(false); });

@@ -8,6 +8,7 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
+#include "WebViewTestFixture.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
@@ -51,15 +52,7 @@ bool ask(lunvex::QXWebKitView& view, bool top) {
 
 namespace qwst = qx_web_kit_view_scroll_test_detail;
 
-class QXWebKitViewScroll : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        setenv("LUNVEX_RESOURCES", LUNVEX_BUILD_RESOURCES, 1);
-        pf::ui::test::startGtk();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXWebKitViewScroll : public lunvex::test::WebViewTest {};
 
 TEST_F(QXWebKitViewScroll, ZoomOnlyOnShownPagesAndPagingEndsOnTheLastScreen) {
     qwst::LoopbackServer server;

@@ -12,6 +12,7 @@
 #include "LoopbackServer.h"
 #include "TestCertificates.h"
 #include "TestSupport.h"
+#include "WebViewTestFixture.h"
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "app/webview/QXWebKitView.h"
 #include "foundation/archive/KeyedArchiver.h"
@@ -129,15 +130,7 @@ std::optional<pf::Value> evalNow(lunvex::QXWebKitView& view, const std::string& 
 
 namespace qwt = qx_web_kit_view_test_detail;
 
-class QXWebKitViewHost : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        setenv("LUNVEX_RESOURCES", LUNVEX_BUILD_RESOURCES, 1);
-        pf::ui::test::startGtk();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXWebKitViewHost : public lunvex::test::WebViewTest {};
 
 TEST_F(QXWebKitViewHost, LocalPageReportsProgressTitleAndURLInOrderAndArchiveKeepsTheKeys) {
     qwt::LoopbackServer server;
