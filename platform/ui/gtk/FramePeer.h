@@ -1,10 +1,12 @@
 #pragma once
 // The default peer: a widget that places its children at their views' frames
 // and draws the view (background, border, draw() through append_cairo).
-// pf::ui internal; includes gtkmm.
-#include <gtkmm.h>
+// pf::ui internal: only the GTK peers include it.
+#include <gtkmm/snapshot.h>
+#include <gtkmm/widget.h>
 
 #include <map>
+#include <memory>
 
 #include "ui/ViewPeer.h"
 
@@ -20,7 +22,10 @@ public:
     ~FrameWidget() override;
     void addChildWidget(View& child, GtkWidget* widget, std::size_t index);
     void removeChildWidget(View& child);
-    void detachView() { view_ = nullptr, scroll_ = nullptr; }
+    void detachView() {
+        view_ = nullptr;
+        scroll_ = nullptr;
+    }
     // As the content of a scroll view's GtkScrolledWindow: sized by the
     // content size and insets, children placed at their frames in content
     // coordinates (shifted by the top-left insets).
