@@ -39,11 +39,12 @@ std::function<void()> countdown(std::size_t steps, std::function<void()> complet
 }  // namespace rb_account_manager_detail
 
 RBAccountManager& RBAccountManager::shared() {
-    static std::shared_ptr<RBAccountManager> manager = [] {
+    // Never destroyed: workers may still reach it during exit.
+    static auto* manager = new std::shared_ptr<RBAccountManager>([] {
         auto& fm = pf::FileManager::defaultManager();
         return initWithAccountsFolder(yw::appLibraryConfig(fm, "account"));
-    }();
-    return *manager;
+    }());
+    return **manager;
 }
 
 std::shared_ptr<RBAccountManager> RBAccountManager::initWithAccountsFolder(const std::string& folder) {

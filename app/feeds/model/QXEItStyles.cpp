@@ -7,17 +7,22 @@ namespace lunvex {
 
 namespace qxe_it_styles_detail {
 std::mutex gStoreMutex;
-std::shared_ptr<QXENewsRecordStore> gStore;
+// Never destroyed: background saves may still ask for the store while the
+// process runs its exit handlers.
+std::shared_ptr<QXENewsRecordStore>& store() {
+    static auto* held = new std::shared_ptr<QXENewsRecordStore>();
+    return *held;
+}
 }  // namespace qxe_it_styles_detail
 
 void setNewsRecordStore(std::shared_ptr<QXENewsRecordStore> store) {
     std::lock_guard lk(qxe_it_styles_detail::gStoreMutex);
-    qxe_it_styles_detail::gStore = std::move(store);
+    qxe_it_styles_detail::store() = std::move(store);
 }
 
 std::shared_ptr<QXENewsRecordStore> newsRecordStore() {
     std::lock_guard lk(qxe_it_styles_detail::gStoreMutex);
-    return qxe_it_styles_detail::gStore;
+    return qxe_it_styles_detail::store();
 }
 
 std::string QXEItStyles::MD5String(const std::string& text) {

@@ -59,12 +59,13 @@ QXNewsManager::QXNewsManager(std::shared_ptr<pf::UserDefaults> defaults)
 QXNewsManager::~QXNewsManager() = default;
 
 std::shared_ptr<QXNewsManager> QXNewsManager::mg() {
-    static std::shared_ptr<QXNewsManager> instance = [] {
+    // Never destroyed: workers may still reach the manager during exit.
+    static auto* instance = new std::shared_ptr<QXNewsManager>([] {
         auto m = std::shared_ptr<QXNewsManager>(new QXNewsManager(pf::UserDefaults::standard()));
         m->init();
         return m;
-    }();
-    return instance;
+    }());
+    return *instance;
 }
 
 std::shared_ptr<QXNewsManager> QXNewsManager::makeForTesting(std::shared_ptr<pf::UserDefaults> defaults) {

@@ -11,8 +11,9 @@ namespace lunvex {
 namespace fs = std::filesystem;
 
 std::shared_ptr<DUZCenterDownload> DUZCenterDownload::shared() {
-    static auto center = std::make_shared<DUZCenterDownload>();
-    return center;
+    // Never destroyed: workers may still reach it during exit.
+    static auto* center = new std::shared_ptr<DUZCenterDownload>(std::make_shared<DUZCenterDownload>());
+    return *center;
 }
 
 void DUZCenterDownload::manage(const RequestPtr& request) {

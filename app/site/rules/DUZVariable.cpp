@@ -34,8 +34,9 @@ std::string sixteenDigits(double v) {
 }  // namespace
 
 std::shared_ptr<DUZVariable> DUZVariable::share() {
-    static const std::shared_ptr<DUZVariable> shared = std::make_shared<DUZVariable>();
-    return shared;
+    // Never destroyed: workers may still reach it during exit.
+    static const auto* shared = new std::shared_ptr<DUZVariable>(std::make_shared<DUZVariable>());
+    return *shared;
 }
 
 std::string DUZVariable::randomText() const { return duz_variable_detail::fmt("%05u", duz_variable_detail::draw(10000, 89999)); }

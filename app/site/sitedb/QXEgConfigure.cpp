@@ -113,12 +113,13 @@ QXEgConfigure::Paths QXEgConfigure::defaultPaths() {
 }
 
 QXEgConfigure& QXEgConfigure::sharedConfigure() {
-    static std::shared_ptr<QXEgConfigure> shared = [] {
+    // Never destroyed: workers may still reach it during exit.
+    static auto* shared = new std::shared_ptr<QXEgConfigure>([] {
         auto c = std::make_shared<QXEgConfigure>(defaultPaths());
         c->openDB();
         return c;
-    }();
-    return *shared;
+    }());
+    return **shared;
 }
 
 std::string QXEgConfigure::localDBPath() const { return (fs::path(paths_.localFolder) / "sites.sqlite").string(); }

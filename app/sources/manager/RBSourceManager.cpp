@@ -15,12 +15,13 @@
 namespace lunvex {
 
 std::shared_ptr<RBSourceManager> RBSourceManager::mg() {
-    static std::shared_ptr<RBSourceManager> instance = [] {
+    // Never destroyed: workers may still reach the manager during exit.
+    static auto* instance = new std::shared_ptr<RBSourceManager>([] {
         auto m = create({});
         m->observeAppDataReady();
         return m;
-    }();
-    return instance;
+    }());
+    return *instance;
 }
 
 std::shared_ptr<RBSourceManager> RBSourceManager::create(Environment env) {

@@ -69,8 +69,9 @@ bool writeAtomically(const std::string& path, const Data& bytes) {
 }  // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
-    static std::shared_ptr<UserDefaults> shared = std::make_shared<UserDefaults>(standardDomain());
-    return shared;
+    // Never destroyed: workers may still reach it during exit.
+    static auto* shared = new std::shared_ptr<UserDefaults>(std::make_shared<UserDefaults>(standardDomain()));
+    return *shared;
 }
 
 void UserDefaults::setStandardDomain(const std::string& domain) {
