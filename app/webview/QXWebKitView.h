@@ -18,6 +18,7 @@
 #include "foundation/archive/Coder.h"
 #include "foundation/value/Date.h"
 #include "foundation/value/Value.h"
+#include "graphics/Image.h"
 #include "ui/View.h"
 #include "web/WebView.h"
 
@@ -327,6 +328,36 @@ public:
     void cancelAllAppCallWebJs();
     static std::string jsFunctionString(const std::string& fn, const pf::Value& param);
     void _jsb_exe_result(const std::string& fn, const pf::Value& param, const pf::Value& result);
+    // With parameters, cancels the one pending call they make; without, every call of `fn`.
+    void cancel_a2jsFn(const std::string& fn, const pf::Value& params);
+    // The call stack: pending calls by page function name, in the order they were added.
+    const std::vector<std::shared_ptr<WebCALLState>>* appCallWebJsFunctionStack(const std::string& fn) const;
+    std::shared_ptr<WebCALLState> getWebCallStateFromFn(const std::string& fn, const std::string& callText) const;
+    void addWebCallState(const std::shared_ptr<WebCALLState>& state);
+    void removeWebCallState(const std::shared_ptr<WebCALLState>& state);
+    void cancelAllWebCallState(const std::string& fn);
+
+    // SDK command records through the bridge (see appSendJSCommand).
+    void appSendJSMessageToJSBridge(std::int64_t messageId, const std::string& cmd, const pf::Value& param,
+                                    std::function<void(const std::optional<std::string>&, const pf::Value&)> callback);
+    void a2js_GetImageCounts(std::function<void(std::int64_t)> callback);
+    void a2js_GetImages(std::function<void(const pf::Array&)> callback);
+
+    // Content fetched by the page: "iframe_download", "event_download" or
+    // "image_download". The completion gets the requested URL, the URL the page
+    // reported, the content, the whole result and the outcome code.
+    using ContentCompletion = std::function<void(const QXURL& url, const QXURL& pageURL, const pf::Value& content,
+                                                 const pf::Value& result, long state)>;
+    void a2js_getContentFrom(const QXURL& url, double timeout, const pf::Value& extra, const std::string& type,
+                             ContentCompletion completion);
+    void cancel_a2jsGetContent(const QXURL& url, const pf::Value& extra, const std::string& type);
+    void cancelAll_a2jsGetContent();
+    // An image the page already shows, read back as PNG through a canvas.
+    using ImageCompletion = std::function<void(const QXURL& url, const QXURL& pageURL, const std::optional<pf::graphics::Image>& image,
+                                               const std::optional<pf::Data>& data, long state)>;
+    void a2js_GetWebImageForURL(const QXURL& url, ImageCompletion completion);
+    void cancel_a2jsGetImage(const QXURL& url);
+    void cancelAll_a2jsGetImage();
 
     // Reader mode: a check script in every frame, the reader script while
     // the reader is shown, both in our script world with "JSController".
@@ -446,7 +477,6 @@ private:
     void decideResponse(const pf::web::PolicyDecisionPtr& decision);
     bool answerSynchronousQuestion(const pf::web::ScriptDialogPtr& dialog);
     bool platformLoadsHTML(const std::string& html, const QXURL& base);
-    void removeWebCallState(const std::shared_ptr<WebCALLState>& state);
     void private_nullpageFinished(bool force);
     void _private_updateEstimatedProgress(double progress);
     void _private_checkUpdateEstimatedProgressToEnd();
@@ -511,6 +541,9 @@ public:
     long state = 0;
     std::vector<QXWebKitView::JSCompletion> blockLists;
     std::function<void(const std::shared_ptr<WebCALLState>&)> JSShouldRemoveBlock;
+    void setBlock(QXWebKitView::JSCompletion block);
+    void addBlock(QXWebKitView::JSCompletion block);
+    bool isFinished() const { return finished_; }
     void start(double seconds);
     void stop();
     void cancelled();
@@ -521,6 +554,16 @@ public:
 private:
     std::uint64_t timerToken_ = 0;
     bool finished_ = false;
+};
+
+// One named page event of an SDK delegate's call group: how often it ran
+// since the last reset.
+class CALLState {
+public:
+    explicit CALLState(std::string fn = {}) : function(std::move(fn)) {}
+    std::string function;
+    std::int64_t call = 0;
+    void reset() { call = 0; }
 };
 
 // One string literal for every value placed into script text: JSON string
