@@ -22,6 +22,10 @@
 #include "ui/View.h"
 #include "web/WebView.h"
 
+namespace yw {
+class SecurityPolicy;
+}  // namespace yw
+
 namespace lunvex {
 
 class WebCALLState;
@@ -100,6 +104,11 @@ public:
     bool useCookiePersistence = true;
     bool enableSlider = true;
     bool enableSecurityPolicy = false;
+    // Pins the certificates of the shared HTTP session's policy (the bundle's
+    // when it has none); off leaves only WebKit's own certificate checks.
+    void setEnableSecurityPolicy(bool on);
+    // The server-trust policy of this view's pages (certificate pinning).
+    std::shared_ptr<yw::SecurityPolicy> securityPolicy;
     unsigned long sliderDirection = 1;
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool on);
@@ -429,6 +438,10 @@ public:
     // WebViewClient.
     void webViewLoadChanged(pf::web::WebView&, pf::web::LoadEvent event) override;
     void webViewLoadFailed(pf::web::WebView&, const std::string& url, const pf::Error& error, bool tls, void* certificate) override;
+    bool webViewAuthenticate(pf::web::WebView&, const pf::web::AuthenticationChallengePtr& challenge) override;
+    // Whether the committed page's chain holds a pinned certificate (always
+    // true without pinned certificates or for a page not over TLS).
+    bool pinnedChainAccepted() const;
     void webViewPropertyChanged(pf::web::WebView&, const std::string& name) override;
     void webViewDecidePolicy(pf::web::WebView&, const pf::web::PolicyDecisionPtr& decision) override;
     bool webViewScriptDialog(pf::web::WebView&, const pf::web::ScriptDialogPtr& dialog) override;
@@ -508,6 +521,8 @@ private:
     std::optional<pf::graphics::Color> webBackgroundColor_;
     QXURL currentWebURL_;
     bool historyLoading_ = false;
+    // The committed page failed certificate pinning; its load is over for us.
+    bool trustRefused_ = false;
     bool enableReaderMode_ = true, initConfigReaderMode_ = true, isShowReader_ = false;
     std::optional<pf::web::UserScript> userReaderModeScript_, userCheckReaderModeScript_;
     // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.
