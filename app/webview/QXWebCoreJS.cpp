@@ -96,6 +96,7 @@ function BJA_getDOCScrollHeight(){return document.scrollingElement?document.scro
 function BJA_setDOCScrollY(y){window.scrollTo(0,y);return 0;}
 function BJA_whiteScreenCheck(p){var n=-1;if(document&&document.getElementsByTagName){n=document.getElementsByTagName('*').length;bj_EventCallToApp('j2a_whitescreen',{s:n<20?1:0,p:p});}else{bj_EventCallToApp('j2a_whitescreen',{s:-1,p:1,ex:1});}}
 function BJA_setCookie(name,value,days){var e='';if(days){var d=new Date();d.setTime(d.getTime()+days*864e5);e='; expires='+d.toUTCString();}document.cookie=name+'='+value+e+'; path=/';}
+function qx_setCookie(name,value,days){return BJA_setCookie(name,value,days);}
 function BJA_getCookie(name){var p=document.cookie.split('; ');for(var i=0;i<p.length;i++){var k=p[i].indexOf('=');if(p[i].substr(0,k)===name){return p[i].substr(k+1);}}return null;}
 function jsb_sdk_getCacheImage(p){if(!p||!BJA_isString(p.url)){return -1;}var img=null,l=document.images;for(var i=0;i<l.length;i++){if(l[i].src===p.url){img=l[i];break;}}
 setTimeout(function(){var r={s:-1,u:p.url};try{if(img&&img.complete&&img.naturalWidth>0){var c=document.createElement('canvas');c.width=img.naturalWidth;c.height=img.naturalHeight;c.getContext('2d').drawImage(img,0,0);r={s:1,u:img.src,r:c.toDataURL('image/png')};}}catch(e){r={s:-1,u:p.url};}

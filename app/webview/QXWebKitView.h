@@ -293,6 +293,28 @@ public:
     void js_changedWebViewDocColor();
     // Also keeps the colour script as a user script of every later page.
     void js_updateJSDocTextColor();
+    // Selection and touch-callout off for the shown page; the plug_ forms
+    // keep it (and the device-width viewport) as user scripts of later pages.
+    void js_disableWebLongEvent();
+    void plug_DisableLongEvent(bool on);
+    void plug_setViewPort(bool on);
+    // The view's own height follows the page's "content" element.
+    void js_finished_autoWebHeight();
+    // The shared store's cookies for the main URL written into the page.
+    void js_setDocumentCookie(std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+    std::uint64_t dataDetectorTypes() const;
+    void setDataDetectorTypes(std::uint64_t types);
+    // Text-encoding names to encoding numbers (0xFFFFFFFF when unknown).
+    static std::uint32_t QXCFEncodingValueFromName(const std::optional<std::string>& name);
+    static std::uint64_t QXNSEncodingValueFromName(const std::optional<std::string>& name);
+    static bool CFStringEncodingInvalidId(std::uint32_t encoding);
+    // The standard folders.
+    std::string libraryFolderPath() const;
+    std::string documentsFolderPath() const;
+    std::string tmpFolderPath() const;
+    std::string appBundleFolderPath() const;
+    static std::string LibraryCachesFolderPath();
+    std::string libraryCachesFolderPath() const;
     // The details of a page content result (see PageContentCompletion).
     static pf::Dictionary qx_pageContentDetails(const pf::Dictionary& result);
 
