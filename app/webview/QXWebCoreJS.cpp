@@ -56,6 +56,8 @@ function bj_sendContentblockToApp(n){bj_EventCallToApp(qx_getJSBCommand_block(),
 var _qx_jsb_handlers=[];
 function qx_addJSBCommandHandler(name,command,callback){for(var i=0;i<_qx_jsb_handlers.length;i++){if(_qx_jsb_handlers[i].n===name&&_qx_jsb_handlers[i].c===command){return 0;}}_qx_jsb_handlers.push({n:name,c:command,f:callback});return 1;}
 function qx_browser_Bridge_message_handler(id,cmd,param,hreturn){var r={h:0,r:-1};if(cmd==='test'){return {h:1,r:1};}
+if(cmd==='a2j_image_count'){return {h:1,r:document.images.length};}
+if(cmd==='a2j_images'){var im=[],dl=document.images;for(var n=0;n<dl.length;n++){if(dl[n].src){im.push(dl[n].src);}}return {h:1,r:im};}
 if(cmd==='a2j_codes'){try{r={h:1,r:BJAInit_setCodes(param.t,param.c,param.ci,param.j,param.ji)};}catch(e){r={h:1,r:-1};}return r;}
 var i,a;for(i=0;i<_qx_jsb_handlers.length;i++){if(_qx_jsb_handlers[i].c===cmd){a=_qx_jsb_handlers[i].f(id,cmd,param,hreturn);if(a&&a.handle===1){return {h:1,r:a.result};}break;}}
 for(i=0;i<_qx_jsb_handlers.length;i++){if(!_qx_jsb_handlers[i].c){a=_qx_jsb_handlers[i].f(id,cmd,param,hreturn);if(a&&a.handle===1){return {h:1,r:a.result};}}}return r;}
@@ -94,10 +96,24 @@ function BJA_getDOCScrollHeight(){return document.scrollingElement?document.scro
 function BJA_setDOCScrollY(y){window.scrollTo(0,y);return 0;}
 function BJA_whiteScreenCheck(p){var n=-1;if(document&&document.getElementsByTagName){n=document.getElementsByTagName('*').length;bj_EventCallToApp('j2a_whitescreen',{s:n<20?1:0,p:p});}else{bj_EventCallToApp('j2a_whitescreen',{s:-1,p:1,ex:1});}}
 function BJA_setCookie(name,value,days){var e='';if(days){var d=new Date();d.setTime(d.getTime()+days*864e5);e='; expires='+d.toUTCString();}document.cookie=name+'='+value+e+'; path=/';}
+function qx_setCookie(name,value,days){return BJA_setCookie(name,value,days);}
 function BJA_getCookie(name){var p=document.cookie.split('; ');for(var i=0;i<p.length;i++){var k=p[i].indexOf('=');if(p[i].substr(0,k)===name){return p[i].substr(k+1);}}return null;}
 function jsb_sdk_getCacheImage(p){if(!p||!BJA_isString(p.url)){return -1;}var img=null,l=document.images;for(var i=0;i<l.length;i++){if(l[i].src===p.url){img=l[i];break;}}
 setTimeout(function(){var r={s:-1,u:p.url};try{if(img&&img.complete&&img.naturalWidth>0){var c=document.createElement('canvas');c.width=img.naturalWidth;c.height=img.naturalHeight;c.getContext('2d').drawImage(img,0,0);r={s:1,u:img.src,r:c.toDataURL('image/png')};}}catch(e){r={s:-1,u:p.url};}
 bj_EventCallToApp('j2a_f_result',{f:'jsb_sdk_getCacheImage',p:p,u:window.location.href,r:r});},0);return 0;}
+/* A page of the same origin loaded in a hidden frame; its HTML is the result. */
+function jsb_sdk_downloadWebHtml(p){if(!p||!BJA_isString(p.url)){return -1;}var id=p.idframe||'qx_download',f=document.getElementById(id);if(f&&p.reset&&f.parentNode){f.parentNode.removeChild(f);f=null;}
+var done=function(r){if(p.autoremove&&f&&f.parentNode){f.parentNode.removeChild(f);}bj_EventCallToApp('j2a_f_result',{f:'jsb_sdk_downloadWebHtml',p:p,u:window.location.href,r:r});};
+if(!f){f=document.createElement('iframe');f.id=id;f.setAttribute('innerframeattrflag','download');f.style.display='none';}
+f.onload=function(){var r={s:-1,u:p.url};try{var d=f.contentDocument;if(d&&d.documentElement){r={s:1,u:f.contentWindow.location.href,r:d.documentElement.outerHTML};}}catch(e){}done(r);};
+f.onerror=function(){done({s:-1,u:p.url});};f.src=p.url;if(!f.parentNode){(document.body||document.documentElement).appendChild(f);}return 0;}
+/* An event on an element ("sel", percent-encoded as in the event URL, else
+   the body); the result is the page once
+   it changed, or after "t" milliseconds (default 1000). */
+function jsb_sdk_simulateEvent(p){if(!p||!BJA_isString(p.sm_event)){return -1;}var el=null;try{el=p.sel?document.querySelector(decodeURIComponent(p.sel)):document.body;}catch(e){el=null;}if(!el){return -1;}
+var sent=false,ob=null,finish=function(){if(sent){return;}sent=true;if(ob){ob.disconnect();}var h=document.documentElement?document.documentElement.outerHTML:'';bj_EventCallToApp('j2a_f_result',{f:'jsb_sdk_simulateEvent',p:p,u:window.location.href,r:{s:1,u:window.location.href,r:h}});};
+try{ob=new MutationObserver(function(){setTimeout(finish,50);});ob.observe(document.documentElement,{childList:true,subtree:true,attributes:true,characterData:true});}catch(e){ob=null;}
+var t=parseInt(p.t,10);setTimeout(finish,t>0?t:1000);var ev;try{ev=new MouseEvent(p.sm_event,{bubbles:true,cancelable:true,view:window});}catch(e){ev=document.createEvent('Event');ev.initEvent(p.sm_event,true,true);}el.dispatchEvent(ev);return 0;}
 )JS";
     auto at = lib.find("@NONCE@");
     if (at != std::string::npos) lib.replace(at, 7, nonce);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "YWKit/Network/Client/SecurityPolicy.h"
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "YWKit/Network/QXHttpUserAgent.h"
 #include "app/webview/QXWebResources.h"
@@ -124,6 +125,9 @@ void QXWebKitView::privateInit() {
     userAgentString_ = ua;
     synNonce_ = qwd::randomNonce();
     QXWebResources::registerScheme();
+    // Certificate pinning with the bundle's certificates (none ship today).
+    securityPolicy = yw::SecurityPolicy::policyWithPinningMode(yw::SSLPinningMode::Certificate,
+                                                               yw::SecurityPolicy::certificatesInBundle());
 }
 
 std::shared_ptr<QXWebKitView> QXWebKitView::create(pf::Rect frame, QXWebKitViewDelegate* delegate, ConfigBlock config) {
@@ -528,7 +532,7 @@ std::shared_ptr<QXWebKitView> QXWebKitView::initWithCoder(pf::Coder& c) {
     boolean("useCookiePersistence", v->useCookiePersistence);
     boolean("enableReaderMode", v->enableReaderMode_);
     boolean("enableSlider", v->enableSlider);
-    boolean("enableSecurityPolicy", v->enableSecurityPolicy);
+    if (c.containsValueForKey("enableSecurityPolicy")) v->setEnableSecurityPolicy(c.decodeObject("enableSecurityPolicy").boolValue());
     if (c.containsValueForKey("sliderDirection")) v->sliderDirection = c.decodeObject("sliderDirection").integerValue();
     // A fresh configuration: the archived one has no form outside the process.
     v->privateLoadConfiguration(nullptr, nullptr, {}, {}, names, false);

@@ -18,8 +18,13 @@
 #include "foundation/archive/Coder.h"
 #include "foundation/value/Date.h"
 #include "foundation/value/Value.h"
+#include "graphics/Image.h"
 #include "ui/View.h"
 #include "web/WebView.h"
+
+namespace yw {
+class SecurityPolicy;
+}  // namespace yw
 
 namespace lunvex {
 
@@ -99,6 +104,11 @@ public:
     bool useCookiePersistence = true;
     bool enableSlider = true;
     bool enableSecurityPolicy = false;
+    // Pins the certificates of the shared HTTP session's policy (the bundle's
+    // when it has none); off leaves only WebKit's own certificate checks.
+    void setEnableSecurityPolicy(bool on);
+    // The server-trust policy of this view's pages (certificate pinning).
+    std::shared_ptr<yw::SecurityPolicy> securityPolicy;
     unsigned long sliderDirection = 1;
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool on);
@@ -283,6 +293,28 @@ public:
     void js_changedWebViewDocColor();
     // Also keeps the colour script as a user script of every later page.
     void js_updateJSDocTextColor();
+    // Selection and touch-callout off for the shown page; the plug_ forms
+    // keep it (and the device-width viewport) as user scripts of later pages.
+    void js_disableWebLongEvent();
+    void plug_DisableLongEvent(bool on);
+    void plug_setViewPort(bool on);
+    // The view's own height follows the page's "content" element.
+    void js_finished_autoWebHeight();
+    // The shared store's cookies for the main URL written into the page.
+    void js_setDocumentCookie(std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+    std::uint64_t dataDetectorTypes() const;
+    void setDataDetectorTypes(std::uint64_t types);
+    // Text-encoding names to encoding numbers (0xFFFFFFFF when unknown).
+    static std::uint32_t QXCFEncodingValueFromName(const std::optional<std::string>& name);
+    static std::uint64_t QXNSEncodingValueFromName(const std::optional<std::string>& name);
+    static bool CFStringEncodingInvalidId(std::uint32_t encoding);
+    // The standard folders.
+    std::string libraryFolderPath() const;
+    std::string documentsFolderPath() const;
+    std::string tmpFolderPath() const;
+    std::string appBundleFolderPath() const;
+    static std::string LibraryCachesFolderPath();
+    std::string libraryCachesFolderPath() const;
     // The details of a page content result (see PageContentCompletion).
     static pf::Dictionary qx_pageContentDetails(const pf::Dictionary& result);
 
@@ -327,6 +359,36 @@ public:
     void cancelAllAppCallWebJs();
     static std::string jsFunctionString(const std::string& fn, const pf::Value& param);
     void _jsb_exe_result(const std::string& fn, const pf::Value& param, const pf::Value& result);
+    // With parameters, cancels the one pending call they make; without, every call of `fn`.
+    void cancel_a2jsFn(const std::string& fn, const pf::Value& params);
+    // The call stack: pending calls by page function name, in the order they were added.
+    const std::vector<std::shared_ptr<WebCALLState>>* appCallWebJsFunctionStack(const std::string& fn) const;
+    std::shared_ptr<WebCALLState> getWebCallStateFromFn(const std::string& fn, const std::string& callText) const;
+    void addWebCallState(const std::shared_ptr<WebCALLState>& state);
+    void removeWebCallState(const std::shared_ptr<WebCALLState>& state);
+    void cancelAllWebCallState(const std::string& fn);
+
+    // SDK command records through the bridge (see appSendJSCommand).
+    void appSendJSMessageToJSBridge(std::int64_t messageId, const std::string& cmd, const pf::Value& param,
+                                    std::function<void(const std::optional<std::string>&, const pf::Value&)> callback);
+    void a2js_GetImageCounts(std::function<void(std::int64_t)> callback);
+    void a2js_GetImages(std::function<void(const pf::Array&)> callback);
+
+    // Content fetched by the page: "iframe_download", "event_download" or
+    // "image_download". The completion gets the requested URL, the URL the page
+    // reported, the content, the whole result and the outcome code.
+    using ContentCompletion = std::function<void(const QXURL& url, const QXURL& pageURL, const pf::Value& content,
+                                                 const pf::Value& result, long state)>;
+    void a2js_getContentFrom(const QXURL& url, double timeout, const pf::Value& extra, const std::string& type,
+                             ContentCompletion completion);
+    void cancel_a2jsGetContent(const QXURL& url, const pf::Value& extra, const std::string& type);
+    void cancelAll_a2jsGetContent();
+    // An image the page already shows, read back as PNG through a canvas.
+    using ImageCompletion = std::function<void(const QXURL& url, const QXURL& pageURL, const std::optional<pf::graphics::Image>& image,
+                                               const std::optional<pf::Data>& data, long state)>;
+    void a2js_GetWebImageForURL(const QXURL& url, ImageCompletion completion);
+    void cancel_a2jsGetImage(const QXURL& url);
+    void cancelAll_a2jsGetImage();
 
     // Reader mode: a check script in every frame, the reader script while
     // the reader is shown, both in our script world with "JSController".
@@ -398,6 +460,10 @@ public:
     // WebViewClient.
     void webViewLoadChanged(pf::web::WebView&, pf::web::LoadEvent event) override;
     void webViewLoadFailed(pf::web::WebView&, const std::string& url, const pf::Error& error, bool tls, void* certificate) override;
+    bool webViewAuthenticate(pf::web::WebView&, const pf::web::AuthenticationChallengePtr& challenge) override;
+    // Whether the committed page's chain holds a pinned certificate (always
+    // true without pinned certificates or for a page not over TLS).
+    bool pinnedChainAccepted() const;
     void webViewPropertyChanged(pf::web::WebView&, const std::string& name) override;
     void webViewDecidePolicy(pf::web::WebView&, const pf::web::PolicyDecisionPtr& decision) override;
     bool webViewScriptDialog(pf::web::WebView&, const pf::web::ScriptDialogPtr& dialog) override;
@@ -446,7 +512,6 @@ private:
     void decideResponse(const pf::web::PolicyDecisionPtr& decision);
     bool answerSynchronousQuestion(const pf::web::ScriptDialogPtr& dialog);
     bool platformLoadsHTML(const std::string& html, const QXURL& base);
-    void removeWebCallState(const std::shared_ptr<WebCALLState>& state);
     void private_nullpageFinished(bool force);
     void _private_updateEstimatedProgress(double progress);
     void _private_checkUpdateEstimatedProgressToEnd();
@@ -478,6 +543,8 @@ private:
     std::optional<pf::graphics::Color> webBackgroundColor_;
     QXURL currentWebURL_;
     bool historyLoading_ = false;
+    // The committed page failed certificate pinning; its load is over for us.
+    bool trustRefused_ = false;
     bool enableReaderMode_ = true, initConfigReaderMode_ = true, isShowReader_ = false;
     std::optional<pf::web::UserScript> userReaderModeScript_, userCheckReaderModeScript_;
     // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.
@@ -511,6 +578,9 @@ public:
     long state = 0;
     std::vector<QXWebKitView::JSCompletion> blockLists;
     std::function<void(const std::shared_ptr<WebCALLState>&)> JSShouldRemoveBlock;
+    void setBlock(QXWebKitView::JSCompletion block);
+    void addBlock(QXWebKitView::JSCompletion block);
+    bool isFinished() const { return finished_; }
     void start(double seconds);
     void stop();
     void cancelled();
@@ -521,6 +591,16 @@ public:
 private:
     std::uint64_t timerToken_ = 0;
     bool finished_ = false;
+};
+
+// One named page event of an SDK delegate's call group: how often it ran
+// since the last reset.
+class CALLState {
+public:
+    explicit CALLState(std::string fn = {}) : function(std::move(fn)) {}
+    std::string function;
+    std::int64_t call = 0;
+    void reset() { call = 0; }
 };
 
 // One string literal for every value placed into script text: JSON string

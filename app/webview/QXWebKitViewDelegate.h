@@ -57,6 +57,12 @@ public:
         (void)completion;
         return std::nullopt;
     }
+    // An HTTP authentication request of the host's own pages: true when the
+    // delegate answers it (now or later); false leaves WebKit's own handling.
+    virtual bool webViewInWebViewDidReceiveAuthenticationChallenge(QXWebKitView&, const pf::web::AuthenticationChallengePtr& challenge) {
+        (void)challenge;
+        return false;
+    }
     virtual void webViewWebContentProcessDidTerminate(QXWebKitView&) {}
     // 14-16: policy.
     virtual std::optional<bool> webViewDecidePolicyForNavigationAction(QXWebKitView&, const pf::web::PolicyDecisionPtr&) {

@@ -5,6 +5,7 @@
 #include "app/webview/QXWebKitView.h"
 #include "app/webview/WebViewJavascriptBridgeBase.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/http/URLError.h"
 #include "foundation/log/Log.h"
 #include "foundation/url/PercentEncoding.h"
 
@@ -197,6 +198,7 @@ void QXWebKitView::webViewLoadChanged(pf::web::WebView&, pf::web::LoadEvent even
 }
 
 void QXWebKitView::onProvisionalStart() {
+    trustRefused_ = false;
     auto u = pf::URL::parse(realWebView_->url());
     setCurrentWebURL(u);
     if (isLoadingInnerPage()) {
@@ -248,12 +250,24 @@ void QXWebKitView::onCommit() {
     if (!historyLoading_) forwardHidden_ = false;
     setCurrentWebURL(pf::URL::parse(realWebView_->url()));
     if (isLoadingInnerPage()) return;
+    if (!pinnedChainAccepted()) {
+        // The chain holds none of the pinned certificates: the load ends as
+        // cancelled. WebKit may report the stop or finish the page anyway;
+        // either is ignored until the next load starts.
+        std::string url = realWebView_->url();
+        pf::log::write("server trust refused [" + url + "]");
+        trustRefused_ = true;
+        realWebView_->stopLoading();
+        onFailure(url, pf::makeURLError(pf::URLErrorCancelled, "cancelled", url), true);
+        return;
+    }
     currentMainPageFinished = true;
     if (delegate_) delegate_->webViewDidCommitNavigation(*this, realWebView_->url());
     _loadMainURL(mainURL, BWEBLS_CtxEnd, true, std::nullopt);
 }
 
 void QXWebKitView::onFinish() {
+    if (trustRefused_) return;
     private_nullpageFinished(false);
     if (isLoadingInnerPage()) {
         statusDidUpdated();
@@ -288,6 +302,7 @@ void QXWebKitView::onFinish() {
 }
 
 void QXWebKitView::webViewLoadFailed(pf::web::WebView&, const std::string& url, const pf::Error& error, bool tls, void* certificate) {
+    if (trustRefused_) return;
     if (tls && delegate_) {
         // Invalid certificates pass only after the user's decision.
         auto u = pf::URL::parse(url);

@@ -235,6 +235,17 @@ void NetworkSession::allowCertificate(void* certificate, const std::string& host
                                                           G_TLS_CERTIFICATE(certificate), host.c_str());
 }
 
+std::vector<HTTPCookie> sharedStoreCookiesForURI(const std::string& uri) {
+    std::vector<HTTPCookie> out;
+    SoupCookieJar* jar = http::sharedCookieJar();
+    GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+    GSList* list = (jar && parsed) ? soup_cookie_jar_get_cookie_list(jar, parsed, TRUE) : nullptr;
+    if (parsed) g_uri_unref(parsed);
+    for (GSList* l = list; l; l = l->next) out.push_back(wcd::fromSoup(static_cast<SoupCookie*>(l->data)));
+    g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+    return out;
+}
+
 std::vector<HTTPCookie> storeResponseCookiesInSharedStore(const std::string& uri, const std::vector<std::string>& setCookieValues) {
     std::vector<HTTPCookie> out;
     SoupCookieJar* jar = http::sharedCookieJar();

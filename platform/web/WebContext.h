@@ -68,6 +68,8 @@ private:
 // Stores the Set-Cookie header values of a response from `uri` in the
 // process's shared HTTP cookie store; answers the cookies stored.
 std::vector<HTTPCookie> storeResponseCookiesInSharedStore(const std::string& uri, const std::vector<std::string>& setCookieValues);
+// The shared store's cookies that a request to `uri` would send (HttpOnly included).
+std::vector<HTTPCookie> sharedStoreCookiesForURI(const std::string& uri);
 
 class WebContext {
 public:

@@ -335,11 +335,34 @@ void WebView::connectSignals() {
                          return view ? GTK_WIDGET(view->native()) : nullptr;
                      }),
                      this);
+    g_signal_connect(wv, "authenticate", G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) -> gboolean {
+                         auto* self = static_cast<WebView*>(data);
+                         if (!self->client_) return FALSE;
+                         auto challenge = std::make_shared<AuthenticationChallenge>(request);
+                         return self->client_->webViewAuthenticate(*self, challenge) ? TRUE : FALSE;
+                     }),
+                     this);
     g_signal_connect(wv, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
                          auto* self = static_cast<WebView*>(data);
                          if (self->client_) self->client_->webViewProcessTerminated(*self);
                      }),
                      this);
+}
+
+std::vector<Data> WebView::peerCertificateChain() const {
+    std::vector<Data> chain;
+    GTlsCertificate* certificate = nullptr;
+    GTlsCertificateFlags errors = G_TLS_CERTIFICATE_NO_FLAGS;
+    if (!webkit_web_view_get_tls_info(static_cast<WebKitWebView*>(webView_), &certificate, &errors)) return chain;
+    for (GTlsCertificate* c = certificate; c; c = g_tls_certificate_get_issuer(c)) {
+        GByteArray* der = nullptr;
+        g_object_get(c, "certificate", &der, nullptr);
+        if (!der) break;
+        chain.emplace_back(std::vector<std::uint8_t>(der->data, der->data + der->len));
+        g_byte_array_unref(der);
+        if (chain.size() > 16) break;  // a chain that loops
+    }
+    return chain;
 }
 
 void WebView::load(const URLRequest& request) {

@@ -14,6 +14,7 @@
 #include "foundation/http/URLRequest.h"
 #include "graphics/Image.h"
 #include "ui/View.h"
+#include "web/AuthenticationChallenge.h"
 #include "web/UserContentController.h"
 #include "web/WebContext.h"
 
@@ -127,6 +128,9 @@ public:
         return nullptr;
     }
     virtual void webViewProcessTerminated(WebView&) {}
+    // An HTTP authentication request: true when the client answers it (now
+    // or later); false leaves it to WebKit's own handling.
+    virtual bool webViewAuthenticate(WebView&, const AuthenticationChallengePtr&) { return false; }
 };
 
 struct EvaluationResult {
@@ -184,6 +188,9 @@ public:
     double estimatedProgress() const;
     bool isLoading() const;
     bool isWebProcessResponsive() const;
+    // The certificate chain of the committed page, leaf first, in DER; empty
+    // for a page that did not come over TLS.
+    std::vector<Data> peerCertificateChain() const;
 
     // Scripts. An empty world is the page's.
     void evaluate(const std::string& script, const std::string& world, std::function<void(EvaluationResult)> completion,

@@ -1,0 +1,111 @@
+// ctest-labels: gui
+// ctest-asan-options: detect_leaks=0
+// Without LeakSanitizer for the same reason as the host suite: WebKit's own
+// threads keep GLib buffers the leak tracer cannot unwind.
+#include <gtest/gtest.h>
+
+#include "LoopbackServer.h"
+#include "TestSupport.h"
+#include "WebViewTestFixture.h"
+#include "app/webview/QXWebKitView.h"
+#include "foundation/charset/Encoding.h"
+#include "web/WebContext.h"
+
+namespace {
+namespace qx_web_kit_view_utilities_test_detail {
+
+using lunvex::test::LoopbackServer;
+
+struct Delegate : lunvex::QXWebKitViewDelegate {
+    int finished = 0;
+    void webViewLoadMainURLWithState(lunvex::QXWebKitView&, const lunvex::QXURL&, long state, bool,
+                                     const std::optional<pf::Error>&) override {
+        if (state == lunvex::BWEBLS_END) ++finished;
+    }
+};
+
+std::optional<pf::Value> pageEval(lunvex::QXWebKitView& view, const std::string& script) {
+    std::optional<pf::Value> out;
+    bool done = false;
+    view.evaluateJavaScript(script, [&](std::optional<pf::Value> v, std::optional<pf::Error>) {
+        out = std::move(v);
+        done = true;
+    });
+    lunvex::test::waitFor([&] { return done; }, 10);
+    return out;
+}
+
+}  // namespace qx_web_kit_view_utilities_test_detail
+}  // namespace
+
+namespace qut = qx_web_kit_view_utilities_test_detail;
+
+class QXWebKitViewUtilities : public lunvex::test::WebViewTest {};
+
+TEST_F(QXWebKitViewUtilities, EncodingNamesMapToTheirNumbers) {
+    using V = lunvex::QXWebKitView;
+    struct Case {
+        std::optional<std::string> name;
+        std::uint32_t cf;
+    };
+    const Case cases[] = {
+        {std::string("UTF8"), pf::kCFStringEncodingUTF8},
+        {std::string("utf-8"), pf::kCFStringEncodingUTF8},
+        {std::string("GB2312"), pf::kCFStringEncodingGB_18030_2000},
+        {std::string("gb18030"), pf::kCFStringEncodingGB_18030_2000},
+        {std::string("GBK"), pf::kCFStringEncodingDOSChineseSimplif},
+        {std::string("iso-8859-1"), pf::charset::cfEncodingFromIANAName("iso-8859-1")},
+        {std::string("no-such-charset"), pf::kCFStringEncodingInvalidId},
+        {std::nullopt, pf::kCFStringEncodingInvalidId},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(V::QXCFEncodingValueFromName(c.name), c.cf) << c.name.value_or("(none)");
+    }
+    EXPECT_EQ(V::QXNSEncodingValueFromName(std::string("utf-8")), pf::kUTF8StringEncoding);
+    EXPECT_EQ(V::QXNSEncodingValueFromName(std::nullopt), 0xFFFFFFFFull);
+    EXPECT_TRUE(V::CFStringEncodingInvalidId(pf::kCFStringEncodingInvalidId));
+    EXPECT_FALSE(V::CFStringEncodingInvalidId(pf::kCFStringEncodingUTF8));
+}
+
+TEST_F(QXWebKitViewUtilities, PageScriptsForCookiesGesturesViewportAndHeight) {
+    qut::LoopbackServer server;
+    server.handle("/page*", [](const auto&) {
+        qut::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        r.body = "<html><head><title>u</title></head><body><div id='content' style='height:345px'>x</div></body></html>";
+        return r;
+    });
+    qut::Delegate d;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    view->plug_setViewPort(true);
+    view->plug_DisableLongEvent(true);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/page"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished > 0; }, 15));
+
+    // The user scripts ran in the page: a device-width viewport and no selection.
+    EXPECT_EQ(qut::pageEval(*view, "document.querySelector('meta[name=viewport]').content").value_or(pf::Value()).asString(),
+              "width=device-width");
+    EXPECT_EQ(qut::pageEval(*view, "getComputedStyle(document.body).webkitUserSelect").value_or(pf::Value()).asString(), "none");
+
+    // The view takes the height of the page's content element.
+    view->js_finished_autoWebHeight();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return view->frame().size.height == 345; }, 10));
+    EXPECT_EQ(view->frame().size.width, 600);
+
+    // Cookies of the shared store reach document.cookie, HttpOnly ones never.
+    pf::web::storeResponseCookiesInSharedStore(server.url("/page"), {"shown=a%20b; Path=/", "hidden=1; HttpOnly; Path=/"});
+    bool done = false;
+    view->js_setDocumentCookie([&](std::optional<pf::Value>, std::optional<pf::Error>) { done = true; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return done; }, 10));
+    std::string cookies = qut::pageEval(*view, "document.cookie").value_or(pf::Value()).asString();
+    EXPECT_NE(cookies.find("shown=a%20b"), std::string::npos) << cookies;
+    EXPECT_EQ(cookies.find("hidden"), std::string::npos) << cookies;
+
+    // Turned off, the next page has neither script.
+    view->plug_setViewPort(false);
+    view->plug_DisableLongEvent(false);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/page2"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished > 1; }, 15));
+    EXPECT_EQ(qut::pageEval(*view, "document.querySelectorAll('meta[name=viewport]').length").value_or(pf::Value()).integerValue(), 0);
+    EXPECT_NE(qut::pageEval(*view, "getComputedStyle(document.body).webkitUserSelect").value_or(pf::Value()).asString(), "none");
+}
