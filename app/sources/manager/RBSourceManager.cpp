@@ -14,6 +14,20 @@
 
 namespace lunvex {
 
+namespace source_manager_detail {
+// The text under "feed" of the record's default site information.
+std::optional<std::string> siteFeedUrl(const BTDBItem& record) {
+    if (!record.others) return std::nullopt;
+    auto info = record.others->find("defaultSiteInfo");
+    if (!info || !info->isDictionary()) return std::nullopt;
+    auto feed = info->asDictionary().find("feed");
+    if (!feed || !feed->isString()) return std::nullopt;
+    return feed->asString();
+}
+}  // namespace source_manager_detail
+
+using source_manager_detail::siteFeedUrl;
+
 std::shared_ptr<RBSourceManager> RBSourceManager::mg() {
     // Never destroyed: workers may still reach the manager during exit.
     static auto* instance = new std::shared_ptr<RBSourceManager>([] {
@@ -36,6 +50,7 @@ RBSourceManager::RBSourceManager(Environment env) : env_(std::move(env)) {
             auto settings = Settings::set();
             if (settings->bSubscribeAppRss() != on) settings->setBSubscribeAppRss(on);
         };
+    if (!env_.subscribeAppRss) env_.subscribeAppRss = [] { return Settings::set()->bSubscribeAppRss(); };
 }
 
 RBSourceManager::~RBSourceManager() {
@@ -44,6 +59,18 @@ RBSourceManager::~RBSourceManager() {
 }
 
 void RBSourceManager::post(const char* name, const pf::ObjectPtr& object) { env_.center->post(name, object); }
+
+void RBSourceManager::postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo) {
+    auto* center = env_.center;
+    std::string n = name;
+    corvik::QXDispatch::ASYN_Main(
+        [center, n, object, info = std::move(userInfo)] { center->post(n, object, info); });
+}
+
+std::shared_ptr<QXAppSiteMg> RBSourceManager::engine() {
+    std::lock_guard lock(engineMutex_);
+    return env_.engine;
+}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -226,6 +253,10 @@ void RBSourceManager::builderSesstionItemList() {
 void RBSourceManager::connectUpdateEngine(const std::shared_ptr<QXAppSiteMg>& engine,
                                           const std::shared_ptr<QXEOfflineReading>& reading) {
     if (!engine) return;
+    {
+        std::lock_guard lock(engineMutex_);
+        env_.engine = engine;
+    }
     if (!reading) return engine->setOfflineTaskSink(nullptr);
     std::weak_ptr<OfflineArticleSink> sink = std::static_pointer_cast<OfflineArticleSink>(reading);
     engine->setOfflineTaskSink(std::make_shared<RBOfflineArticleBridge>(sink));
@@ -485,7 +516,7 @@ RBSourceItemPtr RBSourceManager::getExistSourceItemFromURL(const std::string& ur
             auto feed = std::dynamic_pointer_cast<RBSourceItem>(s);
             auto record = feed ? feed->item() : nullptr;
             if (!record) continue;
-            if (record->url == url) {
+            if (record->url == url || siteFeedUrl(*record) == url) {
                 out = feed;
                 return;
             }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/sources/manager/RBAccountInterface.h"
+#include "app/sources/manager/RBAddOption.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/sources/manager/RBSourceItem.h"
@@ -23,10 +24,14 @@ class QXNewsManager;
 class QXAppSiteMg;
 class QXEOfflineReading;
 class QXEModel;
+class QXEItem;
+class QXEModelBase;
 
 inline constexpr const char* kRSMUserSourceDBReadyNotification = "_RSM_USERSOURCE_DB_READY_NOTIF_";
 inline constexpr const char* kRSMUserSourceAddNotification = "_RSM_USERSOURCE_ADD_NOTIF_";
 inline constexpr const char* kRSMUserSourceDelNotification = "_RSM_USERSOURCE_DEL_NOTIF_";
+inline constexpr const char* kRSMUserSourceNewOutNotification = "_RSM_USERSOURCE_NEWOUT_NOTIF_";
+inline constexpr const char* kRSMUserSourceSessionChangedNotification = "_RSM_USERSOURCE_SESSION_CHANGED_NOTIF_";
 inline constexpr const char* kQXAppDataReadyFinishedNotification = "__QXAPP_APP_DATA_READY_FINISHED__";
 inline constexpr const char* kRSMSessionTopKey = "_rsm_key_sesstionTopDbIdStrings";
 inline constexpr const char* kRSMSessionNormalKey = "_rsm_key_sesstionNormalDbIdStrings";
@@ -39,7 +44,33 @@ public:
         pf::NotificationCenter* center = nullptr;     // the default centre when null
         // Stores the setting "bSubscribeAppRss" (the settings store when null).
         std::function<void(bool)> setSubscribeAppRss;
+        // Reads "bSubscribeAppRss" (the settings store when null).
+        std::function<bool()> subscribeAppRss;
+        // The engine that downloads the sources (also set by connectUpdateEngine).
+        std::shared_ptr<QXAppSiteMg> engine;
     };
+
+    // Blocks of a checked add; each may be empty.
+    struct AddBlocks {
+        std::function<void(const RBSourceItemPtr&)> startCheck;
+        std::function<bool(const RBSourceItemPtr&)> checkCancel;
+        // (source, content found, already existed, stored, subscribed)
+        std::function<void(const RBSourceItemPtr&, bool, bool, bool, bool)> addResult;
+        std::function<void(const RBSourceItemPtr&)> handleContent;
+        std::function<void(const RBSourceItemPtr&)> completion;
+    };
+    // The same with the candidate first.
+    struct AddOptionBlocks {
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&)> startCheck;
+        std::function<bool(const RBAddOptionPtr&, const RBSourceItemPtr&)> checkCancel;
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&, bool, bool, bool, bool)> addResult;
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&)> handleContent;
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&)> completion;
+    };
+    // (the list given, added, existed, invalid, failed)
+    template <class T>
+    using BulkCompletion = std::function<void(const std::vector<T>&, std::int64_t, std::int64_t, std::int64_t,
+                                              std::int64_t)>;
 
     // The process-wide instance over the shared news database.
     static std::shared_ptr<RBSourceManager> mg();
@@ -111,6 +142,83 @@ public:
     std::vector<RBSourceCommonItemPtr> sourceCommonItemList();
     std::shared_ptr<RBSourceAggregateItemAppNews> appNewsAggregateItem();
 
+    // ---- preparing and storing records
+    RBSourceItemPtr getSourceItemFromAddOption(const RBAddOptionPtr& option);
+    BTDBItemPtr getDBExistItemFromURL(const std::string& url);
+    BTDBItemPtr getDBExistItemFromURL(const std::string& url, std::int64_t conftype);
+    BTDBItemPtr getDBItemFromWebPluginURL(const std::string& url);
+    // A new live source (not registered) over the stored record of the
+    // candidate's address, or over a new record made from the candidate.
+    RBSourceItemPtr loadOrCreateSourceItemWithAddOption(const RBAddOptionPtr& option);
+    // Stores the record and, when it is subscribed, registers the source.
+    bool private_addItem(const BTDBItemPtr& record, const RBSourceItemPtr& source, bool autoSubscribe,
+                         std::int64_t from, bool addToSession = true);
+    bool private_backgroundAddItem(const BTDBItemPtr& record, const RBSourceItemPtr& source, bool autoSubscribe,
+                                   std::int64_t from) {
+        return private_addItem(record, source, autoSubscribe, from, false);
+    }
+    // Stores a web page's feed plug-in as a disabled, unsubscribed source.
+    bool addWebPluginItem(const BTDBItemPtr& record);
+
+    // ---- adding and subscribing
+    // Downloads the source once and stores it when the feed delivers a
+    // channel or an article; the result block is called once.
+    void addSourceItem(const RBSourceItemPtr& source, std::int64_t from, bool autoSubscribe, bool autoCheck,
+                       const pf::ObjectPtr& onLifeObject, AddBlocks blocks);
+    void addSourceItemFromAddOption(const RBAddOptionPtr& option, bool autoSubscribe, bool autoCheck,
+                                    const pf::ObjectPtr& onLifeObject, AddOptionBlocks blocks);
+    bool cancelDownloadForLifeObject(const pf::ObjectPtr& object);
+    void subscribeAddOptionList(const std::vector<RBAddOptionPtr>& options,
+                                const BulkCompletion<RBAddOptionPtr>& completion);
+    void subscribeRSSWebPluginSourceItems(const std::vector<RBSourceItemPtr>& sources,
+                                          const BulkCompletion<RBSourceItemPtr>& completion);
+    void subscribeAppRss();
+    void unSubscribeAppRss();
+    // state 0 the account was added, 1 deleted; others are ignored.
+    void sourceCommonChangedNotificationAccount(const RBAccountPtr& account, std::int64_t state);
+    void setSubscribSourceItemToSession(const RBRssPtr& source);
+    void removeSourceItemFromSession(const RBRssPtr& source);
+    void setSessionSubscribe(const RBRssPtr& source, bool toTop);
+    bool isSubscribeForUrl(const std::string& url);
+    std::shared_ptr<QXAppSiteMg> engine();
+
+    // ---- aggregates
+    // The first folder whose members are exactly these ids, in any order.
+    RBSourceAggregateItemPtr existSourceAggregateItemFromIds(const std::vector<std::string>& ids);
+    RBSourceAggregateItemPtr createNullSourceAggregateName(
+        const std::string& name, bool filter, const std::function<void(const QXEAggregatePtr&)>& itemConfig);
+    RBSourceAggregateItemPtr createNullSourceAggregateName(const std::string& name) {
+        return createNullSourceAggregateName(name, false, nullptr);
+    }
+    RBSourceAggregateItemPtr createNullFilterSourceAggregateName(const std::string& name) {
+        return createNullSourceAggregateName(name, true, nullptr);
+    }
+    // Works off the main thread; the completion (aggregate, ok, existed) runs on the main queue.
+    void createSourceAggregateName(const std::string& name, const std::vector<RBSourceItemPtr>& sources,
+                                   std::function<void(const RBSourceAggregateItemPtr&, bool, bool)> completion);
+    // (added, existed, failed, ok)
+    void addSourceItems(const std::vector<RBSourceItemPtr>& sources, const RBSourceAggregateItemPtr& aggregate,
+                        const std::function<void(std::int64_t, std::int64_t, std::int64_t, bool)>& completion);
+    // (the sources given, removed, missing, failed, ok)
+    void removeSourceItems(const std::vector<RBSourceItemPtr>& sources, const RBSourceAggregateItemPtr& aggregate,
+                           const std::function<void(const std::vector<RBSourceItemPtr>&, std::int64_t, std::int64_t,
+                                                    std::int64_t, bool)>& completion);
+    RBSourceAggregateItemPtr getTodayFilterAggregate();
+    RBSourceAggregateItemPtr getMarkReadedFilterAggregate();
+    RBSourceAggregateItemPtr createTodayFilterAggregate();
+    RBSourceAggregateItemPtr createMarkReadedFilterAggregate();
+
+    // ---- deleting
+    bool deleteSourceItem(const RBRssPtr& source);
+    // A feed keeps its record (marked deleted) and articles; any other kind
+    // is removed with its articles.
+    bool _deleteSourceItem(const RBRssPtr& source);
+    // Deletes the folder, then each former member; the block hears the
+    // folder first, then each member that was deleted.
+    bool deleteSourceAggregateItem(const RBRssPtr& source, bool withDelItems,
+                                   const std::function<void(const RBRssPtr&)>& delItemBlock);
+    bool removeAndCleanSourceItem(const RBSourceItemPtr& source);
+
     // ---- home sessions (plain forms expect the caller to hold sesstionLocker)
     std::vector<RBRssPtr> sesstionItemList();
     std::vector<std::string> sesstionDbIdStrings();
@@ -148,6 +256,14 @@ private:
     void enterInMapIfMissing(const RBRssPtr& source);
     int addToList(std::vector<RBRssPtr>& list, const RBRssPtr& source);
     void post(const char* name, const pf::ObjectPtr& object);
+    void postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo = {});
+    bool appRssSetting();
+    bool inSessionIds(const std::string& sid);
+    RBSourceAggregateItemPtr createAggregate(const std::string& name, bool filter, const std::vector<std::string>& ids,
+                                             const std::vector<std::string>& titles,
+                                             const std::vector<RBSourceItemPtr>& members,
+                                             const std::function<void(const QXEAggregatePtr&)>& itemConfig);
+    RBSourceAggregateItemPtr createBuiltInFilter(const std::string& name, std::int64_t flag);
 
     Environment env_;
     RBSourceLocker sourceLocker_{RBSourceLocker::Level::Manager, "sourceLocker"};
@@ -164,6 +280,7 @@ private:
     std::atomic<std::int64_t> startStepRuns_{0};
     std::atomic<std::int64_t> buildCount_{0};
     std::atomic<bool> sourceDownloadFlag_{false};
+    std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;
     std::mutex tokensMutex_;
 };
