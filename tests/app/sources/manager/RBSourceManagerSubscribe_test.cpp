@@ -36,10 +36,10 @@ RBAddOptionPtr candidate(const std::string& url) {
     return o;
 }
 
-struct Counts {
+struct BulkCounts {
     std::int64_t added = -1, existed = -1, invalid = -1, failed = -1;
     int calls = 0;
-    bool operator==(const Counts& o) const {
+    bool operator==(const BulkCounts& o) const {
         return added == o.added && existed == o.existed && invalid == o.invalid && failed == o.failed;
     }
 };
@@ -56,14 +56,14 @@ TEST(RBSourceManagerSubscribe, BulkSubscriptionCountsEveryEntryOnce) {
     // Candidates: new, the same address again, ftp, no address.
     std::vector<RBAddOptionPtr> options{candidate("https://bulk.example/a.xml"), candidate("https://bulk.example/a.xml"),
                                         candidate("ftp://bulk.example/b.xml"), candidate("")};
-    Counts c;
+    BulkCounts c;
     fx.mg->subscribeAddOptionList(options, [&](const std::vector<RBAddOptionPtr>& list, std::int64_t a,
                                                std::int64_t e, std::int64_t i, std::int64_t f) {
         EXPECT_EQ(list.size(), 4u);
         c = {a, e, i, f, c.calls + 1};
     });
     EXPECT_EQ(c.calls, 1);
-    EXPECT_EQ(c, (Counts{1, 1, 2, 0}));
+    EXPECT_EQ(c, (BulkCounts{1, 1, 2, 0}));
     EXPECT_TRUE(options[0]->isSubscribed());
     EXPECT_TRUE(options[1]->isSubscribed());
     EXPECT_FALSE(options[2]->isSubscribed());
@@ -71,10 +71,10 @@ TEST(RBSourceManagerSubscribe, BulkSubscriptionCountsEveryEntryOnce) {
     EXPECT_FALSE(fx.mg->isSubscribeForUrl("ftp://bulk.example/b.xml"));
     EXPECT_EQ(added.count.load(), 1);
 
-    Counts none;
+    BulkCounts none;
     fx.mg->subscribeAddOptionList({}, [&](const auto&, std::int64_t a, std::int64_t e, std::int64_t i,
                                           std::int64_t f) { none = {a, e, i, f, 1}; });
-    EXPECT_EQ(none, (Counts{0, 0, 0, 0}));
+    EXPECT_EQ(none, (BulkCounts{0, 0, 0, 0}));
 
     // Site plug-in sources: new, an address already held, not stored (no
     // group), ftp.
@@ -90,10 +90,10 @@ TEST(RBSourceManagerSubscribe, BulkSubscriptionCountsEveryEntryOnce) {
     };
     std::vector<RBSourceItemPtr> sources{plugin("https://plug.example/p", true), plugin("https://bulk.example/a.xml", true),
                                          plugin("https://plug.example/nogroup", false), plugin("ftp://plug.example/x", true)};
-    Counts p;
+    BulkCounts p;
     fx.mg->subscribeRSSWebPluginSourceItems(
         sources, [&](const auto&, std::int64_t a, std::int64_t e, std::int64_t i, std::int64_t f) { p = {a, e, i, f, 1}; });
-    EXPECT_EQ(p, (Counts{1, 1, 1, 1}));
+    EXPECT_EQ(p, (BulkCounts{1, 1, 1, 1}));
     EXPECT_EQ(sources[0]->item()->fromId.value_or(0), 7);
     EXPECT_EQ(sources[0]->item()->disable.value_or(-1), 0);
     EXPECT_EQ(sources[2]->item()->disable.value_or(-1), 1) << "a failed store leaves it disabled";
