@@ -203,6 +203,20 @@ public:
     void removeSourceItems(const std::vector<RBSourceItemPtr>& sources, const RBSourceAggregateItemPtr& aggregate,
                            const std::function<void(const std::vector<RBSourceItemPtr>&, std::int64_t, std::int64_t,
                                                     std::int64_t, bool)>& completion);
+    // A folder from candidates, storing the new ones; the state block hears
+    // each candidate with 1 (stored in this call), 2 (existed) or -1 (failed).
+    // Completion: (aggregate, ok, existed, stored count).
+    void createSourceAggregate(const std::string& name, const std::vector<RBAddOptionPtr>& options,
+                               const std::function<void(const RBAddOptionPtr&, std::int64_t)>& stateCall,
+                               const std::function<void(const RBSourceAggregateItemPtr&, bool, bool, std::int64_t)>&
+                                   completion);
+    // (aggregate, added, existed, failed, ok)
+    using AggregateAddCompletion =
+        std::function<void(const RBSourceAggregateItemPtr&, std::int64_t, std::int64_t, std::int64_t, bool)>;
+    void addOptionFromItems(const std::vector<RBAddOptionPtr>& options, const RBSourceAggregateItemPtr& aggregate,
+                            const AggregateAddCompletion& completion);
+    void addRSSWebPluginSourceItems(const std::vector<RBSourceItemPtr>& sources,
+                                    const RBSourceAggregateItemPtr& aggregate, const AggregateAddCompletion& completion);
     RBSourceAggregateItemPtr getTodayFilterAggregate();
     RBSourceAggregateItemPtr getMarkReadedFilterAggregate();
     RBSourceAggregateItemPtr createTodayFilterAggregate();
@@ -263,6 +277,9 @@ private:
                                              const std::vector<std::string>& titles,
                                              const std::vector<RBSourceItemPtr>& members,
                                              const std::function<void(const QXEAggregatePtr&)>& itemConfig);
+    void addCollectedToAggregate(const std::vector<RBSourceItemPtr>& collected,
+                                 const std::vector<RBSourceItemPtr>& stored, const RBSourceAggregateItemPtr& aggregate,
+                                 std::int64_t existed, std::int64_t failed, const AggregateAddCompletion& completion);
     RBSourceAggregateItemPtr createBuiltInFilter(const std::string& name, std::int64_t flag);
 
     Environment env_;

@@ -7,6 +7,7 @@
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "corvik/QXDispatch.h"
+#include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 
 namespace lunvex {
 
@@ -195,6 +196,184 @@ RBSourceAggregateItemPtr RBSourceManager::createTodayFilterAggregate() {
 
 RBSourceAggregateItemPtr RBSourceManager::createMarkReadedFilterAggregate() {
     return createBuiltInFilter("Mark as read", 2);
+}
+
+}  // namespace lunvex
+
+// ---------------------------------------------------------------- candidates into folders
+
+namespace lunvex {
+
+namespace source_manager_aggregates_detail {
+
+bool httpOrHttps(const std::string& text) {
+    auto url = yw::URLWithCommonString(text);
+    if (!url || !url->scheme()) return false;
+    auto scheme = *url->scheme();
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme == "http" || scheme == "https";
+}
+
+std::string recordUrl(const RBSourceItemPtr& source) {
+    auto record = source ? source->item() : nullptr;
+    return record ? record->url.value_or("") : std::string();
+}
+
+// The object of one announcement is the last source stored; the whole list
+// goes with it.
+void postStored(pf::NotificationCenter& center, const std::vector<RBSourceItemPtr>& stored) {
+    if (stored.empty()) return;
+    pf::Array list;
+    for (const auto& s : stored) list.emplace_back(s);
+    center.post(kRSMUserSourceAddNotification, stored.back(), pf::Dictionary{{"list", pf::Value(std::move(list))}});
+}
+
+bool listed(const std::vector<RBSourceItemPtr>& list, const RBSourceItemPtr& source) {
+    return std::find(list.begin(), list.end(), source) != list.end();
+}
+
+// A collected source with the same feed address.
+bool sameUrlCollected(const std::vector<RBSourceItemPtr>& collected, const RBSourceItemPtr& source) {
+    auto url = recordUrl(source);
+    return std::any_of(collected.begin(), collected.end(), [&](const auto& s) { return recordUrl(s) == url; });
+}
+
+}  // namespace source_manager_aggregates_detail
+
+using namespace source_manager_aggregates_detail;
+
+void RBSourceManager::createSourceAggregate(
+    const std::string& name, const std::vector<RBAddOptionPtr>& options,
+    const std::function<void(const RBAddOptionPtr&, std::int64_t)>& stateCall,
+    const std::function<void(const RBSourceAggregateItemPtr&, bool, bool, std::int64_t)>& completion) {
+    std::vector<RBSourceItemPtr> collected, stored;
+    std::int64_t storedCount = 0;
+    for (const auto& option : options) {
+        std::int64_t state = -1;
+        RBSourceItemPtr source;
+        bool existedBefore = false;
+        if (option && yw::URLWithCommonString(option->siteUrl))
+            option->getExistSourceItem(*this, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
+                source = s;
+                existedBefore = e;
+            });
+        if (source && httpOrHttps(option->siteUrl)) {
+            if (existedBefore || sameUrlCollected(collected, source)) {
+                if (!listed(collected, source)) collected.push_back(source);
+                option->setIsSubscribed(true);
+                state = 2;
+            } else if (listed(stored, source)) {
+                state = 1;
+            } else if (private_backgroundAddItem(source->item(), source, true, option->from)) {
+                ++storedCount;
+                stored.push_back(source);
+                if (!listed(collected, source)) collected.push_back(source);
+                option->setIsSubscribed(true);
+                state = 1;
+            }
+        }
+        if (stateCall && option) stateCall(option, state);
+    }
+    RBSourceAggregateItemPtr aggregate;
+    bool ok = false, existed = false;
+    if (!collected.empty()) {
+        postStored(*env_.center, stored);
+        std::vector<std::string> ids, titles;
+        std::vector<RBSourceItemPtr> members;
+        for (const auto& s : collected) {
+            auto sid = s->dbIdString();
+            if (sid.empty()) continue;
+            ids.push_back(sid);
+            members.push_back(s);
+            if (titles.size() < 3) titles.push_back(s->title());
+        }
+        if (stored.empty()) aggregate = existSourceAggregateItemFromIds(ids);
+        existed = aggregate != nullptr;
+        if (!aggregate) aggregate = createAggregate(name, false, ids, titles, members, nullptr);
+        ok = aggregate != nullptr;
+    }
+    if (completion) completion(aggregate, ok, existed, storedCount);
+}
+
+void RBSourceManager::addCollectedToAggregate(const std::vector<RBSourceItemPtr>& collected,
+                                              const std::vector<RBSourceItemPtr>& stored,
+                                              const RBSourceAggregateItemPtr& aggregate, std::int64_t existed,
+                                              std::int64_t failed, const AggregateAddCompletion& completion) {
+    std::int64_t added = static_cast<std::int64_t>(stored.size());
+    bool ok = false;
+    if (!collected.empty()) {
+        postStored(*env_.center, stored);
+        addSourceItems(collected, aggregate, [&](std::int64_t a, std::int64_t e, std::int64_t f, bool o) {
+            added = a;
+            existed = e;
+            failed += f;
+            ok = o;
+        });
+    }
+    if (completion) completion(aggregate, added, existed, failed, ok);
+}
+
+void RBSourceManager::addOptionFromItems(const std::vector<RBAddOptionPtr>& options,
+                                         const RBSourceAggregateItemPtr& aggregate,
+                                         const AggregateAddCompletion& completion) {
+    std::vector<RBSourceItemPtr> collected, stored;
+    std::int64_t existed = 0, failed = 0;
+    for (const auto& option : options) {
+        RBSourceItemPtr source;
+        bool existedBefore = false;
+        if (option && yw::URLWithCommonString(option->siteUrl))
+            option->getExistSourceItem(*this, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
+                source = s;
+                existedBefore = e;
+            });
+        if (!source || !httpOrHttps(option->siteUrl)) {
+            ++failed;
+        } else if (existedBefore || sameUrlCollected(collected, source)) {
+            // Collected again even when already there: the member step counts it.
+            collected.push_back(source);
+            option->setIsSubscribed(true);
+            ++existed;
+        } else if (private_backgroundAddItem(source->item(), source, true, option->from)) {
+            option->setIsSubscribed(true);
+            stored.push_back(source);
+            collected.push_back(source);
+        } else {
+            ++failed;
+        }
+    }
+    addCollectedToAggregate(collected, stored, aggregate, existed, failed, completion);
+}
+
+void RBSourceManager::addRSSWebPluginSourceItems(const std::vector<RBSourceItemPtr>& sources,
+                                                 const RBSourceAggregateItemPtr& aggregate,
+                                                 const AggregateAddCompletion& completion) {
+    std::vector<RBSourceItemPtr> collected, stored;
+    std::int64_t existed = 0, failed = 0;
+    for (const auto& source : sources) {
+        auto record = source ? source->item() : nullptr;
+        auto url = recordUrl(source);
+        if (!record || !httpOrHttps(url)) {
+            ++failed;
+            continue;
+        }
+        if (auto live = getExistSourceItemFromURL(url)) {
+            // The live source has the id the folder lists.
+            collected.push_back(live);
+            ++existed;
+            continue;
+        }
+        record->disable = 0;
+        record->del = 0;
+        record->fromId = 7;
+        if (private_backgroundAddItem(record, source, true, record->fromId.value_or(7))) {
+            stored.push_back(source);
+            collected.push_back(source);
+        } else {
+            record->disable = 1;
+            ++failed;
+        }
+    }
+    addCollectedToAggregate(collected, stored, aggregate, existed, failed, completion);
 }
 
 }  // namespace lunvex

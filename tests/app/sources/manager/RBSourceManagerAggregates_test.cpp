@@ -39,6 +39,16 @@ struct Feeds {
     }
 };
 
+struct FolderWatch {
+    pf::NotificationCenter& center;
+    std::atomic<int> count{0};
+    pf::NotificationCenter::Token token;
+    FolderWatch(pf::NotificationCenter& c, const char* name) : center(c) {
+        token = center.addObserver(name, nullptr, nullptr, [this](const pf::Notification&) { ++count; });
+    }
+    ~FolderWatch() { center.removeObserver(token); }
+};
+
 struct MemberCounts {
     std::int64_t a = -1, b = -1, c = -1;
     bool ok = false;
@@ -159,6 +169,62 @@ TEST(RBSourceManagerAggregates, BuiltInFilterSetsAreFoundByFlagTheLaterWinning) 
     EXPECT_EQ(back->dbIdString(), later->dbIdString());
     ASSERT_TRUE(back->item());
     EXPECT_EQ(back->item()->filterStyles()->dict(), QXEFilterStyle::FilterStylesToday()->dict());
+}
+
+TEST(RBSourceManagerAggregates, CandidatesAreStoredOnceAndCollectedIntoFolders) {
+    Feeds f;
+    FolderWatch added(f.fx.center, kRSMUserSourceAddNotification);
+    auto option = [](const std::string& url) {
+        auto o = RBAddOption::make();
+        o->siteUrl = url;
+        return o;
+    };
+    const auto liveUrl = f.feeds[1]->rssUrl();
+    std::vector<RBAddOptionPtr> options{option("https://new.example/a"), option("https://new.example/a"),
+                                        option(liveUrl), option("ftp://new.example/c")};
+    std::vector<std::int64_t> states;
+    RBSourceAggregateItemPtr folder;
+    bool ok = false, existed = true;
+    std::int64_t storedCount = -1;
+    f.fx.mg->createSourceAggregate(
+        "From candidates", options, [&](const RBAddOptionPtr&, std::int64_t state) { states.push_back(state); },
+        [&](const RBSourceAggregateItemPtr& a, bool o, bool e, std::int64_t n) {
+            folder = a;
+            ok = o;
+            existed = e;
+            storedCount = n;
+        });
+    EXPECT_EQ(states, (std::vector<std::int64_t>{1, 2, 2, -1}));
+    ASSERT_TRUE(folder && ok);
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(storedCount, 1);
+    ASSERT_EQ(folder->sourceCount(), 2u);
+    auto newSource = f.fx.mg->getExistSourceItemFromURL("https://new.example/a");
+    ASSERT_TRUE(newSource);
+    EXPECT_EQ(folder->sourceItems()[0], newSource);
+    EXPECT_EQ(folder->sourceItems()[1], f.feeds[1]);
+    EXPECT_EQ(added.count.load(), 2) << "the folder, and the stored sources once";
+    auto ids = f.fx.mg->sesstionDbIdStrings();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), newSource->dbIdString()), 0) << "stored without a home entry";
+
+    // The same candidates again: all exist, so the folder is found.
+    RBSourceAggregateItemPtr again;
+    f.fx.mg->createSourceAggregate("Again", {option(liveUrl), option("https://new.example/a")}, nullptr,
+                                   [&](const RBSourceAggregateItemPtr& a, bool, bool e, std::int64_t) {
+                                       again = a;
+                                       existed = e;
+                                   });
+    EXPECT_EQ(again, folder);
+    EXPECT_TRUE(existed);
+
+    // Two candidates of one member-to-be: once added, once existed.
+    auto empty = f.fx.mg->createNullSourceAggregateName("Empty");
+    MemberCounts c;
+    f.fx.mg->addOptionFromItems({option(liveUrl), option(liveUrl), option("mailto:x@example.org")}, empty,
+                                [&](const RBSourceAggregateItemPtr&, std::int64_t a, std::int64_t e, std::int64_t x,
+                                    bool o) { c = {a, e, x, o}; });
+    EXPECT_EQ(c, (MemberCounts{1, 1, 1, true}));
+    EXPECT_EQ(empty->sourceItems(), (std::vector<RBSourceItemPtr>{f.feeds[1]}));
 }
 
 }  // namespace lunvex
