@@ -135,6 +135,7 @@ void RBSourceManager::builderAllSourceItem() {
         if (sid.empty() || map.count(sid)) continue;
         feeds.push_back(source);
         map.emplace(sid, source);
+        attachCountLoader(source);
     }
     std::shared_ptr<RBSourceAggregateItemAppNews> appNews;
     for (const auto& record : env_.news->userAggregates()) {
@@ -157,6 +158,7 @@ void RBSourceManager::builderAllSourceItem() {
         aggregate->addSourcesInArray(members);
         aggregates.push_back(aggregate);
         map.emplace(sid, aggregate);
+        attachCountLoader(aggregate);
     }
     if (env_.accounts) {
         for (const auto& account : env_.accounts->accounts()) {
@@ -268,6 +270,7 @@ int RBSourceManager::addToList(std::vector<RBRssPtr>& list, const RBRssPtr& sour
     auto sid = source->dbIdString();
     if (sid.empty()) return 0;
     if (std::find(list.begin(), list.end(), source) == list.end()) list.push_back(source);
+    attachCountLoader(source);
     return sourceMap_.emplace(sid, source).second ? 1 : 2;
 }
 

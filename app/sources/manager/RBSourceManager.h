@@ -222,6 +222,32 @@ public:
     RBSourceAggregateItemPtr createTodayFilterAggregate();
     RBSourceAggregateItemPtr createMarkReadedFilterAggregate();
 
+    // ---- associate events and counts
+    // Every aggregate but the source itself hears the event, under sourceLocker.
+    void sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info);
+    // The same later, on the task queue.
+    void bgSourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info);
+    // The live feed of the id hears the event from itself, without user info.
+    void sourceItemRidAssociateEvent(std::optional<std::int64_t> rid, std::int64_t code, const pf::Dictionary& info);
+    using SourceBlock = std::function<void(const RBRssPtr&)>;
+    void asynInitRSSItemFromDB(const RBRssPtr& source, SourceBlock block);
+    void refreshSynDBLoading(const RBRssPtr& source, const SourceBlock& block);
+    void refreshAsynDBLoading(const RBRssPtr& source, SourceBlock block);
+    void refreshSynDBLoadingItem(const RBSourceAggregateItemPtr& aggregate, const RBSourceItemPtr& member,
+                                 const std::function<void(const RBSourceAggregateItemPtr&, const RBSourceItemPtr&)>& block);
+    void refreshAsynDBLoadingItem(const RBSourceAggregateItemPtr& aggregate, const RBSourceItemPtr& member,
+                                  std::function<void(const RBSourceAggregateItemPtr&, const RBSourceItemPtr&)> block);
+    void updateAggregateNextCountAddItems(const RBSourceAggregateItemPtr& aggregate,
+                                          const std::vector<RBSourceItemPtr>& members);
+    void updateSourceItemNextCount(const RBSourceItemPtr& source);
+
+    // ---- article flags (written off the main thread; completions on the main queue)
+    using ModelCompletion = std::function<void(const std::shared_ptr<QXEModel>&, bool)>;
+    void trySaveModelMarkReaded(const std::shared_ptr<QXEModel>& model, bool readed, ModelCompletion completion);
+    void trySaveModelFavor(const std::shared_ptr<QXEModel>& model, bool favor, ModelCompletion completion);
+    void trySaveModelDelete(const std::shared_ptr<QXEModel>& model, bool deleted, std::function<void(bool)> deletedBlock,
+                            ModelCompletion completion);
+
     // ---- deleting
     bool deleteSourceItem(const RBRssPtr& source);
     // A feed keeps its record (marked deleted) and articles; any other kind
@@ -273,6 +299,11 @@ private:
     void postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo = {});
     bool appRssSetting();
     bool inSessionIds(const std::string& sid);
+    // Gives a live source the manager's count loading.
+    void attachCountLoader(const RBRssPtr& source);
+    // The store, then the event to the aggregates and to the article's feed.
+    void saveFlag(const std::shared_ptr<QXEModel>& model, std::function<bool()> store, std::int64_t code,
+                  std::function<void(bool)> deletedBlock, ModelCompletion completion);
     RBSourceAggregateItemPtr createAggregate(const std::string& name, bool filter, const std::vector<std::string>& ids,
                                              const std::vector<std::string>& titles,
                                              const std::vector<RBSourceItemPtr>& members,
