@@ -4,6 +4,7 @@
 // lists by kind and the id map) and the home session lists, and connects the
 // update engine's new articles to offline reading.
 #include <atomic>
+#include <optional>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceLocker.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "foundation/value/Date.h"
 
 namespace lunvex {
 
@@ -247,6 +249,22 @@ public:
     void trySaveModelFavor(const std::shared_ptr<QXEModel>& model, bool favor, ModelCompletion completion);
     void trySaveModelDelete(const std::shared_ptr<QXEModel>& model, bool deleted, std::function<void(bool)> deletedBlock,
                             ModelCompletion completion);
+
+    using ModelsCompletion = std::function<void(const std::vector<std::shared_ptr<QXEModel>>&, bool)>;
+    void trySaveModelsDelete(const std::vector<std::shared_ptr<QXEModel>>& models, bool deleted,
+                             std::function<void(bool)> deletedBlock, ModelsCompletion completion);
+    void trySaveModelLastReadDate(const std::shared_ptr<QXEModel>& model, const pf::Date& date,
+                                  ModelCompletion completion);
+    void tryDeleteModelFromDB(const std::shared_ptr<QXEModel>& model, ModelCompletion completion);
+
+    // ---- source attributes (feeds and folders; other kinds answer NO)
+    bool tryItemToNewRemarks(const RBRssPtr& source, const std::optional<std::string>& remarks);
+    bool tryItemToAlias(const RBRssPtr& source, const std::optional<std::string>& name);
+    bool tryItemFlsessionDate(const RBRssPtr& source, double date);
+    bool buildSourceChannel(const RBSourceItemPtr& source);
+    // The source's record in the engine's form; a record read back from the
+    // database is copied into one and the source is bound to the copy.
+    static std::shared_ptr<QXEItem> engineRecordOfSource(const RBSourceItemPtr& source);
 
     // ---- deleting
     bool deleteSourceItem(const RBRssPtr& source);

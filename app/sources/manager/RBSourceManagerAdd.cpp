@@ -14,19 +14,6 @@ namespace lunvex {
 
 namespace source_manager_add_detail {
 
-// The update engine downloads its own record type; a record read back from
-// the database is copied into one and the source is bound to the copy.
-QXEItemPtr engineRecord(const RBSourceItemPtr& source) {
-    auto record = source->item();
-    if (!record) return nullptr;
-    if (auto item = std::dynamic_pointer_cast<QXEItem>(record)) return item;
-    auto item = std::make_shared<QXEItem>();
-    item->updateFromObject(*record);
-    item->title = record->title;
-    source->setItem(item);
-    return item;
-}
-
 QXEItemPtr engineRecordOf(const BTDBItemPtr& stored) {
     if (auto item = std::dynamic_pointer_cast<QXEItem>(stored)) return item;
     auto item = std::make_shared<QXEItem>();
@@ -58,6 +45,15 @@ std::string lastPathComponent(const std::string& url) {
 }  // namespace source_manager_add_detail
 
 using namespace source_manager_add_detail;
+
+QXEItemPtr RBSourceManager::engineRecordOfSource(const RBSourceItemPtr& source) {
+    auto record = source ? source->item() : nullptr;
+    if (!record) return nullptr;
+    if (auto item = std::dynamic_pointer_cast<QXEItem>(record)) return item;
+    auto item = engineRecordOf(record);
+    source->setItem(item);
+    return item;
+}
 
 // ---------------------------------------------------------------- lookups of stored records
 
@@ -175,7 +171,7 @@ void RBSourceManager::addSourceItem(const RBSourceItemPtr& source, std::int64_t 
         if (shared->completion) shared->completion(source);
     };
 
-    auto record = engineRecord(source);
+    auto record = engineRecordOfSource(source);
     auto eng = engine();
     if (!record || !eng) return endHook(record);
 

@@ -2,6 +2,7 @@
 // live sources, the count loading they ask for, and the single-article flags.
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/update/QXEItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -167,6 +168,101 @@ void RBSourceManager::trySaveModelDelete(const std::shared_ptr<QXEModel>& model,
     auto news = env_.news;
     saveFlag(model, [news, model, deleted] { return news->updateDBModelDelete(model, deleted); }, deleted ? 1 : 2,
              std::move(deletedBlock), std::move(completion));
+}
+
+}  // namespace lunvex
+
+// ---------------------------------------------------------------- several articles, dates, rows
+
+namespace lunvex {
+
+void RBSourceManager::trySaveModelsDelete(const std::vector<std::shared_ptr<QXEModel>>& models, bool deleted,
+                                          std::function<void(bool)> deletedBlock, ModelsCompletion completion) {
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
+    corvik::QXDispatch::ASYN_UIBg([weak, models, deleted, deletedBlock = std::move(deletedBlock),
+                                   completion = std::move(completion)] {
+        auto self = weak.lock();
+        const bool ok = self && !models.empty() && self->env_.news->updateDBModelsDelete(models, deleted) > 0;
+        if (ok) {
+            const std::int64_t code = deleted ? 1 : 2;
+            pf::Array nids;
+            for (const auto& m : models) {
+                const auto& row = m ? m->cacheDBObject() : nullptr;
+                if (!row) continue;
+                auto nid = row->dbNid();
+                if (!nid || nid.value() <= 0) continue;
+                nids.emplace_back(nid.value());
+                self->sourceItemRidAssociateEvent(row->dbIfid(), code, pf::Dictionary{{"nid", pf::Value(nid.value())}});
+            }
+            self->bgSourceAssociateEvent(nullptr, code, pf::Dictionary{{"nidlist", pf::Value(std::move(nids))}});
+        }
+        if (deletedBlock) corvik::QXDispatch::ASYN_Main([deletedBlock, ok] { deletedBlock(ok); });
+        if (completion) pf::DispatchQueue::main()->after(0.4, [completion, models, ok] { completion(models, ok); });
+    });
+}
+
+void RBSourceManager::trySaveModelLastReadDate(const std::shared_ptr<QXEModel>& model, const pf::Date& date,
+                                               ModelCompletion completion) {
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
+    corvik::QXDispatch::ASYN_UIBg([weak, model, date, completion = std::move(completion)] {
+        auto self = weak.lock();
+        const bool ok = self && model && self->env_.news->updateDBModelLastReadDate(model, date);
+        if (completion) corvik::QXDispatch::ASYN_Main([completion, model, ok] { completion(model, ok); });
+    });
+}
+
+void RBSourceManager::tryDeleteModelFromDB(const std::shared_ptr<QXEModel>& model, ModelCompletion completion) {
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
+    corvik::QXDispatch::ASYN_UIBg([weak, model, completion = std::move(completion)] {
+        auto self = weak.lock();
+        const bool ok = self && model && self->env_.news->deleteDBModel(model);
+        if (completion) corvik::QXDispatch::ASYN_Main([completion, model, ok] { completion(model, ok); });
+    });
+}
+
+// ---------------------------------------------------------------- source attributes
+
+bool RBSourceManager::tryItemToNewRemarks(const RBRssPtr& source, const std::optional<std::string>& remarks) {
+    if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+        auto record = feed->item();
+        if (!record || (remarks && record->remarks() == remarks)) return false;
+        return env_.news->setItemObjectRemarks(*record, remarks);
+    }
+    if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
+        auto record = aggregate->item();
+        if (!record || (remarks && record->remarks() == remarks)) return false;
+        return env_.news->setAggregateToDBRemarks(record, remarks);
+    }
+    return false;
+}
+
+bool RBSourceManager::tryItemToAlias(const RBRssPtr& source, const std::optional<std::string>& name) {
+    if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+        auto record = feed->item();
+        if (!record || (name && record->name == name)) return false;
+        return env_.news->setItemObjectName(*record, name);
+    }
+    if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
+        auto record = aggregate->item();
+        if (!record || (name && record->name == name)) return false;
+        return env_.news->setAggregateToDBName(record, name);
+    }
+    return false;
+}
+
+bool RBSourceManager::tryItemFlsessionDate(const RBRssPtr& source, double date) {
+    auto feed = std::dynamic_pointer_cast<RBSourceItem>(source);
+    auto record = feed ? feed->item() : nullptr;
+    return record && env_.news->setItemObjectFlsessionDate(*record, date);
+}
+
+bool RBSourceManager::buildSourceChannel(const RBSourceItemPtr& source) {
+    auto record = engineRecordOfSource(source);
+    if (!record || !record->rid) return false;
+    auto channel = env_.news->getChannelFromDB(record->rid);
+    if (!channel) return false;
+    record->channelItem = channel;
+    return true;
 }
 
 }  // namespace lunvex

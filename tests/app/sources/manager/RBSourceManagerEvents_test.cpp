@@ -166,4 +166,62 @@ TEST(RBSourceManagerEvents, EachKindReloadsOnlyOnTheEventsThatChangeItsCounts) {
     EXPECT_EQ(feedLoads.load(), 2);
 }
 
+TEST(RBSourceManagerEvents, DeletingSeveralArticlesNamesThemAllToTheFolders) {
+    Fixture fx(freshHome("srcmg-events-delete"));
+    auto rid = addFeed(fx.news, "https://events.example/many");
+    std::vector<std::shared_ptr<QXEModel>> models;
+    fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+        for (int i = 0; i < 3; ++i) {
+            db.execute("insert into manews (url,title,ifid,del,subscribe) values (?,?,?,0,1)",
+                       {"https://events.example/m" + std::to_string(i), std::string("m"), rid});
+            auto model = QXEModel::make();
+            auto row = QXEModelDb::make();
+            row->setDbNid(db.lastInsertRowId());
+            row->setDbIfid(rid);
+            model->setCacheDBObject(row);
+            models.push_back(model);
+        }
+    });
+    fx.mg->loadDataFromDB(true, false);
+    auto folder = RecordingAggregate::make(901);
+    fx.mg->_safe_addToSourceAggregateItem(folder);
+    std::atomic<int> blocks{0}, completions{0};
+    fx.mg->trySaveModelsDelete(
+        models, true, [&](bool ok) {
+            EXPECT_TRUE(ok);
+            ++blocks;
+        },
+        [&](const auto& list, bool ok) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(list.size(), 3u);
+            EXPECT_EQ(blocks.load(), 1) << "the row goes first";
+            ++completions;
+        });
+    ASSERT_TRUE(test::waitFor([&] { return completions.load() == 1 && folder->copy().size() == 1; }));
+    auto heard = folder->copy().front();
+    EXPECT_EQ(heard.code, 1);
+    EXPECT_EQ(heard.source, nullptr);
+    auto list = heard.info.find("nidlist");
+    ASSERT_TRUE(list && list->isArray());
+    EXPECT_EQ(list->asArray().size(), 3u);
+    std::int64_t deleted = -1;
+    fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+        deleted = db.longForQuery("select count(*) from manews where ifid=? and del=1", {pf::Value(rid)}).value_or(-1);
+    });
+    EXPECT_EQ(deleted, 3);
+
+    // Renaming to the same text writes nothing; a filter set has no session date.
+    auto feed = fx.mg->getSourceItemFromRSSRId(rid);
+    ASSERT_TRUE(feed);
+    EXPECT_TRUE(fx.mg->tryItemToAlias(feed, std::string("Many")));
+    EXPECT_FALSE(fx.mg->tryItemToAlias(feed, std::string("Many")));
+    EXPECT_EQ(feed->title(), "Many");
+    EXPECT_TRUE(fx.mg->tryItemToNewRemarks(feed, std::string("note")));
+    EXPECT_FALSE(fx.mg->tryItemToNewRemarks(feed, std::string("note")));
+    EXPECT_FALSE(fx.mg->tryItemFlsessionDate(folder, 1.0));
+    EXPECT_TRUE(fx.mg->tryItemFlsessionDate(feed, 1'800'000'000.0));
+    EXPECT_FALSE(fx.mg->buildSourceChannel(feed)) << "no stored channel";
+    EXPECT_FALSE(fx.mg->tryItemToAlias(nullptr, std::string("x")));
+}
+
 }  // namespace lunvex
