@@ -211,6 +211,15 @@ TEST(RBSourceManagerAdd, CandidateRecordsFollowTheCandidateKind) {
     EXPECT_NE(reloaded, stored);
     EXPECT_EQ(reloaded->item()->rid, rid);
     EXPECT_TRUE(std::dynamic_pointer_cast<QXEItem>(reloaded->item())) << "the engine can download it";
+
+    // A source is also found by the feed address of its site information.
+    auto site = RBAddOption::make();
+    site->siteUrl = "https://site.example/page";
+    site->defaultSiteInfo = pf::Dictionary{{"feed", pf::Value(std::string("https://site.example/real.xml"))}};
+    auto siteSource = fx.mg->loadOrCreateSourceItemWithAddOption(site);
+    ASSERT_TRUE(fx.mg->private_addItem(siteSource->item(), siteSource, true, 4));
+    EXPECT_EQ(fx.mg->getExistSourceItemFromURL("https://site.example/real.xml"), siteSource);
+    EXPECT_FALSE(fx.mg->isSubscribeForUrl("https://site.example/real.xml/"));
 }
 
 }  // namespace lunvex
