@@ -261,6 +261,11 @@ public:
     bool tryItemToNewRemarks(const RBRssPtr& source, const std::optional<std::string>& remarks);
     bool tryItemToAlias(const RBRssPtr& source, const std::optional<std::string>& name);
     bool tryItemFlsessionDate(const RBRssPtr& source, double date);
+    // Adds (no old name), renames or removes (no new name) one tag of the source.
+    bool tryItemModifyTag(const RBRssPtr& source, const std::optional<std::string>& oldTag,
+                          const std::optional<std::string>& newTag);
+    // On a background queue: the record's tags from the database; the completion runs there.
+    void tryReloadItemTags(const RBRssPtr& source, std::function<void(const RBRssPtr&, bool)> completion);
     bool buildSourceChannel(const RBSourceItemPtr& source);
     // The source's record in the engine's form; a record read back from the
     // database is copied into one and the source is bound to the copy.

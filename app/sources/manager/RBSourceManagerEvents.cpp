@@ -266,3 +266,77 @@ bool RBSourceManager::buildSourceChannel(const RBSourceItemPtr& source) {
 }
 
 }  // namespace lunvex
+
+// ---------------------------------------------------------------- tags
+
+namespace lunvex {
+
+namespace source_manager_events_detail {
+// The stored record of a feed or folder, as its tag interface and key.
+struct TaggedRecord {
+    QXEItemSetProtocol* tags = nullptr;
+    OptText key;
+    std::shared_ptr<void> keep;
+};
+
+TaggedRecord taggedRecord(const RBRssPtr& source) {
+    if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source))
+        if (auto r = feed->item()) return {r.get(), r->sourceIdString(), r};
+    if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source))
+        if (auto r = aggregate->item()) return {r.get(), r->sourceIdString(), r};
+    return {};
+}
+}  // namespace source_manager_events_detail
+
+bool RBSourceManager::tryItemModifyTag(const RBRssPtr& source, const std::optional<std::string>& oldTag,
+                                       const std::optional<std::string>& newTag) {
+    if (!oldTag && !newTag) return false;
+    if (oldTag && newTag && *oldTag == *newTag) return true;
+    auto record = source_manager_events_detail::taggedRecord(source);
+    if (!record.tags || !record.key) return false;
+    bool stored = false;
+    if (oldTag)
+        if (auto tag = env_.news->tagForName(oldTag); tag && tag->removeSourceId(record.key))
+            stored = env_.news->synTagIds(tag);
+    bool newExists = false;
+    if (newTag) {
+        auto tag = env_.news->tagForName(newTag);
+        if (tag && tag->tagid) {
+            newExists = true;
+            if (tag->addSourceId(record.key)) stored = env_.news->synTagToDB(tag) || stored;
+        } else {
+            tag = QXETag::make();
+            tag->name = newTag;
+            tag->addSourceId(record.key);
+            stored = env_.news->synTagToDB(tag) || stored;
+            newExists = tag->tagid.has_value();
+        }
+    }
+    bool changed = false;
+    if (oldTag)
+        changed = newExists ? record.tags->replaceTagString(oldTag, newTag) : record.tags->removeTagString(oldTag);
+    else if (newExists)
+        changed = record.tags->addTagString(newTag);
+    return stored || changed;
+}
+
+void RBSourceManager::tryReloadItemTags(const RBRssPtr& source, std::function<void(const RBRssPtr&, bool)> completion) {
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
+    corvik::QXDispatch::ASYN_UIBg([weak, source, completion = std::move(completion)] {
+        auto self = weak.lock();
+        auto record = source_manager_events_detail::taggedRecord(source);
+        if (!self || !record.tags) {
+            if (completion) completion(source, false);
+            return;
+        }
+        auto names = std::make_shared<std::vector<std::string>>(self->env_.news->tagNamesForItemIdString(record.key));
+        if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+            if (auto r = feed->item()) r->tags = names;
+        } else if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
+            if (auto r = aggregate->item()) r->tags = names;
+        }
+        if (completion) completion(source, true);
+    });
+}
+
+}  // namespace lunvex

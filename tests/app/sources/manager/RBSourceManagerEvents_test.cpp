@@ -224,4 +224,39 @@ TEST(RBSourceManagerEvents, DeletingSeveralArticlesNamesThemAllToTheFolders) {
     EXPECT_FALSE(fx.mg->tryItemToAlias(nullptr, std::string("x")));
 }
 
+TEST(RBSourceManagerEvents, TagsAreAddedRenamedAndRemovedInTheDatabaseAndTheRecord) {
+    Fixture fx(freshHome("srcmg-events-tags"));
+    auto rid = addFeed(fx.news, "https://events.example/tagged");
+    fx.mg->loadDataFromDB(true, false);
+    auto feed = fx.mg->getSourceItemFromRSSRId(rid);
+    ASSERT_TRUE(feed);
+    auto names = [&] { return fx.news->tagNamesForItemIdString(sid(rid)); };
+    using Names = std::vector<std::string>;
+    EXPECT_FALSE(fx.mg->tryItemModifyTag(feed, std::nullopt, std::nullopt));
+    EXPECT_TRUE(fx.mg->tryItemModifyTag(feed, std::string("same"), std::string("same"))) << "nothing to write";
+    EXPECT_TRUE(fx.mg->tryItemModifyTag(feed, std::nullopt, std::string("tech")));
+    EXPECT_EQ(names(), Names{"tech"});
+    EXPECT_TRUE(feed->item()->containTagString(std::string("tech")));
+    EXPECT_TRUE(fx.mg->tryItemModifyTag(feed, std::string("tech"), std::string("science")));
+    EXPECT_EQ(names(), Names{"science"});
+    EXPECT_TRUE(feed->item()->containTagString(std::string("science")));
+    EXPECT_FALSE(feed->item()->containTagString(std::string("tech")));
+    EXPECT_TRUE(fx.mg->tryItemModifyTag(feed, std::string("science"), std::nullopt));
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(feed->item()->containTagString(std::string("science")));
+    EXPECT_FALSE(fx.mg->tryItemModifyTag(RBSourceItem::make(), std::nullopt, std::string("x"))) << "no record";
+
+    // Reloading takes the database's names.
+    fx.mg->tryItemModifyTag(feed, std::nullopt, std::string("news"));
+    feed->item()->tags.reset();
+    std::atomic<bool> done{false}, ok{false};
+    fx.mg->tryReloadItemTags(feed, [&](const RBRssPtr&, bool success) {
+        ok = success;
+        done = true;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return done.load(); }));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(feed->item()->containTagString(std::string("news")));
+}
+
 }  // namespace lunvex
