@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "app/feeds/model/QXEFilterStyle.h"
+
 namespace lunvex {
 
 RBSourceAggregateItemPtr RBSourceAggregateItem::make(QXEAggregatePtr item) {
@@ -188,6 +190,60 @@ std::vector<RBSourceItemPtr> RBSourceAggregateItem::frequentReadingfeeds() const
     out.reserve(scored.size());
     for (auto& [score, m] : scored) out.push_back(std::move(m));
     return out;
+}
+
+}  // namespace lunvex
+
+// ---------------------------------------------------------------- associate events
+
+namespace lunvex {
+
+namespace aggregate_item_detail {
+bool listsNumber(const pf::Value* list, std::int64_t number) {
+    if (!list || !list->isArray()) return false;
+    for (const auto& v : list->asArray())
+        if (v.isNumber() && v.integerValue() == number) return true;
+    return false;
+}
+}  // namespace aggregate_item_detail
+
+void RBSourceAggregateItem::setCountLoader(CountLoader loader) {
+    std::lock_guard lock(loaderMutex_);
+    countLoader_ = std::move(loader);
+}
+
+void RBSourceAggregateItem::refreshAsynLoading() {
+    CountLoader loader;
+    {
+        std::lock_guard lock(loaderMutex_);
+        loader = countLoader_;
+    }
+    if (loader) loader(std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this()));
+}
+
+void RBSourceAggregateItem::sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) {
+    if (source.get() == this || !isSubscribed()) return;
+    auto record = item();
+    if (!record || (record->isInnerNews() && !record->isSubscribed())) return;
+    const auto kind = sourceLeafKind(source);
+    if (sourceCount() > 0) {
+        if (kind == RBSourceLeaf::Source || kind == RBSourceLeaf::Aggregate) return;
+        if (code != 9 && code != 10) return;
+        const auto* ids = info.find("ids");
+        for (const auto& member : sourceItems()) {
+            auto memberRecord = member->item();
+            if (memberRecord && memberRecord->rid && aggregate_item_detail::listsNumber(ids, *memberRecord->rid))
+                return refreshAsynLoading();
+        }
+        return;
+    }
+    // A filter set: only events that can change what its conditions select.
+    auto styles = record->filterStyles();
+    if (!styles) return;
+    auto fragment = styles->dbLoadFilterConsider();
+    if (fragment.empty()) return;
+    if ((code == 20 || code == 21) && kind == RBSourceLeaf::Source) return refreshAsynLoading();
+    if ((code == 9 || code == 10) && fragment.testedValue("readed")) return refreshAsynLoading();
 }
 
 }  // namespace lunvex

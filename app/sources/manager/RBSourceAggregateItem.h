@@ -51,6 +51,14 @@ public:
     // Members ordered by activity, highest first.
     std::vector<RBSourceItemPtr> frequentReadingfeeds() const;
 
+    // Batch marks (9, 10) of unrelated sources, added (20) and deleted (21)
+    // feeds make the aggregate reload its counts when they can change them.
+    void sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override;
+    // Reloads the counts through the count loader, off the caller's thread.
+    void refreshAsynLoading();
+    using CountLoader = std::function<void(const RBSourceAggregateItemPtr&)>;
+    void setCountLoader(CountLoader loader);
+
 protected:
     RBSourceAggregateItem() = default;
 
@@ -63,6 +71,8 @@ private:
     // Guards members_ only.
     mutable RBSourceLocker membersLocker_{RBSourceLocker::Level::Folder, "folder members"};
     std::vector<RBSourceItemPtr> members_;
+    mutable std::mutex loaderMutex_;
+    CountLoader countLoader_;
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
 };
@@ -74,6 +84,8 @@ public:
     std::string className() const override { return "RBSourceAggregateItemAppNews"; }
     bool isAppInnerNews() const override { return true; }
     bool canEdit() const override { return false; }
+    // The in-app news ignores every event.
+    void sourceAssociateEvent(const RBRssPtr&, std::int64_t, const pf::Dictionary&) override {}
 
 private:
     RBSourceAggregateItemAppNews() = default;

@@ -168,3 +168,25 @@ double RBSourceItem::hot() const {
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+void RBSourceItem::setCountLoader(CountLoader loader) {
+    std::lock_guard lock(loaderMutex_);
+    countLoader_ = std::move(loader);
+}
+
+void RBSourceItem::updateNextCountFromDB() {
+    CountLoader loader;
+    {
+        std::lock_guard lock(loaderMutex_);
+        loader = countLoader_;
+    }
+    if (loader) loader(std::static_pointer_cast<RBSourceItem>(shared_from_this()));
+}
+
+void RBSourceItem::sourceItemAssociateEvent(const RBRssPtr&, std::int64_t code, const pf::Dictionary&) {
+    if (code == 9 || code == 10) updateNextCountFromDB();
+}
+
+}  // namespace lunvex

@@ -2,6 +2,7 @@
 // RBSourceItem: the live feed or site plug-in source over its stored record.
 // The record's change signals are relayed as the source's own.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -49,6 +50,12 @@ public:
     // Activity score ordering a folder's members.
     double hot() const override;
 
+    // Batch marks (9, 10) recount the unread articles; other codes are ignored.
+    void sourceItemAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override;
+    void updateNextCountFromDB();
+    using CountLoader = std::function<void(const RBSourceItemPtr&)>;
+    void setCountLoader(CountLoader loader);
+
     // "flastAddDate" only posts the article-added notification; the other
     // keys are stored and announced.
     void setChangedSelectorStr(OptText key) override;
@@ -61,6 +68,8 @@ private:
     pf::Object::Token itemToken_ = 0;
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
+    mutable std::mutex loaderMutex_;
+    CountLoader countLoader_;
 };
 
 }  // namespace lunvex

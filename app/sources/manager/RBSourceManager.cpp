@@ -14,6 +14,20 @@
 
 namespace lunvex {
 
+namespace source_manager_detail {
+// The text under "feed" of the record's default site information.
+std::optional<std::string> siteFeedUrl(const BTDBItem& record) {
+    if (!record.others) return std::nullopt;
+    auto info = record.others->find("defaultSiteInfo");
+    if (!info || !info->isDictionary()) return std::nullopt;
+    auto feed = info->asDictionary().find("feed");
+    if (!feed || !feed->isString()) return std::nullopt;
+    return feed->asString();
+}
+}  // namespace source_manager_detail
+
+using source_manager_detail::siteFeedUrl;
+
 std::shared_ptr<RBSourceManager> RBSourceManager::mg() {
     // Never destroyed: workers may still reach the manager during exit.
     static auto* instance = new std::shared_ptr<RBSourceManager>([] {
@@ -36,6 +50,7 @@ RBSourceManager::RBSourceManager(Environment env) : env_(std::move(env)) {
             auto settings = Settings::set();
             if (settings->bSubscribeAppRss() != on) settings->setBSubscribeAppRss(on);
         };
+    if (!env_.subscribeAppRss) env_.subscribeAppRss = [] { return Settings::set()->bSubscribeAppRss(); };
 }
 
 RBSourceManager::~RBSourceManager() {
@@ -44,6 +59,18 @@ RBSourceManager::~RBSourceManager() {
 }
 
 void RBSourceManager::post(const char* name, const pf::ObjectPtr& object) { env_.center->post(name, object); }
+
+void RBSourceManager::postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo) {
+    auto* center = env_.center;
+    std::string n = name;
+    corvik::QXDispatch::ASYN_Main(
+        [center, n, object, info = std::move(userInfo)] { center->post(n, object, info); });
+}
+
+std::shared_ptr<QXAppSiteMg> RBSourceManager::engine() {
+    std::lock_guard lock(engineMutex_);
+    return env_.engine;
+}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -108,6 +135,7 @@ void RBSourceManager::builderAllSourceItem() {
         if (sid.empty() || map.count(sid)) continue;
         feeds.push_back(source);
         map.emplace(sid, source);
+        attachCountLoader(source);
     }
     std::shared_ptr<RBSourceAggregateItemAppNews> appNews;
     for (const auto& record : env_.news->userAggregates()) {
@@ -130,6 +158,7 @@ void RBSourceManager::builderAllSourceItem() {
         aggregate->addSourcesInArray(members);
         aggregates.push_back(aggregate);
         map.emplace(sid, aggregate);
+        attachCountLoader(aggregate);
     }
     if (env_.accounts) {
         for (const auto& account : env_.accounts->accounts()) {
@@ -226,6 +255,10 @@ void RBSourceManager::builderSesstionItemList() {
 void RBSourceManager::connectUpdateEngine(const std::shared_ptr<QXAppSiteMg>& engine,
                                           const std::shared_ptr<QXEOfflineReading>& reading) {
     if (!engine) return;
+    {
+        std::lock_guard lock(engineMutex_);
+        env_.engine = engine;
+    }
     if (!reading) return engine->setOfflineTaskSink(nullptr);
     std::weak_ptr<OfflineArticleSink> sink = std::static_pointer_cast<OfflineArticleSink>(reading);
     engine->setOfflineTaskSink(std::make_shared<RBOfflineArticleBridge>(sink));
@@ -237,6 +270,7 @@ int RBSourceManager::addToList(std::vector<RBRssPtr>& list, const RBRssPtr& sour
     auto sid = source->dbIdString();
     if (sid.empty()) return 0;
     if (std::find(list.begin(), list.end(), source) == list.end()) list.push_back(source);
+    attachCountLoader(source);
     return sourceMap_.emplace(sid, source).second ? 1 : 2;
 }
 
@@ -485,7 +519,7 @@ RBSourceItemPtr RBSourceManager::getExistSourceItemFromURL(const std::string& ur
             auto feed = std::dynamic_pointer_cast<RBSourceItem>(s);
             auto record = feed ? feed->item() : nullptr;
             if (!record) continue;
-            if (record->url == url) {
+            if (record->url == url || siteFeedUrl(*record) == url) {
                 out = feed;
                 return;
             }

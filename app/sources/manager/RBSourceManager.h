@@ -4,6 +4,7 @@
 // lists by kind and the id map) and the home session lists, and connects the
 // update engine's new articles to offline reading.
 #include <atomic>
+#include <optional>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "app/sources/manager/RBAccountInterface.h"
+#include "app/sources/manager/RBAddOption.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceLocker.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "foundation/value/Date.h"
 
 namespace lunvex {
 
@@ -23,10 +26,14 @@ class QXNewsManager;
 class QXAppSiteMg;
 class QXEOfflineReading;
 class QXEModel;
+class QXEItem;
+class QXEModelBase;
 
 inline constexpr const char* kRSMUserSourceDBReadyNotification = "_RSM_USERSOURCE_DB_READY_NOTIF_";
 inline constexpr const char* kRSMUserSourceAddNotification = "_RSM_USERSOURCE_ADD_NOTIF_";
 inline constexpr const char* kRSMUserSourceDelNotification = "_RSM_USERSOURCE_DEL_NOTIF_";
+inline constexpr const char* kRSMUserSourceNewOutNotification = "_RSM_USERSOURCE_NEWOUT_NOTIF_";
+inline constexpr const char* kRSMUserSourceSessionChangedNotification = "_RSM_USERSOURCE_SESSION_CHANGED_NOTIF_";
 inline constexpr const char* kQXAppDataReadyFinishedNotification = "__QXAPP_APP_DATA_READY_FINISHED__";
 inline constexpr const char* kRSMSessionTopKey = "_rsm_key_sesstionTopDbIdStrings";
 inline constexpr const char* kRSMSessionNormalKey = "_rsm_key_sesstionNormalDbIdStrings";
@@ -39,7 +46,33 @@ public:
         pf::NotificationCenter* center = nullptr;     // the default centre when null
         // Stores the setting "bSubscribeAppRss" (the settings store when null).
         std::function<void(bool)> setSubscribeAppRss;
+        // Reads "bSubscribeAppRss" (the settings store when null).
+        std::function<bool()> subscribeAppRss;
+        // The engine that downloads the sources (also set by connectUpdateEngine).
+        std::shared_ptr<QXAppSiteMg> engine;
     };
+
+    // Blocks of a checked add; each may be empty.
+    struct AddBlocks {
+        std::function<void(const RBSourceItemPtr&)> startCheck;
+        std::function<bool(const RBSourceItemPtr&)> checkCancel;
+        // (source, content found, already existed, stored, subscribed)
+        std::function<void(const RBSourceItemPtr&, bool, bool, bool, bool)> addResult;
+        std::function<void(const RBSourceItemPtr&)> handleContent;
+        std::function<void(const RBSourceItemPtr&)> completion;
+    };
+    // The same with the candidate first.
+    struct AddOptionBlocks {
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&)> startCheck;
+        std::function<bool(const RBAddOptionPtr&, const RBSourceItemPtr&)> checkCancel;
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&, bool, bool, bool, bool)> addResult;
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&)> handleContent;
+        std::function<void(const RBAddOptionPtr&, const RBSourceItemPtr&)> completion;
+    };
+    // (the list given, added, existed, invalid, failed)
+    template <class T>
+    using BulkCompletion = std::function<void(const std::vector<T>&, std::int64_t, std::int64_t, std::int64_t,
+                                              std::int64_t)>;
 
     // The process-wide instance over the shared news database.
     static std::shared_ptr<RBSourceManager> mg();
@@ -111,6 +144,144 @@ public:
     std::vector<RBSourceCommonItemPtr> sourceCommonItemList();
     std::shared_ptr<RBSourceAggregateItemAppNews> appNewsAggregateItem();
 
+    // ---- preparing and storing records
+    RBSourceItemPtr getSourceItemFromAddOption(const RBAddOptionPtr& option);
+    BTDBItemPtr getDBExistItemFromURL(const std::string& url);
+    BTDBItemPtr getDBExistItemFromURL(const std::string& url, std::int64_t conftype);
+    BTDBItemPtr getDBItemFromWebPluginURL(const std::string& url);
+    // A new live source (not registered) over the stored record of the
+    // candidate's address, or over a new record made from the candidate.
+    RBSourceItemPtr loadOrCreateSourceItemWithAddOption(const RBAddOptionPtr& option);
+    // Stores the record and, when it is subscribed, registers the source.
+    bool private_addItem(const BTDBItemPtr& record, const RBSourceItemPtr& source, bool autoSubscribe,
+                         std::int64_t from, bool addToSession = true);
+    bool private_backgroundAddItem(const BTDBItemPtr& record, const RBSourceItemPtr& source, bool autoSubscribe,
+                                   std::int64_t from) {
+        return private_addItem(record, source, autoSubscribe, from, false);
+    }
+    // Stores a web page's feed plug-in as a disabled, unsubscribed source.
+    bool addWebPluginItem(const BTDBItemPtr& record);
+
+    // ---- adding and subscribing
+    // Downloads the source once and stores it when the feed delivers a
+    // channel or an article; the result block is called once.
+    void addSourceItem(const RBSourceItemPtr& source, std::int64_t from, bool autoSubscribe, bool autoCheck,
+                       const pf::ObjectPtr& onLifeObject, AddBlocks blocks);
+    void addSourceItemFromAddOption(const RBAddOptionPtr& option, bool autoSubscribe, bool autoCheck,
+                                    const pf::ObjectPtr& onLifeObject, AddOptionBlocks blocks);
+    bool cancelDownloadForLifeObject(const pf::ObjectPtr& object);
+    void subscribeAddOptionList(const std::vector<RBAddOptionPtr>& options,
+                                const BulkCompletion<RBAddOptionPtr>& completion);
+    void subscribeRSSWebPluginSourceItems(const std::vector<RBSourceItemPtr>& sources,
+                                          const BulkCompletion<RBSourceItemPtr>& completion);
+    void subscribeAppRss();
+    void unSubscribeAppRss();
+    // state 0 the account was added, 1 deleted; others are ignored.
+    void sourceCommonChangedNotificationAccount(const RBAccountPtr& account, std::int64_t state);
+    void setSubscribSourceItemToSession(const RBRssPtr& source);
+    void removeSourceItemFromSession(const RBRssPtr& source);
+    void setSessionSubscribe(const RBRssPtr& source, bool toTop);
+    bool isSubscribeForUrl(const std::string& url);
+    std::shared_ptr<QXAppSiteMg> engine();
+
+    // ---- aggregates
+    // The first folder whose members are exactly these ids, in any order.
+    RBSourceAggregateItemPtr existSourceAggregateItemFromIds(const std::vector<std::string>& ids);
+    RBSourceAggregateItemPtr createNullSourceAggregateName(
+        const std::string& name, bool filter, const std::function<void(const QXEAggregatePtr&)>& itemConfig);
+    RBSourceAggregateItemPtr createNullSourceAggregateName(const std::string& name) {
+        return createNullSourceAggregateName(name, false, nullptr);
+    }
+    RBSourceAggregateItemPtr createNullFilterSourceAggregateName(const std::string& name) {
+        return createNullSourceAggregateName(name, true, nullptr);
+    }
+    // Works off the main thread; the completion (aggregate, ok, existed) runs on the main queue.
+    void createSourceAggregateName(const std::string& name, const std::vector<RBSourceItemPtr>& sources,
+                                   std::function<void(const RBSourceAggregateItemPtr&, bool, bool)> completion);
+    // (added, existed, failed, ok)
+    void addSourceItems(const std::vector<RBSourceItemPtr>& sources, const RBSourceAggregateItemPtr& aggregate,
+                        const std::function<void(std::int64_t, std::int64_t, std::int64_t, bool)>& completion);
+    // (the sources given, removed, missing, failed, ok)
+    void removeSourceItems(const std::vector<RBSourceItemPtr>& sources, const RBSourceAggregateItemPtr& aggregate,
+                           const std::function<void(const std::vector<RBSourceItemPtr>&, std::int64_t, std::int64_t,
+                                                    std::int64_t, bool)>& completion);
+    // A folder from candidates, storing the new ones; the state block hears
+    // each candidate with 1 (stored in this call), 2 (existed) or -1 (failed).
+    // Completion: (aggregate, ok, existed, stored count).
+    void createSourceAggregate(const std::string& name, const std::vector<RBAddOptionPtr>& options,
+                               const std::function<void(const RBAddOptionPtr&, std::int64_t)>& stateCall,
+                               const std::function<void(const RBSourceAggregateItemPtr&, bool, bool, std::int64_t)>&
+                                   completion);
+    // (aggregate, added, existed, failed, ok)
+    using AggregateAddCompletion =
+        std::function<void(const RBSourceAggregateItemPtr&, std::int64_t, std::int64_t, std::int64_t, bool)>;
+    void addOptionFromItems(const std::vector<RBAddOptionPtr>& options, const RBSourceAggregateItemPtr& aggregate,
+                            const AggregateAddCompletion& completion);
+    void addRSSWebPluginSourceItems(const std::vector<RBSourceItemPtr>& sources,
+                                    const RBSourceAggregateItemPtr& aggregate, const AggregateAddCompletion& completion);
+    RBSourceAggregateItemPtr getTodayFilterAggregate();
+    RBSourceAggregateItemPtr getMarkReadedFilterAggregate();
+    RBSourceAggregateItemPtr createTodayFilterAggregate();
+    RBSourceAggregateItemPtr createMarkReadedFilterAggregate();
+
+    // ---- associate events and counts
+    // Every aggregate but the source itself hears the event, under sourceLocker.
+    void sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info);
+    // The same later, on the task queue.
+    void bgSourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info);
+    // The live feed of the id hears the event from itself, without user info.
+    void sourceItemRidAssociateEvent(std::optional<std::int64_t> rid, std::int64_t code, const pf::Dictionary& info);
+    using SourceBlock = std::function<void(const RBRssPtr&)>;
+    void asynInitRSSItemFromDB(const RBRssPtr& source, SourceBlock block);
+    void refreshSynDBLoading(const RBRssPtr& source, const SourceBlock& block);
+    void refreshAsynDBLoading(const RBRssPtr& source, SourceBlock block);
+    void refreshSynDBLoadingItem(const RBSourceAggregateItemPtr& aggregate, const RBSourceItemPtr& member,
+                                 const std::function<void(const RBSourceAggregateItemPtr&, const RBSourceItemPtr&)>& block);
+    void refreshAsynDBLoadingItem(const RBSourceAggregateItemPtr& aggregate, const RBSourceItemPtr& member,
+                                  std::function<void(const RBSourceAggregateItemPtr&, const RBSourceItemPtr&)> block);
+    void updateAggregateNextCountAddItems(const RBSourceAggregateItemPtr& aggregate,
+                                          const std::vector<RBSourceItemPtr>& members);
+    void updateSourceItemNextCount(const RBSourceItemPtr& source);
+
+    // ---- article flags (written off the main thread; completions on the main queue)
+    using ModelCompletion = std::function<void(const std::shared_ptr<QXEModel>&, bool)>;
+    void trySaveModelMarkReaded(const std::shared_ptr<QXEModel>& model, bool readed, ModelCompletion completion);
+    void trySaveModelFavor(const std::shared_ptr<QXEModel>& model, bool favor, ModelCompletion completion);
+    void trySaveModelDelete(const std::shared_ptr<QXEModel>& model, bool deleted, std::function<void(bool)> deletedBlock,
+                            ModelCompletion completion);
+
+    using ModelsCompletion = std::function<void(const std::vector<std::shared_ptr<QXEModel>>&, bool)>;
+    void trySaveModelsDelete(const std::vector<std::shared_ptr<QXEModel>>& models, bool deleted,
+                             std::function<void(bool)> deletedBlock, ModelsCompletion completion);
+    void trySaveModelLastReadDate(const std::shared_ptr<QXEModel>& model, const pf::Date& date,
+                                  ModelCompletion completion);
+    void tryDeleteModelFromDB(const std::shared_ptr<QXEModel>& model, ModelCompletion completion);
+
+    // ---- source attributes (feeds and folders; other kinds answer NO)
+    bool tryItemToNewRemarks(const RBRssPtr& source, const std::optional<std::string>& remarks);
+    bool tryItemToAlias(const RBRssPtr& source, const std::optional<std::string>& name);
+    bool tryItemFlsessionDate(const RBRssPtr& source, double date);
+    // Adds (no old name), renames or removes (no new name) one tag of the source.
+    bool tryItemModifyTag(const RBRssPtr& source, const std::optional<std::string>& oldTag,
+                          const std::optional<std::string>& newTag);
+    // On a background queue: the record's tags from the database; the completion runs there.
+    void tryReloadItemTags(const RBRssPtr& source, std::function<void(const RBRssPtr&, bool)> completion);
+    bool buildSourceChannel(const RBSourceItemPtr& source);
+    // The source's record in the engine's form; a record read back from the
+    // database is copied into one and the source is bound to the copy.
+    static std::shared_ptr<QXEItem> engineRecordOfSource(const RBSourceItemPtr& source);
+
+    // ---- deleting
+    bool deleteSourceItem(const RBRssPtr& source);
+    // A feed keeps its record (marked deleted) and articles; any other kind
+    // is removed with its articles.
+    bool _deleteSourceItem(const RBRssPtr& source);
+    // Deletes the folder, then each former member; the block hears the
+    // folder first, then each member that was deleted.
+    bool deleteSourceAggregateItem(const RBRssPtr& source, bool withDelItems,
+                                   const std::function<void(const RBRssPtr&)>& delItemBlock);
+    bool removeAndCleanSourceItem(const RBSourceItemPtr& source);
+
     // ---- home sessions (plain forms expect the caller to hold sesstionLocker)
     std::vector<RBRssPtr> sesstionItemList();
     std::vector<std::string> sesstionDbIdStrings();
@@ -148,6 +319,22 @@ private:
     void enterInMapIfMissing(const RBRssPtr& source);
     int addToList(std::vector<RBRssPtr>& list, const RBRssPtr& source);
     void post(const char* name, const pf::ObjectPtr& object);
+    void postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo = {});
+    bool appRssSetting();
+    bool inSessionIds(const std::string& sid);
+    // Gives a live source the manager's count loading.
+    void attachCountLoader(const RBRssPtr& source);
+    // The store, then the event to the aggregates and to the article's feed.
+    void saveFlag(const std::shared_ptr<QXEModel>& model, std::function<bool()> store, std::int64_t code,
+                  std::function<void(bool)> deletedBlock, ModelCompletion completion);
+    RBSourceAggregateItemPtr createAggregate(const std::string& name, bool filter, const std::vector<std::string>& ids,
+                                             const std::vector<std::string>& titles,
+                                             const std::vector<RBSourceItemPtr>& members,
+                                             const std::function<void(const QXEAggregatePtr&)>& itemConfig);
+    void addCollectedToAggregate(const std::vector<RBSourceItemPtr>& collected,
+                                 const std::vector<RBSourceItemPtr>& stored, const RBSourceAggregateItemPtr& aggregate,
+                                 std::int64_t existed, std::int64_t failed, const AggregateAddCompletion& completion);
+    RBSourceAggregateItemPtr createBuiltInFilter(const std::string& name, std::int64_t flag);
 
     Environment env_;
     RBSourceLocker sourceLocker_{RBSourceLocker::Level::Manager, "sourceLocker"};
@@ -164,6 +351,7 @@ private:
     std::atomic<std::int64_t> startStepRuns_{0};
     std::atomic<std::int64_t> buildCount_{0};
     std::atomic<bool> sourceDownloadFlag_{false};
+    std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;
     std::mutex tokensMutex_;
 };

@@ -85,6 +85,7 @@ struct Fixture {
         env.news = news;
         env.center = &center;
         env.setSubscribeAppRss = [this](bool on) { subscribeAppRss = on; };
+        env.subscribeAppRss = [this] { return subscribeAppRss.load(); };
         mg = RBSourceManager::create(env);
     }
 };
