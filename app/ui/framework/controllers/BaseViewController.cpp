@@ -1,6 +1,7 @@
 #include "app/ui/framework/controllers/BaseViewController.h"
 
 #include "app/ui/framework/controllers/QXBaseNavViewController.h"
+#include "app/ui/framework/controllers/QXViewControllerUtils.h"
 #include "corvik/QXDispatch.h"
 #include "ui/MainThread.h"
 #include "ui/NavigationController.h"
@@ -108,11 +109,7 @@ void BaseViewController::largeTitle_viewWillAppear(bool animated) {
                             shouldSetPrefersLargeTitle());
 }
 
-bool BaseViewController::qx_isTopVisiable() const {
-    if (!state_.isVisible || presentedViewController()) return false;
-    if (auto* nav = navigationController()) return nav->topViewController().get() == this;
-    return true;
-}
+bool BaseViewController::qx_isTopVisiable() { return lunvex::ui::qx_isTopVisiable(*this); }
 
 // --- shared hooks ---------------------------------------------------------
 

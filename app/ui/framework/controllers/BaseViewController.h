@@ -95,7 +95,7 @@ public:
     // Records the name of every life-cycle step while set (tests, diagnostics).
     std::vector<std::string>* lifeCycleTrace = nullptr;
     // Whether this controller is the top visible one of its window.
-    bool qx_isTopVisiable() const;
+    bool qx_isTopVisiable();
 
     // Large titles: the screen's mode and its item's display mode.
     QXLargeTitleState largeTitle;
