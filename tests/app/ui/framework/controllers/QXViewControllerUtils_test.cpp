@@ -93,6 +93,8 @@ TEST_F(QXViewControllerUtils, TheVisibleTopIsTheTopOfItsContainerAndPresentsNoth
     pushed->present(std::make_shared<pf::ui::ViewController>(), false);
     pf::ui::test::finishTransitions();
     EXPECT_FALSE(lunvex::ui::qx_isTopVisiable(*pushed)) << "it presents a sheet";
+    pushed->dismiss(false);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::finishTransitions(); return !pushed->presentedViewController(); }));
 }
 
 TEST_F(QXViewControllerUtils, OnlyTheTwoLandscapeOrientationsAreLandscape) {
