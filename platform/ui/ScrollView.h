@@ -26,6 +26,10 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView& scrollView) { (void)scrollView; }
 };
 
+// When the content inset grows by the safe area (the desktop has none, so
+// the adjusted inset is the content inset whatever the choice).
+enum class ContentInsetAdjustmentBehavior { Automatic, ScrollableAxes, Never, Always };
+
 class ScrollView : public View {
 public:
     explicit ScrollView(Rect frame = {}) : View(frame) {}
@@ -41,6 +45,8 @@ public:
     void setContentSize(Size size);
     EdgeInsets contentInset() const { return inset_; }
     void setContentInset(EdgeInsets inset);
+    ContentInsetAdjustmentBehavior contentInsetAdjustmentBehavior = ContentInsetAdjustmentBehavior::Automatic;
+    EdgeInsets adjustedContentInset() const { return inset_; }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool isDragging() const { return dragging_; }

@@ -52,7 +52,7 @@ void TabBarController::setViewControllers(std::vector<ViewControllerPtr> control
         if (!c) continue;
         addChild(c);
         tabs_.push_back(c);
-        items_.push_back(TabBarItem{c->title(), {}, {}, 0});
+        items_.push_back(TabBarItem{c->title(), {}, {}, 0, {}});
         c->didMoveToParent(this);
     }
     selected_ = tabs_.empty() ? -1 : 0;

@@ -19,6 +19,7 @@ struct TabBarItem {
     std::string imageName;
     std::string badgeValue;
     long tag = 0;
+    std::string selectedImageName;
 };
 
 class TabBarControllerDelegate {

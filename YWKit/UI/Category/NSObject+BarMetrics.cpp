@@ -15,6 +15,7 @@ std::optional<pf::Rect>& statusBar() {
 }  // namespace nsobject_barmetrics_detail
 
 void setStatusBarFrameForTesting(std::optional<pf::Rect> frame) { nsobject_barmetrics_detail::statusBar() = frame; }
+std::optional<pf::Rect> windowStatusBarFrame() { return nsobject_barmetrics_detail::statusBar(); }
 
 bool IsMACCATALYST() { return true; }
 bool IsPad() {

@@ -31,5 +31,7 @@ std::function<pf::EdgeInsets()> YWAvailableDefaultContentEdge();
 // The status-bar frame the blocks read (tests and a platform that has one);
 // nothing restores the fallback.
 void setStatusBarFrameForTesting(std::optional<pf::Rect> frame);
+// The frame a window reports for its status bar: none on the desktop.
+std::optional<pf::Rect> windowStatusBarFrame();
 
 }  // namespace yw

@@ -1,6 +1,9 @@
 #include "app/ui/framework/controllers/BaseViewController.h"
 
 #include "app/ui/framework/controllers/QXBaseNavViewController.h"
+#include "app/ui/framework/controllers/QXControllerUtilities.h"
+#include "app/ui/framework/controllers/QXViewControllerUtils.h"
+#include "YWKit/Network/Client/NetworkReachabilityManager.h"
 #include "corvik/QXDispatch.h"
 #include "ui/MainThread.h"
 #include "ui/NavigationController.h"
@@ -108,11 +111,7 @@ void BaseViewController::largeTitle_viewWillAppear(bool animated) {
                             shouldSetPrefersLargeTitle());
 }
 
-bool BaseViewController::qx_isTopVisiable() const {
-    if (!state_.isVisible || presentedViewController()) return false;
-    if (auto* nav = navigationController()) return nav->topViewController().get() == this;
-    return true;
-}
+bool BaseViewController::qx_isTopVisiable() { return lunvex::ui::qx_isTopVisiable(*this); }
 
 // --- shared hooks ---------------------------------------------------------
 
@@ -184,6 +183,15 @@ void BaseViewController::addAutoObservers() {
             self->updateBackground();
         }
     });
+    if (enableNetworkChangedNotification()) {
+        netToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+            kQXNetworkStatusChangedNotification, nullptr, nullptr, [weak](const pf::Notification& n) {
+                // Delivered on the poster's thread: the screen hears it on the main queue.
+                corvik::QXDispatch::ASYN_Main([weak, n] {
+                    if (auto self = weak.lock()) self->private_netStateChanged(n);
+                });
+            });
+    }
     addObservers();
 }
 
@@ -191,7 +199,65 @@ void BaseViewController::removeAutoObservers() {
     if (!state_.isAddedObservers) return;
     state_.isAddedObservers = false;
     qx_stopObservingTheme(state_);
+    if (netToken_) pf::NotificationCenter::defaultCenter().removeObserver(netToken_);
+    netToken_ = 0;
     removeObservers();
+}
+
+long BaseViewController::netStatus() const {
+    if (netStatus_) return *netStatus_;
+    return long(yw::NetworkReachabilityManager::sharedManager()->networkReachabilityStatus());
+}
+
+void BaseViewController::private_netStateChanged(const pf::Notification& notification) {
+    const pf::Value* value = notification.userInfo.find("status");
+    if (!value || !value->isNumber()) return;
+    const long status = long(value->integerValue());
+    if (status == netStatus()) return;
+    netStatus_ = status;
+    netStateChangedTo(status);
+}
+
+void BaseViewController::setVcIdentifier(const std::string& identifier) {
+    if (identifier == vcIdentifier_) return;
+    vcIdentifier_ = identifier;
+    for (const auto& c : children()) {
+        if (auto* base = dynamic_cast<BaseViewController*>(c.get())) base->setVcIdentifier(identifier);
+        else if (auto* nav = dynamic_cast<QXBaseNavViewController*>(c.get())) nav->setVcIdentifier(identifier);
+    }
+}
+
+bool BaseViewController::hideAndCache() const {
+    std::lock_guard lock(hideAndCacheLock_);
+    return hideAndCache_;
+}
+
+void BaseViewController::setHideAndCache(bool hide) {
+    std::lock_guard lock(hideAndCacheLock_);
+    hideAndCache_ = hide;
+}
+
+pf::graphics::Image BaseViewController::saveScreenShot() {
+    screenShot = viewShot(*this);
+    return screenShot;
+}
+
+pf::ui::UserInterfaceStyle BaseViewController::traitCollectionUserInterfaceStyle() const {
+    if (interfaceStyle_ != pf::ui::UserInterfaceStyle::Unspecified) return interfaceStyle_;
+    return traitCollection().userInterfaceStyle;
+}
+
+void BaseViewController::safe_present(bool safe, const pf::ui::ViewControllerPtr& controller, bool animated,
+                                      std::function<void()> completion) {
+    if (!controller) return;
+    if (auto* base = dynamic_cast<BaseViewController*>(controller.get())) base->setVcIdentifier(vcIdentifier_);
+    pf::ui::ViewController* from = this;
+    if (safe) {
+        while (from->presentedViewController() && from->presentedViewController().get() != from)
+            from = from->presentedViewController().get();
+        if (auto* top = dynamic_cast<BaseViewController*>(from)) top->setVcIdentifier(vcIdentifier_);
+    }
+    from->present(controller, animated, std::move(completion));
 }
 
 void BaseViewController::addAutoObservers_V() {

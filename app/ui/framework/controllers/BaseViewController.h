@@ -6,15 +6,21 @@
 // close request may be set from any thread.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ui/framework/controllers/QXBaseVCProtocols.h"
 #include "app/ui/framework/controllers/QXModalPresentation.h"
+#include "graphics/Image.h"
 #include "ui/ViewController.h"
 
 namespace lunvex::ui {
+
+// Posted when the network reachability changes; user info "status" holds
+// the new status (0 none, 1 cellular, 2 Wi-Fi).
+inline constexpr const char* kQXNetworkStatusChangedNotification = "QXNetworkReachabilityStatusDidChange";
 
 class BaseViewController : public pf::ui::ViewController,
                            public QXBaseViewControllerNavProtocol,
@@ -92,10 +98,45 @@ public:
     void traitCollectionDidChange(const pf::ui::TraitCollection* previous) override;
     void didReceiveMemoryWarning() override;
 
+    // Network: the status last handed to the screen (1 cellular, 2 Wi-Fi), or
+    // the shared monitor's while none was. Screens that enable the
+    // notification hear each change of kQXNetworkStatusChangedNotification.
+    virtual bool enableNetworkChangedNotification() const { return false; }
+    virtual void netStateChangedTo(long status) { (void)status; }
+    long netStatus() const;
+    void setNetStatus(long status) { netStatus_ = status; }
+    void private_netStateChanged(const pf::Notification& notification);
+    bool canUseWifi() const { return netStatus() == 2; }
+    bool canUseWWAN() const { return netStatus() == 1; }
+    bool canUseNet() const { return canUseWifi() || canUseWWAN(); }
+
+    // Keyboard: kept as state; the desktop has no on-screen keyboard, so the
+    // receivers never run and these stay at their defaults.
+    virtual bool enableKeyBoard() const { return false; }
+    bool keyboardShow = false;
+    pf::Rect mKeyboardBounds{};
+    float mKeyBoardAnimationTimer = 0;
+
+    // Identity: shared by the controllers of one window or tab, handed to
+    // the children that are base controllers.
+    const std::string& vcIdentifier() const { return vcIdentifier_; }
+    void setVcIdentifier(const std::string& identifier);
+    bool hideAndCache() const;
+    void setHideAndCache(bool hide);
+
+    // The last screenshot taken by saveScreenShot.
+    pf::graphics::Image screenShot;
+    pf::graphics::Image saveScreenShot();
+    // The interface style recorded at the last colour-appearance change, else the current one.
+    pf::ui::UserInterfaceStyle traitCollectionUserInterfaceStyle() const;
+    // Presents from the top of the presented chain when safe, else from here.
+    void safe_present(bool safe, const pf::ui::ViewControllerPtr& controller, bool animated,
+                      std::function<void()> completion = {});
+
     // Records the name of every life-cycle step while set (tests, diagnostics).
     std::vector<std::string>* lifeCycleTrace = nullptr;
     // Whether this controller is the top visible one of its window.
-    bool qx_isTopVisiable() const;
+    bool qx_isTopVisiable();
 
     // Large titles: the screen's mode and its item's display mode.
     QXLargeTitleState largeTitle;
@@ -129,6 +170,11 @@ private:
     QXBaseVCState state_;
     bool closeVc_ = false;
     pf::ui::UserInterfaceStyle interfaceStyle_ = pf::ui::UserInterfaceStyle::Unspecified;
+    std::optional<long> netStatus_;
+    pf::NotificationCenter::Token netToken_ = 0;
+    std::string vcIdentifier_;
+    mutable std::mutex hideAndCacheLock_;
+    bool hideAndCache_ = false;
 };
 
 // The table twin: the same behaviour, its own default style class.

@@ -2,11 +2,15 @@
 
 #include "app/ui/framework/header/NavigationHeaderView.h"
 #include "app/ui/framework/placeholder/RBEmptyData.h"
+#include "app/ui/framework/theme/QXThemeBars.h"
 #include "app/ui/framework/theme/ThemeIcons.h"
+#include "YWKit/UI/Category/NSObject+BarMetrics.h"
 #include "corvik/QXRUtils.h"
 #include "foundation/log/Log.h"
+#include "ui/Application.h"
 #include "ui/MainThread.h"
 #include "ui/NavigationController.h"
+#include "ui/SplitViewController.h"
 
 namespace lunvex::ui {
 
@@ -177,7 +181,13 @@ void QXAutoTopNavProtocol::configRightNavButton(pf::ui::ViewController& self) {
 void QXAutoTopNavProtocol::private_navItemsConfig(pf::ui::ViewController& self) {
     navItemsConfig();
     if (!header_ || header_->isHidden() || enableConfigNavigationView() || private_willAppearShouldHideNHV(self)) {
-        if (private_autoUseNavigationBar(self)) configRightNavigationButtonItem(self);
+        if (private_autoUseNavigationBar(self)) {
+            configRightNavigationButtonItem(self);
+        } else if (auto* nav = self.navigationController()) {
+            // The primary column's bar item stays even while its bar is hidden.
+            auto* split = nav->splitViewController();
+            if (split && split->primary().get() == nav) configRightNavigationButtonItem(self);
+        }
     }
 }
 
@@ -220,6 +230,40 @@ void QXAutoTopNavProtocol::navItemsLoadWillAppear(pf::ui::ViewController& self, 
 void QXAutoTopNavProtocol::autoSetRightButtonEnable(bool enable) {
     if (navRightItem) navRightItem->setEnabled(enable);
     if (navRightButton) navRightButton->setEnabled(enable);
+}
+
+void QXAutoTopNavProtocol::autoSetRightButtonTilte(const std::string& title) {
+    if (navRightItem) navRightItem->setTitle(title);
+    if (navRightButton) {
+        navRightButton->setTitle(title);
+        if (header_) header_->setNeedsLayout();
+    }
+}
+
+void QXAutoTopNavProtocol::resetRightNavButton(pf::ui::ViewController& self) {
+    if (private_autoUseNavigationBar(self)) configRightNavigationButtonItem(self);
+    else configRightNavButton(self);
+}
+
+void QXAutoTopNavProtocol::private_autoTopNav_UpdateBackground() {
+    if (disableNavigationView) return;
+    qx_updateNavButtonColors();
+    if (navRightButton) navRightButton->addStyleClass(kQXNavRightButtonClass);
+    if (header_) header_->updateBackground();
+}
+
+pf::Rect currentStatusBarFrame(pf::ui::ViewController& controller) {
+    const auto reported = yw::windowStatusBarFrame();
+    const auto inWindow = [](pf::ui::ViewController* c) { return c && c->isViewLoaded() && c->view()->window(); };
+    auto* nav = controller.navigationController();
+    if (inWindow(nav) && reported) {
+        if (reported->size.height < 1) return pf::makeRect(0, 0, controller.view()->bounds().size.width, 36);
+        return *reported;
+    }
+    if (inWindow(&controller) && reported) return *reported;
+    if (!pf::ui::Application::shared().windows().empty() && reported) return *reported;
+    pf::log::write("app 窗口为nil");
+    return {};
 }
 
 void RBEmptyDataProtocol::updateEmptyData(pf::ui::ViewController& self, std::shared_ptr<RB_Empty> data) {

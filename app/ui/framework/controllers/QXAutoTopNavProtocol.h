@@ -64,12 +64,24 @@ public:
     bool private_willAppearShouldHideNHV(const pf::ui::ViewController& self) const;
     bool private_autoUseNavigationBar(const pf::ui::ViewController& self) const;
     void autoSetRightButtonEnable(bool enable);
+    // The title of the right item and of the right button (every state).
+    void autoSetRightButtonTilte(const std::string& title);
+    // Rebuilds the right item on the bar in use, else the header's right button.
+    void resetRightNavButton(pf::ui::ViewController& self);
+    // Theme colours of the right button and the header (unless switched off).
+    void private_autoTopNav_UpdateBackground();
 
 private:
     void fillHeader(pf::ui::ViewController& self);
     void private_navItemsConfig(pf::ui::ViewController& self);
     std::shared_ptr<NavigationHeaderView> header_;
 };
+
+// The status bar's frame in window coordinates: the frame a window reports
+// (one reported less than a point high reads as (0, 0, view width, 36)
+// through the navigation controller); the zero rectangle when no window has
+// one, as on the desktop.
+pf::Rect currentStatusBarFrame(pf::ui::ViewController& controller);
 
 class RBEmptyDataProtocol {
 public:

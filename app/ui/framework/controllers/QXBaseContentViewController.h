@@ -134,7 +134,10 @@ protected:
         traceStep("pviate_auto_navigationViewDidAppear");
         navigationViewDidAppear(*this, animated);
     }
-    virtual void autoTopNav_UpdateBackground() { traceStep("private_autoTopNav_UpdateBackground"); }
+    virtual void autoTopNav_UpdateBackground() {
+        traceStep("private_autoTopNav_UpdateBackground");
+        private_autoTopNav_UpdateBackground();
+    }
 
 private:
     std::shared_ptr<RBSearchController> installSearchController(long position);

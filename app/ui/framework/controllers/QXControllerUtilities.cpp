@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "YWKit/UI/Category/UIImage+Encoding.h"
+#include "app/ui/framework/controllers/QXAutoTopNavProtocol.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -70,6 +72,22 @@ pf::graphics::Image cut(const pf::graphics::Image& image, int x, int y, int w, i
 }
 
 }  // namespace controller_utilities_detail
+
+pf::graphics::Image viewShot(pf::ui::ViewController& controller) {
+    auto view = controller.view();
+    return yw::imageWithView(view.get(), view->bounds().size, true);
+}
+
+pf::graphics::Image viewShotImageNoStatusBar(pf::ui::ViewController& controller) {
+    auto view = controller.view();
+    const pf::Size size = view->bounds().size;
+    const double strip = currentStatusBarFrame(controller).size.height;
+    if (size.width <= 0 || size.height <= 0) return {};
+    auto shot = yw::imageWithView(view.get(), size, true);
+    return cropImage(shot, pf::makeRect(0, strip, size.width, size.height - strip));
+}
+
+pf::EdgeInsets qx_contentInset(const pf::ui::ScrollView& scrollView) { return scrollView.adjustedContentInset(); }
 
 pf::graphics::Image cropImage(const pf::graphics::Image& image, pf::Rect rect) {
     if (image.isNull()) return {};

@@ -8,6 +8,7 @@
 #include "foundation/geometry/Geometry.h"
 #include "graphics/Image.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 
 namespace lunvex::ui {
@@ -44,6 +45,11 @@ public:
     }
 };
 
+// An image of the controller's view at its bounds size and the screen's scale.
+pf::graphics::Image viewShot(pf::ui::ViewController& controller);
+// The same without the status-bar strip at its top (currentStatusBarFrame).
+pf::graphics::Image viewShotImageNoStatusBar(pf::ui::ViewController& controller);
+
 // The part of the image inside rect (upright points), keeping its scale and orientation.
 pf::graphics::Image cropImage(const pf::graphics::Image& image, pf::Rect rect);
 // The image with a status strip of statusHeight points cut from its top, at scale 1.
@@ -55,6 +61,9 @@ pf::ui::ViewController* currentViewController();
 // Through visible (navigation) and selected (tab) controllers; nullptr for an empty container.
 pf::ui::ViewController* qxInSubTopViewController(pf::ui::ViewController* controller);
 pf::ui::ViewController* qxTopViewController(pf::ui::ViewController* controller);
+
+// The content inset including the safe area (the desktop has none).
+pf::EdgeInsets qx_contentInset(const pf::ui::ScrollView& scrollView);
 
 // A scroll view's pan works together with a screen-edge pan, not with another pan.
 bool qx_shouldRecognizeSimultaneously(const pf::ui::GestureRecognizer& first, const pf::ui::GestureRecognizer& other,

@@ -1,9 +1,17 @@
 #include "app/ui/framework/controllers/RBModelBaseNVC.h"
 
+#include "app/ui/framework/controllers/QXStoryboard.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "ui/MainThread.h"
 
 namespace lunvex::ui {
+
+std::shared_ptr<RBModelBaseNVC> RBModelBaseNVC::StoryboardModeNavVC(const std::string& className) {
+    if (!QXStoryboard::hasScene(kStoryboardName, "RBModelBaseNVC"))
+        QXStoryboard::registerScene(kStoryboardName, "RBModelBaseNVC", [] { return std::make_shared<RBModelBaseNVC>(); });
+    return std::dynamic_pointer_cast<RBModelBaseNVC>(
+        QXStoryboard::ViewControllerForStoryboardWithName(kStoryboardName, QXStoryboardClass{className}));
+}
 
 void RBModelBaseNVC::runRootLoaded() {
     auto root = rootViewController();

@@ -21,6 +21,13 @@ public:
     // Gets the root once, at the first appearance that finds one.
     std::function<void(pf::ui::ViewController&)> rootViewLoadedBlock;
 
+    // The storyboard of the model-built navigation controllers.
+    static constexpr const char* kStoryboardName = "RBModelNav";
+    // A new controller of the scene named className in "RBModelNav" (a
+    // subclass registers its own scene and passes its name); nullptr when
+    // there is none or it is no RBModelBaseNVC.
+    static std::shared_ptr<RBModelBaseNVC> StoryboardModeNavVC(const std::string& className = "RBModelBaseNVC");
+
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void backaction();

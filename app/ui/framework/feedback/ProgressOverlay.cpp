@@ -107,6 +107,30 @@ void showProgressViewImage(pf::ui::ViewController& controller, const std::string
     });
 }
 
+namespace progress_overlay_marks_detail {
+
+// A mark drawn by the theme as a template image (its style class names it).
+void showMark(pf::ui::ViewController& controller, const char* mark, const std::string& text) {
+    showProgressView(controller, text, 3, [mark, text](QXProgressHUD& hud) {
+        auto view = std::make_shared<pf::ui::ImageView>(pf::Rect{{0, 0}, {37, 37}});
+        view->addStyleClass(mark);
+        hud.setCustomView(view);
+        hud.setMode(QXProgressHUDMode::CustomView);
+        hud.square = true;
+        hud.setLabelText(text);
+    });
+}
+
+}  // namespace progress_overlay_marks_detail
+
+void showProgressViewCheckmarkImage(pf::ui::ViewController& controller, bool withText) {
+    progress_overlay_marks_detail::showMark(controller, "Checkmark", withText ? yw::localized("Done") : std::string());
+}
+
+void showProgressViewErrorImage(pf::ui::ViewController& controller) {
+    progress_overlay_marks_detail::showMark(controller, "Errormark", std::string());
+}
+
 void showProgressViewOnlyText(pf::ui::ViewController& controller, const std::string& text, double delay,
                               QXHUDBlock completion) {
     showProgressView(controller, text, delay, [text](QXProgressHUD& hud) {

@@ -33,6 +33,9 @@ void showProgressView(pf::ui::ViewController& controller, const std::string& tex
                       QXHUDBlock config = {}, QXHUDBlock completion = {});
 void showProgressViewImage(pf::ui::ViewController& controller, const std::string& text, const pf::graphics::Image& image,
                            double delay);
+// The check mark ("Done" below it when withText) or the error mark, for 3 s.
+void showProgressViewCheckmarkImage(pf::ui::ViewController& controller, bool withText = false);
+void showProgressViewErrorImage(pf::ui::ViewController& controller);
 void showProgressViewOnlyText(pf::ui::ViewController& controller, const std::string& text, double delay = 2,
                               QXHUDBlock completion = {});
 void showProgressViewBottomOnlyText(pf::ui::ViewController& controller, const std::string& text);
@@ -40,7 +43,9 @@ void showProgressViewBottomOnlyText(pf::ui::ViewController& controller, const st
 void showProgressViewNext(pf::ui::ViewController& controller, const std::string& text, double delay = -1);
 void showProgressViewNextText(pf::ui::ViewController& controller, const std::string& text, double delay = -1);
 void hideProgressView(pf::ui::ViewController& controller, bool animated = true);
+inline void hideProgressViewNoAnimated(pf::ui::ViewController& controller) { hideProgressView(controller, false); }
 std::shared_ptr<QXProgressHUD> getProgressHUD(pf::ui::ViewController& controller);
+inline std::shared_ptr<QXProgressHUD> progressHUDFromView(const pf::ui::View* view) { return QXProgressHUD::forView(view); }
 bool isProgressViewShow(pf::ui::ViewController& controller);
 
 // The task with a cancel button: run gets progress, is-cancelled, update

@@ -16,13 +16,16 @@ void QXProgressHUD::build() {
     bezel_->addStyleClass("QXProgressHUDBezel");
     label_ = std::make_shared<pf::ui::Label>();
     label_->setNumberOfLines(0);
+    details_ = std::make_shared<pf::ui::Label>();
+    details_->setNumberOfLines(0);
+    details_->setFont(pf::graphics::Font::systemFont(12));
     button_ = std::make_shared<pf::ui::Button>();
     button_->setHidden(true);
     spinner_ = std::make_shared<pf::ui::ActivityIndicator>(pf::Rect{{0, 0}, {37, 37}});
     bar_ = std::make_shared<pf::ui::ProgressView>(pf::Rect{{0, 0}, {120, 4}});
     addSubview(bezel_);
     for (const pf::ui::ViewPtr& v : {pf::ui::ViewPtr(spinner_), pf::ui::ViewPtr(bar_), pf::ui::ViewPtr(label_),
-                                     pf::ui::ViewPtr(button_)})
+                                     pf::ui::ViewPtr(details_), pf::ui::ViewPtr(button_)})
         bezel_->addSubview(v);
     setMode(QXProgressHUDMode::Indeterminate);
 }
@@ -59,6 +62,11 @@ void QXProgressHUD::setLabelText(std::string text) {
     setNeedsLayout();
 }
 
+void QXProgressHUD::setDetailsLabelText(std::string text) {
+    details_->setText(std::move(text));
+    setNeedsLayout();
+}
+
 void QXProgressHUD::setProgress(float progress) {
     progress_ = progress;
     bar_->setProgress(progress);
@@ -78,14 +86,17 @@ void QXProgressHUD::layoutSubviews() {
     const double margin = 20;
     double maxW = std::max(0.0, frame().size.width - 2 * margin);
     pf::Size text = label_->text().empty() ? pf::Size{0, 0} : label_->sizeThatFits({std::max(0.0, maxW - 2 * margin), 1e6});
+    pf::Size detail =
+        details_->text().empty() ? pf::Size{0, 0} : details_->sizeThatFits({std::max(0.0, maxW - 2 * margin), 1e6});
+    const double detailGap = detail.height > 0 && text.height > 0 ? 4 : 0;
     pf::ui::View* indicator = nullptr;
     if (mode_ == QXProgressHUDMode::Indeterminate) indicator = spinner_.get();
     else if (mode_ == QXProgressHUDMode::Determinate) indicator = bar_.get();
     else if (mode_ == QXProgressHUDMode::CustomView && customView_) indicator = customView_.get();
     pf::Size ind = indicator ? indicator->frame().size : pf::Size{0, 0};
     double gap = indicator && text.width > 0 ? 8 : 0;
-    double w = std::max({ind.width, text.width}) + 2 * margin;
-    double h = ind.height + gap + text.height + 2 * margin;
+    double w = std::max({ind.width, text.width, detail.width}) + 2 * margin;
+    double h = ind.height + gap + text.height + detailGap + detail.height + 2 * margin;
     if (!button_->isHidden()) h += 36;
     w = std::max(w, minSize.width);
     h = std::max(h, minSize.height);
@@ -102,6 +113,7 @@ void QXProgressHUD::layoutSubviews() {
         y += ind.height + gap;
     }
     label_->setFrame({{(w - text.width) / 2, y}, text});
+    details_->setFrame({{(w - detail.width) / 2, y + text.height + detailGap}, detail});
     button_->setFrame({{margin, h - margin - 28}, {w - 2 * margin, 28}});
 }
 

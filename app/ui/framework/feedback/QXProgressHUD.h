@@ -34,6 +34,8 @@ public:
     const std::string& labelText() const { return label_->text(); }
     void setLabelText(std::string text);
     std::shared_ptr<pf::ui::Label> label() const { return label_; }
+    const std::string& detailsLabelText() const { return details_->text(); }
+    void setDetailsLabelText(std::string text);
     std::shared_ptr<pf::ui::Button> button() const { return button_; }
     std::shared_ptr<pf::ui::View> bezel() const { return bezel_; }
     float progress() const { return progress_; }
@@ -70,6 +72,7 @@ private:
     QXProgressHUDMode mode_ = QXProgressHUDMode::Indeterminate;
     std::shared_ptr<pf::ui::View> bezel_;
     std::shared_ptr<pf::ui::Label> label_;
+    std::shared_ptr<pf::ui::Label> details_;
     std::shared_ptr<pf::ui::Button> button_;
     std::shared_ptr<pf::ui::ActivityIndicator> spinner_;
     std::shared_ptr<pf::ui::ProgressView> bar_;

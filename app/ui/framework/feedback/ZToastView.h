@@ -76,6 +76,26 @@ public:
     static void cleanGText();
     static void hidGText();
 
+    // The status HUD (callable from any thread).
+    static void HudInfo(const std::string& text);
+    static void HudSuccess(const std::string& text);
+    static void ShowSuccessWithStatus(const std::string& text) { HudSuccess(text); }
+    static void HudFail(const std::string& text);
+    static void HudWait(const std::string& text);
+    static void HudProgress(float progress);
+    static void HudDismiss();
+
+    // The progress overlay of a view (main thread; no view: nothing).
+    static void ShowHub1(const pf::ui::ViewPtr& view, const std::string& text);
+    static void HubProgressStart(const pf::ui::ViewPtr& view, const std::optional<std::string>& text = std::nullopt);
+    static void HubProgress(const pf::ui::View* view, const std::string& text);
+    static void HubProgressAutoText(const pf::ui::ViewPtr& view, const std::string& text);
+    static void HubProgressCheckmark(const pf::ui::View* view);
+    static void HubProgressAutoCheckmark(const pf::ui::ViewPtr& view);
+    static void HubProgressFailed(const pf::ui::View* view);
+    static void HubProgressAutoFailed(const pf::ui::ViewPtr& view);
+    static void HubProgressHide(const pf::ui::View* view);
+
     // The shared toast, made on first use.
     std::shared_ptr<ZToastView> shareToastView();
     bool hasToast() const { return toast_ != nullptr; }

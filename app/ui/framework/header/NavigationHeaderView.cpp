@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
+#include "app/settings/Settings.h"
 #include "ui/Controls.h"
 
 namespace lunvex::ui {
 
 namespace navigation_header_detail {
+
+std::optional<pf::graphics::Color> themeColor(const pf::ColorPtr& c) {
+    if (!c) return std::nullopt;
+    return pf::graphics::Color::rgb(c->red, c->green, c->blue, c->alpha);
+}
 
 // One counter for every header of the process: the first item gets tag 2.
 long nextItemTag() {
@@ -36,6 +43,7 @@ void NavigationHeaderView::build() {
     line_->setTag(1004);
     line_->addStyleClass("NavigationHeaderLine");
     addSubview(line_);
+    updateBackground();
 }
 
 pf::Size NavigationHeaderView::itemSize(bool fitButton, pf::Size fitted, double currentHeight) {
@@ -45,6 +53,14 @@ pf::Size NavigationHeaderView::itemSize(bool fitButton, pf::Size fitted, double 
     if (fitted.width <= 28) return {28, height};
     if (fitted.width <= 42) return {42, 42};
     return {fitted.width, fitted.height < 42 ? fitted.height : 1.5 * fitted.width};
+}
+
+void NavigationHeaderView::updateBackground() {
+    auto settings = Settings::set();
+    content_->setBackgroundColor(navigation_header_detail::themeColor(settings->navigationColor()));
+    line_->setBackgroundColor(navigation_header_detail::themeColor(settings->webNavBottomLineColor()));
+    titleLabel_->setTextColor(lightContent ? std::optional(pf::graphics::Color::white())
+                                           : navigation_header_detail::themeColor(settings->foregroundColor()));
 }
 
 void NavigationHeaderView::setTitle(std::string title) { titleLabel_->setText(std::move(title)); }

@@ -30,6 +30,13 @@ public:
     static double itemAlpha(double factor) { return factor >= 0.95 ? 1.0 : 0.0; }
 
     void setTitle(std::string title);
+    // The title in white instead of the theme's text colour.
+    bool lightContent = false;
+    // Re-reads the theme: the bar in "$top-bar-tint-color", the bottom line in
+    // "$webNavBottomLineColor", the title in "$main-text-color" (or white).
+    virtual void updateBackground();
+    const std::shared_ptr<pf::ui::View>& contentView() const { return content_; }
+    const std::shared_ptr<pf::ui::View>& bottomLine() const { return line_; }
     const std::shared_ptr<pf::ui::Label>& titleLabel() const { return titleLabel_; }
     // Adds an item; the click block is kept under the item's tag.
     void addLeftView(const pf::ui::ViewPtr& view, std::function<void(pf::ui::View&)> click = {});

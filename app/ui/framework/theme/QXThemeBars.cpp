@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/settings/Settings.h"
 #include "app/ui/common/theme/CKUtils.h"
 #include "app/ui/framework/theme/ThemeIcons.h"
 #include "ui/StyleSheet.h"
@@ -30,6 +31,18 @@ void qx_updateThemeBarColors() {
     const std::string c = std::string(".") + kQXThemedBarsClass;
     sheet.addRules(c + " > headerbar, " + c + " > headerbar .title, " + c + " > headerbar button { color: @qx_top_bar_tint; }\n" +
                    c + " > actionbar button, " + c + " > actionbar button image { color: @qx_toolbar_tint; }");
+}
+
+void qx_updateNavButtonColors() {
+    static bool rulesAdded = false;
+    auto settings = Settings::set();
+    theme_bars_detail::define("qx_nav_button", settings->buttonColor(), pf::graphics::Color::hex(0x2F6FDE));
+    theme_bars_detail::define("qx_nav_button_disabled", settings->borderColor(), pf::graphics::Color::hex(0xC8C8C8));
+    if (rulesAdded) return;
+    rulesAdded = true;
+    const std::string c = std::string("button.") + kQXNavRightButtonClass;
+    pf::ui::StyleSheet::shared().addRules(c + " { color: @qx_nav_button; }\n" + c +
+                                          ":disabled { color: @qx_nav_button_disabled; }");
 }
 
 }  // namespace lunvex::ui

@@ -13,4 +13,9 @@ inline constexpr const char* kQXThemedBarsClass = "qxThemedBars";
 // Defines the colours from the theme installed now (the rules once).
 void qx_updateThemeBarColors();
 
+// The style class of a header's right button: its title in the settings'
+// button colour, in the border colour while disabled.
+inline constexpr const char* kQXNavRightButtonClass = "qxNavRightButton";
+void qx_updateNavButtonColors();
+
 }  // namespace lunvex::ui

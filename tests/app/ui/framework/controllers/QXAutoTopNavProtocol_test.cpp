@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "YWKit/UI/Category/NSObject+BarMetrics.h"
+#include "app/settings/Settings.h"
 #include "app/ui/framework/controllers/QXBaseContentViewController.h"
 #include "app/ui/framework/controllers/QXBaseNavViewController.h"
 #include "app/ui/framework/header/NavigationHeaderView.h"
 #include "app/ui/framework/placeholder/RBEmptyData.h"
+#include "app/ui/framework/theme/QXThemeBars.h"
 #include "app/ui/framework/theme/ThemeIcons.h"
 #include "corvik/QXRUtils.h"
 #include "ui/Application.h"
+#include "ui/SplitViewController.h"
+#include "ui/StyleSheet.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
@@ -134,4 +139,94 @@ TEST_F(QXAutoTopNav, ThePlaceholderIsReplacedOnlyByAnotherOne) {
     root->updateEmptyData(*root, nullptr);
     EXPECT_EQ(lunvex::ui::emptyDataSetFor(*root->scroll), nullptr);
     EXPECT_EQ(root->emptyData(), nullptr);
+}
+
+TEST_F(QXAutoTopNav, ThePrimaryColumnKeepsItsRightItemWhileItsBarIsHidden) {
+    // A stack of its own, hidden bar, outside a split: the header takes the button.
+    auto lone = std::make_shared<auto_top_nav_test_detail::Screen>();
+    lone->rightTitle = "Edit";
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(lone, false);
+    pf::ui::test::finishTransitions();
+    EXPECT_EQ(lone->navRightItem, nullptr);
+    ASSERT_TRUE(lone->navRightButton);
+
+    auto primaryScreen = std::make_shared<auto_top_nav_test_detail::Screen>();
+    primaryScreen->rightTitle = "Edit";
+    auto primary = std::make_shared<lunvex::ui::QXBaseNavViewController>(primaryScreen);
+    primary->setNavigationBarHidden(true);
+    auto detailScreen = std::make_shared<auto_top_nav_test_detail::Screen>();
+    detailScreen->rightTitle = "Edit";
+    auto detail = std::make_shared<lunvex::ui::QXBaseNavViewController>(detailScreen);
+    detail->setNavigationBarHidden(true);
+    auto split = std::make_shared<pf::ui::SplitViewController>();
+    split->setViewControllers({primary, detail});
+    auto splitWindow = pf::ui::Window::create();
+    splitWindow->setRootViewController(split);
+    splitWindow->makeKeyAndVisible();
+    pf::ui::test::finishTransitions();
+    ASSERT_TRUE(primaryScreen->navRightItem);
+    EXPECT_EQ(primaryScreen->navRightItem->title(), "Edit");
+    ASSERT_EQ(primaryScreen->navigationItem().rightBarButtonItems.size(), 1u);
+    EXPECT_EQ(detailScreen->navRightItem, nullptr) << "only the primary column";
+}
+
+TEST_F(QXAutoTopNav, ATitleResetReachesItemAndButtonAndTheThemeRecoloursTheHeader) {
+    nav->setNavigationBarHidden(true);
+    auto s = push();
+    auto header = s->prd_autoTopNavigationView();
+    ASSERT_TRUE(header && s->navRightButton);
+    s->autoSetRightButtonTilte("Send");
+    EXPECT_EQ(s->navRightButton->title(), "Send");
+    s->autoSetRightButtonEnable(false);
+    EXPECT_FALSE(s->navRightButton->isEnabled());
+
+    auto settings = lunvex::Settings::set();
+    const auto expect = [](const pf::ColorPtr& c) {
+        return c ? std::optional(pf::graphics::Color::rgb(c->red, c->green, c->blue, c->alpha)) : std::nullopt;
+    };
+    header->contentView()->setBackgroundColor(pf::graphics::Color::white());
+    s->updateBackground();
+    EXPECT_EQ(header->contentView()->backgroundColor(), expect(settings->navigationColor()));
+    EXPECT_EQ(header->bottomLine()->backgroundColor(), expect(settings->webNavBottomLineColor()));
+    EXPECT_EQ(header->titleLabel()->textColor(), expect(settings->foregroundColor()));
+    EXPECT_TRUE(s->navRightButton->hasStyleClass(lunvex::ui::kQXNavRightButtonClass));
+    const auto css = pf::ui::StyleSheet::shared().cssText(pf::ui::UserInterfaceStyle::Light);
+    EXPECT_NE(css.find("button.qxNavRightButton:disabled"), std::string::npos);
+    header->lightContent = true;
+    s->updateBackground();
+    EXPECT_EQ(header->titleLabel()->textColor(), pf::graphics::Color::white());
+
+    // Switched off: nothing is recoloured.
+    s->disableNavigationView = true;
+    header->contentView()->setBackgroundColor(pf::graphics::Color::white());
+    s->updateBackground();
+    EXPECT_EQ(header->contentView()->backgroundColor(), pf::graphics::Color::white());
+}
+
+TEST_F(QXAutoTopNav, TheStatusBarFrameComesFromAWindowThatReportsOne) {
+    auto s = push();
+    EXPECT_EQ(lunvex::ui::currentStatusBarFrame(*s), pf::Rect{}) << "the desktop has none";
+    const struct {
+        pf::Rect reported;
+        bool inStack;
+        pf::Rect expected;
+    } cases[] = {
+        {pf::makeRect(0, 0, 400, 24), true, pf::makeRect(0, 0, 400, 24)},
+        // Less than a point high through a navigation controller: the title strip.
+        {pf::makeRect(0, 0, 400, 0.5), true, pf::makeRect(0, 0, s->view()->bounds().size.width, 36)},
+        // Through the controller's own view the frame stays as it is.
+        {pf::makeRect(0, 0, 400, 0.5), false, pf::makeRect(0, 0, 400, 0.5)},
+    };
+    auto alone = std::make_shared<pf::ui::ViewController>();
+    auto aloneWindow = pf::ui::Window::create();
+    aloneWindow->setRootViewController(alone);
+    aloneWindow->makeKeyAndVisible();
+    for (const auto& c : cases) {
+        yw::setStatusBarFrameForTesting(c.reported);
+        EXPECT_EQ(lunvex::ui::currentStatusBarFrame(c.inStack ? static_cast<pf::ui::ViewController&>(*s) : *alone),
+                  c.expected)
+            << c.reported.size.height << " " << c.inStack;
+    }
+    yw::setStatusBarFrameForTesting(std::nullopt);
 }

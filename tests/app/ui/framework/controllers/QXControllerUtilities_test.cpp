@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "YWKit/UI/Category/NSObject+BarMetrics.h"
 #include "app/ui/framework/controllers/QXControllerUtilities.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -103,4 +104,34 @@ TEST_F(QXControllerUtilities, TheTopControllerThroughTabsNavigationAndPresentati
     pf::ui::PanGestureRecognizer pan, other;
     EXPECT_TRUE(lunvex::ui::qx_shouldRecognizeSimultaneously(pan, other, true));
     EXPECT_FALSE(lunvex::ui::qx_shouldRecognizeSimultaneously(pan, other, false));
+}
+
+TEST_F(QXControllerUtilities, ScreenshotsWholeAndWithoutTheStatusStrip) {
+    auto screen = std::make_shared<pf::ui::ViewController>();
+    screen->view()->setFrame(pf::makeRect(0, 0, 400, 800));
+    screen->view()->setBackgroundColor(pf::graphics::Color::hex(0x204080));
+    auto window = pf::ui::Window::create();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    screen->view()->setFrame(pf::makeRect(0, 0, 400, 800));
+    auto whole = lunvex::ui::viewShot(*screen);
+    EXPECT_DOUBLE_EQ(whole.size().width, 400);
+    EXPECT_DOUBLE_EQ(whole.size().height, 800);
+    EXPECT_EQ(whole.pixel(10, 10) >> 8, 0x204080u) << "the view's own drawing";
+    // The desktop reports no status bar: nothing is cut.
+    EXPECT_DOUBLE_EQ(lunvex::ui::viewShotImageNoStatusBar(*screen).size().height, 800);
+    yw::setStatusBarFrameForTesting(pf::makeRect(0, 0, 400, 24));
+    auto cut = lunvex::ui::viewShotImageNoStatusBar(*screen);
+    yw::setStatusBarFrameForTesting(std::nullopt);
+    EXPECT_DOUBLE_EQ(cut.size().width, 400);
+    EXPECT_DOUBLE_EQ(cut.size().height, 776);
+    // An empty view gives no image.
+    auto empty = std::make_shared<pf::ui::ViewController>();
+    empty->view()->setFrame({});
+    EXPECT_TRUE(lunvex::ui::viewShotImageNoStatusBar(*empty).isNull());
+
+    pf::ui::ScrollView scroll(pf::makeRect(0, 0, 100, 100));
+    scroll.setContentInset({10, 0, 20, 0});
+    EXPECT_EQ(lunvex::ui::qx_contentInset(scroll).top, 10);
+    EXPECT_EQ(lunvex::ui::qx_contentInset(scroll).bottom, 20);
 }

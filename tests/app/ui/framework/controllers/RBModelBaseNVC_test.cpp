@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/framework/controllers/QXStoryboard.h"
 #include "app/ui/framework/controllers/RBModelBaseNVC.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
@@ -44,4 +45,36 @@ TEST_F(RBModelBaseNVCTest, ARootAloneGetsCancelTheBlockRunsOnceAndCancelCloses) 
     lunvex::test::waitFor([] { return false; }, 0.2);
     EXPECT_TRUE(deep->viewControllers().front()->navigationItem().leftBarButtonItems.empty());
     EXPECT_EQ(loaded, 1);
+}
+
+namespace {
+namespace rb_model_base_nvc_test_detail {
+class Subclass : public lunvex::ui::RBModelBaseNVC {
+public:
+    std::string className() const override { return "RBModelBaseNVCSubclass"; }
+};
+}  // namespace rb_model_base_nvc_test_detail
+}  // namespace
+
+TEST_F(RBModelBaseNVCTest, TheStoryboardMakesEachClassFromItsOwnScene) {
+    auto base = lunvex::ui::RBModelBaseNVC::StoryboardModeNavVC();
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->className(), "RBModelBaseNVC");
+    EXPECT_NE(lunvex::ui::RBModelBaseNVC::StoryboardModeNavVC(), base) << "a new controller each time";
+    // A subclass without a scene finds nothing; once registered, its own scene.
+    EXPECT_EQ(lunvex::ui::RBModelBaseNVC::StoryboardModeNavVC("RBModelBaseNVCSubclass"), nullptr);
+    lunvex::ui::QXStoryboard::registerScene("RBModelNav", "RBModelBaseNVCSubclass", [] {
+        return std::make_shared<rb_model_base_nvc_test_detail::Subclass>();
+    });
+    auto sub = lunvex::ui::RBModelBaseNVC::StoryboardModeNavVC("RBModelBaseNVCSubclass");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->className(), "RBModelBaseNVCSubclass");
+    // A scene of another kind is no model navigation controller.
+    lunvex::ui::QXStoryboard::registerScene("RBModelNav", "PlainScene",
+                                            [] { return std::make_shared<pf::ui::ViewController>(); });
+    EXPECT_EQ(lunvex::ui::RBModelBaseNVC::StoryboardModeNavVC("PlainScene"), nullptr);
+    EXPECT_TRUE(lunvex::ui::QXStoryboard::ViewControllerForStoryboardWithName("RBModelNav", "PlainScene"));
+    EXPECT_EQ(lunvex::ui::QXStoryboard::ViewControllerForStoryboardWithName("Other", "PlainScene"), nullptr);
+    EXPECT_TRUE(lunvex::ui::QXStoryboard::ViewControllerForStoryboardWithName(
+        "RBModelNav", lunvex::ui::QXStoryboardClass{"RBModelBaseNVC"}));
 }

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -97,4 +99,31 @@ TEST_F(ProgressOverlayHeadless, TaskOverlayCallsFirstThenLastAndAReplacedOneGets
     ASSERT_TRUE(lunvex::test::waitFor([&] { return done.size() == 1; }));
     EXPECT_EQ(done, std::vector<bool>{false});
     EXPECT_EQ(lunvex::ui::getProgressHUD(*screen)->labelText(), "failed");
+}
+
+TEST_F(ProgressOverlayHeadless, MarkOverlaysAreSquareAndOnlyTheCheckmarkMaySayDone) {
+    const struct {
+        const char* name;
+        std::function<void(pf::ui::ViewController&)> show;
+        const char* mark;
+        std::string text;
+    } cases[] = {
+        {"check", [](pf::ui::ViewController& c) { lunvex::ui::showProgressViewCheckmarkImage(c); }, "Checkmark", ""},
+        {"check with text", [](pf::ui::ViewController& c) { lunvex::ui::showProgressViewCheckmarkImage(c, true); },
+         "Checkmark", yw::localized("Done")},
+        {"error", [](pf::ui::ViewController& c) { lunvex::ui::showProgressViewErrorImage(c); }, "Errormark", ""},
+    };
+    for (const auto& c : cases) {
+        c.show(*screen);
+        auto hud = lunvex::ui::progressHUDFromView(lunvex::ui::progressHUDAddedToView(*screen).get());
+        ASSERT_TRUE(hud) << c.name;
+        EXPECT_EQ(hud->mode(), lunvex::ui::QXProgressHUDMode::CustomView) << c.name;
+        EXPECT_TRUE(hud->square) << c.name;
+        ASSERT_TRUE(hud->customView()) << c.name;
+        EXPECT_TRUE(hud->customView()->hasStyleClass(c.mark)) << c.name;
+        EXPECT_EQ(hud->labelText(), c.text) << c.name;
+        lunvex::ui::hideProgressViewNoAnimated(*screen);
+        EXPECT_FALSE(lunvex::ui::isProgressViewShow(*screen)) << c.name;
+    }
+    EXPECT_EQ(lunvex::ui::progressHUDFromView(nullptr), nullptr);
 }
