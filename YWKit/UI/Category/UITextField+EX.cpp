@@ -171,11 +171,9 @@ void qxSetBarLine(pf::ui::SearchBar& bar, bool show) {
     if (show) {
         qx_SetValue(bar, pf::Value(0), kSearchBarLineKey);
         a.backgroundImage.reset();
-        a.shadowImage.reset();
     } else {
-        const auto image = lineImage(a.barTintColor);
-        a.backgroundImage = image;
-        a.shadowImage = image;
+        // A background image takes the bar's border lines with it.
+        a.backgroundImage = lineImage(a.barTintColor);
         qx_SetValue(bar, pf::Value(1), kSearchBarLineKey);
     }
     bar.setBarAppearance(a);

@@ -112,6 +112,9 @@ std::string barAppearanceStyle(const BarAppearance& a, const char* titleSelector
     std::optional<graphics::Color> fill = a.barTintColor;
     if (a.backgroundImage && !a.backgroundImage->isNull()) fill = BarAppearance::colorOfImage(*a.backgroundImage);
     if (fill) rules += "& { background: " + fill->cssString() + "; }\n";
+    // A background image paints the bar's border lines over too.
+    if (a.backgroundImage && !a.backgroundImage->isNull() && fill)
+        rules += "& { border-color: " + fill->cssString() + "; }\n";
     if (a.shadowImage) {
         if (a.shadowImage->isNull() || a.shadowImage->pixelWidth() == 0)
             rules += "& { box-shadow: none; border-bottom-color: transparent; }\n";

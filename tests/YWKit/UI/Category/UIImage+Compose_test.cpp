@@ -62,21 +62,21 @@ std::string writePNG(const pf::graphics::Image& image, const std::string& name) 
 }  // namespace uiimage_compose_test
 }  // namespace
 
-using namespace uiimage_compose_test;
+namespace kic = uiimage_compose_test;
 
 TEST(KitImageCompose, RoundBadgeCutsTheImageStrokesTheBorderAndLightensTheBand) {
-    const auto red = solid(100, 100, 200, 0, 0);
+    const auto red = kic::solid(100, 100, 200, 0, 0);
     const pf::Rect r = pf::makeRect(0, 0, 100, 100);
     const auto plain = yw::clipImageAtBounds(red, r, r, yw::KitColor::rgb(1, 1, 1), 4, std::nullopt, {0, 0}, 0,
                                              yw::KitColor::rgb(0, 0, 0, 0));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->pixelWidth(), 100);
     EXPECT_EQ(plain->pixelHeight(), 100);
-    EXPECT_EQ(at(*plain, 2, 2).a, 0) << "outside the ellipse stays clear";
-    auto centre = at(*plain, 50, 50);
+    EXPECT_EQ(kic::at(*plain, 2, 2).a, 0) << "outside the ellipse stays clear";
+    auto centre = kic::at(*plain, 50, 50);
     EXPECT_EQ(centre.r, 200);
     EXPECT_EQ(centre.g, 0);
-    auto border = at(*plain, 50, 4);  // on the ellipse (4, 4, 92, 92) at its top
+    auto border = kic::at(*plain, 50, 4);  // on the ellipse (4, 4, 92, 92) at its top
     EXPECT_GT(border.g, 200) << "the border is stroked in white";
 
     yw::KitGradient white{{{0, yw::KitColor::rgb(1, 1, 1)}, {1, yw::KitColor::rgb(1, 1, 1)}}};
@@ -86,21 +86,21 @@ TEST(KitImageCompose, RoundBadgeCutsTheImageStrokesTheBorderAndLightensTheBand) 
     int lightened = 0, kept = 0;
     for (int y = 10; y < 90; y += 4)
         for (int x = 10; x < 90; x += 4) {
-            const auto p = at(*gloss, x, y);
+            const auto p = kic::at(*gloss, x, y);
             if (p.a == 0) continue;
             if (p.g > 200) ++lightened;
             else if (p.r == 200 && p.g == 0) ++kept;
         }
     EXPECT_GT(lightened, 20) << "the band is lightened";
     EXPECT_GT(kept, 20) << "outside the band the image shows";
-    EXPECT_EQ(at(*gloss, 2, 2).a, 0) << "the gloss stays inside the ellipse";
+    EXPECT_EQ(kic::at(*gloss, 2, 2).a, 0) << "the gloss stays inside the ellipse";
 
     // A shadow below the border: darker pixels under the ellipse's bottom than above its top.
-    const auto shadowed = yw::clipImageAtBounds(solid(100, 100, 255, 255, 255), pf::makeRect(0, 0, 100, 110),
+    const auto shadowed = yw::clipImageAtBounds(kic::solid(100, 100, 255, 255, 255), pf::makeRect(0, 0, 100, 110),
                                                 pf::makeRect(0, 0, 100, 110), yw::KitColor::rgb(1, 1, 1), 4,
                                                 std::nullopt, {0, -4}, 2, yw::KitColor::rgb(0, 0, 0, 1));
     ASSERT_TRUE(shadowed);
-    EXPECT_GT(at(*shadowed, 50, 108).a, 0) << "the shadow falls below the border";
+    EXPECT_GT(kic::at(*shadowed, 50, 108).a, 0) << "the shadow falls below the border";
 
     EXPECT_FALSE(yw::clipImageAtBounds(red, r, pf::makeRect(0, 0, 0, 10), yw::KitColor::rgb(1, 1, 1), 1,
                                        std::nullopt, {0, 0}, 0, yw::KitColor::rgb(0, 0, 0)));
@@ -110,27 +110,27 @@ TEST(KitImageCompose, TextFollowedByPictures) {
     const auto font = pf::graphics::Font::systemFont(20);
     pf::graphics::TextMeasurer measurer(pf::AttributedString("One line"), 300, font);
     const int tw = int(std::ceil(measurer.size().width)), th = int(std::ceil(measurer.size().height));
-    const auto picture = writePNG(halves(40, 100), "compose-halves.png");
+    const auto picture = kic::writePNG(kic::halves(40, 100), "compose-halves.png");
 
     const auto image = yw::ImageFromString(std::string("One line"), {picture, "/no/such/picture.png"}, font, 300,
                                            std::nullopt, std::nullopt);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), tw) << "the measured text width, not the given one";
     EXPECT_EQ(image->pixelHeight(), th + 16 + 105 + 8) << "a picture that does not load adds nothing";
-    EXPECT_EQ(at(*image, tw - 1, image->pixelHeight() - 1).r, 255) << "white background";
+    EXPECT_EQ(kic::at(*image, tw - 1, image->pixelHeight() - 1).r, 255) << "white background";
     int ink = 0;
     for (int y = 8; y < 8 + th; ++y)
         for (int x = 0; x < tw; ++x)
-            if (at(*image, x, y).r < 100) ++ink;
+            if (kic::at(*image, x, y).r < 100) ++ink;
     EXPECT_GT(ink, 20) << "black text";
     const int top = 8 + int(std::lround(measurer.size().height)) + 8;
-    EXPECT_EQ(at(*image, 20, top + 10).r, 255) << "the picture is upright: red on top";
-    EXPECT_EQ(at(*image, 20, top + 90).g, 255);
+    EXPECT_EQ(kic::at(*image, 20, top + 10).r, 255) << "the picture is upright: red on top";
+    EXPECT_EQ(kic::at(*image, 20, top + 90).g, 255);
 
     const auto coloured = yw::ImageFromString(std::string("x"), {}, std::nullopt, 100, yw::KitColor::rgb(1, 0, 0),
                                               yw::KitColor::rgb(0, 0, 1));
     ASSERT_TRUE(coloured);
-    EXPECT_EQ(at(*coloured, 0, coloured->pixelHeight() - 1).b, 255);
+    EXPECT_EQ(kic::at(*coloured, 0, coloured->pixelHeight() - 1).b, 255);
 
     struct Bad {
         const char* what;
@@ -148,7 +148,7 @@ TEST(KitImageCompose, TextFollowedByPictures) {
 TEST(KitImageCompose, ResizableImagesKeepTheirCorners) {
     const std::string folder = pf::folders::tmpDir() + "/compose-bundle";
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(yw::savePNGToPath(quarters(20), folder + "/bubble.png", true));
+    ASSERT_TRUE(yw::savePNGToPath(kic::quarters(20), folder + "/bubble.png", true));
     pf::Bundle bundle(folder);
 
     const auto named = yw::resizeImageNamed("bubble", bundle);
@@ -163,7 +163,7 @@ TEST(KitImageCompose, ResizableImagesKeepTheirCorners) {
     ASSERT_EQ(big.pixelHeight(), 60);
     struct Probe {
         int x, y;
-        RGBA expected;
+        kic::RGBA expected;
     } probes[] = {
         {2, 2, {255, 0, 0, 255}},     {8, 8, {255, 0, 0, 255}},     {97, 2, {0, 255, 0, 255}},
         {91, 8, {0, 255, 0, 255}},    {2, 57, {0, 0, 255, 255}},    {97, 57, {255, 255, 255, 255}},
@@ -171,17 +171,17 @@ TEST(KitImageCompose, ResizableImagesKeepTheirCorners) {
         {50, 2, {0, 255, 0, 255}},    {50, 57, {255, 255, 255, 255}},   {2, 30, {0, 0, 255, 255}},
     };
     for (const auto& p : probes) {
-        const auto got = at(big, p.x, p.y);
+        const auto got = kic::at(big, p.x, p.y);
         EXPECT_EQ(got.r, p.expected.r) << p.x << "," << p.y;
         EXPECT_EQ(got.g, p.expected.g) << p.x << "," << p.y;
         EXPECT_EQ(got.b, p.expected.b) << p.x << "," << p.y;
     }
 
     // Caps of 4 on a 20-pixel image drawn at 40: the middle stretches, corners stay 4 wide.
-    const auto caps = yw::resizableImageWithCapInsets(quarters(20), {4, 4, 4, 4}, yw::ImageResizingMode::Stretch);
+    const auto caps = yw::resizableImageWithCapInsets(kic::quarters(20), {4, 4, 4, 4}, yw::ImageResizingMode::Stretch);
     const auto wide = yw::renderResizable(caps, {40, 20});
-    EXPECT_EQ(at(wide, 1, 1).r, 255);
-    EXPECT_EQ(at(wide, 38, 1).g, 255);
-    EXPECT_EQ(at(wide, 12, 1).r, 255) << "the left of the middle is the red quarter stretched";
-    EXPECT_EQ(at(wide, 28, 1).g, 255);
+    EXPECT_EQ(kic::at(wide, 1, 1).r, 255);
+    EXPECT_EQ(kic::at(wide, 38, 1).g, 255);
+    EXPECT_EQ(kic::at(wide, 12, 1).r, 255) << "the left of the middle is the red quarter stretched";
+    EXPECT_EQ(kic::at(wide, 28, 1).g, 255);
 }

@@ -36,7 +36,7 @@ std::shared_ptr<pf::ui::Window> show(const pf::ui::ViewControllerPtr& root, pf::
 }  // namespace uitextfield_ex_gtk_test
 }  // namespace
 
-using namespace uitextfield_ex_gtk_test;
+namespace kbs = uitextfield_ex_gtk_test;
 
 class KitBarsOnScreen : public ::testing::Test {
 protected:
@@ -49,20 +49,20 @@ TEST_F(KitBarsOnScreen, NavigationBarTakesTheTintAndHidesItsLineInIt) {
     auto content = std::make_shared<pf::ui::ViewController>();
     content->view()->setBackgroundColor(pf::graphics::Color::white());
     auto nav = std::make_shared<pf::ui::NavigationController>(content);
-    auto window = show(nav, {400, 300});
+    auto window = kbs::show(nav, {400, 300});
     yw::qxSetBarTintColor(*nav, red);
     yw::qxSetBarLine(*nav, false);
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     auto pixels = pf::ui::test::snapshot(*window, lunvex::test::makeTempDir("nav-tint").string() + "/shot.png");
     ASSERT_FALSE(pixels.isEmpty());
-    const pf::Rect page = boundsInWindow(content->view()->peer()->widget(), *window);
+    const pf::Rect page = kbs::boundsInWindow(content->view()->peer()->widget(), *window);
     ASSERT_GT(page.origin.y, 10) << "the bar sits above the page";
     const int x = int(page.origin.x + 20);
-    EXPECT_TRUE(near(pixels.colorAt(x, int(page.origin.y / 2)), red)) << "the bar is filled with the tint";
+    EXPECT_TRUE(kbs::near(pixels.colorAt(x, int(page.origin.y / 2)), red)) << "the bar is filled with the tint";
     // From the bar into the page: tint, then the page's white, with no line between.
     for (int y = int(page.origin.y / 2); y < int(page.origin.y) + 3; ++y) {
         const auto c = pixels.colorAt(x, y);
-        EXPECT_TRUE(near(c, red) || near(c, pf::graphics::Color::white())) << "row " << y;
+        EXPECT_TRUE(kbs::near(c, red) || kbs::near(c, pf::graphics::Color::white())) << "row " << y;
     }
 }
 
@@ -74,19 +74,19 @@ TEST_F(KitBarsOnScreen, SearchBarTintAndPlaceholderColour) {
     auto field = yw::createCommonTextField(pf::makeRect(20, 100, 300, 40));
     root->view()->addSubview(bar);
     root->view()->addSubview(field);
-    auto window = show(root, {400, 300});
+    auto window = kbs::show(root, {400, 300});
     yw::qxSetBarTintColor(*bar, blue);
     yw::setPlaceHolder(*field, "WWWWWWWW", pf::graphics::Color::rgb(1, 0, 0));
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     auto pixels = pf::ui::test::snapshot(*window, lunvex::test::makeTempDir("search-tint").string() + "/shot.png");
     ASSERT_FALSE(pixels.isEmpty());
 
-    const pf::Rect b = boundsInWindow(bar->peer()->widget(), *window);
+    const pf::Rect b = kbs::boundsInWindow(bar->peer()->widget(), *window);
     ASSERT_GT(b.size.width, 100);
-    EXPECT_TRUE(near(pixels.colorAt(int(b.origin.x + b.size.width - 40), int(b.origin.y + b.size.height / 2)), blue))
+    EXPECT_TRUE(kbs::near(pixels.colorAt(int(b.origin.x + b.size.width - 40), int(b.origin.y + b.size.height / 2)), blue))
         << "the search bar is filled with the tint";
 
-    const pf::Rect f = boundsInWindow(field->peer()->widget(), *window);
+    const pf::Rect f = kbs::boundsInWindow(field->peer()->widget(), *window);
     int reddish = 0;
     for (int y = int(f.origin.y); y < int(f.origin.y + f.size.height); ++y)
         for (int x = int(f.origin.x); x < int(f.origin.x + f.size.width); ++x) {
@@ -107,7 +107,7 @@ TEST_F(KitBarsOnScreen, StatusBarImageWindowShowsTheImage) {
     for (const auto& s : window->subviews())
         if (dynamic_cast<pf::ui::ImageView*>(s.get())) image = s.get();
     ASSERT_TRUE(image && image->peer());
-    const pf::Rect r = boundsInWindow(image->peer()->widget(), *window);
+    const pf::Rect r = kbs::boundsInWindow(image->peer()->widget(), *window);
     const auto c = pixels.colorAt(int(r.origin.x + r.size.width / 2), int(r.origin.y + r.size.height / 2));
-    EXPECT_TRUE(near(c, pf::graphics::Color::rgb(0, 200 / 255.0, 0))) << c.cssString();
+    EXPECT_TRUE(kbs::near(c, pf::graphics::Color::rgb(0, 200 / 255.0, 0))) << c.cssString();
 }

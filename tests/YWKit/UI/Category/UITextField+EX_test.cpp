@@ -96,11 +96,13 @@ TEST(KitTextInput, BarLinesFollowTheTintAndStatusImages) {
 
     pf::ui::SearchBar bar(pf::makeRect(0, 0, 300, 40));
     yw::qxSetBarTintColor(bar, red);
-    EXPECT_FALSE(bar.barAppearance().shadowImage);
+    EXPECT_FALSE(bar.barAppearance().backgroundImage);
     yw::qxSetBarLine(bar, false);
     EXPECT_TRUE(yw::qxBarLineHidden(bar));
     yw::qxSetBarTintColor(bar, blue);
-    EXPECT_EQ(colourOf(bar.barAppearance().shadowImage), blue);
+    EXPECT_EQ(colourOf(bar.barAppearance().backgroundImage), blue);
+    yw::qxSetBarLine(bar, true);
+    EXPECT_FALSE(bar.barAppearance().backgroundImage);
 
     std::vector<std::uint8_t> px(4 * 4 * 4, 255);
     auto window = yw::addImgToStatusBar(pf::graphics::Image(4, 4, px), pf::makeRect(10, 2, 16, 16));

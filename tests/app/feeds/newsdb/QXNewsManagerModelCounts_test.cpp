@@ -60,15 +60,15 @@ std::vector<QXEModelPtr> range(std::int64_t from, std::int64_t count) {
 }  // namespace news_model_counts_test_detail
 }  // namespace
 
-using namespace news_model_counts_test_detail;
+namespace nmc = news_model_counts_test_detail;
 
 TEST(QXNewsManagerModelCounts, CountsByTypeKindAndTable) {
     auto home = newsdb_test::freshHome("model-counts");
     auto mg = newsdb_test::open(home);
-    std::vector<Stored> rows;
-    for (auto part : {times(3, {1, 1}), times(2, {1, 2}), times(1, {1, 3}), times(4, {2, 1}), times(1, {5, 3})})
+    std::vector<nmc::Stored> rows;
+    for (auto part : {nmc::times(3, {1, 1}), nmc::times(2, {1, 2}), nmc::times(1, {1, 3}), nmc::times(4, {2, 1}), nmc::times(1, {5, 3})})
         rows.insert(rows.end(), part.begin(), part.end());
-    auto stored = store(*mg, rows);
+    auto stored = nmc::store(*mg, rows);
 
     struct Case {
         const char* what;
@@ -104,8 +104,8 @@ TEST(QXNewsManagerModelCounts, CountsByTypeKindAndTable) {
 TEST(QXNewsManagerModelCounts, NewestFloorAndWeeklyCleanUp) {
     auto home = newsdb_test::freshHome("model-floor");
     auto mg = newsdb_test::open(home);
-    auto many = store(*mg, times(60, {7, 1}));
-    auto few = store(*mg, times(10, {8, 1}));
+    auto many = nmc::store(*mg, nmc::times(60, {7, 1}));
+    auto few = nmc::store(*mg, nmc::times(10, {8, 1}));
     EXPECT_EQ(mg->nidOfTodayForTypes(7), many[10]) << "the smallest of the 50 newest";
     EXPECT_EQ(mg->nidOfTodayForTypes(8), few.front());
     EXPECT_EQ(mg->nidOfTodayForTypes(9), 0);
@@ -113,7 +113,7 @@ TEST(QXNewsManagerModelCounts, NewestFloorAndWeeklyCleanUp) {
 
     double now = pf::Date::now().secondsSince1970;
     const double day = 24 * 3600.0;
-    store(*mg, {{4, 1, 0, 0, now - 8 * day}, {4, 1, 0, 0, now - 6 * day}, {4, 2, 0, 0, now - 30 * day},
+    nmc::store(*mg, {{4, 1, 0, 0, now - 8 * day}, {4, 1, 0, 0, now - 6 * day}, {4, 2, 0, 0, now - 30 * day},
                 {5, 1, 0, 0, now - 8 * day}});
     mg->removeOldModelBeforeToday(std::nullopt);
     EXPECT_EQ(mg->modelCountForTypes({4}), 3u) << "no type deletes nothing";
@@ -125,21 +125,21 @@ TEST(QXNewsManagerModelCounts, NewestFloorAndWeeklyCleanUp) {
 TEST(QXNewsManagerModelCounts, FeedPageWithRecommendedPicks) {
     auto home = newsdb_test::freshHome("model-page");
     auto mg = newsdb_test::open(home);
-    auto feed = store(*mg, {{1, 1, 0, 0, 10}, {1, 1, 1, 0, 20}, {1, 1, 0, 1, 30}, {2, 1, 0, 0, 40}, {3, 1, 0, 0, 50},
+    auto feed = nmc::store(*mg, {{1, 1, 0, 0, 10}, {1, 1, 1, 0, 20}, {1, 1, 0, 1, 30}, {2, 1, 0, 0, 40}, {3, 1, 0, 0, 50},
                             {1, 1, 0, 0, 60}, {1, 2, 0, 0, 70}, {1, 3, 0, 0, 80}, {1, 3, 1, 0, 90}});
 
     auto all = mg->getDBModelsForTable(std::nullopt, 0, 20, {}, std::nullopt, false, 0);
-    EXPECT_EQ(nids(all.m), (std::vector<std::int64_t>{feed[0], feed[3], feed[4], feed[5]}))
+    EXPECT_EQ(nmc::nids(all.m), (std::vector<std::int64_t>{feed[0], feed[3], feed[4], feed[5]}))
         << "kind 1 only, neither disabled nor trashed, by cdate";
     EXPECT_TRUE(all.r.empty());
     EXPECT_EQ(all.cid, feed[5]);
 
     auto typed = mg->getDBModelsForTable(std::string("manews"), feed[0], 20, {1, 3}, std::string("cdate"), true, 0);
-    EXPECT_EQ(nids(typed.m), (std::vector<std::int64_t>{feed[5], feed[4]})) << "types, the nid floor and desc";
+    EXPECT_EQ(nmc::nids(typed.m), (std::vector<std::int64_t>{feed[5], feed[4]})) << "types, the nid floor and desc";
     EXPECT_EQ(typed.cid, feed[4]);
 
     auto limited = mg->getDBModelsForTable(std::nullopt, 0, 2, {}, std::string("nid"), true, 0);
-    EXPECT_EQ(nids(limited.m), (std::vector<std::int64_t>{feed[5], feed[4]}));
+    EXPECT_EQ(nmc::nids(limited.m), (std::vector<std::int64_t>{feed[5], feed[4]}));
 
     auto none = mg->getDBModelsForTable(std::nullopt, feed[8], 20, {}, std::nullopt, false, 5);
     EXPECT_TRUE(none.m.empty());
@@ -167,7 +167,7 @@ TEST(QXNewsManagerModelCounts, FeedPageWithRecommendedPicks) {
                                  [&](std::int64_t offset, std::int64_t maxCount, std::vector<QXEModelPtr>& m,
                                      std::vector<QXEModelPtr>& r, const OptInt& cid) {
                                      promise.set_value(
-                                         Answer{offset, maxCount, nids(m), r.size(), cid, std::this_thread::get_id()});
+                                         Answer{offset, maxCount, nmc::nids(m), r.size(), cid, std::this_thread::get_id()});
                                  });
     ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     auto a = answer.get();
@@ -195,11 +195,11 @@ TEST(QXNewsManagerModelCounts, MixSpreadsTheExtrasThroughTheList) {
         {"repeats and a's own dropped", 5, {100, 2, 100, 101, 4}, {0, 100, 1, 101, 2, 3, 4}},
     };
     for (const auto& c : cases) {
-        auto a = range(0, c.aCount);
+        auto a = nmc::range(0, c.aCount);
         std::vector<QXEModelPtr> b;
-        for (auto n : c.b) b.push_back(withNid(n));  // fresh objects: equality is by row
+        for (auto n : c.b) b.push_back(nmc::withNid(n));  // fresh objects: equality is by row
         auto mixed = QXNewsManager::mixA(a, b);
-        EXPECT_EQ(nids(mixed), c.expected) << c.what;
+        EXPECT_EQ(nmc::nids(mixed), c.expected) << c.what;
         EXPECT_EQ(a.size(), static_cast<std::size_t>(c.aCount)) << "a is left as it was";
     }
 }

@@ -70,7 +70,7 @@ TEST(QXNewsManagerOPML, ImportListsEachReadDocumentUntilTheRunEnds) {
     const std::string two = R"(<?xml version="1.0"?><opml version="2.0"><head><title>T</title></head><body>
 <outline text="A" xmlUrl="http://a.test/feed"/><outline text="B" xmlUrl="http://b.test/feed"/></body></opml>)";
     auto first = write("first.opml", two);
-    auto broken = write("broken.opml", std::string("\x01\x02 not xml \xff", 14));
+    auto broken = write("broken.opml", std::string("\x01\x02 not xml \xff", 12));
     auto last = write("last.opml", two);
 
     // The cancel question is asked while a file is read: by the third file the first is listed.
