@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/Image.h"
+#include "ui/BarAppearance.h"
 #include "ui/Control.h"
 
 namespace pf::ui {
@@ -60,6 +61,9 @@ public:
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string p) { placeholder_ = std::move(p), notifyPeer(ViewChange::Content); }
+    // The placeholder's text colour (unset: the theme's).
+    const std::optional<graphics::Color>& placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(std::optional<graphics::Color> c) { placeholderColor_ = c, notifyPeer(ViewChange::Content); }
     KeyboardType keyboardType = KeyboardType::Default;
     ReturnKeyType returnKeyType = ReturnKeyType::Default;
     // Takes the keyboard focus while enabled (editing did begin / did end);
@@ -74,6 +78,7 @@ protected:
 
 private:
     std::string text_, placeholder_;
+    std::optional<graphics::Color> placeholderColor_;
 };
 
 class TextField : public TextInput {
@@ -196,9 +201,15 @@ public:
     std::function<void(SearchBar&, const std::string&)> textDidChange;
     std::function<void(SearchBar&)> searchButtonClicked;
     void userSearched();
+    // The bar's colours: the tint fills the bar, a background image paints over it.
+    const BarAppearance& barAppearance() const { return barAppearance_; }
+    void setBarAppearance(BarAppearance a) { barAppearance_ = std::move(a), notifyPeer(ViewChange::Content); }
 
 protected:
     std::unique_ptr<ViewPeer> makePeer() override;
+
+private:
+    BarAppearance barAppearance_;
 };
 
 }  // namespace pf::ui

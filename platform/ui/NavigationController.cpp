@@ -158,6 +158,18 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool) {
     }
 }
 
+void NavigationController::setBarAppearance(BarAppearance appearance) {
+    barAppearance_ = std::move(appearance);
+    if (isViewLoaded()) view()->notifyPeer(ViewChange::Content);
+}
+
+graphics::Color BarAppearance::colorOfImage(const graphics::Image& image) {
+    if (image.isNull() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return graphics::Color::clear();
+    const std::uint32_t p = image.pixel(image.pixelWidth() / 2, image.pixelHeight() / 2);
+    return graphics::Color::rgb(((p >> 24) & 0xff) / 255.0, ((p >> 16) & 0xff) / 255.0, ((p >> 8) & 0xff) / 255.0,
+                                (p & 0xff) / 255.0);
+}
+
 void NavigationController::setToolbarHidden(bool hidden, bool) {
     toolbarHidden_ = hidden;
     if (isViewLoaded()) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/BarAppearance.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
@@ -61,6 +62,9 @@ public:
 
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
+    // The bar's colours (the peer paints them).
+    const BarAppearance& barAppearance() const { return barAppearance_; }
+    void setBarAppearance(BarAppearance appearance);
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated = false);
     // Kept as state; the desktop has no swipe back, so it never fires.
@@ -81,6 +85,7 @@ private:
     void transition(std::vector<ViewControllerPtr> newStack, bool animated);
 
     std::vector<ViewControllerPtr> stack_;
+    BarAppearance barAppearance_;
     bool barHidden_ = false;
     bool toolbarHidden_ = true;
     bool transitioning_ = false;

@@ -100,6 +100,10 @@ public:
     double rowHeight = 44;
     double sectionHeaderHeight = 28;
     double sectionFooterHeight = 0;
+    // Estimates are kept as state only: every height here is exact. -1 is automatic.
+    double estimatedRowHeight = -1;
+    double estimatedSectionHeaderHeight = -1;
+    double estimatedSectionFooterHeight = -1;
 
     // Cells by reuse identifier.
     using CellFactory = std::function<TableViewCellPtr()>;

@@ -19,6 +19,31 @@
 
 namespace pf::ui {
 
+// Corners of a rectangle, as a bit set.
+enum RectCorner : unsigned {
+    kRectCornerTopLeft = 1,
+    kRectCornerTopRight = 2,
+    kRectCornerBottomLeft = 4,
+    kRectCornerBottomRight = 8,
+    kRectCornerAllCorners = 15,
+};
+
+// A rounded-rectangle shape a layer is cut to, in the view's coordinates:
+// the corners of the set are rounded by the radius, the others stay square.
+struct LayerMask {
+    Rect frame;
+    unsigned corners = kRectCornerAllCorners;
+    double radius = 0;
+    bool operator==(const LayerMask&) const = default;
+};
+
+// A plain coloured layer added over a view's own drawing, under its subviews.
+struct ColorLayer {
+    Rect frame;
+    graphics::Color backgroundColor = graphics::Color::clear();
+    bool operator==(const ColorLayer&) const = default;
+};
+
 // The drawing properties of a view's backing layer.
 struct Layer {
     double cornerRadius = 0;
@@ -31,6 +56,9 @@ struct Layer {
     bool masksToBounds = false;
     // An affine transform: a b c d tx ty (identity by default).
     double transform[6] = {1, 0, 0, 1, 0, 0};
+    // Cuts the whole layer (drawing, sublayers, subviews, border) to a shape.
+    std::optional<LayerMask> mask;
+    std::vector<ColorLayer> sublayers;
     bool operator==(const Layer&) const = default;
 };
 

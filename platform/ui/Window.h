@@ -51,6 +51,8 @@ public:
     bool isKeyWindow() const;
     void becomeKey();
     int level = 0;
+    // The level of alert windows (above normal ones).
+    static constexpr int kLevelAlert = 2000;
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
 

@@ -194,4 +194,90 @@ void logAllFonts() {
     }
 }
 
+void FcPatternDeleter::operator()(FcPattern* pattern) const {
+    if (pattern) FcPatternDestroy(pattern);
+}
+
+namespace uifont_custom_detail {
+int fcWeightOf(pf::graphics::FontWeight weight) {
+    switch (weight) {
+        case pf::graphics::FontWeight::Light: return FC_WEIGHT_LIGHT;
+        case pf::graphics::FontWeight::Medium: return FC_WEIGHT_MEDIUM;
+        case pf::graphics::FontWeight::Semibold: return FC_WEIGHT_DEMIBOLD;
+        case pf::graphics::FontWeight::Bold: return FC_WEIGHT_BOLD;
+        case pf::graphics::FontWeight::Regular: break;
+    }
+    return FC_WEIGHT_REGULAR;
+}
+
+// The installed face a font stands for: same family, weight and slant.
+FcPattern* faceOf(const pf::graphics::Font& font) {
+    FcPattern* found = nullptr;
+    FcPattern* filter = FcPatternCreate();
+    FcPatternAddString(filter, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family().c_str()));
+    forEachFace(filter, [&](FcPattern* p) {
+        if (found) return;
+        const auto f = fontOf(p, font.pointSize());
+        if (f.weight() == font.weight() && f.italic() == font.italic()) {
+            found = p;
+            FcPatternReference(found);
+        }
+    });
+    FcPatternDestroy(filter);
+    return found;
+}
+}  // namespace uifont_custom_detail
+
+CTFontRef CTFontCreate(const pf::graphics::Font& font) {
+    using namespace uifont_custom_detail;
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family().c_str()));
+    FcPatternAddInteger(p, FC_WEIGHT, fcWeightOf(font.weight()));
+    FcPatternAddInteger(p, FC_SLANT, font.italic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddDouble(p, FC_SIZE, font.pointSize());
+    if (FcPattern* face = faceOf(font)) {
+        for (const char* object : {FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
+            const std::string name = stringOf(face, object);
+            if (!name.empty()) FcPatternAddString(p, object, reinterpret_cast<const FcChar8*>(name.c_str()));
+        }
+        FcPatternDestroy(face);
+    }
+    return CTFontRef(p);
+}
+
+CTFontRef CTFontCreateFromUIFont(const pf::graphics::Font& font) { return CTFontCreate(font); }
+
+std::optional<pf::graphics::Font> fontWithCTFont(const FcPattern* font) {
+    using namespace uifont_custom_detail;
+    if (!font) return std::nullopt;
+    auto* p = const_cast<FcPattern*>(font);
+    double size = 0;
+    if (FcPatternGetDouble(p, FC_SIZE, 0, &size) != FcResultMatch) size = kLabelFontSize;
+    for (const char* object : {FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
+        const std::string name = stringOf(p, object);
+        if (!name.empty()) return fontWithName(name, size);
+    }
+    return std::nullopt;
+}
+
+std::optional<pf::graphics::Font> gGetVariationOfFontWithTrait(const pf::graphics::Font& font, std::uint32_t traits) {
+    const bool bold = traits & kCTFontTraitBold, italic = traits & kCTFontTraitItalic;
+    std::optional<pf::graphics::Font> found;
+    FcPattern* filter = FcPatternCreate();
+    FcPatternAddString(filter, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family().c_str()));
+    uifont_custom_detail::forEachFace(filter, [&](FcPattern* p) {
+        if (found) return;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(p, FC_SLANT, 0, &slant);
+        // Regular faces only for "not bold" (light and medium weights are other faces).
+        const bool faceBold = weight >= FC_WEIGHT_BOLD;
+        const bool faceRegular = weight == FC_WEIGHT_REGULAR || weight == FC_WEIGHT_BOOK;
+        if ((bold ? faceBold : faceRegular) && (slant != FC_SLANT_ROMAN) == italic)
+            found = uifont_custom_detail::fontOf(p, font.pointSize());
+    });
+    FcPatternDestroy(filter);
+    return found;
+}
+
 }  // namespace yw

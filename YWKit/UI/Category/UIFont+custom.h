@@ -5,6 +5,7 @@
 // family's faces, and a two-key dictionary form. Web pages do not see fonts
 // added here. Main thread, or one thread at a time (fontconfig).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,29 @@
 #include "foundation/value/Dictionary.h"
 #include "graphics/Font.h"
 
+typedef struct _FcPattern FcPattern;
+
 namespace yw {
+
+// The text stack's own font object (a fontconfig pattern of a face at a size:
+// family, weight, slant, size and the face's names), where the other platform
+// has its Core Text fonts. The caller owns it.
+struct FcPatternDeleter {
+    void operator()(FcPattern* pattern) const;
+};
+using CTFontRef = std::unique_ptr<FcPattern, FcPatternDeleter>;
+// Core Text's symbolic trait bits that a face can have here.
+inline constexpr std::uint32_t kCTFontTraitItalic = 1u << 0;
+inline constexpr std::uint32_t kCTFontTraitBold = 1u << 1;
+
+// The font object of the font's name and point size.
+CTFontRef CTFontCreate(const pf::graphics::Font& font);
+CTFontRef CTFontCreateFromUIFont(const pf::graphics::Font& font);
+// The font named by the object's full name at its size; nothing when no face answers.
+std::optional<pf::graphics::Font> fontWithCTFont(const FcPattern* font);
+// The face of the font's family with exactly those traits (bold, italic) at its
+// size; nothing when the family has no such face.
+std::optional<pf::graphics::Font> gGetVariationOfFontWithTrait(const pf::graphics::Font& font, std::uint32_t traits);
 
 // The platform's standard label font size.
 inline constexpr double kLabelFontSize = 17.0;

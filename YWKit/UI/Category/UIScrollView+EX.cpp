@@ -4,7 +4,10 @@
 
 #include "foundation/dispatch/DispatchQueue.h"
 #include "ui/Application.h"
+#include "ui/Window.h"
 #include "YWKit/Category/NS_Category/NSObjectExtensions.h"
+#include "YWKit/UI/Category/UITextField+EX.h"
+#include "YWKit/UI/Category/UIView+EX.h"
 
 namespace yw {
 
@@ -137,6 +140,27 @@ double tableCellMargin(const pf::ui::TableView& table) {
     // The desktop idiom is not the tablet one.
     return pf::ui::Application::shared().traitCollection().userInterfaceIdiom == pf::ui::UserInterfaceIdiom::Pad ? 45
                                                                                                                  : 10;
+}
+
+void scrollFirstResponderIntoView(pf::ui::TableView& table) {
+    pf::ui::Window* window = table.window();
+    if (!window) return;
+    auto responder = findFirstResponder(*window);
+    if (!responder) return;
+    auto cell = ancestorOrSelfWithClass<pf::ui::TableViewCell>(*responder);
+    if (!cell) return;
+    for (const auto& indexPath : table.indexPathsForVisibleRows()) {
+        if (table.cellForRow(indexPath) == cell) {
+            table.scrollToRow(indexPath, pf::ui::TableViewScrollPosition::Middle, true);
+            return;
+        }
+    }
+}
+
+void setEstimatedToZero(pf::ui::TableView& table) {
+    table.estimatedRowHeight = 0;
+    table.estimatedSectionHeaderHeight = 0;
+    table.estimatedSectionFooterHeight = 0;
 }
 
 }  // namespace yw

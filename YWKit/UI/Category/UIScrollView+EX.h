@@ -66,6 +66,10 @@ public:
 };
 void clearCells(pf::ui::TableView& table);
 double tableCellMargin(const pf::ui::TableView& table);
+// The row of the cell holding the window's first responder scrolled to the
+// middle, animated; nothing when any step finds nothing.
+void scrollFirstResponderIntoView(pf::ui::TableView& table);
+void setEstimatedToZero(pf::ui::TableView& table);
 inline void ios15_FixedSectionHeader(pf::ui::TableView&) {}
 
 }  // namespace yw

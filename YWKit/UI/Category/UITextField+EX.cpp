@@ -7,13 +7,27 @@
 #include "graphics/TextMeasurer.h"
 #include "ui/Screen.h"
 #include "YWKit/Category/NS_Category/NSObjectExtensions.h"
+#include "YWKit/UI/Category/UIImage+Effects.h"
 
 namespace yw {
 
 namespace uitextfield_ex_detail {
 const char kSelectionLocationKey = 0;
 const char kSelectionLengthKey = 0;
-const char kPlaceholderColorKey = 0;
+// The keys of the bars' line state: their text is the stored name.
+const char kNavBarLineKey[] = "__nv_bar_line_";
+const char kSearchBarLineKey[] = "__s_bar_line_";
+
+bool lineHidden(const pf::Object& bar, const char* key) {
+    const pf::Value v = qx_ValueForKey(bar, key);
+    return v.isNumber() && v.integerValue() == 1;
+}
+
+// The image a hidden line and the bar's background take: one pixel of the tint, or an empty image.
+pf::graphics::Image lineImage(const std::optional<pf::graphics::Color>& tint) {
+    if (!tint) return {};
+    return YWImageWithColor(*tint, pf::Size{1, 1});
+}
 }  // namespace uitextfield_ex_detail
 
 std::shared_ptr<pf::ui::TextField> createCommonTextField(pf::Rect frame) {
@@ -24,17 +38,14 @@ std::shared_ptr<pf::ui::TextField> createCommonTextField(pf::Rect frame) {
 
 void setPlaceHolder(pf::ui::TextField& field, const std::string& text, pf::graphics::Color color) {
     field.setPlaceholder(text);
-    qx_SetValue(field, pf::Value(color.cssString()), &uitextfield_ex_detail::kPlaceholderColorKey);
+    field.setPlaceholderColor(color);
 }
 
 void setPlaceHolderColor(pf::ui::TextField& field, pf::graphics::Color color) {
     setPlaceHolder(field, field.placeholder(), color);
 }
 
-std::optional<pf::graphics::Color> placeHolderColor(const pf::ui::TextField& field) {
-    const pf::Value v = qx_ValueForKey(field, &uitextfield_ex_detail::kPlaceholderColorKey);
-    return v.isString() ? pf::graphics::Color::parse(v.asString()) : std::nullopt;
-}
+std::optional<pf::graphics::Color> placeHolderColor(const pf::ui::TextField& field) { return field.placeholderColor(); }
 
 pf::Range selectedRange(const pf::ui::TextInput& input) {
     const std::int64_t length = pf::text::length(input.text());
@@ -143,10 +154,85 @@ pf::ui::ViewPtr findFirstResponderInView(pf::ui::View& view) {
     return nullptr;
 }
 
-pf::ui::ViewPtr findFirstResponder(pf::ui::Window& window) { return findFirstResponderInView(window); }
+pf::ui::ViewPtr findFirstResponder(pf::ui::Window& window) {
+    // The window's own record also reaches views it hosts outside its tree (table cells).
+    if (auto* responder = window.firstResponder())
+        return std::static_pointer_cast<pf::ui::View>(responder->shared_from_this());
+    return findFirstResponderInView(window);
+}
 
 // The desktop has no window scenes; a window without one reads as foreground-active.
 bool yw_isSceneActive(const pf::ui::Window&) { return true; }
 bool yw_isSceneForegroundInactive(const pf::ui::Window&) { return false; }
+
+void qxSetBarLine(pf::ui::SearchBar& bar, bool show) {
+    using namespace uitextfield_ex_detail;
+    pf::ui::BarAppearance a = bar.barAppearance();
+    if (show) {
+        qx_SetValue(bar, pf::Value(0), kSearchBarLineKey);
+        a.backgroundImage.reset();
+    } else {
+        // A background image takes the bar's border lines with it.
+        a.backgroundImage = lineImage(a.barTintColor);
+        qx_SetValue(bar, pf::Value(1), kSearchBarLineKey);
+    }
+    bar.setBarAppearance(a);
+}
+
+void qxSetBarTintColor(pf::ui::SearchBar& bar, pf::graphics::Color color) {
+    pf::ui::BarAppearance a = bar.barAppearance();
+    a.barTintColor = color;
+    bar.setBarAppearance(a);
+    if (qxBarLineHidden(bar)) qxSetBarLine(bar, false);
+}
+
+bool qxBarLineHidden(const pf::ui::SearchBar& bar) {
+    return uitextfield_ex_detail::lineHidden(bar, uitextfield_ex_detail::kSearchBarLineKey);
+}
+
+void qxSetTintColor(pf::ui::NavigationController& bar, pf::graphics::Color color) {
+    pf::ui::BarAppearance a = bar.barAppearance();
+    a.tintColor = color;
+    a.titleColor = color;
+    bar.setBarAppearance(a);
+}
+
+void qxSetBarLine(pf::ui::NavigationController& bar, bool show) {
+    using namespace uitextfield_ex_detail;
+    pf::ui::BarAppearance a = bar.barAppearance();
+    if (show) {
+        qx_SetValue(bar, pf::Value(0), kNavBarLineKey);
+        a.backgroundImage.reset();
+        a.shadowImage.reset();
+    } else {
+        const auto image = lineImage(a.barTintColor);
+        a.backgroundImage = image;
+        a.shadowImage = image;
+        qx_SetValue(bar, pf::Value(1), kNavBarLineKey);
+    }
+    bar.setBarAppearance(a);
+}
+
+void qxSetBarTintColor(pf::ui::NavigationController& bar, pf::graphics::Color color) {
+    pf::ui::BarAppearance a = bar.barAppearance();
+    a.barTintColor = color;
+    bar.setBarAppearance(a);
+    if (qxBarLineHidden(bar)) qxSetBarLine(bar, false);
+}
+
+bool qxBarLineHidden(const pf::ui::NavigationController& bar) {
+    return uitextfield_ex_detail::lineHidden(bar, uitextfield_ex_detail::kNavBarLineKey);
+}
+
+std::shared_ptr<pf::ui::Window> addImgToStatusBar(const pf::graphics::Image& image, pf::Rect frame) {
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 320, 20));
+    window->level = pf::ui::Window::kLevelAlert;
+    auto view = std::make_shared<pf::ui::ImageView>(frame);
+    view->contentMode = pf::ui::ContentMode::ScaleAspectFit;
+    view->setImage(image);
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    return window;
+}
 
 }  // namespace yw

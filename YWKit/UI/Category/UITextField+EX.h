@@ -14,6 +14,7 @@
 #include "graphics/Color.h"
 #include "ui/Controls.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/Toolbar.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -22,7 +23,7 @@ namespace yw {
 
 // Text fields and views.
 std::shared_ptr<pf::ui::TextField> createCommonTextField(pf::Rect frame);
-// The placeholder text (pf::ui draws placeholders in the theme's colour).
+// The placeholder text, drawn in the colour.
 void setPlaceHolder(pf::ui::TextField& field, const std::string& text, pf::graphics::Color color);
 void setPlaceHolderColor(pf::ui::TextField& field, pf::graphics::Color color);
 std::optional<pf::graphics::Color> placeHolderColor(const pf::ui::TextField& field);
@@ -40,6 +41,19 @@ std::int32_t getTextRows(const pf::ui::TextView& view, const pf::graphics::Font&
 pf::ui::BarButtonItemPtr itemWithTag(const pf::ui::Toolbar& toolbar, long tag);
 void replaceItemWithTag(pf::ui::Toolbar& toolbar, long tag, const pf::ui::BarButtonItemPtr& item);
 
+// Search bars: the tint fills the bar; a hidden bottom line is painted in the
+// tint (kept hidden across tint changes).
+void qxSetBarTintColor(pf::ui::SearchBar& bar, pf::graphics::Color color);
+void qxSetBarLine(pf::ui::SearchBar& bar, bool show);
+bool qxBarLineHidden(const pf::ui::SearchBar& bar);
+
+// Navigation bars (of a navigation controller), the same way; the tint colour
+// also colours the title.
+void qxSetTintColor(pf::ui::NavigationController& bar, pf::graphics::Color color);
+void qxSetBarTintColor(pf::ui::NavigationController& bar, pf::graphics::Color color);
+void qxSetBarLine(pf::ui::NavigationController& bar, bool show);
+bool qxBarLineHidden(const pf::ui::NavigationController& bar);
+
 // Screen.
 double screenWidth();
 double screenHeight();
@@ -52,6 +66,9 @@ bool didHide(const pf::ui::ViewController& controller);
 
 // Windows.
 std::shared_ptr<pf::ui::Window> allocMainScreenWindow();
+// A 320×20 window at the alert level showing the image aspect-fit in the
+// frame, made key and visible (the desktop has no status bar to draw over).
+std::shared_ptr<pf::ui::Window> addImgToStatusBar(const pf::graphics::Image& image, pf::Rect frame);
 pf::ui::ViewPtr findFirstResponder(pf::ui::Window& window);
 pf::ui::ViewPtr findFirstResponderInView(pf::ui::View& view);
 // The desktop has no window scenes: every window reads as foreground-active.

@@ -13,6 +13,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+#include "YWKit/UI/Category/UIImage+Encoding.h"
 #include "YWKit/UI/Support/ImageSurface.h"
 
 namespace yw {
@@ -60,6 +61,21 @@ void removeRecursive(pf::ui::View& v, const std::function<bool(const pf::ui::Vie
         else
             removeRecursive(*s, match);
     }
+}
+
+// A rounded rectangle whose corners outside the set stay square.
+void cornersPath(cairo_t* cr, pf::Rect r, unsigned corners, double radius) {
+    radius = std::max(0.0, std::min({radius, r.size.width / 2, r.size.height / 2}));
+    const double x0 = r.origin.x, y0 = r.origin.y, x1 = x0 + r.size.width, y1 = y0 + r.size.height;
+    auto rad = [&](unsigned bit) { return (corners & bit) ? radius : 0.0; };
+    const double tr = rad(pf::ui::kRectCornerTopRight), br = rad(pf::ui::kRectCornerBottomRight);
+    const double bl = rad(pf::ui::kRectCornerBottomLeft), tl = rad(pf::ui::kRectCornerTopLeft);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - tr, y0 + tr, tr, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - br, y1 - br, br, 0, M_PI / 2);
+    cairo_arc(cr, x0 + bl, y1 - bl, bl, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + tl, y0 + tl, tl, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
 }
 
 void roundedRectPath(cairo_t* cr, pf::Rect r, double radius) {
@@ -345,6 +361,10 @@ void renderViewTree(const pf::ui::View& v, cairo_t* cr) {
     cairo_save(cr);
     const bool faded = v.alpha() < 1;
     if (faded) cairo_push_group(cr);
+    if (layer.mask) {
+        uiview_ex_detail::cornersPath(cr, layer.mask->frame, layer.mask->corners, layer.mask->radius);
+        cairo_clip(cr);
+    }
     if (layer.masksToBounds) {
         uiview_ex_detail::roundedRectPath(cr, b, layer.cornerRadius);
         cairo_clip(cr);
@@ -362,6 +382,12 @@ void renderViewTree(const pf::ui::View& v, cairo_t* cr) {
     }
     if (auto* image = dynamic_cast<const pf::ui::ImageView*>(&v); image && !image->image().isNull())
         drawOriented(cr, image->image(), b, CGInterpolationQuality::Default);
+    for (const auto& sub : layer.sublayers) {
+        const auto& c = sub.backgroundColor;
+        cairo_rectangle(cr, sub.frame.origin.x, sub.frame.origin.y, sub.frame.size.width, sub.frame.size.height);
+        cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha());
+        cairo_fill(cr);
+    }
     for (const auto& s : v.subviews()) {
         cairo_save(cr);
         cairo_translate(cr, s->frame().origin.x, s->frame().origin.y);
@@ -467,5 +493,39 @@ void traverseAllSubviews(const pf::ui::View& v) {
         pf::log::write(s->className());
     }
 }
+
+void yw_roundOnCorner(pf::ui::View& v, unsigned corners, float radius) {
+    // Built once from the bounds of the moment; it does not follow later resizes.
+    pf::ui::Layer l = v.layer();
+    l.mask = pf::ui::LayerMask{v.bounds(), corners, double(radius)};
+    v.setLayer(l);
+}
+
+pf::ui::ColorLayer addLayer(pf::ui::View& v, pf::Rect frame, pf::graphics::Color color) {
+    pf::ui::Layer l = v.layer();
+    pf::ui::ColorLayer added{frame, color};
+    l.sublayers.push_back(added);
+    v.setLayer(l);
+    return added;
+}
+
+pf::graphics::Image imageByApplyingAlpha(double alpha, pf::Size size, const pf::graphics::Image& image) {
+    const double scale = std::max(1.0, pf::ui::Screen::main().scale());
+    const int w = std::max(1, int(std::lround(size.width * scale))), h = std::max(1, int(std::lround(size.height * scale)));
+    SurfacePtr s = newSurface(w, h);
+    {
+        CairoPtr cr = newContext(s.get());
+        cairo_scale(cr.get(), scale, scale);
+        // Multiply over a clear canvas leaves the image itself, at the alpha.
+        cairo_push_group(cr.get());
+        drawBitmap(cr.get(), image, pf::makeRect(0, 0, size.width, size.height));
+        cairo_pop_group_to_source(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_MULTIPLY);
+        cairo_paint_with_alpha(cr.get(), std::clamp(alpha, 0.0, 1.0));
+    }
+    return imageFromSurface(s.get(), scale);
+}
+
+std::optional<std::string> saveViewToPhotosAlbum(const pf::ui::View& v) { return saveToPhotosAlbum(returnUIImageOfView(v)); }
 
 }  // namespace yw

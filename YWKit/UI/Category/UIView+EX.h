@@ -151,6 +151,16 @@ pf::graphics::Color qx_borderColor(const pf::ui::View& v);
 void setQx_borderColor(pf::ui::View& v, pf::graphics::Color color);
 double qx_borderWidth(const pf::ui::View& v);
 void setQx_borderWidth(pf::ui::View& v, double width);
+// Cuts the view to a rounded rectangle of its bounds of the moment, the corners
+// of the set (pf::ui::RectCorner bits) rounded; replaces any mask.
+void yw_roundOnCorner(pf::ui::View& v, unsigned corners, float radius);
+// Adds a coloured layer with the frame over the view's drawing; answers it.
+pf::ui::ColorLayer addLayer(pf::ui::View& v, pf::Rect frame, pf::graphics::Color color);
+// The image drawn into the size (points, screen scale) at the alpha.
+pf::graphics::Image imageByApplyingAlpha(double alpha, pf::Size size, const pf::graphics::Image& image);
+// The view's snapshot saved as a PNG into the photo library (the Pictures
+// folder's "Lunvex" folder); the path written, nothing on failure.
+std::optional<std::string> saveViewToPhotosAlbum(const pf::ui::View& v);
 
 // Views built in code under their class's name (in place of interface files):
 // NibView<T>() makes a T when a builder is registered under T's class name.

@@ -209,6 +209,43 @@ public:
     std::int64_t deletedLoadRecommendForBeforeDate(const std::optional<pf::Date>& date);
     std::vector<QXEModelPtr> getDBRecommendModelsRandom(std::int64_t count);
 
+    // --- article counts and the feed page with recommended picks ---
+    // Counts answer 0 when nothing matches, the table is unknown or the query fails.
+    // A table of nullopt means manews; an empty list tests nothing.
+    std::uint64_t modelCount();
+    std::uint64_t modelCountForTable(const std::optional<std::string>& table);
+    std::uint64_t modelCountForTypes(const std::vector<std::int64_t>& types);
+    std::uint64_t modelCountForTypes(const std::vector<std::int64_t>& types, const std::vector<std::int64_t>& modeTypes);
+    std::uint64_t modelCountForTypes(const std::vector<std::int64_t>& types, const std::vector<std::int64_t>& modeTypes,
+                                     const std::optional<std::string>& table);
+    std::uint64_t modelCountForTypes(std::int64_t type, double fromNid, const std::optional<std::string>& table);
+    // The smallest nid among the 50 newest rows of the type; 0 when there is none.
+    std::int64_t nidOfTodayForTypes(const OptInt& type);
+    // Deletes the rows of the type created more than 7 days ago; nullopt does nothing.
+    void removeOldModelBeforeToday(const OptInt& type);
+    // One page of feed articles ("m", without equal repeats), the recommended
+    // articles picked at random ("r", each reporting kind 2) and the nid of the
+    // last article of "m" ("cid").
+    struct QXModelPage {
+        std::vector<QXEModelPtr> m;
+        std::vector<QXEModelPtr> r;
+        OptInt cid;
+    };
+    QXModelPage getDBModelsForTable(const std::optional<std::string>& table, std::int64_t offset, std::int64_t maxCount,
+                                    const std::vector<std::int64_t>& types, const std::optional<std::string>& sortKey,
+                                    bool sortDESC, std::int64_t recommend);
+    using ModelPageBlock = std::function<void(std::int64_t offset, std::int64_t maxCount, std::vector<QXEModelPtr>& m,
+                                              std::vector<QXEModelPtr>& r, const OptInt& cid)>;
+    // The page read on the default-priority global queue; the completion runs there.
+    void asynGetDBModelsForTable(const std::optional<std::string>& table, std::int64_t offset, std::int64_t maxCount,
+                                 const std::vector<std::int64_t>& types, const std::optional<std::string>& sortKey,
+                                 bool sortDESC, std::int64_t recommend, ModelPageBlock completion);
+    void asynGetDBModelsForOffset(std::int64_t offset, std::int64_t maxCount, const std::vector<std::int64_t>& types,
+                                  std::int64_t recommend, ModelPageBlock completion);
+    // A copy of a with b's extra articles (those a lacks, repeats dropped, in
+    // b's order) spread through it at even steps, the rest at the end.
+    static std::vector<QXEModelPtr> mixA(const std::vector<QXEModelPtr>& a, const std::vector<QXEModelPtr>& b);
+
     // --- article bodies ---
     bool private_insertItemContent(QXEModelContent& content, const std::string& table, pf::sql::Database& db);
     bool _updateOrInsertContentItemToDB(QXEModelContent& content, bool overrideExContent, pf::sql::Database& db);
@@ -538,8 +575,14 @@ public:
     };
     void exportItemList(const std::vector<BTDBItemPtr>& items, const OptText& title, const OptText& url,
                         const OPMLExportCompletion& completion, const QXOPMLItemTraits& traits = {});
+    // Reads the OPML files one after another on a background queue. Each document read
+    // is listed in opmlImportDocuments() until the run ends; the completion then runs
+    // on that queue with the documents read (in file order), the counts of files read
+    // and failed, and whether the run was cancelled.
+    using OPMLImportCompletion = std::function<void(const std::vector<std::shared_ptr<QXEOPMLDocument>>& documents,
+                                                    long success, long failed, bool cancelled)>;
     void _paserOPMLFiles(const std::vector<std::string>& files, std::function<bool()> cancel,
-                         std::function<void()> completion);
+                         OPMLImportCompletion completion);
     std::vector<std::shared_ptr<QXEOPMLDocument>> opmlImportDocuments();
 
     // --- source tree queries ---

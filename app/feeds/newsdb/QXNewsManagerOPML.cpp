@@ -34,23 +34,46 @@ void QXNewsManager::exportItemList(const std::vector<BTDBItemPtr>& items, const 
 }
 
 void QXNewsManager::_paserOPMLFiles(const std::vector<std::string>& files, std::function<bool()> cancel,
-                                    std::function<void()>) {
+                                    OPMLImportCompletion completion) {
     auto queue = QXEOPMLDocumentQueue::init();
     // The queue holds itself only weakly; it is kept here until its run ends.
     {
         std::lock_guard lk(opmlLock_);
         opmlRunningQueues_.push_back(queue);
     }
+    // The documents of this run, filled on the queue's thread one file after another.
+    auto read = std::make_shared<std::vector<std::shared_ptr<QXEOPMLDocument>>>();
     std::weak_ptr<QXNewsManager> weak = weak_from_this();
     queue->documentQueueHandle(
-        files, nullptr, nullptr, nullptr, std::move(cancel),
-        [weak](QXEOPMLDocumentQueue& q, long, long, bool) {
-            auto self = weak.lock();
-            if (!self) return;
+        files, nullptr,
+        [weak, read](QXEOPMLDocumentQueue& q, const std::string&, const QXEOPMLFileOutHeaderPtr&,
+                     const std::vector<QXEOPMLOutlinePtr>&, const pf::Value&) {
             auto doc = q.document();
-            std::lock_guard lk(self->opmlLock_);
-            if (doc) std::erase(self->opmlImportDocuments_, doc);
-            std::erase_if(self->opmlRunningQueues_, [&q](const std::shared_ptr<pf::Object>& o) { return o.get() == &q; });
+            if (!doc) return;
+            read->push_back(doc);
+            if (auto self = weak.lock()) {
+                std::lock_guard lk(self->opmlLock_);
+                self->opmlImportDocuments_.push_back(doc);
+            }
+        },
+        nullptr, std::move(cancel),
+        [weak, read, completion = std::move(completion)](QXEOPMLDocumentQueue& q, long success, long failed,
+                                                         bool cancelled) {
+            // Keeps the queue alive while its completion runs.
+            std::shared_ptr<pf::Object> keep;
+            if (auto self = weak.lock()) {
+                std::lock_guard lk(self->opmlLock_);
+                std::erase_if(self->opmlImportDocuments_, [&](const std::shared_ptr<QXEOPMLDocument>& d) {
+                    return std::find(read->begin(), read->end(), d) != read->end();
+                });
+                auto it = std::find_if(self->opmlRunningQueues_.begin(), self->opmlRunningQueues_.end(),
+                                       [&q](const std::shared_ptr<pf::Object>& o) { return o.get() == &q; });
+                if (it != self->opmlRunningQueues_.end()) {
+                    keep = *it;
+                    self->opmlRunningQueues_.erase(it);
+                }
+            }
+            if (completion) completion(*read, success, failed, cancelled);
         });
 }
 

@@ -93,6 +93,7 @@ private:
         bool canGoBack = nav->viewControllers().size() > 1 && !(top && top->navigationItem().hidesBackButton);
         gtk_widget_set_visible(back_, canGoBack);
         gtk_widget_set_visible(header_, !nav->isNavigationBarHidden());
+        setWidgetStyle(header_, barAppearanceStyle(nav->barAppearance(), ".title"));
         // The top controller's bar items and toolbar items.
         for (GtkWidget* w : itemWidgets_) {
             GtkWidget* parent = gtk_widget_get_parent(w);

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
 
 #include "ui/Controls.h"
 #include "ui/gtk/FramePeer.h"
@@ -48,6 +49,11 @@ protected:
 };
 
 namespace control_peers_detail {
+
+std::string placeholderStyle(const std::optional<graphics::Color>& color) {
+    if (!color) return {};
+    return "& text placeholder { color: " + color->cssString() + "; opacity: 1; }\n";
+}
 
 template <class F>
 void connect(GtkWidget* widget, const char* signal, WidgetPeer* peer, F f) {
@@ -158,6 +164,7 @@ std::unique_ptr<ViewPeer> TextField::makePeer() {
         if (text() != gtk_editable_get_text(GTK_EDITABLE(w))) gtk_editable_set_text(GTK_EDITABLE(w), text().c_str());
         gtk_entry_set_placeholder_text(GTK_ENTRY(w), placeholder().c_str());
         gtk_entry_set_visibility(GTK_ENTRY(w), !isSecureTextEntry());
+        gtk::setWidgetStyle(w, control_peer_helpers::placeholderStyle(placeholderColor()));
     };
     control_peer_helpers::connect(w, "changed", peer.get(), [this](GtkWidget* e) { userEdited(gtk_editable_get_text(GTK_EDITABLE(e))); });
     control_peer_helpers::connect(w, "activate", peer.get(), [this](GtkWidget*) { userPressedReturn(); });
@@ -254,6 +261,8 @@ std::unique_ptr<ViewPeer> SearchBar::makePeer() {
     peer->sync = [this, w] {
         if (text() != gtk_editable_get_text(GTK_EDITABLE(w))) gtk_editable_set_text(GTK_EDITABLE(w), text().c_str());
         g_object_set(w, "placeholder-text", placeholder().c_str(), nullptr);
+        gtk::setWidgetStyle(w, gtk::barAppearanceStyle(barAppearance(), nullptr) +
+                                   control_peer_helpers::placeholderStyle(placeholderColor()));
     };
     control_peer_helpers::connect(w, "search-changed", peer.get(), [this](GtkWidget* e) { userEdited(gtk_editable_get_text(GTK_EDITABLE(e))); });
     control_peer_helpers::connect(w, "activate", peer.get(), [this](GtkWidget*) { userSearched(); });

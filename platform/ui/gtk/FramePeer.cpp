@@ -70,6 +70,64 @@ void applyCommon(View& view, GtkWidget* widget) {
     for (const auto& name : view.styleClasses()) gtk_widget_add_css_class(widget, name.c_str());
 }
 
+namespace frame_peer_style_detail {
+struct WidgetStyle {
+    GtkCssProvider* provider;
+    GdkDisplay* display;
+};
+void release(gpointer data) {
+    auto* style = static_cast<WidgetStyle*>(data);
+    gtk_style_context_remove_provider_for_display(style->display, GTK_STYLE_PROVIDER(style->provider));
+    g_object_unref(style->provider);
+    delete style;
+}
+}  // namespace frame_peer_style_detail
+
+void setWidgetStyle(GtkWidget* widget, const std::string& rules) {
+    namespace d = frame_peer_style_detail;
+    auto* style = static_cast<d::WidgetStyle*>(g_object_get_data(G_OBJECT(widget), "pf-widget-style"));
+    if (!style) {
+        if (rules.empty()) return;
+        GdkDisplay* display = gtk_widget_get_display(widget);
+        if (!display) return;
+        static int serial = 0;
+        std::string name = "pf-style-" + std::to_string(++serial);
+        gtk_widget_set_name(widget, name.c_str());
+        style = new d::WidgetStyle{gtk_css_provider_new(), display};
+        gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(style->provider),
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+        g_object_set_data_full(G_OBJECT(widget), "pf-widget-style", style, d::release);
+    }
+    std::string id = std::string("#") + gtk_widget_get_name(widget);
+    std::string text;
+    for (char c : rules) {
+        if (c == '&') text += id;
+        else text += c;
+    }
+    gtk_css_provider_load_from_data(style->provider, text.c_str(), gssize(text.size()));
+}
+
+std::string barAppearanceStyle(const BarAppearance& a, const char* titleSelector) {
+    std::string rules;
+    std::optional<graphics::Color> fill = a.barTintColor;
+    if (a.backgroundImage && !a.backgroundImage->isNull()) fill = BarAppearance::colorOfImage(*a.backgroundImage);
+    if (fill) rules += "& { background: " + fill->cssString() + "; }\n";
+    // A background image paints the bar's border lines over too.
+    if (a.backgroundImage && !a.backgroundImage->isNull() && fill)
+        rules += "& { border-color: " + fill->cssString() + "; }\n";
+    if (a.shadowImage) {
+        if (a.shadowImage->isNull() || a.shadowImage->pixelWidth() == 0)
+            rules += "& { box-shadow: none; border-bottom-color: transparent; }\n";
+        else {
+            std::string c = BarAppearance::colorOfImage(*a.shadowImage).cssString();
+            rules += "& { box-shadow: inset 0 -1px " + c + "; border-bottom-color: " + c + "; }\n";
+        }
+    }
+    if (a.tintColor) rules += "& button { color: " + a.tintColor->cssString() + "; }\n";
+    if (a.titleColor && titleSelector) rules += std::string("& ") + titleSelector + " { color: " + a.titleColor->cssString() + "; }\n";
+    return rules;
+}
+
 FrameWidget::FrameWidget(View& view) : Glib::ObjectBase("PfFrameWidget"), view_(&view) {
     set_overflow(Gtk::Overflow::HIDDEN);
 }
@@ -200,6 +258,22 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     GskRoundedRect rounded;
     gsk_rounded_rect_init_from_rect(&rounded, &bounds, float(layer.cornerRadius));
     bool clipRounded = layer.cornerRadius > 0;
+    if (layer.mask) {
+        // The mask's corners of the set are rounded, the others square.
+        const LayerMask& m = *layer.mask;
+        graphene_rect_t mr = GRAPHENE_RECT_INIT(float(m.frame.origin.x), float(m.frame.origin.y),
+                                                float(m.frame.size.width), float(m.frame.size.height));
+        auto corner = [&](unsigned bit) {
+            float r = (m.corners & bit) ? float(m.radius) : 0.f;
+            return graphene_size_t{r, r};
+        };
+        graphene_size_t tl = corner(kRectCornerTopLeft), tr = corner(kRectCornerTopRight);
+        graphene_size_t br = corner(kRectCornerBottomRight), bl = corner(kRectCornerBottomLeft);
+        GskRoundedRect shape;
+        gsk_rounded_rect_init(&shape, &mr, &tl, &tr, &br, &bl);
+        gsk_rounded_rect_normalize(&shape);
+        gtk_snapshot_push_rounded_clip(s, &shape);
+    }
     if (layer.shadowOpacity > 0) {
         GdkRGBA c{float(layer.shadowColor.red()), float(layer.shadowColor.green()), float(layer.shadowColor.blue()),
                   float(layer.shadowOpacity)};
@@ -218,6 +292,13 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         cairo_destroy(cr);
         view_->didDisplay();
     }
+    for (const auto& sub : layer.sublayers) {
+        const auto& c = sub.backgroundColor;
+        GdkRGBA rgba{float(c.red()), float(c.green()), float(c.blue()), float(c.alpha())};
+        graphene_rect_t r = GRAPHENE_RECT_INIT(float(sub.frame.origin.x), float(sub.frame.origin.y),
+                                               float(sub.frame.size.width), float(sub.frame.size.height));
+        gtk_snapshot_append_color(s, &rgba, &r);
+    }
     for (const auto& sub : view_->subviews()) {
         auto it = children_.find(sub.get());
         if (it != children_.end()) gtk_widget_snapshot_child(GTK_WIDGET(gobj()), it->second, s);
@@ -231,6 +312,7 @@ void FrameWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         GdkRGBA colors[4] = {c, c, c, c};
         gtk_snapshot_append_border(s, &rounded, widths, colors);
     }
+    if (layer.mask) gtk_snapshot_pop(s);
 }
 
 FramePeer::FramePeer(View& view) : view_(view), widget_(std::make_unique<FrameWidget>(view)) {

@@ -7,7 +7,9 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
+#include "ui/BarAppearance.h"
 #include "ui/ViewPeer.h"
 
 namespace pf::ui {
@@ -76,5 +78,11 @@ void reportDragPhases(ScrollView& view, GtkWidget* scroller);
 
 // Mirrors the view's hidden, alpha and style classes onto any peer widget.
 void applyCommon(View& view, GtkWidget* widget);
+
+// The widget's own style rules, "&" standing for the widget (it is given a
+// name of its own); an empty text removes them. The rules go with the widget.
+void setWidgetStyle(GtkWidget* widget, const std::string& rules);
+// The rules that paint a bar with an appearance ("&" is the bar).
+std::string barAppearanceStyle(const BarAppearance& appearance, const char* titleSelector);
 
 }  // namespace pf::ui::gtk

@@ -58,3 +58,38 @@ TEST(KitFonts, VariantsAndTheDictionaryForm) {
     unknown.set("name", pf::Value("NoSuchFont-Regular"));
     EXPECT_FALSE(yw::fontFromDictionary(unknown));
 }
+
+TEST(KitFonts, TextStackFontObjectsAndTraitVariants) {
+    const auto font = yw::customFontWithPath(uifont_custom_test::fixture(), 18);
+    ASSERT_TRUE(font);
+    auto object = yw::CTFontCreateFromUIFont(*font);
+    ASSERT_TRUE(object);
+    const auto back = yw::fontWithCTFont(object.get());
+    ASSERT_TRUE(back) << "the object names the registered face";
+    EXPECT_EQ(back->family(), "LunvexKitTestSans");
+    EXPECT_EQ(back->pointSize(), 18);
+
+    // A face no font answers: an object without a face name gives nothing.
+    auto none = yw::CTFontCreate(pf::graphics::Font("No Such Family Anywhere", 12));
+    EXPECT_FALSE(yw::fontWithCTFont(none.get()));
+    EXPECT_FALSE(yw::fontWithCTFont(nullptr));
+
+    struct Case {
+        const char* what;
+        std::uint32_t traits;
+        bool found;
+    } cases[] = {
+        {"no traits: the regular face", 0, true},
+        {"bold: the family has none", yw::kCTFontTraitBold, false},
+        {"italic: the family has none", yw::kCTFontTraitItalic, false},
+        {"bold italic", yw::kCTFontTraitBold | yw::kCTFontTraitItalic, false},
+    };
+    for (const auto& c : cases) {
+        const auto v = yw::gGetVariationOfFontWithTrait(*font, c.traits);
+        EXPECT_EQ(bool(v), c.found) << c.what;
+        if (v) {
+            EXPECT_EQ(v->family(), "LunvexKitTestSans") << c.what;
+            EXPECT_EQ(v->pointSize(), 18) << c.what;
+        }
+    }
+}

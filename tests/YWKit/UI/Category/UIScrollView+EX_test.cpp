@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/Application.h"
+#include "ui/Window.h"
 #include "ui/test/UITest.h"
 
 namespace {
@@ -12,6 +14,18 @@ struct Report {
     bool changed;
     long edge;
     bool operator==(const Report&) const = default;
+};
+// Fifty rows; row 5 holds a text field.
+class FieldRows : public pf::ui::TableViewDataSource {
+public:
+    std::shared_ptr<pf::ui::TextField> field = std::make_shared<pf::ui::TextField>(pf::makeRect(10, 5, 200, 30));
+    long numberOfSections(pf::ui::TableView&) override { return 1; }
+    long numberOfRows(pf::ui::TableView&, long) override { return 50; }
+    pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath ip) override {
+        auto cell = table.dequeueReusableCell("Cell", ip);
+        if (ip.row == 5 && field->superview() != cell->contentView()) cell->contentView()->addSubview(field);
+        return cell;
+    }
 };
 }  // namespace scroll_tracking_test
 }  // namespace
@@ -69,4 +83,35 @@ TEST(KitScrollTracking, TableMarginByStyle) {
     EXPECT_EQ(yw::tableCellMargin(plain), 0);
     EXPECT_EQ(yw::tableCellMargin(grouped), 10);
     yw::scrollToLastRow(plain, true);  // no sections: nothing happens
+}
+
+TEST(KitScrollTracking, FirstResponderRowScrollsToTheMiddle) {
+    pf::ui::test::startHeadless();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 300));
+    auto table = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 400, 300));
+    table->registerClass<pf::ui::TableViewCell>("Cell");
+    auto data = std::make_shared<scroll_tracking_test::FieldRows>();
+    table->setDataSource(data);
+    window->addSubview(table);
+    window->makeKeyAndVisible();
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(table->cellForRow({0, 5}));
+
+    yw::scrollFirstResponderIntoView(*table);  // nobody responds: nothing moves
+    pf::ui::test::advanceFrames(1);
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    ASSERT_TRUE(data->field->becomeFirstResponder());
+    const pf::Rect row = table->rectForRow({0, 5});
+    yw::scrollFirstResponderIntoView(*table);
+    pf::ui::test::advanceFrames(1);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, row.origin.y + row.size.height / 2 - 150);
+
+    EXPECT_EQ(table->estimatedRowHeight, -1);
+    yw::setEstimatedToZero(*table);
+    EXPECT_EQ(table->estimatedRowHeight, 0);
+    EXPECT_EQ(table->estimatedSectionHeaderHeight, 0);
+    EXPECT_EQ(table->estimatedSectionFooterHeight, 0);
+    pf::ui::Application::shared().resetForTesting();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/Application.h"
 #include "ui/Pasteboard.h"
 #include "ui/test/UITest.h"
 
@@ -62,4 +63,58 @@ TEST(KitTextInput, ToolbarItemsAndFirstResponders) {
     EXPECT_GE(yw::getTextRows(*text, pf::graphics::Font::systemFont(13)), 3);
     auto single = yw::createCommonTextView(pf::makeRect(0, 0, 600, 200), "one");
     EXPECT_EQ(yw::getTextRows(*single, pf::graphics::Font::systemFont(13)), 1);
+}
+
+TEST(KitTextInput, BarLinesFollowTheTintAndStatusImages) {
+    pf::ui::test::startHeadless();
+    const auto red = pf::graphics::Color::rgb(1, 0, 0), blue = pf::graphics::Color::rgb(0, 0, 1);
+    auto colourOf = [](const std::optional<pf::graphics::Image>& image) {
+        return image ? std::optional(pf::ui::BarAppearance::colorOfImage(*image)) : std::nullopt;
+    };
+
+    auto nav = std::make_shared<pf::ui::NavigationController>(std::make_shared<pf::ui::ViewController>());
+    EXPECT_FALSE(yw::qxBarLineHidden(*nav));
+    yw::qxSetBarLine(*nav, false);  // no tint yet: the line goes, painted with nothing
+    EXPECT_TRUE(yw::qxBarLineHidden(*nav));
+    ASSERT_TRUE(nav->barAppearance().shadowImage);
+    EXPECT_TRUE(nav->barAppearance().shadowImage->isNull());
+    yw::qxSetBarTintColor(*nav, red);  // a hidden line takes the new tint
+    EXPECT_EQ(nav->barAppearance().barTintColor, red);
+    EXPECT_EQ(colourOf(nav->barAppearance().shadowImage), red);
+    EXPECT_EQ(colourOf(nav->barAppearance().backgroundImage), red);
+    yw::qxSetBarTintColor(*nav, blue);
+    EXPECT_EQ(colourOf(nav->barAppearance().shadowImage), blue);
+    yw::qxSetBarLine(*nav, true);
+    EXPECT_FALSE(yw::qxBarLineHidden(*nav));
+    EXPECT_FALSE(nav->barAppearance().shadowImage);
+    EXPECT_FALSE(nav->barAppearance().backgroundImage);
+    yw::qxSetBarTintColor(*nav, red);  // a shown line stays the platform's
+    EXPECT_FALSE(nav->barAppearance().shadowImage);
+    yw::qxSetTintColor(*nav, blue);
+    EXPECT_EQ(nav->barAppearance().tintColor, blue);
+    EXPECT_EQ(nav->barAppearance().titleColor, blue);
+
+    pf::ui::SearchBar bar(pf::makeRect(0, 0, 300, 40));
+    yw::qxSetBarTintColor(bar, red);
+    EXPECT_FALSE(bar.barAppearance().backgroundImage);
+    yw::qxSetBarLine(bar, false);
+    EXPECT_TRUE(yw::qxBarLineHidden(bar));
+    yw::qxSetBarTintColor(bar, blue);
+    EXPECT_EQ(colourOf(bar.barAppearance().backgroundImage), blue);
+    yw::qxSetBarLine(bar, true);
+    EXPECT_FALSE(bar.barAppearance().backgroundImage);
+
+    std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+    auto window = yw::addImgToStatusBar(pf::graphics::Image(4, 4, px), pf::makeRect(10, 2, 16, 16));
+    EXPECT_EQ(window->frame(), pf::makeRect(0, 0, 320, 20));
+    EXPECT_EQ(window->level, pf::ui::Window::kLevelAlert);
+    EXPECT_TRUE(window->isKeyWindow());
+    pf::ui::ImageView* image = nullptr;
+    for (const auto& s : window->subviews())
+        if (auto* i = dynamic_cast<pf::ui::ImageView*>(s.get())) image = i;
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frame(), pf::makeRect(10, 2, 16, 16));
+    EXPECT_EQ(image->contentMode, pf::ui::ContentMode::ScaleAspectFit);
+    EXPECT_EQ(image->image().pixelWidth(), 4);
+    pf::ui::Application::shared().resetForTesting();
 }

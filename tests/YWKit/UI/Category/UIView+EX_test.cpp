@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/ScrollView.h"
+#include "YWKit/UI/Category/UIImage+Encoding.h"
 #include "ui/test/UITest.h"
 
 namespace {
@@ -89,4 +90,56 @@ TEST(KitViewExtensions, SearchesRemovalsAndSnapshots) {
     EXPECT_FALSE(yw::LOADFromNib("NoSuchNibView"));
     yw::registerNibView("KitTestPanel", [] { return std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 9, 9)); });
     EXPECT_EQ(yw::NibView<pf::ui::View>("KitTestPanel")->frame().size.width, 9);
+}
+
+TEST(KitViewExtensions, CornerMasksColourLayersAndAlphaImages) {
+    pf::ui::test::startHeadless();
+    auto v = uiview_ex_test::view(0, 0, 100, 60);
+    v->setBackgroundColor(pf::graphics::Color::rgb(1, 0, 0));
+    yw::yw_roundOnCorner(*v, pf::ui::kRectCornerTopLeft | pf::ui::kRectCornerBottomRight, 20);
+    const auto added = yw::addLayer(*v, pf::makeRect(40, 20, 20, 20), pf::graphics::Color::rgb(0, 0, 1));
+    EXPECT_EQ(added.frame, pf::makeRect(40, 20, 20, 20));
+    ASSERT_TRUE(v->layer().mask);
+    EXPECT_EQ(v->layer().mask->frame, pf::makeRect(0, 0, 100, 60));
+    ASSERT_EQ(v->layer().sublayers.size(), 1u);
+    // The mask keeps the bounds it was made with.
+    v->setFrame(pf::makeRect(0, 0, 200, 60));
+    EXPECT_EQ(v->layer().mask->frame, pf::makeRect(0, 0, 100, 60));
+    v->setFrame(pf::makeRect(0, 0, 100, 60));
+
+    const auto image = yw::returnUIImageOfView(*v, 1);
+    auto alphaAt = [&](int x, int y) { return int(image.pixel(x, y) & 0xff); };
+    auto blueAt = [&](int x, int y) { return int((image.pixel(x, y) >> 8) & 0xff); };
+    struct Probe {
+        const char* what;
+        int x, y;
+        bool opaque;
+    } probes[] = {
+        {"top-left rounded", 1, 1, false},   {"bottom-right rounded", 98, 58, false},
+        {"top-right square", 98, 1, true},   {"bottom-left square", 1, 58, true},
+        {"inside", 30, 30, true},
+    };
+    for (const auto& p : probes) EXPECT_EQ(alphaAt(p.x, p.y) == 255, p.opaque) << p.what;
+    EXPECT_EQ(blueAt(50, 30), 255) << "the colour layer shows over the background";
+    EXPECT_EQ(blueAt(30, 30), 0);
+
+    // Replacing the mask: all corners now.
+    yw::yw_roundOnCorner(*v, pf::ui::kRectCornerAllCorners, 20);
+    const auto all = yw::returnUIImageOfView(*v, 1);
+    EXPECT_EQ(int(all.pixel(98, 1) & 0xff), 0);
+
+    std::vector<std::uint8_t> px(10 * 10 * 4, 255);
+    const pf::graphics::Image white(10, 10, std::move(px));
+    const auto faded = yw::imageByApplyingAlpha(0.5, {20, 10}, white);
+    ASSERT_EQ(faded.pixelWidth(), 20);
+    ASSERT_EQ(faded.pixelHeight(), 10);
+    const int a = int(faded.pixel(10, 5) & 0xff);
+    EXPECT_NEAR(a, 128, 2);
+    EXPECT_EQ(int(faded.pixel(10, 5) >> 24), 255) << "straight colour stays white";
+
+    const auto saved = yw::saveViewToPhotosAlbum(*v);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->rfind(yw::photoLibraryFolder(), 0), 0u);
+    const auto back = pf::graphics::Image::decodeFile(*saved);
+    EXPECT_EQ(back.pixelWidth(), image.pixelWidth());
 }
