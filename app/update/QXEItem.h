@@ -75,6 +75,8 @@ public:
     // Built on first use (defaultObject) under the record's lock.
     std::shared_ptr<QXEObject> object();
     bool objectExist() const;
+    // Takes an engine object made elsewhere (a topic of the application site).
+    void setObject(std::shared_ptr<QXEObject> object);
     void cleanQXEObject();
     virtual std::shared_ptr<QXEObject> defaultObject();
     // Applied to the request of every download of the object.
