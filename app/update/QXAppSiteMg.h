@@ -186,8 +186,9 @@ public:
     // The end of the in-app news run: the aggregate's counters and dates, the
     // stored date, notifications, then completion(stored).
     void _innerNewsRunEnd(const QXDownloadQueueHandlePtr& run, const std::function<void(std::int64_t)>& completion);
-    // Whether the follow-up update is armed (tests).
+    // Whether the follow-up update is armed, and how many loads have ended (tests).
     bool autoDownloadTimerArmed() const;
+    std::int64_t loadEndCount() const { return loadEnds_.load(); }
 
     // ---- entry points
     QXDownloadQueueHandlePtr downloadItem(const QXEItemPtr& item, std::int64_t runEnvironment,
@@ -289,6 +290,7 @@ private:
     std::atomic<std::int64_t> loadingGroups_{0};
     std::atomic<bool> docUpdateNeedUpNews_{false};
     std::atomic<bool> recommendFromParser_{false};
+    std::atomic<std::int64_t> loadEnds_{0};
     // The engine's object lock: the lists, the in-app news run and the timer.
     mutable std::mutex newsLock_;
     std::shared_ptr<QXEGroupList> groupList_, recommendGroupList_;

@@ -433,6 +433,10 @@ void QXAppSiteMg::_asynLoadEnd() {
 }
 
 void QXAppSiteMg::_loadEnd() {
+    struct Count {
+        std::atomic<std::int64_t>& ends;
+        ~Count() { ++ends; }
+    } count{loadEnds_};
     private_dellocAppNews();
     if (!_isSubscribeAppRss()) return;
     // The next automatic update: armed for later, not fired now (the other

@@ -74,14 +74,21 @@ struct NewsServer {
     bool holding = false;
     std::atomic<int> waiting{0};
     NewsServer() {
-        server.handle("/*", [this](const test::LoopbackServer::Request&) {
+        // Each source's page lists two stories of its own.
+        server.handle("/*", [this](const test::LoopbackServer::Request& request) {
             std::unique_lock g(lock);
             ++waiting;
             released.wait(g, [this] { return !holding; });
             --waiting;
             test::LoopbackServer::Response r;
             r.headers = {{"Content-Type", "text/html; charset=UTF-8"}};
-            r.body = "<html><body><p>news</p></body></html>";
+            const std::string& p = request.path;
+            r.body = "<html><head><title>Desk " + p + "</title></head><body><ul class=\"news\">";
+            for (int i = 1; i <= 2; ++i) {
+                const std::string n = std::to_string(i);
+                r.body += "<li><a href=\"" + p + "/story/" + n + ".html\">Story " + n + " of " + p + "</a></li>";
+            }
+            r.body += "</ul></body></html>";
             return r;
         });
     }
@@ -197,7 +204,23 @@ TEST(QXAppSiteMgNews, SiteReadyStoresTheListsAndDownloadsEachSourceOnce) {
     EXPECT_EQ(h.heard.count(kQXENewsRecommendItemsDidChangedNotification), 1u);
     auto states = h.heard.infos(kQXENewsLoadStateDidChangedNotification);
     ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(h.heard.infos(kQXENewsAllItemsDidChangedNotification).at(0).get("new_count").integerValue(), 0);
+    // Each source's page went through the site's rule parser: its two stories
+    // are stored, its topic became the source's channel.
+    EXPECT_EQ(h.heard.infos(kQXENewsAllItemsDidChangedNotification).at(0).get("new_count").integerValue(), 6);
+    for (std::int64_t rid : {101, 102, 103}) EXPECT_EQ(h.home.articles(rid), 2) << rid;
+    std::optional<std::string> channelGuid, channelUrl;
+    std::optional<std::int64_t> channelTtl;
+    mg.queueDB()->inDatabase([&](pf::sql::Database& db) {
+        channelGuid = db.stringForQuery("select guid from mg_channel_tb where rid=?", {pf::Value(101)});
+        channelUrl = db.stringForQuery("select url from mg_channel_tb where rid=?", {pf::Value(101)});
+        channelTtl = db.longForQuery("select ttl from mg_channel_tb where rid=?", {pf::Value(101)});
+    });
+    EXPECT_EQ(channelGuid, "news-list");
+    EXPECT_EQ(channelUrl, h.text.base + "/world");
+    EXPECT_EQ(channelTtl, 30);
+    EXPECT_EQ(h.aggregate()->lastDownloadCountFromOthers(), 6);
+    EXPECT_EQ(h.aggregate()->lastDownloadValidCountFromOthers(), 6);
+    EXPECT_TRUE(h.home.engine->innerNewsLatestUpdatedDate());
     EXPECT_FALSE(h.home.engine->docUpdateNeedUpNews());
     EXPECT_EQ(h.aggregate()->downloadState(), 6);
     EXPECT_EQ(h.aggregate()->inDownloadQueueCount(), 0);
@@ -274,6 +297,7 @@ TEST(QXAppSiteMgNews, RequestsThatCannotDownloadAnswerZeroOnce) {
 
     // While the in-app news run waits for its sources, a second request leaves it alone.
     h.sources.hold();
+    const auto ends = h.home.engine->loadEndCount();
     Answer first, second;
     h.home.engine->loadAllNewsCategory(true, nullptr, first.block());
     ASSERT_TRUE(test::waitFor([&] { return h.home.engine->isLoadingNewsCategory() && h.sources.waiting > 0; }, 30));
@@ -285,6 +309,8 @@ TEST(QXAppSiteMgNews, RequestsThatCannotDownloadAnswerZeroOnce) {
     EXPECT_EQ(first.calls.load(), 0);
     h.sources.release();
     ASSERT_TRUE(test::waitFor([&] { return first.calls.load() == 1; }, 30));
+    // Both loads (the refused one and the run) have ended.
+    ASSERT_TRUE(test::waitFor([&] { return h.home.engine->loadEndCount() >= ends + 2; }, 30));
     h.settle();
 
     // Every category deleted and no recommend map: nothing to download.
