@@ -141,6 +141,10 @@ struct NewsHome {
         settle();
         Settings::set()->setBSubscribeAppRss(false);
         settle();
+        // The last load's end hops to the background queue: let it run before the home goes.
+        const auto ends = home.engine->loadEndCount();
+        home.engine->_asynLoadEnd();
+        EXPECT_TRUE(test::waitFor([&] { return home.engine->loadEndCount() > ends; }, 30));
         DUZCenter::shared().resetCachesForTesting();
     }
     // No in-app news load is running and the last one has ended.
