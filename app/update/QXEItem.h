@@ -119,6 +119,8 @@ public:
     void setOthersForItemLastReverseOrder(bool reverse);
     // The base record's equality, else the same kind and the same feed address.
     bool isEqual(const pf::Object* other) const override;
+    // The base record's update date, else the newest item date of the last channel.
+    OptDateValue uDate() const override;
 
     // ---- persistence, one call of the news database each
     bool saveOthersToDb(QXNewsManager& news);

@@ -203,6 +203,13 @@ bool QXEItem::isEqual(const pf::Object* other) const {
     return feed && feed == o->siteFeedUrl();
 }
 
+OptDateValue QXEItem::uDate() const {
+    if (auto date = BTDBItem::uDate()) return date;
+    auto seconds = othersForItemLastPublicDate();
+    if (seconds && *seconds > 0) return pf::Date{*seconds};
+    return std::nullopt;
+}
+
 // ---- persistence
 
 bool QXEItem::saveOthersToDb(QXNewsManager& news) { return news.saveItemObjectOthers(*this); }

@@ -135,6 +135,15 @@ TEST(QXEItemSiteInfo, IconLinkAndEquality) {
     EXPECT_TRUE(item->isEqual(twin.get()));
     EXPECT_FALSE(item->isEqual(other.get()));
     EXPECT_FALSE(kind(10)->isEqual(kind(10).get()));
+
+    // The update date falls back to the newest item date of the last channel.
+    auto dated = kind(10);
+    EXPECT_FALSE(dated->uDate());
+    dated->setOthersForItemLastPublicDate(1'700'000'000.0);
+    ASSERT_TRUE(dated->uDate());
+    EXPECT_EQ(dated->uDate()->secondsSince1970, 1'700'000'000.0);
+    dated->lastdate = 1'750'000'000.0;
+    EXPECT_EQ(dated->uDate()->secondsSince1970, 1'750'000'000.0);
 }
 
 TEST(QXEItemSiteInfo, StoresAndTheSampleArticle) {
