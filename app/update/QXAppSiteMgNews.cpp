@@ -30,8 +30,8 @@ bool versionGreater(const std::string& a, const std::string& b) {
     auto parts = [](const std::string& s) {
         std::vector<std::string> out;
         std::stringstream in(s);
-        std::string piece;
-        while (std::getline(in, piece, '.')) out.push_back(piece);
+        std::string segment;
+        while (std::getline(in, segment, '.')) out.push_back(segment);
         return out;
     };
     auto numeric = [](const std::string& s, long double& v) {
