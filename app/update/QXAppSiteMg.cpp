@@ -3,6 +3,8 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/settings/Settings.h"
 #include "app/site/center/QXSite.h"
+#include "app/update/QXAppSite.h"
+#include "foundation/runloop/Timer.h"
 #include "app/update/QXHostGate.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"
@@ -17,11 +19,16 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
                                                           const std::string& plug,
                                                           std::shared_ptr<QXNewsManager> news) {
     auto engine = std::make_shared<QXAppSiteMg>(news ? std::move(news) : QXNewsManager::mg());
-    auto site = std::make_shared<QXSite>();
+    // The application's own site (type 10). Its document comes from the
+    // plug-in centre; the ready hook runs once it is loaded.
+    auto site = std::make_shared<QXAppSite>();
     site->siteid = siteId;
     site->plugIdentifier = plug;
+    site->plugType = 10;
     site->runnamespace = appName;
+    engine->configAppSite(site);
     engine->setSite(std::move(site));
+    engine->observe();
     // Requests open at once against one host, shared with the offline downloads.
     QXHostGate::shared().setLimit(static_cast<std::size_t>(std::max<std::int64_t>(1, Settings::set()->updateRequestsPerHost())));
     return engine;
@@ -32,11 +39,95 @@ QXAppSiteMg::QXAppSiteMg(std::shared_ptr<QXNewsManager> news)
       saveQueue_(pf::DispatchQueue::create("com.yw.item.save.serialqueue_" + pf::uuidString(),
                                            pf::DispatchQueue::Attr::Serial, pf::QoS::Utility)) {}
 
-QXAppSiteMg::~QXAppSiteMg() = default;
+QXAppSiteMg::~QXAppSiteMg() {
+    for (auto token : notificationTokens_) pf::NotificationCenter::defaultCenter().removeObserver(token);
+    if (settingsToken_) Settings::set()->removeObserver(settingsToken_);
+    if (autoDownloadTimer_) autoDownloadTimer_->invalidate();
+}
+
+void QXAppSiteMg::observe() {
+    std::weak_ptr<QXAppSiteMg> weakSelf = std::static_pointer_cast<QXAppSiteMg>(shared_from_this());
+    auto& center = pf::NotificationCenter::defaultCenter();
+    notificationTokens_.push_back(center.addObserver(kQXNetStateChangedNotification, nullptr,
+                                                     pf::DispatchQueue::main(), [weakSelf](const pf::Notification&) {
+                                                         if (auto self = weakSelf.lock()) self->loadAllNewsCategory(false);
+                                                     }));
+    notificationTokens_.push_back(center.addObserver(kQXForceUpdateNewsNotification, nullptr, nullptr,
+                                                     [weakSelf](const pf::Notification&) {
+                                                         if (auto self = weakSelf.lock()) self->forceInnerAppNewsUpdate();
+                                                     }));
+    settingsToken_ = Settings::set()->addObserver("bSubscribeAppRss", [weakSelf](pf::Object&, const pf::KeyChange& change) {
+        auto self = weakSelf.lock();
+        if (!self || !change.newValue.isNumber()) return;
+        if (change.newValue.boolValue()) {
+            self->private_initAppNews();
+            self->setDocUpdateNeedUpNews(false);
+            self->loadAllNewsCategory(false);
+        } else {
+            self->private_dellocAppNews();
+        }
+    });
+}
 
 void QXAppSiteMg::setSite(std::shared_ptr<QXSite> site) {
     if (site == site_) return;
     site_ = std::move(site);
+}
+
+std::shared_ptr<QXAppSite> QXAppSiteMg::appSite() const { return std::dynamic_pointer_cast<QXAppSite>(site_); }
+
+void QXAppSiteMg::configAppSite(const std::shared_ptr<QXAppSite>& site) {
+    if (!site) return;
+    std::weak_ptr<QXAppSiteMg> weakSelf = std::static_pointer_cast<QXAppSiteMg>(shared_from_this());
+    site->setPlugOnReady([weakSelf](const std::shared_ptr<QXAppSite>& ready) {
+        if (auto self = weakSelf.lock()) self->bindReadySite(ready);
+    });
+}
+
+void QXAppSiteMg::bindReadySite(const std::shared_ptr<QXAppSite>& site) {
+    setSite(site);
+    newsDocReady_ = true;
+    if (!_isSubscribeAppRss()) return;
+    std::weak_ptr<QXAppSiteMg> weakSelf = std::static_pointer_cast<QXAppSiteMg>(shared_from_this());
+    QXDispatch::ASYN_Background([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->private_initAppNews();
+        self->private_updateRecommendList([weakSelf] {
+            if (auto me = weakSelf.lock()) {
+                me->setDocUpdateNeedUpNews(false);
+                me->loadAllNewsCategory(false);
+            }
+        });
+    });
+}
+
+bool QXAppSiteMg::siteBindingCompleted(const std::shared_ptr<QXSite>& site, bool success) {
+    setSite(site);
+    if (success) {
+        auto self = shared_from_this();
+        QXDispatch::ASYN_Main([self] {
+            pf::NotificationCenter::defaultCenter().post(kQXAppSiteItemReadyNotification, self);
+        });
+    }
+    return true;
+}
+
+void QXAppSiteMg::postReadyMsg() { pf::NotificationCenter::defaultCenter().post(kQXAppSiteItemReadyNotification); }
+
+std::int64_t QXAppSiteMg::plugWeatherUserAgent() const {
+    auto site = appSite();
+    return site ? site->plugWeatherUserAgent() : 0;
+}
+
+std::string QXAppSiteMg::plugWeatherScript() const {
+    auto site = appSite();
+    return site ? site->plugWeatherScript() : std::string();
+}
+
+std::optional<std::string> QXAppSiteMg::plugWeatherCss() const {
+    auto site = appSite();
+    return site ? site->plugWeatherCss() : std::nullopt;
 }
 
 void QXAppSiteMg::setOfflineTaskSink(std::shared_ptr<QXEOfflineTaskSink> sink) {

@@ -25,11 +25,17 @@
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/object/Object.h"
 
+namespace pf {
+class Timer;
+}
+
 namespace lunvex {
 
 class QXNewsManager;
 class QXSite;
+class QXAppSite;
 class QXEObject;
+class QXEGroupList;
 
 inline constexpr const char* kQXENewsCategoryItemsDidChangedNotification =
     "__QXENewsCategoryItemsDidChangedNotification__";
@@ -39,6 +45,19 @@ inline constexpr const char* kQXESubscribeFeedItemOutAddedNotification =
 inline constexpr const char* kQXENewsOLTaskAddNotification = "__QXENewsOLTaskAddNotification__";
 inline constexpr const char* kQXENewsLoadStateDidChangedNotification = "__QXENewsLoadStateDidChangedNotification__";
 inline constexpr const char* kQXENewsAllItemsDidChangedNotification = "__QXENewsAllItemsDidChangedNotification__";
+inline constexpr const char* kQXENewsCategoryGroupDidChangedNotification =
+    "__QXENewsCategoryGroupDidChangedNotification__";
+inline constexpr const char* kQXENewsRecommendItemsDidChangedNotification =
+    "__QXENewsRecommendItemsDidChangedNotification__";
+// Not exported by name in the house list; screens may listen for it.
+inline constexpr const char* kQXAppSiteItemReadyNotification = "__app_SITEITEM_READY_COMPLETED_NOTIFICATION__";
+// What the engine listens to.
+inline constexpr const char* kQXNetStateChangedNotification = "_QX_NET_STATE_CHANGED_NOTIFICATION_";
+inline constexpr const char* kQXForceUpdateNewsNotification = "FORCE_UPDATE_NEWS";
+// The engine configuration cache key of the in-app news run's last update.
+inline constexpr const char* kQXAppSiteNewsLatestUpdatedDateKey = "app_site_news_latestUpdatedDate";
+// Seconds between automatic in-app news updates.
+inline constexpr double kQXInAppNewsUpdateInterval = 36000.0;
 
 // Where newly stored articles of ordinary feeds go for offline reading: the
 // offline task queue implements it and answers the tasks it added.
@@ -117,8 +136,59 @@ public:
 
     bool haveDownloading() const { return haveDownloading_.load(); }
     void update_download_flag();
-    // The in-app news channel is not kept by this engine yet; its run never loads.
-    bool isLoadingNewsCategory() const { return false; }
+
+    // ---- the application site
+    // The engine's site when it is the application site (null otherwise).
+    std::shared_ptr<QXAppSite> appSite() const;
+    // The binding's configure block: custom rules on, and the ready hook that
+    // stores the site, marks the document ready and, when subscribed, builds
+    // the in-app news lists and updates the recommended articles.
+    void configAppSite(const std::shared_ptr<QXAppSite>& site);
+    // The binding's completion: stores the site; on success posts the ready notification.
+    bool siteBindingCompleted(const std::shared_ptr<QXSite>& site, bool success);
+    void postReadyMsg();
+    bool newsDocReady() const { return newsDocReady_.load(); }
+    std::int64_t plugWeatherUserAgent() const;
+    std::string plugWeatherScript() const;
+    std::optional<std::string> plugWeatherCss() const;
+    void appDidEnterBackgroundNotification() {}
+    void appWillEnterForegroundNotification() {}
+
+    // ---- in-app news and recommend lists
+    std::int64_t loadingGroups() const { return loadingGroups_.load(); }
+    std::shared_ptr<QXEGroupList> groupList() const;
+    std::shared_ptr<QXEGroupList> recommendGroupList() const;
+    bool docUpdateNeedUpNews() const { return docUpdateNeedUpNews_.load(); }
+    void setDocUpdateNeedUpNews(bool on) { docUpdateNeedUpNews_ = on; }
+    bool recommendFromParser() const { return recommendFromParser_.load(); }
+    void private_initAppNews();
+    void private_dellocAppNews();
+    void private_updateRecommendList(std::function<void()> completion);
+    void loadAllNewsCategory(bool force) { loadAllNewsCategory(force, nullptr, nullptr); }
+    // completion gets the number of new articles, exactly once.
+    void loadAllNewsCategory(bool force, std::function<bool()> cancel, std::function<void(std::int64_t)> completion);
+    struct NewsRequest {
+        bool force = false;
+        std::function<bool()> cancelBlock;
+        std::function<void(std::int64_t)> completionBlock;
+    };
+    void _backgroundAutoDownloadAllNewsCategory(const NewsRequest& request);
+    void forceInnerAppNewsUpdate();
+    void cancelLoadAllNewsCategory();
+    bool isLoadingNewsCategory();
+    bool _shouldUpdateInAppNews();
+    bool _isSubscribeAppRss() const;
+    std::optional<pf::Date> innerNewsLatestUpdatedDate() const;
+    QXDownloadQueueHandlePtr autoDownloadNewsHandleItem();
+    void _loadStart();
+    void _asynLoadEnd();
+    void _loadEnd();
+    // The end of the in-app news run: the aggregate's counters and dates, the
+    // stored date, notifications, then completion(stored).
+    void _innerNewsRunEnd(const QXDownloadQueueHandlePtr& run, const std::function<void(std::int64_t)>& completion);
+    // Whether the follow-up update is armed, and how many loads have ended (tests).
+    bool autoDownloadTimerArmed() const;
+    std::int64_t loadEndCount() const { return loadEnds_.load(); }
 
     // ---- entry points
     QXDownloadQueueHandlePtr downloadItem(const QXEItemPtr& item, std::int64_t runEnvironment,
@@ -202,6 +272,10 @@ private:
                   std::pair<std::uint64_t, std::uint64_t> range, std::optional<pf::Dictionary> pending, double endTime,
                   bool fillExist, const QXCycleCallbacksPtr& callbacks);
     void installFeedBlocks(const QXDownloadQueueHandlePtr& run);
+    void installInnerNewsBlocks(const QXDownloadQueueHandlePtr& run);
+    void observe();
+    void bindReadySite(const std::shared_ptr<QXAppSite>& site);
+    std::vector<std::shared_ptr<QXECategory>> innerNewsCategories() const;
 
     std::shared_ptr<QXNewsManager> news_;
     std::shared_ptr<QXSite> site_;
@@ -211,6 +285,19 @@ private:
     std::vector<QXDownloadQueueHandlePtr> downloadHandlers_;
     std::mutex sinkLock_;
     std::shared_ptr<QXEOfflineTaskSink> offlineSink_;
+
+    std::atomic<bool> newsDocReady_{false};
+    std::atomic<std::int64_t> loadingGroups_{0};
+    std::atomic<bool> docUpdateNeedUpNews_{false};
+    std::atomic<bool> recommendFromParser_{false};
+    std::atomic<std::int64_t> loadEnds_{0};
+    // The engine's object lock: the lists, the in-app news run and the timer.
+    mutable std::mutex newsLock_;
+    std::shared_ptr<QXEGroupList> groupList_, recommendGroupList_;
+    QXDownloadQueueHandlePtr autoDownloadNewsHandleItem_;
+    std::shared_ptr<pf::Timer> autoDownloadTimer_;
+    std::vector<std::uint64_t> notificationTokens_;
+    std::uint64_t settingsToken_ = 0;
 };
 using QXAppSiteMgPtr = std::shared_ptr<QXAppSiteMg>;
 

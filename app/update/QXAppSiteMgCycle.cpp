@@ -46,6 +46,11 @@ bool QXAppSiteMg::itemCancelTest(const QXDownloadQueueHandlePtr& run, const QXED
 }
 
 void QXAppSiteMg::allEnd(const QXDownloadQueueHandlePtr& run, const QXCycleCallbacksPtr& cb) {
+    // With requests issued ahead the walk passes its last category before the
+    // last totals are added, so the run is dated again when it ends.
+    auto info = run->catesLoadInfo();
+    if (info->countValue() > 0) run->latestUpdatedDate = now();
+    if (info->outCountValue() > 0) run->latestValidUpdatedDate = now();
     if (cb->withAllEnd) cb->withAllEnd(run);
     else _autoEndDQHandle(run, nullptr);
 }

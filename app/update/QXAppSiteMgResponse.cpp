@@ -2,7 +2,10 @@
 // channel and article steps, and the completion that records the response
 // and either finishes the source or hands its articles to the save step.
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "app/site/objects/QXEObject.h"
+#include "app/site/objects/QXERegisteredTypes.h"
+#include "app/site/rules/RuleSupport.h"
 #include "app/site/rules/DUZRequest.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXEObjectDownload.h"
@@ -12,6 +15,47 @@
 #include "foundation/log/Log.h"
 
 namespace lunvex {
+
+namespace qx_app_site_mg_response_detail {
+
+// The channel a plug-in's news topic describes.
+QXEItemChannelPtr channelFromTopic(const QXEDownloadItemHandle& h, QXEObject& g) {
+    auto n = std::make_shared<QXEItemChannel>();
+    if (const auto& s = h.downloadItem) {
+        n->setRid(s->rid);
+        n->setCateid(s->cateid);
+        n->setGid(s->gid);
+    }
+    n->setTitle(g.title());
+    n->setSubtitle(g.subtitle());
+    if (const auto& sub = g.subtype()) {
+        const std::string text = yw::trim(*sub);
+        if (!text.empty()) {
+            const std::int64_t ttl = rules::ruleInteger(text);
+            if (ttl >= 1 && ttl - 1 <= 1313998) n->setTtl(ttl);
+        }
+    }
+    OptText url = h.downloadItemInfo->r_url;
+    if (!url) url = g.fromurl();
+    if (!url && g.request()) url = g.request()->url();
+    n->setUrl(url);
+    n->setGuid(g.oid() ? g.oid() : url);
+    OptText link = g.orignalurl();
+    if (!link) {
+        const pf::Value& v = g.others().get("htmllink");
+        if (v.isString()) link = v.asString();
+    }
+    n->setLink(link);
+    n->setPubdate(g.pdate());
+    n->setUpdatedate(g.udate());
+    n->setDesc(g.desc());
+    n->setIcon(g.icon());
+    n->setOtherinfo(g.jsonOthersString());
+    return n;
+}
+
+}  // namespace qx_app_site_mg_response_detail
+
 namespace {
 
 std::optional<pf::Dictionary> pendingUpdateOf(const QXEDownloadItemHandle& h) {
@@ -76,7 +120,7 @@ void QXAppSiteMg::issueRequest(const QXDownloadQueueHandlePtr& run, const QXEDow
         hh->downloadItemInfo->lasturl = base && base->request ? base->request->finalURL() : std::nullopt;
         if (hh->downloadItem) hh->downloadItem->setDownloadState(3);
     };
-    blocks.outGroupAdd = [weakSelf, weakRun, weakH](const QXEObjectPtr&, const QXEObjectPtr&,
+    blocks.outGroupAdd = [weakSelf, weakRun, weakH](const QXEObjectPtr&, const QXEObjectPtr& group,
                                                     const pf::ObjectPtr& parsed) {
         auto self = weakSelf.lock();
         auto r = weakRun.lock();
@@ -84,6 +128,13 @@ void QXAppSiteMg::issueRequest(const QXDownloadQueueHandlePtr& run, const QXEDow
         if (!self || !r || !hh) return true;
         if (auto channel = std::dynamic_pointer_cast<QXEItemChannel>(parsed)) return self->channelStep(r, hh, channel);
         if (auto model = std::dynamic_pointer_cast<QXEModel>(parsed)) return self->articleStep(r, hh, model);
+        // A plug-in's own objects: its news channel and its articles.
+        if (std::dynamic_pointer_cast<QXENewsTopic>(group))
+            return self->channelStep(r, hh, qx_app_site_mg_response_detail::channelFromTopic(*hh, *group));
+        if (std::dynamic_pointer_cast<QXESubscribeTopic>(group) || std::dynamic_pointer_cast<QXEUserSubscribeTopic>(group))
+            return self->stopTest(r, hh);
+        if (std::dynamic_pointer_cast<QXENewsItem>(group) && group->valid())
+            if (auto model = group->outNewsItemModel()) return self->articleStep(r, hh, model);
         return self->stopTest(r, hh);
     };
     blocks.group = [weakSelf, weakRun, weakH] {

@@ -51,6 +51,35 @@ void QXAppSiteMg::installFeedBlocks(const QXDownloadQueueHandlePtr& run) {
     };
 }
 
+void QXAppSiteMg::installInnerNewsBlocks(const QXDownloadQueueHandlePtr& run) {
+    installFeedBlocks(run);
+    std::weak_ptr<QXNewsManager> weakNews = news_;
+    auto& db = *run->db;
+    // In-app news articles go through the site-rule save into "manews".
+    db.saveDownloadItems = [weakNews](const QXEItemPtr& s, const QXEModels& items, std::uint64_t location,
+                                      std::uint64_t length, bool) {
+        QXESaveResult result;
+        auto news = weakNews.lock();
+        if (!news || !s->rid) return result;
+        QXSaveSource source;
+        source.rid = s->rid;
+        source.isSubscribed = s->isSubscribed();
+        source.isInnerNews = s->isInnerNews();
+        auto stored = news->addNews(items, &source, QXSaveRange{location, length}, nullptr, nullptr,
+                                    std::string("manews"));
+        if (stored) result.result = std::move(*stored);
+        result.save = static_cast<std::int64_t>(result.result.size());
+        result.success = result.save;
+        return result;
+    };
+    db.updateCateInfo = [weakNews](const QXEDownloadCateInfoPtr& category, const QXEDownloadItemInfoPtr& item) {
+        auto news = weakNews.lock();
+        if (!news) return;
+        if (category) news->addCategoryLoadInfo(category);
+        if (item) news->addCategoryRequestLoadInfo(item);
+    };
+}
+
 void QXAppSiteMg::saveStep(const QXDownloadQueueHandlePtr& run, const QXEDownloadItemHandlePtr& h,
                            std::pair<std::uint64_t, std::uint64_t> range, std::optional<pf::Dictionary> pending,
                            double t, bool fillExist, const QXCycleCallbacksPtr& cb) {

@@ -41,6 +41,13 @@ std::shared_ptr<QXDownloadQueueHandle> QXDownloadQueueHandle::RssNewsDownloadNew
     return run;
 }
 
+std::shared_ptr<QXDownloadQueueHandle> QXDownloadQueueHandle::InnerNewsDownloadNewsHandleItem() {
+    auto run = initWithREV(8);
+    run->isInner = true;
+    run->db = std::make_shared<QXEDownloadBlock>();
+    return run;
+}
+
 void QXDownloadQueueHandle::build(const std::vector<std::shared_ptr<QXECategory>>& list) {
     std::lock_guard lock(listLock_);
     index_ = 0;

@@ -32,6 +32,9 @@ public:
     static std::shared_ptr<QXDownloadQueueHandle> initWithREV(std::int64_t rev);
     // A feed run with a fresh hook set (the engine fills in the feed hooks).
     static std::shared_ptr<QXDownloadQueueHandle> RssNewsDownloadNewsHandleItem(std::int64_t rev);
+    // The in-app news run: environment 8, isInner, a fresh hook set (the
+    // engine fills in the in-app hooks).
+    static std::shared_ptr<QXDownloadQueueHandle> InnerNewsDownloadNewsHandleItem();
 
     // Starts the list anew: index 0, fresh totals, every source queued.
     void build(const std::vector<std::shared_ptr<QXECategory>>& categories);

@@ -78,6 +78,11 @@ bool QXEItem::objectExist() const {
     return object_ != nullptr;
 }
 
+void QXEItem::setObject(std::shared_ptr<QXEObject> object) {
+    std::lock_guard lock(objectLock_);
+    object_ = std::move(object);
+}
+
 void QXEItem::cleanQXEObject() {
     std::lock_guard lock(objectLock_);
     object_.reset();

@@ -27,6 +27,7 @@ namespace lunvex {
 class DUZRequest;
 class QXEObject;
 class QXNewsManager;
+class QXEModel;
 class QXEItem;
 using QXEItemPtr = std::shared_ptr<QXEItem>;
 
@@ -66,6 +67,78 @@ public:
     OptText DSIParserType() const { return siteInfoText("parsertype"); }
     OptText DSIParserPatch() const { return siteInfoText("patch"); }
     OptText DSIRequestUA() const { return siteInfoText("ua"); }
+    // The site information, made (with others) when missing.
+    pf::Dictionary& autoDefaultSiteInfo();
+    OptText siteContentDes() const { return siteInfoText("content_desc"); }
+    OptText siteDes() const { return siteInfoText("desc"); }
+    OptText siteUrl() const { return siteInfoText("url"); }
+    OptText siteLink() const { return siteInfoText("link"); }
+    OptText siteChannel() const { return siteInfoText("channel"); }
+    OptText siteChannelTitle() const { return siteInfoText("channeltitle"); }
+    OptText siteLanguage() const { return siteInfoText("language"); }
+    OptText siteUpdateUrl() const { return siteInfoText("updateUrl"); }
+    OptText siteFeedUrl() const { return siteInfoText("feed"); }
+    OptText siteName() const { return siteInfoText("name"); }
+    OptInt siteContentPermaLink() const { return siteInfoNumber("perma"); }
+    OptInt siteCheckUpdateContentItem() const { return siteInfoNumber("checkContent"); }
+    // The icon as an absolute address: a URL as given, else the text percent-encoded; none otherwise.
+    OptText siteIcon() const;
+    OptText DSIRequestName() const { return siteInfoText("requestName"); }
+    // content_type, else "sitetype" of the site information, else 3.
+    std::int64_t DSIContentType() const;
+    // The site type the patch registers under: 20 site patch, 21 user patch, else 999.
+    std::int64_t DSIScriptType() const;
+    // Each stores its key (nil removes it) and signals its getter's name.
+    void setDSIContentType(OptInt type);
+    void setDSIParserConditionName(OptText name);
+    void setDSIParserType(OptText name);
+    void setDSIParserPatch(OptText name);
+    void setDSIRequestName(OptText name);
+    void setDSIRequestUA(OptText agent);
+    // False when the agent is the stored one; else sets it and saves others.
+    bool updateRequestUA(QXNewsManager& news, const OptText& agent);
+    // Store and save only a changed value.
+    void setSiteContentPermaLink(QXNewsManager& news, OptInt value);
+    void setSiteCheckUpdateContentItem(QXNewsManager& news, OptInt value);
+    // Merges into the site information, then fills a missing "icon" and "link".
+    void addDefaultSiteInfo(const pf::Dictionary& info);
+    // Patch kinds only (12, 13).
+    bool bindToPatch(const OptText& patch);
+    // Built-in parser and patch kinds only (11, 12, 13).
+    bool bindToParserConditionName(const OptText& name);
+    bool bindToParserType(std::int64_t type);
+    // The local file of the named patch, none without a name.
+    OptText patchPathURL() const;
+    OptText othersIconUrl() const;
+    void setOthersIconUrl(const OptText& address);
+    bool isAtom() const;
+    OptText othersForItemLastPublicDateStr() const;
+    bool othersForItemLastReverseOrder() const;
+    void setOthersForItemLastPublicDateStr(const OptText& text);
+    void setOthersForItemLastPublicDate(const OptReal& seconds);
+    void setOthersForItemLastReverseOrder(bool reverse);
+    // The base record's equality, else the same kind and the same feed address.
+    bool isEqual(const pf::Object* other) const override;
+    // The base record's update date, else the newest item date of the last channel.
+    OptDateValue uDate() const override;
+
+    // ---- persistence, one call of the news database each
+    bool saveOthersToDb(QXNewsManager& news);
+    bool saveToDb(QXNewsManager& news);
+    bool saveLLmaxidToDb(QXNewsManager& news);
+    bool saveNextCountToDb(QXNewsManager& news);
+    // True at once when the id is the stored first id.
+    bool saveListFirstModelId(QXNewsManager& news, const OptInt& id);
+    bool saveUpdateInfoToDB(QXNewsManager& news, const pf::Dictionary& info);
+    bool convertUserPatchToSitePatch(QXNewsManager& news);
+
+    // ---- a sample article (the extraction test's first page)
+    // The article at the list's max id (else first id), else another article of the source.
+    OptText randomAricleUrl(QXNewsManager& news);
+    std::shared_ptr<QXEModel> randomAricleModel(QXNewsManager& news);
+    // {"url", and "data" (the page as downloaded) when stored}; none without an address.
+    std::optional<pf::Dictionary> randomAricleInfo(QXNewsManager& news);
+
     // Article addresses of this source expire ("perma" -1).
     bool isExpirableContentUrl() const;
     bool isPVExpirableContentUrl() const { return isExpirableContentUrl(); }
@@ -75,6 +148,8 @@ public:
     // Built on first use (defaultObject) under the record's lock.
     std::shared_ptr<QXEObject> object();
     bool objectExist() const;
+    // Takes an engine object made elsewhere (a topic of the application site).
+    void setObject(std::shared_ptr<QXEObject> object);
     void cleanQXEObject();
     virtual std::shared_ptr<QXEObject> defaultObject();
     // Applied to the request of every download of the object.
@@ -180,6 +255,8 @@ public:
     OptText othersJSONString() const;
 
 private:
+    OptInt siteInfoNumber(const std::string& key) const;
+    void setSiteInfoValue(const char* key, const pf::Value& value, const char* signal);
     std::optional<pf::Date> errorDate(const char* key);
     void storeCounter(std::int64_t& field, const char* key, std::int64_t value);
 

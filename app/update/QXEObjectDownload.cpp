@@ -6,7 +6,10 @@
 #include <map>
 
 #include "app/feeds/parser/BBSXMLParser.h"
+#include "app/site/center/QXSite.h"
 #include "app/site/objects/QXEObject.h"
+#include "app/site/parsers/DUZCommonParser.h"
+#include "app/site/parsers/DUZData.h"
 #include "app/site/rules/DUZRequest.h"
 #include "app/update/QXHostGate.h"
 #include "app/update/QXUpdateEnvironment.h"
@@ -163,6 +166,43 @@ struct QXEObjectDownloadRun {
                                        return stop;
                                    },
                                    nullptr);
+            }
+        }
+        // Any other page of a plug-in source is read by its site's rule parser:
+        // each engine object it makes goes to the group add block.
+        auto site = object->site();
+        if (!parsed && !web->hostPaused && web->responseStatusCode != 304 && base->request->subType != 1 &&
+            !data.empty() && site && site->siteDoc) {
+            {
+                std::function<void()> observer;
+                {
+                    std::lock_guard lock(g_observerLock);
+                    observer = g_parseObserver;
+                }
+                if (observer) observer();
+            }
+            std::optional<std::string> encoder = base->request->charsetText;
+            if ((!encoder || encoder->empty()) && response && !response->textEncodingName.empty())
+                encoder = response->textEncodingName;
+            if ((!encoder || encoder->empty()) && site->siteEncode) encoder = site->siteEncode;
+            auto page = DUZData::dataFromNSData(data, base->request->finalURL(), encoder, std::nullopt, false);
+            auto parser = page ? site->getParserVObject(object, *page) : nullptr;
+            if (parser) {
+                parsed = true;
+                auto stopWith = [&](const std::function<bool()>& test) {
+                    bool stop = test && test();
+                    stopped = stopped || stop;
+                    return stop;
+                };
+                parser->parser(
+                    [&] { return stopWith(blocks.cancel); },
+                    [&](DUZCommonParser&, const std::shared_ptr<QXEObject>& made) {
+                        bool stop = blocks.outGroupAdd && blocks.outGroupAdd(object, made, nullptr);
+                        stopped = stopped || stop;
+                        return stop;
+                    },
+                    [&](DUZCommonParser&, const auto&, const auto&, bool, bool) { return stopWith(blocks.group); },
+                    [&](DUZCommonParser&, const auto&, const auto&) { return stopWith(blocks.outCall); }, nullptr);
             }
         }
         forget(*object, base);

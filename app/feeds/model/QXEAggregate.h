@@ -1,6 +1,7 @@
 #pragma once
 // QXEAggregate: the stored record of one aggregate (a row of mg_aggregate_tb):
 // an interest folder, a filter set or the in-app news aggregate.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +49,11 @@ public:
     OptInt llsmaxid, nextCount, llsid;
     OptText rsid_;
     TagList tags;
+
+private:
+    std::atomic<std::int64_t> downloadState_{0}, inDownloadQueueCount_{0};
+
+public:
 
     void _updateFromResultSet(const pf::sql::ResultSet& rs) override;
     void _onlyUpdateFromResultSet(const pf::sql::ResultSet&) override {}
@@ -106,6 +112,15 @@ public:
     void setSubscribe(bool on) override;
     OptText remarks() const override { return remarks_; }
     void setRemarksText(const OptText& text) override { setRemarks(text); }
+    // --- download fields (memory only; the in-app news run sets them) ---
+    std::int64_t downloadState() const { return downloadState_.load(); }
+    void setDownloadState(std::int64_t state) { downloadState_ = state; }
+    std::int64_t inDownloadQueueCount() const { return inDownloadQueueCount_.load(); }
+    void setInDownloadQueueCount(std::int64_t count) { inDownloadQueueCount_ = count; }
+    // The last download date (seconds since 1970) in others; nil removes it.
+    OptReal lastdateFromOthers() const;
+    void setLastdateToOthers(const OptReal& seconds);
+
     // The member id strings of ids: pieces of 3 characters or more, first occurrence only.
     std::vector<std::string> idlist() const;
     // Whether ids holds the id string (as text).

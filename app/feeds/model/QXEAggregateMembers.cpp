@@ -452,6 +452,15 @@ bool putValue(std::optional<pf::Dictionary>& others, const char* key, const pf::
 pf::Value numberValue(const OptInt& v) { return v ? pf::Value(static_cast<long long>(*v)) : pf::Value(); }
 }  // namespace qxe_aggregate_members_detail
 
+OptReal QXEAggregate::lastdateFromOthers() const {
+    if (!others) return std::nullopt;
+    const pf::Value& v = others->get("_d_lastdate_");
+    return v.isNumber() ? OptReal(v.doubleValue()) : std::nullopt;
+}
+void QXEAggregate::setLastdateToOthers(const OptReal& seconds) {
+    qxe_aggregate_members_detail::putValue(others, "_d_lastdate_", seconds ? pf::Value(*seconds) : pf::Value(), true);
+}
+
 OptInt QXEAggregateAppNews::lastDownloadCountFromOthers() const {
     return qxe_aggregate_members_detail::intOf(others, "_d_last_download_count_");
 }

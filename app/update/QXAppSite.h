@@ -1,0 +1,73 @@
+#pragma once
+// QXAppSite: the application's own site. Besides ordinary rules its document
+// carries the in-app news catalogue (the category map and the recommend map,
+// with the topic features that give each category its sources), the
+// recommended categories with ready article models, and the weather page's
+// script, styles and user-agent choice. Every reader reads the document
+// afresh, so a new document changes the answers at once.
+//
+// It lives with the update engine because the sources it builds are the
+// engine's records. No lock of its own: the engine reads the catalogue on a
+// background queue.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/site/center/QXSite.h"
+#include "app/site/objects/QXEGroupList.h"
+#include "app/update/QXEItem.h"
+
+namespace lunvex {
+
+class QXAppSite : public QXSite {
+public:
+    std::string className() const override { return "QXAppSite"; }
+
+    // The feature version (nil without the feature) → whether to go on.
+    using VersionGate = std::function<bool(const std::optional<std::string>& version)>;
+    using GroupBlock = std::function<void(const std::optional<std::string>& version, const QXEGroupPtr& group)>;
+    using CategoryBlock = std::function<void(const std::optional<std::string>& version, const QXEGroupPtr& group,
+                                             const QXECategoryPtr& category)>;
+
+    // The in-app news groups (nil without a document, without groups or when the gate says no).
+    QXEGroupListPtr getNewsCategory(const VersionGate& gate, const GroupBlock& group, const CategoryBlock& category);
+    // The recommended groups, the same form (conf 9).
+    QXEGroupListPtr getNewsRecommendCategory(const VersionGate& gate, const GroupBlock& group,
+                                             const CategoryBlock& category);
+    // The sources of a category, each kept when the filter answers YES; nil
+    // without a document or when the category has no value.
+    std::optional<std::vector<QXEItemPtr>> getNewsRequestECategory(
+        const QXECategoryPtr& category, const std::function<bool(const QXEItemPtr&)>& itemBlock);
+    // The trimmed version of the recommended articles, nil when empty or missing.
+    std::optional<std::string> getNewsRecommendVersion() const;
+    // Reports each recommended category that has models (finished NO), then (nil, YES). Synchronous.
+    void getNewsRecommendCategoryModels(const std::function<void(const QXECategoryRecommendPtr&, bool finished)>& handler);
+    std::vector<QXECategoryRecommendPtr> getNewsRecommendCategoryModels();
+
+    // ---- the weather page
+    // 1 "iphone", 2 "pc", else 0.
+    std::int64_t plugWeatherUserAgent() const;
+    // The trimmed script, "" when missing.
+    std::string plugWeatherScript() const;
+    // "day||||night" (each cleaned), "" when neither is present, nil without a document.
+    std::optional<std::string> plugWeatherCss() const;
+
+    // ---- readiness
+    using ReadyBlock = std::function<void(const std::shared_ptr<QXAppSite>&)>;
+    void setPlugOnReady(ReadyBlock block);
+    ReadyBlock plugOnReady() const;
+    // The site's configuration was loaded: the ready block runs with the site.
+    void loadSiteConfigure();
+
+private:
+    QXEGroupListPtr readGroupMap(bool recommend, const VersionGate& gate, const GroupBlock& group,
+                                 const CategoryBlock& category);
+    mutable std::mutex readyLock_;
+    ReadyBlock plugOnReady_;
+};
+using QXAppSitePtr = std::shared_ptr<QXAppSite>;
+
+}  // namespace lunvex
