@@ -75,7 +75,8 @@ QXOfflineTestModel::WrapCheck QXOfflineTestModel::checkItemWrap(const QXEIOSWrap
             return out;
         }
         std::optional<pf::Error> error;
-        auto nodes = doc->nodesForXPath(wrap.xpath, &error);
+        ScriptXPathLimits limits;
+        auto nodes = scriptNodesForXPath(doc, wrap.xpath, limits, &error);
         if (error) {
             out.toast = "An error occurred, XPath is invalid";
             return out;
