@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "corvik/QXDispatch.h"
+#include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/text/StringOps.h"
 
 namespace lunvex {
@@ -407,6 +408,160 @@ void QXOfflineScriptEditor::save() {
             return;
         }
     }
+}
+
+// ---- selection screen ----
+
+std::shared_ptr<QXOfflineScriptSelection> QXOfflineScriptSelection::make(std::shared_ptr<QXEItOfflineStyle> style,
+                                                                         Changed changed, QXOfflineScriptTest test,
+                                                                         QXOfflineScriptPresenterPtr presenter) {
+    auto m = settings::BSSettingVCModel::make<QXOfflineScriptSelection>();
+    m->style_ = std::move(style);
+    m->changed_ = std::move(changed);
+    m->test_ = std::move(test);
+    m->presenter_ = std::move(presenter);
+    m->title = "Select";
+    m->rightNavButtonTitle = "Edit";
+    m->rightActionBlock = [](Controller, BSSettingVCModel& model, pf::Object*) {
+        static_cast<QXOfflineScriptSelection&>(model).editScript();
+    };
+    m->presenter_->deleteButtonEnabled(m->deleteEnabled());
+    return m;
+}
+
+void QXOfflineScriptSelection::build(bool rebuild) {
+    dataSource = {_selecteScriptListFrom(style_->script)};
+    BSSettingVCModel::build(rebuild);
+}
+
+void QXOfflineScriptSelection::rebuildList() { build(true); }
+
+BSSettingSectionDataPtr QXOfflineScriptSelection::_selecteScriptListFrom(const std::optional<std::string>& chosen) {
+    auto weak = weakOf(*this);
+    auto section = BSSettingSectionData::make();
+    section->allowNoSelected = true;
+    auto names = QXEItOfflineScript::UserOfflineScriptNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool get = chosen && *chosen == names[i];
+        auto row = std::make_shared<BSSettingData>(
+            pf::Dictionary{{"name", names[i]},
+                           {"type", "checkmark"},
+                           {"get", get},
+                           {"userInfo", pf::Dictionary{{"index", static_cast<std::int64_t>(i)}}}});
+        if (get) section->selectedList.push_back({0, static_cast<long>(i)});
+        // The table flips the rows of the section; a row turned on chooses
+        // its script, and when none is on after this turn the choice is cleared.
+        std::weak_ptr<BSSettingSectionData> weakSection = section;
+        row->addObserver("get", [weak, weakSection](pf::Object& object, const pf::KeyChange&) {
+            auto& r = static_cast<BSSettingData&>(object);
+            if (r.get_bool()) {
+                if (auto self = weak.lock()) self->selectScript(r.name());
+                return;
+            }
+            corvik::QXDispatch::ASYN_MainForce([weak, weakSection] {
+                auto self = weak.lock();
+                auto sec = weakSection.lock();
+                if (!self || !sec || self->dataSource.empty() || self->dataSource[0] != sec) return;
+                for (const auto& other : sec->items)
+                    if (other->get_bool()) return;
+                if (self->deleteEnabled()) self->selectScript(std::nullopt);
+            });
+        });
+        section->items.push_back(row);
+    }
+    return section;
+}
+
+void QXOfflineScriptSelection::selectScript(const std::optional<std::string>& name) {
+    if (name && !name->empty())
+        style_->script = *name;
+    else
+        style_->script.reset();
+    presenter_->deleteButtonEnabled(deleteEnabled());
+    if (changed_) changed_(*style_, true, true);
+}
+
+void QXOfflineScriptSelection::toolbarAdd() {
+    auto weak = weakOf(*this);
+    auto editor = QXOfflineScriptEditor::make(
+        QXEItOfflineScript{}, 0, [](const std::string& n) { return QXEItOfflineScript::UserOfflineScriptExist(n); },
+        [weak](QXOfflineScriptReport report) {
+            corvik::QXDispatch::ASYN_Task([weak, copy = report.copy] {
+                const bool saved = copy.save();
+                corvik::QXDispatch::ASYN_MainForce([weak, saved, name = copy.name] {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    if (!saved) {
+                        self->presenter_->alert("Failure");
+                        return;
+                    }
+                    if (!self->deleteEnabled()) self->selectScript(name);
+                    self->rebuildList();
+                });
+            });
+        },
+        test_, presenter_);
+    presenter_->push(editor);
+}
+
+void QXOfflineScriptSelection::editScript() {
+    if (!deleteEnabled()) return;
+    auto weak = weakOf(*this);
+    auto loaded = QXEItOfflineScript::initWithScriptName(*style_->script);
+    auto editor = QXOfflineScriptEditor::make(
+        loaded, 1, [](const std::string& n) { return QXEItOfflineScript::UserOfflineScriptExist(n); },
+        [weak](QXOfflineScriptReport report) {
+            // From the utility queue: write, then update the screen.
+            QXEItOfflineStyle scratch;
+            const bool ok = applyScriptEditReport(scratch, report);
+            corvik::QXDispatch::ASYN_MainForce([weak, ok, report] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (!ok) {
+                    self->presenter_->alert("Failure");
+                    return;
+                }
+                if (report.nameChanged) {
+                    self->selectScript(report.copy.name);
+                    self->rebuildList();
+                }
+            });
+        },
+        test_, presenter_);
+    presenter_->push(editor);
+}
+
+void QXOfflineScriptSelection::toolbarDelete() {
+    if (!deleteEnabled()) return;
+    auto weak = weakOf(*this);
+    presenter_->confirm("Are you sure you want to delete it?", [weak] {
+        auto self = weak.lock();
+        if (!self || !self->deleteEnabled()) return;
+        self->presenter_->showBusy();
+        corvik::QXDispatch::ASYN_Task([weak, name = *self->style_->script] {
+            const bool existed = QXEItOfflineScript::UserOfflineScriptExist(name);
+            const bool ok = !existed || QXEItOfflineScript::RemoveUserOfflineScriptName(name);
+            auto done = [weak, ok] {
+                auto self = weak.lock();
+                if (!self) return;
+                self->presenter_->busyDone(ok ? "Succeed" : "Failure");
+                if (!ok) return;
+                self->selectScript(std::nullopt);
+                self->rebuildList();
+            };
+            if (!existed)
+                pf::DispatchQueue::main()->after(1, done);  // already gone: a second, then success
+            else
+                corvik::QXDispatch::ASYN_Main(done);
+        });
+    });
+}
+
+void QXOfflineScriptSelection::toolbarImport() {
+    auto weak = weakOf(*this);
+    presenter_->importJSON(QXEItOfflineScript::UserOfflineScriptRootPath(), [weak] {
+        if (auto self = weak.lock()) self->rebuildList();
+    });
 }
 
 }  // namespace lunvex

@@ -37,6 +37,15 @@ public:
     virtual void push(const settings::BSSettingVCModelPtr& model) = 0;
     virtual void close(settings::BSSettingVCModel& model) = 0;
     virtual void help() = 0;
+    // The busy indicator; done shows the result key and hides 0.7 s later.
+    virtual void showBusy() {}
+    virtual void busyDone(const std::string& key) { (void)key; }
+    // Lets the user pick JSON files and copies them into the folder.
+    virtual void importJSON(const std::string& folder, std::function<void()> completed) {
+        (void)folder;
+        completed();
+    }
+    virtual void deleteButtonEnabled(bool enabled) { (void)enabled; }
 };
 using QXOfflineScriptPresenterPtr = std::shared_ptr<QXOfflineScriptPresenter>;
 
@@ -120,6 +129,39 @@ private:
     void report(QXOfflineScriptReport report, bool fromUtilityQueue);
     std::unique_ptr<QXOfflineScriptEditorModel> editor_;
     bool adding_ = false;
+    Changed changed_;
+    QXOfflineScriptTest test_;
+    QXOfflineScriptPresenterPtr presenter_;
+};
+
+// The offline-script selection screen of one source: one check row per
+// script file, the chosen one is the style's script. The style is changed
+// in memory; the caller saves it when told through the change block.
+class QXOfflineScriptSelection : public settings::BSSettingVCModel {
+public:
+    // (style, script changed, other change), on the main queue.
+    using Changed = std::function<void(QXEItOfflineStyle&, bool scriptChanged, bool otherChange)>;
+    static std::shared_ptr<QXOfflineScriptSelection> make(std::shared_ptr<QXEItOfflineStyle> style, Changed changed,
+                                                          QXOfflineScriptTest test,
+                                                          QXOfflineScriptPresenterPtr presenter);
+    std::string className() const override { return "QXOfflineScriptSelection"; }
+    void build(bool rebuild) override;
+    QXEItOfflineStyle& style() { return *style_; }
+    bool deleteEnabled() const { return style_->script && !style_->script->empty(); }
+
+    // The list section: single choice, none allowed, the style's script chosen.
+    settings::BSSettingSectionDataPtr _selecteScriptListFrom(const std::optional<std::string>& chosen);
+    // The selection block: the style takes the name (nothing clears it).
+    void selectScript(const std::optional<std::string>& name);
+    void toolbarAdd();
+    void toolbarDelete();
+    void toolbarImport();
+    // The right button "Edit".
+    void editScript();
+
+private:
+    void rebuildList();
+    std::shared_ptr<QXEItOfflineStyle> style_;
     Changed changed_;
     QXOfflineScriptTest test_;
     QXOfflineScriptPresenterPtr presenter_;

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <mutex>
+#include <tuple>
 
 #include "TestSupport.h"
 
@@ -270,6 +271,104 @@ TEST(OfflineScriptEditorScreen, WrapIndexAndExclusions) {
     EXPECT_EQ(saved->index, 7);
     EXPECT_EQ(saved->excludeXPaths.size(), 2u);
     EXPECT_EQ(presenter->closed.size(), 1u);
+}
+
+
+struct SelectionPresenter : ScriptedPresenter {
+    std::vector<bool> deleteStates;
+    void deleteButtonEnabled(bool enabled) override { deleteStates.push_back(enabled); }
+    void busyDone(const std::string& key) override { shown.push_back("busy:" + key); }
+};
+
+std::vector<std::string> rowNames(const QXOfflineScriptSelection& screen, std::vector<bool>* chosen = nullptr) {
+    std::vector<std::string> names;
+    for (const auto& row : screen.dataSource.at(0)->items) {
+        names.push_back(row->name());
+        if (chosen) chosen->push_back(row->get_bool());
+    }
+    return names;
+}
+
+TEST(OfflineScriptSelectionScreen, AddEditDeleteAndChooseFollowTheFolder) {
+    setenv("LUNVEX_HOME", test::makeTempDir("script-selection").c_str(), 1);
+    auto presenter = std::make_shared<SelectionPresenter>();
+    auto style = std::make_shared<QXEItOfflineStyle>();
+    std::vector<std::string> told;
+    auto screen = QXOfflineScriptSelection::make(
+        style, [&](QXEItOfflineStyle& s, bool, bool) { told.push_back(s.script.value_or("")); }, nullptr, presenter);
+    screen->build(true);
+    EXPECT_EQ(screen->title, "Select");
+    EXPECT_EQ(screen->rightNavButtonTitle, "Edit");
+    EXPECT_TRUE(rowNames(*screen).empty()) << "an empty folder";
+    EXPECT_EQ(presenter->deleteStates, std::vector<bool>{false});
+    screen->editScript();
+    EXPECT_TRUE(presenter->pushed.empty()) << "no script: Edit does nothing";
+
+    // Adding to a source without a script makes it the source's script.
+    screen->toolbarAdd();
+    auto editor = std::dynamic_pointer_cast<QXOfflineScriptEditor>(presenter->pushed.back());
+    ASSERT_TRUE(editor);
+    editor->working().name = "first";
+    editor->save();
+    ASSERT_TRUE(test::waitFor([&] { return told.size() == 1; }));
+    EXPECT_EQ(told.back(), "first");
+    ASSERT_TRUE(test::waitFor([&] { return rowNames(*screen).size() == 1; }));
+    std::vector<bool> chosen;
+    EXPECT_EQ(rowNames(*screen, &chosen), std::vector<std::string>{"first"});
+    EXPECT_EQ(chosen, std::vector<bool>{true});
+    EXPECT_EQ(screen->dataSource[0]->selectedList, (std::vector<pf::ui::IndexPath>{{0, 0}}));
+    // A second script leaves the choice alone.
+    screen->toolbarAdd();
+    editor = std::dynamic_pointer_cast<QXOfflineScriptEditor>(presenter->pushed.back());
+    editor->working().name = "second";
+    editor->save();
+    ASSERT_TRUE(test::waitFor([&] { return rowNames(*screen).size() == 2; }));
+    EXPECT_EQ(style->script, "first");
+    EXPECT_EQ(told.size(), 1u);
+
+    // Renaming: "Override" moves the file, "Adding" keeps both; the source uses the new name.
+    for (const auto& [choice, name, kept] : std::vector<std::tuple<std::string, std::string, bool>>{
+             {"Override", "renamed", false}, {"Adding", "copy", true}}) {
+        const std::string old = *style->script;
+        screen->editScript();
+        editor = std::dynamic_pointer_cast<QXOfflineScriptEditor>(presenter->pushed.back());
+        ASSERT_TRUE(editor);
+        editor->working().name = name;
+        presenter->replies = {choice};
+        editor->save();
+        ASSERT_TRUE(test::waitFor([&, name = name] { return style->script == name; })) << choice;
+        EXPECT_TRUE(QXEItOfflineScript::UserOfflineScriptExist(name)) << choice;
+        EXPECT_EQ(QXEItOfflineScript::UserOfflineScriptExist(old), kept) << choice;
+    }
+    auto names = rowNames(*screen);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"copy", "renamed", "second"}));
+    auto row = [&](const std::string& name) {
+        for (const auto& r : screen->dataSource[0]->items)
+            if (r->name() == name) return r;
+        return BSSettingDataPtr();
+    };
+    ASSERT_TRUE(row("copy"));
+    EXPECT_TRUE(row("copy")->get_bool());
+
+    // Unticking the chosen row clears the choice; the caller hears an empty name.
+    row("copy")->set_bool(false);
+    ASSERT_TRUE(test::waitFor([&] { return !style->script; }));
+    EXPECT_EQ(told.back(), "");
+    EXPECT_EQ(presenter->deleteStates.back(), false);
+    // Ticking another row chooses it.
+    row("second")->set_bool(true);
+    EXPECT_EQ(style->script, "second");
+
+    // Deleting a script whose file is already gone: "Succeed" after a second.
+    ASSERT_TRUE(QXEItOfflineScript::RemoveUserOfflineScriptName("second"));
+    screen->toolbarDelete();
+    EXPECT_EQ(presenter->shown.back(), "confirm:Are you sure you want to delete it?");
+    ASSERT_TRUE(test::waitFor([&] { return presenter->shown.back() == "busy:Succeed"; }, 5));
+    EXPECT_FALSE(style->script);
+    names = rowNames(*screen);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"copy", "renamed"}));
 }
 
 }  // namespace
