@@ -3,6 +3,7 @@
 // model's right button (title and action) and builds the model's rows once
 // the model is attached. The offline-script screens use it. Main thread.
 #include <memory>
+#include <vector>
 
 #include "app/ui/settings/QXSetTableViewController.h"
 
@@ -15,6 +16,11 @@ public:
     static std::shared_ptr<QXOfflineModelController> NewViewController(const BSSettingVCModelPtr& model);
     std::optional<std::string> rightNavButtonTitle() const override;
     void rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) override;
+
+    // The bottom toolbar's items; none hides it.
+    std::vector<pf::ui::BarButtonItemPtr> toolbar;
+    bool haveBottomToolBar() const override { return !toolbar.empty(); }
+    std::vector<pf::ui::BarButtonItemPtr> bottomToolBarItems() override { return toolbar; }
 };
 
 }  // namespace lunvex::ui
