@@ -8,6 +8,8 @@
 #include "app/ui/framework/feedback/QXStatusHUD.h"
 #include "app/ui/offline/QXOfflineTestScreen.h"
 #include "foundation/files/Path.h"
+#include "foundation/url/URL.h"
+#include "ui/Application.h"
 #include "ui/DocumentPicker.h"
 #include "ui/MainThread.h"
 #include "ui/NavigationItem.h"
@@ -242,6 +244,14 @@ std::shared_ptr<QXOfflineScriptSelection> QXOfflieVc::EditSetItem(QXEOfflineSour
     auto screen = QXOfflineScriptSelection::make(std::move(style), std::move(changed), test, presenter);
     presenter->push(screen);
     return screen;
+}
+
+bool QXOfflieVc::LookOfflineScriptContentOnWeb(const std::string& name) {
+    if (name.empty() || !QXEItOfflineScript::UserOfflineScriptExist(name)) return false;
+    auto path = QXEItOfflineScript::UserOfflineScriptPath(name);
+    if (!path) return false;
+    pf::ui::Application::shared().openURL(pf::URL::fileURLWithPath(*path).absoluteString());
+    return true;
 }
 
 }  // namespace lunvex::ui

@@ -56,6 +56,8 @@ public:
                                                                  std::shared_ptr<QXEItOfflineStyle> style,
                                                                  QXOfflineScriptSelection::Changed changed,
                                                                  pf::ui::ViewController& fromVc);
+    // Shows a script's file in the desktop's viewer; answers whether there was one.
+    static bool LookOfflineScriptContentOnWeb(const std::string& name);
 };
 
 }  // namespace lunvex::ui

@@ -59,6 +59,9 @@ TEST(OfflineScriptScreensGtk, SelectionEditorsAndEditPageWorkOnTheNavigationStac
     existing.parsers[0].wraps[0].xpath = "//article";
     ASSERT_TRUE(existing.save());
 
+    EXPECT_FALSE(ui::QXOfflieVc::LookOfflineScriptContentOnWeb(""));
+    EXPECT_FALSE(ui::QXOfflieVc::LookOfflineScriptContentOnWeb("missing")) << "no file, no viewer";
+
     ScriptScreens s;
     s.open();
     auto style = std::make_shared<QXEItOfflineStyle>();
