@@ -70,6 +70,15 @@ QXEItOfflineScript sample(const std::string& name) {
     return s;
 }
 
+// The models hold their presenter and this presenter holds what it was
+// asked to push: the cycle is broken when the test ends.
+template <class P>
+struct PresenterHolder {
+    std::shared_ptr<P> p = std::make_shared<P>();
+    ~PresenterHolder() { p->pushed.clear(); }
+    P* operator->() const { return p.get(); }
+};
+
 bool nameUsed(const std::string& n) { return QXEItOfflineScript::UserOfflineScriptExist(n); }
 
 void tap(const BSSettingDataPtr& row) { row->selectedBlock(nullptr, nullptr, *row); }
@@ -91,13 +100,13 @@ struct Reports {
 
 TEST(OfflineScriptEditorScreen, SaveReportsWhatChangedAndStaysOpenOnlyWhenAdding) {
     setenv("LUNVEX_HOME", test::makeTempDir("script-screens").c_str(), 1);
-    auto presenter = std::make_shared<ScriptedPresenter>();
+    PresenterHolder<ScriptedPresenter> presenter;
     Reports reports;
 
     // Adding: a free name reports at once and the editor stays open; once
     // the file exists the same name is refused.
     QXEItOfflineScript fresh;
-    auto adding = QXOfflineScriptEditor::make(fresh, 0, nameUsed, reports.block(), nullptr, presenter);
+    auto adding = QXOfflineScriptEditor::make(fresh, 0, nameUsed, reports.block(), nullptr, presenter.p);
     EXPECT_EQ(adding->title, "Adding");
     EXPECT_EQ(adding->rightNavButtonTitle, "Save");
     adding->save();
@@ -117,12 +126,12 @@ TEST(OfflineScriptEditorScreen, SaveReportsWhatChangedAndStaysOpenOnlyWhenAdding
     // Editing without a change: nothing reported, closed.
     auto original = sample("news");
     ASSERT_TRUE(original.save());
-    auto untouched = QXOfflineScriptEditor::make(original, 1, nameUsed, reports.block(), nullptr, presenter);
+    auto untouched = QXOfflineScriptEditor::make(original, 1, nameUsed, reports.block(), nullptr, presenter.p);
     EXPECT_EQ(untouched->title, "Edit");
     untouched->save();
     EXPECT_EQ(presenter->closed.size(), 1u);
     // Only the description: a content change under the same name, from the utility queue.
-    auto described = QXOfflineScriptEditor::make(original, 1, nameUsed, reports.block(), nullptr, presenter);
+    auto described = QXOfflineScriptEditor::make(original, 1, nameUsed, reports.block(), nullptr, presenter.p);
     described->working().desc = "other";
     described->save();
     EXPECT_EQ(presenter->closed.size(), 2u) << "closed without waiting for the comparison";
@@ -132,7 +141,7 @@ TEST(OfflineScriptEditorScreen, SaveReportsWhatChangedAndStaysOpenOnlyWhenAdding
     EXPECT_EQ(original.desc, "site") << "a deep copy";
 
     // A new name asks; "Adding" keeps the old script.
-    auto renamed = QXOfflineScriptEditor::make(original, 1, nameUsed, reports.block(), nullptr, presenter);
+    auto renamed = QXOfflineScriptEditor::make(original, 1, nameUsed, reports.block(), nullptr, presenter.p);
     renamed->working().name = "news2";
     presenter->replies = {std::string("Adding")};
     renamed->save();
@@ -150,7 +159,7 @@ TEST(OfflineScriptEditorScreen, SaveReportsWhatChangedAndStaysOpenOnlyWhenAdding
 
 TEST(OfflineScriptEditorScreen, ParsersAndWrapsAreEditedOnCopiesAndGreyedWhenUnusable) {
     setenv("LUNVEX_HOME", test::makeTempDir("script-rows").c_str(), 1);
-    auto presenter = std::make_shared<ScriptedPresenter>();
+    PresenterHolder<ScriptedPresenter> presenter;
     auto script = sample("rows");
     QXEIOSItem empty;
     empty.match = "blank";
@@ -164,7 +173,7 @@ TEST(OfflineScriptEditorScreen, ParsersAndWrapsAreEditedOnCopiesAndGreyedWhenUnu
             tested.push_back(s.value_or(QXEItOfflineScript{}).name + "/" + (p ? p->match : "-") + "/" +
                              (w ? w->xpath : "-"));
         },
-        presenter);
+        presenter.p);
     editor->build(true);
     auto parsers = editor->dataSource[1];
     EXPECT_EQ(parsers->section, "Link trigger (regular expression)");
@@ -217,12 +226,12 @@ TEST(OfflineScriptEditorScreen, ParsersAndWrapsAreEditedOnCopiesAndGreyedWhenUnu
 }
 
 TEST(OfflineScriptEditorScreen, WrapIndexAndExclusions) {
-    auto presenter = std::make_shared<ScriptedPresenter>();
+    PresenterHolder<ScriptedPresenter> presenter;
     QXEIOSWrap wrap;
     wrap.xpath = "//article";
     std::optional<QXEIOSWrap> saved;
     auto editor = QXOfflineWrapEditor::make(
-        wrap, [&](const QXEIOSWrap& w, bool deleted) { if (!deleted) saved = w; }, nullptr, presenter);
+        wrap, [&](const QXEIOSWrap& w, bool deleted) { if (!deleted) saved = w; }, nullptr, presenter.p);
     editor->build(true);
     auto index = editor->dataSource[0]->items[1];
     EXPECT_EQ(index->name(), "索引");
@@ -291,11 +300,11 @@ std::vector<std::string> rowNames(const QXOfflineScriptSelection& screen, std::v
 
 TEST(OfflineScriptSelectionScreen, AddEditDeleteAndChooseFollowTheFolder) {
     setenv("LUNVEX_HOME", test::makeTempDir("script-selection").c_str(), 1);
-    auto presenter = std::make_shared<SelectionPresenter>();
+    PresenterHolder<SelectionPresenter> presenter;
     auto style = std::make_shared<QXEItOfflineStyle>();
     std::vector<std::string> told;
     auto screen = QXOfflineScriptSelection::make(
-        style, [&](QXEItOfflineStyle& s, bool, bool) { told.push_back(s.script.value_or("")); }, nullptr, presenter);
+        style, [&](QXEItOfflineStyle& s, bool, bool) { told.push_back(s.script.value_or("")); }, nullptr, presenter.p);
     screen->build(true);
     EXPECT_EQ(screen->title, "Select");
     EXPECT_EQ(screen->rightNavButtonTitle, "Edit");
