@@ -507,7 +507,17 @@ void QXOfflineScriptSelection::toolbarAdd() {
 void QXOfflineScriptSelection::editScript() {
     if (!deleteEnabled()) return;
     auto weak = weakOf(*this);
-    auto loaded = QXEItOfflineScript::initWithScriptName(*style_->script);
+    // The file is read and parsed off the main thread; the editor opens after.
+    corvik::QXDispatch::ASYN_Task([weak, name = *style_->script] {
+        auto loaded = QXEItOfflineScript::initWithScriptName(name);
+        corvik::QXDispatch::ASYN_MainForce([weak, loaded] {
+            if (auto self = weak.lock()) self->openEditor(loaded);
+        });
+    });
+}
+
+void QXOfflineScriptSelection::openEditor(const QXEItOfflineScript& loaded) {
+    auto weak = weakOf(*this);
     auto editor = QXOfflineScriptEditor::make(
         loaded, 1, [](const std::string& n) { return QXEItOfflineScript::UserOfflineScriptExist(n); },
         [weak](QXOfflineScriptReport report) {

@@ -156,10 +156,12 @@ public:
     void toolbarAdd();
     void toolbarDelete();
     void toolbarImport();
-    // The right button "Edit".
+    // The right button "Edit": loads the chosen script (a missing file gives
+    // an empty script of that name), then opens the editor on a copy.
     void editScript();
 
 private:
+    void openEditor(const QXEItOfflineScript& loaded);
     void rebuildList();
     std::shared_ptr<QXEItOfflineStyle> style_;
     Changed changed_;

@@ -339,7 +339,9 @@ TEST(OfflineScriptSelectionScreen, AddEditDeleteAndChooseFollowTheFolder) {
     for (const auto& [choice, name, kept] : std::vector<std::tuple<std::string, std::string, bool>>{
              {"Override", "renamed", false}, {"Adding", "copy", true}}) {
         const std::string old = *style->script;
+        const auto pushedBefore = presenter->pushed.size();
         screen->editScript();
+        ASSERT_TRUE(test::waitFor([&] { return presenter->pushed.size() > pushedBefore; }));
         editor = std::dynamic_pointer_cast<QXOfflineScriptEditor>(presenter->pushed.back());
         ASSERT_TRUE(editor);
         editor->working().name = name;

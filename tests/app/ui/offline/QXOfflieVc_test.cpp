@@ -91,6 +91,7 @@ TEST(OfflineScriptScreensGtk, SelectionEditorsAndEditPageWorkOnTheNavigationStac
 
     // Edit opens the script editor; its parser row opens the parser editor.
     list->rightNavButtonAction(nullptr, nullptr);
+    ASSERT_TRUE(waitFor([&] { return s.top() != list; }));
     auto scriptVc = s.top();
     ASSERT_TRUE(scriptVc && scriptVc != list);
     EXPECT_EQ(scriptVc->title(), "Edit");
