@@ -167,8 +167,16 @@ public:
     static void recursiveStripDocPointersFromNode(xmlNodePtr node);
 
     // ---- XPath queries (the receiver is the context node) ----
+    // Bounds one evaluation of an XPath from outside input: libxml2 stops it
+    // after `operations` steps (0: no bound) with an error; `used` and
+    // `exceeded` tell how it went.
+    struct XPathBudget {
+        unsigned long operations = 0;
+        unsigned long used = 0;
+        bool exceeded = false;
+    };
     std::optional<YWHTMLNodeList> nodesForXPath(const std::string& xpath, pf::ErrorOut error,
-                                                const NodeBlock& block);
+                                                const NodeBlock& block, XPathBudget* budget = nullptr);
     std::optional<YWHTMLNodeList> nodesForXPath(const std::string& xpath, pf::ErrorOut error) {
         return nodesForXPath(xpath, error, nullptr);
     }

@@ -46,7 +46,8 @@ YWHTMLNodePtr namespaceResult(xmlNsPtr copy, const YWHTMLNodePtr& owner) {
 // ---- XPath ----------------------------------------------------------------------
 
 std::optional<YWHTMLNodeList> YWHTMLNode::nodesForXPath(const std::string& xpath, pf::ErrorOut error,
-                                                        const NodeBlock& block) {
+                                                        const NodeBlock& block, XPathBudget* budget) {
+    if (budget) budget->used = 0, budget->exceeded = false;
     if (xpath.empty()) return std::nullopt;
     const std::size_t kFinal = static_cast<std::size_t>(-1);
     xmlNodePtr n = xmlNode();
@@ -83,7 +84,13 @@ std::optional<YWHTMLNodeList> YWHTMLNode::nodesForXPath(const std::string& xpath
                 if (d->prefix) xmlXPathRegisterNs(ctx, d->prefix, d->href);
         ywhtmlEnsureThreadSetUp();
         xmlResetLastError();
+        if (budget) ctx->opLimit = budget->operations;
         xmlXPathObjectPtr obj = xmlXPathEvalExpression(xstr(xpath), ctx);
+        if (budget) {
+            budget->used = ctx->opCount;
+            // On a breach libxml2 sets the count to the limit and answers no object.
+            budget->exceeded = !obj && budget->operations && ctx->opCount >= budget->operations;
+        }
         if (!obj) {
             if (error) *error = lastError().value_or(pf::Error(kYWHTMLErrorDomain, 1));
         } else {

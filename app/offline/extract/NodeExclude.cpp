@@ -1,5 +1,7 @@
 #include "app/offline/extract/NodeExclude.h"
 
+#include <algorithm>
+
 #include "YWKit/HTML/YWHTMLDocument.h"
 #include "foundation/log/Log.h"
 #include "foundation/text/Regex.h"
@@ -75,23 +77,55 @@ std::string handleExcludesTextWithLimits(std::string text, const std::vector<std
     return text;
 }
 
+std::optional<yw::YWHTMLNodeList> scriptNodesForXPath(const yw::YWHTMLNodePtr& node, const std::string& xpath,
+                                                      ScriptXPathLimits& limits, pf::ErrorOut error) {
+    if (!node || xpath.empty()) return std::nullopt;
+    if (xpath.size() > kScriptXPathMaxLength) {
+        pf::log::write("offline script XPath over the length cap");
+        return std::nullopt;
+    }
+    if (limits.cancelled && limits.cancelled()) return std::nullopt;
+    if (limits.exhausted || limits.operations == 0) {
+        limits.exhausted = true;
+        return std::nullopt;
+    }
+    yw::YWHTMLNode::XPathBudget budget{limits.operations};
+    auto found = node->nodesForXPath(xpath, error, nullptr, &budget);
+    limits.operations -= std::min(budget.used, limits.operations);
+    if (budget.exceeded) {
+        if (error) error->reset();
+        limits.exhausted = true;
+        limits.operations = 0;
+        pf::log::write("offline script XPath hit its operation budget: counted as no match");
+        return std::nullopt;
+    }
+    return found;
+}
+
 yw::YWHTMLNodePtr handleExcludesNodeWithArray(const yw::YWHTMLNodePtr& node, const std::vector<std::string>& xpaths) {
+    ScriptXPathLimits limits;
+    return handleExcludesNodeWithArray(node, xpaths, limits);
+}
+
+yw::YWHTMLNodePtr handleExcludesNodeWithArray(const yw::YWHTMLNodePtr& node, const std::vector<std::string>& xpaths,
+                                              ScriptXPathLimits& limits) {
     if (!node || xpaths.empty()) return node;
     for (const auto& xpath : xpaths) {
         if (xpath.empty()) continue;
-        if (xpath.size() > kScriptXPathMaxLength) {
-            pf::log::write("offline script XPath over the length cap");
-            continue;
-        }
         for (int i = 0; i < kMaxRemovals; ++i) {
-            auto found = node->nodeForXPath(xpath);
-            if (!found) break;
-            if (found->isEqual(*node)) {
-                node->removeFromParent();
-                return nullptr;
+            auto list = scriptNodesForXPath(node, xpath, limits);
+            if (!list || list->empty()) break;
+            bool removed = false;
+            for (const auto& found : *list) {
+                if (found->isEqual(*node)) {
+                    node->removeFromParent();
+                    return nullptr;
+                }
+                if (!found->parent()) continue;
+                found->removeFromParent();
+                removed = true;
             }
-            if (!found->parent()) break;
-            found->removeFromParent();
+            if (!removed) break;
         }
     }
     return node;
@@ -101,17 +135,24 @@ std::optional<pf::Dictionary> handleXPath(const yw::YWHTMLNodePtr& node, const s
                                           std::optional<std::int64_t> index,
                                           const std::vector<std::string>& excludeXPaths,
                                           const std::vector<std::string>& excludeTexts) {
+    ScriptXPathLimits limits;
+    return handleXPath(node, xpath, index, excludeXPaths, excludeTexts, limits);
+}
+
+std::optional<pf::Dictionary> handleXPath(const yw::YWHTMLNodePtr& node, const std::string& xpath,
+                                          std::optional<std::int64_t> index,
+                                          const std::vector<std::string>& excludeXPaths,
+                                          const std::vector<std::string>& excludeTexts, ScriptXPathLimits& limits) {
     if (xpath.empty() || !node) return std::nullopt;
     auto doc = node->isDocNode() ? std::dynamic_pointer_cast<yw::YWHTMLDocument>(node) : node->rootDocument();
     if (!doc) return std::nullopt;
-    if (xpath.size() > kScriptXPathMaxLength) {
-        pf::log::write("offline script XPath over the length cap");
-        return pf::Dictionary{{"find", 0}};
-    }
+    if (limits.cancelled && limits.cancelled()) return std::nullopt;
     std::int64_t n = index.value_or(0);
     if (n < 0) n = 0;
     std::optional<pf::Error> error;
-    auto found = doc->nodesForXPath(xpath, &error);
+    auto found = scriptNodesForXPath(doc, xpath, limits, &error);
+    if (limits.cancelled && limits.cancelled()) return std::nullopt;
+    if (!found && !error) return pf::Dictionary{{"find", 0}};  // a cap or the budget
     const std::int64_t count = found ? static_cast<std::int64_t>(found->size()) : 0;
     if (error && count == 0) return pf::Dictionary{{"error", pf::Value(error->localizedDescription())}};
     if (count == 0) return pf::Dictionary{{"find", 0}};
@@ -125,7 +166,8 @@ std::optional<pf::Dictionary> handleXPath(const yw::YWHTMLNodePtr& node, const s
     }
     yw::YWHTMLNodeList kept;
     for (const auto& c : chosen)
-        if (auto k = handleExcludesNodeWithArray(c, excludeXPaths)) kept.push_back(k);
+        if (auto k = handleExcludesNodeWithArray(c, excludeXPaths, limits)) kept.push_back(k);
+    if (limits.cancelled && limits.cancelled()) return std::nullopt;
     if (kept.empty()) return pf::Dictionary{{"filter", count}};
     std::string html, text;
     for (const auto& k : kept) {

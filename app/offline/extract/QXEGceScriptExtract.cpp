@@ -34,7 +34,10 @@ QXExtractResult QXEGceScriptExtract::parser() {
             }
         }
         for (const auto& wrap : item.wraps) {
-            auto answer = handleXPath(doc_, wrap.xpath, wrap.index, wrap.excludeXPaths, wrap.excludeTexts);
+            if (cancelled_ && cancelled_()) break;
+            ScriptXPathLimits limits;
+            limits.cancelled = cancelled_;
+            auto answer = handleXPath(doc_, wrap.xpath, wrap.index, wrap.excludeXPaths, wrap.excludeTexts, limits);
             if (!answer) continue;
             if (const pf::Value* h = answer->find("html"); h && h->isString()) html += h->asString();
             if (const pf::Value* t = answer->find("text"); t && t->isString()) text += t->asString();

@@ -1,8 +1,10 @@
 #pragma once
 // QXEGceScriptExtract: extracts an article by a user's offline script: the
 // first parser whose link pattern applies and that yields HTML decides the
-// content. Wraps remove nodes from the document. Synchronous, on the calling
+// content. Wraps remove nodes from the document; each wrap's XPaths share an
+// operation budget. Synchronous, on the calling
 // thread; keeps its own copy of the script.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,8 @@ public:
                         FilterUrlBlock filterUrl = nullptr);
     // Empty when there is no script or it cannot run.
     QXExtractResult parser() override;
+    // Asked before each XPath; a cancelled run ends with what it found so far.
+    void setCancelled(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
 
 private:
     std::shared_ptr<yw::YWHTMLDocument> doc_;
@@ -27,6 +31,7 @@ private:
     std::optional<QXEItOfflineScript> script_;
     ReadyFilterBlock readyFilterImageUrl_;
     FilterUrlBlock filterImageUrl_;
+    std::function<bool()> cancelled_;
 };
 
 }  // namespace lunvex

@@ -303,6 +303,7 @@ void QXEgceContentOperation::gceParser(const std::shared_ptr<yw::YWHTMLDocument>
     QXExtractResult result;
     if (param_ && param_->offlineScript) {
         QXEGceScriptExtract extract(doc, base, param_->offlineScript, ready, filter);
+        extract.setCancelled([this] { return isCancelled(); });
         result = extract.parser();
     } else {
         QXEGeneralContentExtract extract(doc, base, ready, filter);

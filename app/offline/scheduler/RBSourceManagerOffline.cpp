@@ -4,7 +4,9 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
+#include "ui/Application.h"
 
 namespace lunvex {
 
@@ -33,10 +35,22 @@ RBSourceManagerOffline::RBSourceManagerOffline(Environment env, QXEOfflineSettin
 
 RBSourceManagerOffline::~RBSourceManagerOffline() {
     if (addToken_) env_.center->removeObserver(addToken_);
+    if (memoryToken_) env_.center->removeObserver(memoryToken_);
     if (opdQueue_) opdQueue_->q_end();
 }
 
 double RBSourceManagerOffline::now() const { return env_.now ? env_.now() : systemNow(); }
+
+void RBSourceManagerOffline::after(double seconds, std::function<void(RBSourceManagerOffline&)> block) {
+    std::weak_ptr<RBSourceManagerOffline> weak = weak_from_this();
+    auto run = [weak, block = std::move(block)] {
+        if (auto self = weak.lock()) block(*self);
+    };
+    if (env_.after)
+        env_.after(seconds, std::move(run));
+    else
+        pf::DispatchQueue::global(pf::QoS::Background)->after(seconds, std::move(run));
+}
 
 QXEOfflineSettings RBSourceManagerOffline::settings() const {
     std::lock_guard lock(settingsMutex_);
@@ -108,6 +122,19 @@ void RBSourceManagerOffline::ol_task_init() {
         auto source = self->env_.directory->getSourceItemFromRSSRId(rid.integerValue());
         self->OL_TaskCheck(source.get(), true);
     });
+    memoryToken_ = env_.center->addObserver(pf::ui::kApplicationDidReceiveMemoryWarningNotification, nullptr, nullptr,
+                                            [weak](const pf::Notification&) {
+                                                if (auto self = weak.lock()) self->didReceiveMemoryWarning();
+                                            });
+}
+
+void RBSourceManagerOffline::launchDataReady() {
+    ol_task_index();
+    after(1, [](RBSourceManagerOffline& self) { self.OL_TaskAutoStart(); });
+}
+
+void RBSourceManagerOffline::didReceiveMemoryWarning() {
+    if (OL_TaskPause()) after(15, [](RBSourceManagerOffline& self) { self.OL_TaskContinue(); });
 }
 
 void RBSourceManagerOffline::setSettings(const QXEOfflineSettings& next) {
@@ -144,6 +171,12 @@ void RBSourceManagerOffline::setAppInBackground(bool background) {
     appInBackground_ = background;
     if (background) {
         OL_TaskPause();
+    } else if (sourceDownloadFlag_) {
+        after(2, [](RBSourceManagerOffline& self) {
+            if (self.env_.readNetState) self.netState_ = self.env_.readNetState();
+            self._app_should_checkTaskLoop();
+            self.ol_task_run_check();
+        });
     } else {
         _app_should_checkTaskLoop();
         ol_task_run_check();

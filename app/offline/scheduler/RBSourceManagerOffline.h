@@ -54,6 +54,12 @@ public:
         std::shared_ptr<pf::UserDefaults> defaults;
         std::function<double()> now;  // seconds since 1970; the system clock by default
         pf::NotificationCenter* center = nullptr;  // the default centre when none
+        // Runs a block after a delay in seconds on a background queue; tests
+        // run them by hand.
+        std::function<void(double seconds, std::function<void()>)> after;
+        // The current network state (0, 1, 2), read again on a late return
+        // to the foreground; the last one set when none.
+        std::function<std::int64_t()> readNetState;
     };
     static std::shared_ptr<RBSourceManagerOffline> create(Environment env, QXEOfflineSettings settings = {});
     ~RBSourceManagerOffline();
@@ -67,9 +73,16 @@ public:
     // 0 no network, 1 Wi-Fi, 2 cellular.
     void setNetState(std::int64_t state);
     std::int64_t netState() const { return netState_.load(); }
+    // Back in the foreground while a feed download runs, the checks wait 2 s.
     void setAppInBackground(bool background);
     void setSourceDownloadFlag(bool downloading);
     void appWillExit() { OL_TaskEnd(); }
+    // Reads the position; 1 s later starts the queue automatically.
+    void launchDataReady();
+    // Pauses; when that paused the queue, continues 15 s later. Also on the
+    // application's memory-warning notification.
+    void didReceiveMemoryWarning();
+    void backgroundDatabaseUpdateStarted() { OL_TaskPause(); }
 
     // --- checks ---
     bool allow_OL_Task_AppNet() const;
@@ -115,6 +128,7 @@ private:
     QXEOfflineSwitches switches();
     double now() const;
     void positionChanged(std::int64_t value);
+    void after(double seconds, std::function<void(RBSourceManagerOffline&)> block);
     std::int64_t positionLocked();
 
     Environment env_;
@@ -136,6 +150,7 @@ private:
     std::shared_ptr<RBSourceTask> sourceTask_;
     std::shared_ptr<RBMutableSourceTask> sourcePriorityTask_;
     pf::NotificationCenter::Token addToken_ = 0;
+    pf::NotificationCenter::Token memoryToken_ = 0;
 };
 
 }  // namespace lunvex

@@ -74,3 +74,29 @@ TEST(YWHTMLNodeQuery, ValuesAndRawContents) {
     auto attrs = d->nodeForXPath("//p")->attributesAsDictionary();
     EXPECT_EQ(attrs.get("class").asString(), "x");
 }
+
+TEST(YWHTMLNodeQuery, BudgetStopsAnExpensiveXPathAndSparesACheapOne) {
+    std::string html = "<body>";
+    for (int i = 0; i < 300; ++i) html += "<div><p>t</p></div>";
+    html += "</body>";
+    auto d = YWHTMLDocument::initWithHTMLString(html);
+    YWHTMLNode::XPathBudget budget{200000};
+    std::optional<pf::Error> error;
+    // Cubic in the page: far beyond the budget.
+    auto nodes = d->nodesForXPath("//*[count(//*[count(//p) > 0]) > 0]", &error, nullptr, &budget);
+    EXPECT_FALSE(nodes);
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(budget.exceeded);
+    EXPECT_EQ(budget.used, 200000u);
+
+    // The same budget object, reset for each evaluation.
+    nodes = d->nodesForXPath("//p", &error, nullptr, &budget);
+    ASSERT_TRUE(nodes);
+    EXPECT_EQ(nodes->size(), 300u);
+    EXPECT_FALSE(budget.exceeded);
+    EXPECT_GT(budget.used, 0u);
+    EXPECT_LT(budget.used, 200000u);
+    // A syntax error is not a breach.
+    EXPECT_FALSE(d->nodesForXPath("//p[", &error, nullptr, &budget));
+    EXPECT_FALSE(budget.exceeded);
+}

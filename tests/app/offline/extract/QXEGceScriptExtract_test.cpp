@@ -86,6 +86,57 @@ TEST(ScriptWrapSelection, ACatastrophicExclusionPatternEndsAtItsLimitAndChangesN
     EXPECT_FALSE(scriptPatternMatches(std::string(kScriptPatternMaxLength + 1, 'a'), "aaa"));
 }
 
+std::shared_ptr<yw::YWHTMLDocument> widePage() {
+    std::string html = "<html><body><div class=\"a\">keep<span>drop</span></div>";
+    for (int i = 0; i < 400; ++i) html += "<p>x</p>";
+    return yw::YWHTMLDocument::initWithHTMLString(html + "</body></html>");
+}
+
+// Cubic in the page: far beyond any budget.
+constexpr const char* kRunaway = "//*[count(//*[count(//p) > 0]) > 0]";
+
+TEST(ScriptWrapSelection, XPathsShareABudgetAndACancelledRunStops) {
+    struct Case {
+        const char* name;
+        std::string xpath;
+        std::vector<std::string> excludeXPaths;
+        bool cancelled;
+        std::optional<std::string> text;  // nullopt: no answer; "": {"find": 0}
+    };
+    const std::vector<Case> cases = {
+        {"runaway selection counts as no match", kRunaway, {}, false, ""},
+        {"runaway exclusion removes nothing", "//div[@class='a']", {kRunaway}, false, "keepdrop"},
+        {"cheap exclusion", "//div[@class='a']", {".//span"}, false, "keep"},
+        {"cancelled", "//div[@class='a']", {".//span"}, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ScriptXPathLimits limits;
+        limits.operations = 1'000'000;
+        if (c.cancelled) limits.cancelled = [] { return true; };
+        auto answer = handleXPath(widePage(), c.xpath, std::nullopt, c.excludeXPaths, {}, limits);
+        ASSERT_EQ(answer.has_value(), c.text.has_value()) << c.name;
+        if (!answer) continue;
+        if (c.text->empty()) {
+            EXPECT_EQ(answer->keys(), std::vector<std::string>{"find"}) << c.name;
+            EXPECT_EQ(answer->get("find").integerValue(), 0) << c.name;
+        } else {
+            EXPECT_EQ(answer->get("text").asString(), *c.text) << c.name;
+        }
+        EXPECT_EQ(limits.exhausted, std::string(c.name).find("runaway") == 0) << c.name;
+    }
+    // The default budget ends a runaway wrap inside the extractor as well.
+    QXEItOfflineScript s;
+    s.name = "t";
+    s.updateDictionary(pf::jsonParse(std::string(R"({"parser":[{"wrap":[{"xpath":")") + kRunaway +
+                                     R"("},{"xpath":"//div[@class='a']"}]}]})")
+                           ->asDictionary());
+    QXEGceScriptExtract extract(widePage(), pf::URL::parse("https://e.example.com/a"), s);
+    EXPECT_EQ(extract.parser().text, "keepdrop") << "the next wrap has a budget of its own";
+    QXEGceScriptExtract cancelled(widePage(), pf::URL::parse("https://e.example.com/a"), s);
+    cancelled.setCancelled([] { return true; });
+    EXPECT_FALSE(cancelled.parser().html);
+}
+
 QXEItOfflineScript scriptOf(const char* json) {
     QXEItOfflineScript s;
     s.name = "t";

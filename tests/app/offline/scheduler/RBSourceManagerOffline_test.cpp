@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../OfflineTestSupport.h"
+#include "ui/Application.h"
 
 namespace lunvex {
 namespace {
@@ -162,6 +163,93 @@ TEST(OfflineSchedulerEvents, PauseAndContinueFollowTheEvents) {
     EXPECT_TRUE(s->opdQueue()->q_isPause());
     s->appWillExit();
     EXPECT_FALSE(s->OL_TaskIsStarting());
+    offline_test::settle(s);
+}
+
+// The delayed steps of the scheduler, run by the test.
+struct DelayedSteps {
+    std::mutex mutex;
+    std::vector<std::pair<double, std::function<void()>>> steps;
+    std::vector<double> delays() {
+        std::lock_guard lock(mutex);
+        std::vector<double> out;
+        for (const auto& s : steps) out.push_back(s.first);
+        return out;
+    }
+    void runAll() {
+        decltype(steps) now;
+        {
+            std::lock_guard lock(mutex);
+            now.swap(steps);
+        }
+        for (auto& s : now) s.second();
+    }
+};
+
+TEST(OfflineSchedulerEvents, LaunchMemoryWarningAndALateForegroundRunTheirLaterSteps) {
+    auto home = offline_test::freshHome("later");
+    auto directory = std::make_shared<offline_test::Directory>();
+    directory->feeds = {offline_test::feed(5001)};
+    auto clock = std::make_shared<Clock>();
+    pf::NotificationCenter center;
+    auto later = std::make_shared<DelayedSteps>();
+    auto net = std::make_shared<std::atomic<std::int64_t>>(1);
+    RBSourceManagerOffline::Environment env;
+    env.tasks = std::make_shared<QXNewsOfflineTasks>(home.mg);
+    env.directory = directory;
+    env.defaults = home.defaults;
+    env.now = [clock] { return clock->now.load(); };
+    env.center = &center;
+    env.after = [later](double seconds, std::function<void()> block) {
+        std::lock_guard lock(later->mutex);
+        later->steps.emplace_back(seconds, std::move(block));
+    };
+    env.readNetState = [net] { return net->load(); };
+    QXEOfflineSettings settings;
+    settings.bOfflineContent = true;
+    auto s = RBSourceManagerOffline::create(env, settings);
+    s->ol_task_init();
+    std::atomic<int> suspensions{0};
+    s->opdQueue()->setQueueNoOPToSuspended([&](const QXEgceOperationQueuePtr&) { ++suspensions; });
+
+    // Launch: the position now, the start a second later.
+    home.mg->setMGKV(kOLTaskIndexKey, "0");
+    s->launchDataReady();
+    EXPECT_EQ(later->delays(), std::vector<double>{1});
+    EXPECT_FALSE(s->OL_TaskIsStarting());
+    later->runAll();
+    ASSERT_TRUE(s->OL_TaskIsStarting());
+    ASSERT_TRUE(test::waitFor([&] { return suspensions.load() >= 1; })) << "no work: the queue suspends itself";
+
+    // A memory warning pauses and continues 15 s later; the continued queue looks for work again.
+    center.post(pf::ui::kApplicationDidReceiveMemoryWarningNotification);
+    EXPECT_TRUE(s->opdQueue()->q_isPause());
+    EXPECT_EQ(later->delays(), std::vector<double>{15});
+    const int before = suspensions.load();
+    later->runAll();
+    EXPECT_TRUE(test::waitFor([&] { return suspensions.load() > before; }));
+
+    // A background database update pauses.
+    s->backgroundDatabaseUpdateStarted();
+    EXPECT_TRUE(s->opdQueue()->q_isPause());
+
+    // Back from the background while a feed download runs: the checks wait 2 s
+    // and read the network again (now none: the queue stays paused).
+    settings.oLSConcurrencyModel = true;
+    s->setSettings(settings);
+    s->setSourceDownloadFlag(true);
+    s->setAppInBackground(true);
+    s->setAppInBackground(false);
+    EXPECT_EQ(later->delays(), std::vector<double>{2});
+    *net = 0;
+    later->runAll();
+    EXPECT_EQ(s->netState(), 0);
+    EXPECT_TRUE(s->opdQueue()->q_isPause());
+
+    // A queue that is not started is not paused by a warning, so nothing follows.
+    s->OL_TaskEnd();
+    s->didReceiveMemoryWarning();
+    EXPECT_TRUE(later->delays().empty());
     offline_test::settle(s);
 }
 
