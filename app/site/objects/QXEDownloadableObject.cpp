@@ -58,7 +58,9 @@ void qdoCollectDataPages(const pf::ObjectPtr& entry, const std::type_info& type,
                          std::vector<std::shared_ptr<QXEDownloadableObject>>& out) {
     auto take = [&](const pf::ObjectPtr& o) {
         auto object = std::dynamic_pointer_cast<QXEDownloadableObject>(o);
-        if (object && typeid(*object) == type && object->page()->datapage()) out.push_back(object);
+        if (!object) return;
+        const QXEDownloadableObject& ref = *object;
+        if (typeid(ref) == type && object->page()->datapage()) out.push_back(object);
     };
     auto group = std::dynamic_pointer_cast<QXEGroupObject>(entry);
     if (!group) {

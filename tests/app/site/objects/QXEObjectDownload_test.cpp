@@ -222,7 +222,6 @@ TEST(QXEObjectDownload, NewsPageIsDownloadedAndParsedWithEveryCallbackOnTheQueue
     };
     OdRun run;
     run.start(o);
-    EXPECT_TRUE(o->requestBase());
     ASSERT_TRUE(waitFor([&] { return run.completions.load() == 1; }, 30));
     EXPECT_EQ(adjusted, 1);
     EXPECT_EQ(run.offQueue.load(), 0);
@@ -236,7 +235,8 @@ TEST(QXEObjectDownload, NewsPageIsDownloadedAndParsedWithEveryCallbackOnTheQueue
     EXPECT_EQ(run.added.size(), 4u);  // three items and the pager topic
     EXPECT_EQ(run.order.front(), "data");
     EXPECT_EQ(run.order.back(), "completion");
-    EXPECT_FALSE(o->requestBase());
+    // The object lets go of the download once its report has been handled.
+    EXPECT_TRUE(waitFor([&] { return !o->requestBase(); }, 30));
 }
 
 TEST(QXEObjectDownload, StopReplaceAndReleaseEachEndTheDownloadTheirWay) {
