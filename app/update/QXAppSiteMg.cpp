@@ -321,7 +321,7 @@ QXDownloadQueueHandlePtr QXAppSiteMg::downloadItem(const QXEItemPtr& item, std::
             if (!addItems) return;
             const auto& info = h->downloadItemInfo;
             addItems(feed, info->results.value_or(QXEModels{}), info->addResults.value_or(QXEModels{}),
-                     info->exportInformation);
+                     info->exportInformation());
         },
         nullptr,
         [onEnd, item](const QXDownloadQueueHandlePtr& r) {
@@ -397,7 +397,7 @@ QXDownloadQueueHandlePtr QXAppSiteMg::downloadSameCategoryItems(const std::vecto
             if (!addItems) return;
             const auto& info = h->downloadItemInfo;
             addItems(feed, static_cast<std::int64_t>(info->results ? info->results->size() : 0),
-                     info->exportInformation);
+                     info->exportInformation());
         },
         nullptr,
         [onEnd, category, counters, given](const QXDownloadQueueHandlePtr& r) {

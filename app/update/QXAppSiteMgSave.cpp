@@ -173,7 +173,7 @@ void QXAppSiteMg::saveStep(const QXDownloadQueueHandlePtr& run, const QXEDownloa
     s->setDownloadAddResult(static_cast<std::int64_t>(added.size()));
     if (run->db->downloadAddedItems)
         run->db->downloadAddedItems(s, info.results.value_or(QXEModels{}), info.addResults.value_or(QXEModels{}),
-                                    info.exportInformation);
+                                    info.exportInformation());
     s->decrementInDownloadQueueCount();
     s->setDownloadState(6);
     itemEnd(run, h, cb);

@@ -8,12 +8,14 @@
 namespace lunvex {
 
 void QXEReleaseQueuedItem(QXEItem& item) {
-    item.decrementInDownloadQueueCount();
-    if (item.downloadState() == 1) {
-        item.setDownloadState(5);
-        item.setDownloadAddResult(std::nullopt);
-        item.setDownloadState(6);
+    if (item.downloadState() != 1) {
+        item.decrementInDownloadQueueCount();
+        return;
     }
+    item.setDownloadState(5);
+    item.setDownloadAddResult(0);
+    item.decrementInDownloadQueueCount();
+    item.setDownloadState(6);
 }
 
 std::shared_ptr<QXEDownloadCategoryHandle> QXEDownloadCategoryHandle::make(const std::shared_ptr<QXECategory>& category,
@@ -38,6 +40,19 @@ QXEItemPtr QXEDownloadCategoryHandle::item() const {
     return std::dynamic_pointer_cast<QXEItem>(items[static_cast<std::size_t>(i)]);
 }
 
+std::shared_ptr<QXEObject> QXEDownloadCategoryHandle::topic() const {
+    auto current = item();
+    return current ? current->object() : nullptr;
+}
+
+std::int64_t QXEDownloadCategoryHandle::indexForItem(const QXEItemPtr& wanted) const {
+    if (!downloadCategory || !wanted) return -1;
+    const auto items = downloadCategory->items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == wanted) return static_cast<std::int64_t>(i);
+    return -1;
+}
+
 std::size_t QXEDownloadCategoryHandle::itemCount() const {
     return downloadCategory ? downloadCategory->items().size() : 0;
 }
@@ -48,7 +63,7 @@ std::size_t QXEDownloadCategoryHandle::handleCount() const {
 }
 
 void QXEDownloadCategoryHandle::cancel() {
-    cancelled_ = true;
+    if (cancelled_.exchange(true)) return;
     std::vector<QXEDownloadItemHandlePtr> running;
     {
         std::lock_guard lock(lock_);
@@ -80,7 +95,19 @@ std::int64_t QXEDownloadCategoryHandle::autoCancelInQueueItemToEnd(bool cancelRu
         auto source = std::dynamic_pointer_cast<QXEItem>(items[i]);
         index_ = static_cast<std::int64_t>(i);
         if (!source) continue;
-        if (cancelRunning) cancelItem(source);
+        if (cancelRunning) {
+            // The first running handle of the source.
+            QXEDownloadItemHandlePtr running;
+            {
+                std::lock_guard lock(lock_);
+                for (const auto& h : itemHandles_)
+                    if (h->downloadItem == source) {
+                        running = h;
+                        break;
+                    }
+            }
+            if (running) running->cancel();
+        }
         QXEReleaseQueuedItem(*source);
     }
     return index_.load();
@@ -91,11 +118,13 @@ void QXEDownloadCategoryHandle::addItemHandle(const QXEDownloadItemHandlePtr& ha
     itemHandles_.push_back(handle);
 }
 
-void QXEDownloadCategoryHandle::removeItemHandle(const QXEDownloadItemHandle* handle) {
+bool QXEDownloadCategoryHandle::removeItemHandle(const QXEDownloadItemHandle* handle) {
     std::lock_guard lock(lock_);
+    const auto before = itemHandles_.size();
     itemHandles_.erase(std::remove_if(itemHandles_.begin(), itemHandles_.end(),
                                       [handle](const auto& h) { return h.get() == handle; }),
                        itemHandles_.end());
+    return itemHandles_.size() != before;
 }
 
 QXEDownloadItemHandlePtr QXEDownloadItemHandle::make(const QXEItemPtr& item, std::int64_t index,
@@ -141,10 +170,17 @@ bool QXEDownloadItemHandle::finished() {
     return was;
 }
 
+QXEDownloadItemHandle::~QXEDownloadItemHandle() {
+    if (loading_) finished();
+}
+
 bool QXEDownloadItemHandle::cancel() {
-    cancelled_ = true;
-    if (loading_ && downloadTopic) QXEObjectCancelDownload(*downloadTopic);
-    return true;
+    const bool newly = !cancelled_.exchange(true);
+    if (loading_) {
+        if (downloadTopic) QXEObjectCancelDownload(*downloadTopic);
+        return true;
+    }
+    return newly;
 }
 
 }  // namespace lunvex

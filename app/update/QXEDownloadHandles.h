@@ -24,7 +24,8 @@ class QXEObject;
 using QXEDownloadItemHandlePtr = std::shared_ptr<QXEDownloadItemHandle>;
 
 // Releases a source from a run that will not fetch it: a queued source goes
-// 1 -> 5 -> 6 with its added result cleared; the queue count drops by one.
+// 1 -> 5 with its added result 0, its queue count drops by one, then -> 6
+// (observers see both states); any other source only loses one queue count.
 void QXEReleaseQueuedItem(QXEItem& item);
 
 class QXEDownloadCategoryHandle : public std::enable_shared_from_this<QXEDownloadCategoryHandle> {
@@ -44,12 +45,19 @@ public:
     std::int64_t index() const { return index_.load(); }
     // The source at index (null past the end or when it is not an engine source).
     QXEItemPtr item() const;
+    // The engine object of the current source.
+    std::shared_ptr<QXEObject> topic() const;
+    bool haveNextItem() const { return static_cast<std::size_t>(index_.load() + 1) < itemCount(); }
     void nextItem() { ++index_; }
+    // The source's position in the category, or -1.
+    std::int64_t indexForItem(const QXEItemPtr& item) const;
+    bool containItem(const QXEItemPtr& item) const { return item && indexForItem(item) >= 0; }
     std::size_t itemCount() const;
     std::size_t handleCount() const;
     bool isCancelled() const { return cancelled_.load(); }
-    // Also cancels the running item handles.
+    // Also cancels the running item handles; a second cancel does nothing.
     void cancel();
+    void resetCancel() { cancelled_ = false; }
     bool cancelItem(const QXEItemPtr& item);
     bool isHandleFinished() const;
     // From the current source to the last: cancels running handles (when asked)
@@ -57,7 +65,8 @@ public:
     std::int64_t autoCancelInQueueItemToEnd(bool cancelRunning);
 
     void addItemHandle(const QXEDownloadItemHandlePtr& handle);
-    void removeItemHandle(const QXEDownloadItemHandle* handle);
+    // Whether the handle was there.
+    bool removeItemHandle(const QXEDownloadItemHandle* handle);
 
 private:
     std::atomic<std::int64_t> index_{0};
@@ -76,9 +85,13 @@ public:
     // Runs the patch check; a ready check gives the handle a copy of the
     // source's engine object. Then the block gets (loading, success).
     void begin(const std::function<void(QXEDownloadItemHandle& handle, bool loading, bool success)>& block);
+    ~QXEDownloadItemHandle();
     bool finished();
+    // YES when newly cancelled, and every time while loading (the topic's
+    // request is cancelled each time).
     bool cancel();
     void updateCancelled() { cancelled_ = true; }
+    void resetCancel() { cancelled_ = false; }
     bool isCancelled() const { return cancelled_.load(); }
     bool isLoading() const { return loading_.load(); }
 

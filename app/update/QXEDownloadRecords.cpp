@@ -46,9 +46,54 @@ void QXEDownloadCateInfo::addURL(std::vector<std::string>& list, const std::stri
     list.push_back(url);
 }
 
+bool QXEDownloadItemInfo::resultSuccess() const {
+    return responseCodeOk || responseDataValid || count > 0 || outCount > 0 || saveCount > 0 || resulstIgnore;
+}
+
+pf::Dictionary QXEDownloadItemInfo::exportInformation() const {
+    pf::Dictionary d;
+    d.set("responseCodeOk", pf::Value(responseCodeOk));
+    d.set("responseDataValid", pf::Value(responseDataValid));
+    d.set("cancelled", pf::Value(cancelled));
+    d.set("saveSuccess", pf::Value(saveSuccess));
+    d.set("resulstIgnore", pf::Value(resulstIgnore));
+    d.set("count", pf::Value(count));
+    d.set("outCount", pf::Value(outCount));
+    d.set("saveCount", pf::Value(saveCount));
+    return d;
+}
+
 void QXEDownloadCateInfo::addItemInfo(const QXEDownloadItemInfoPtr& info) {
+    if (!info) return;
     std::lock_guard lock(lock_);
-    infoList_.push_back(info);
+    if (std::find(infoList_.begin(), infoList_.end(), info) == infoList_.end()) infoList_.push_back(info);
+}
+
+void QXEDownloadCateInfo::removeItemInfo(const QXEDownloadItemInfoPtr& info) {
+    std::lock_guard lock(lock_);
+    infoList_.erase(std::remove(infoList_.begin(), infoList_.end(), info), infoList_.end());
+}
+
+void QXEDownloadCateInfo::removeAllItemInfo() {
+    std::lock_guard lock(lock_);
+    infoList_.clear();
+}
+
+bool QXEDownloadCateInfo::resultSuccess() const {
+    std::lock_guard lock(lock_);
+    return std::any_of(infoList_.begin(), infoList_.end(), [](const auto& info) { return info && info->resultSuccess(); });
+}
+
+void QXEDownloadCateInfo::reset() {
+    std::lock_guard lock(lock_);
+    count = 0;
+    outCount = 0;
+    startLoadDate = pf::Date::now();
+    endLoadDate.reset();
+    urls.clear();
+    outUrls.clear();
+    unAllocUrls.clear();
+    infoList_.clear();
 }
 
 std::vector<QXEDownloadItemInfoPtr> QXEDownloadCateInfo::infoList() const {
@@ -101,11 +146,14 @@ QXEModelPtr QXEDownloadListInfo::lastOutModel() const {
 }
 
 bool QXEDownloadListInfo::resultSuccess() const {
-    if (countValue() > 0) return true;
+    if (countValue() > 0 || outCountValue() > 0) return true;
+    const auto cates = downloadCateInfos();
+    return std::any_of(cates.begin(), cates.end(), [](const auto& cate) { return cate && cate->resultSuccess(); });
+}
+
+void QXEDownloadListInfo::removeItemInfo(const QXEDownloadItemInfoPtr& info) {
     for (const auto& cate : downloadCateInfos())
-        for (const auto& info : cate->infoList())
-            if (info->responseDataValid || info->responseCodeOk) return true;
-    return false;
+        if (cate) cate->removeItemInfo(info);
 }
 
 void QXEDownloadListInfo::resultOutSuccessInfos(const std::function<void(const QXEDownloadItemInfoPtr&)>& block) const {

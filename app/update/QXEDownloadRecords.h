@@ -55,7 +55,12 @@ struct QXEDownloadItemInfo : QXEItemInfo {
     QXEItemChannelPtr resultChannel;
     std::optional<std::vector<QXEModelPtr>> results;
     std::optional<std::vector<QXEModelPtr>> addResults;
-    pf::Dictionary exportInformation;
+
+    // Any sign that the download worked: a good answer, counted, stored or
+    // saved articles, or a result the engine chose to ignore.
+    bool resultSuccess() const;
+    // The eight statistics the hooks are given: five flags and three counts.
+    pf::Dictionary exportInformation() const;
 };
 using QXEDownloadItemInfoPtr = std::shared_ptr<QXEDownloadItemInfo>;
 
@@ -66,8 +71,15 @@ struct QXEDownloadCateInfo : QXECateInfo {
     std::int64_t countValue() const;
     std::int64_t outCountValue() const;
     void addURL(std::vector<std::string>& list, const std::string& url);
+    // Appends the record unless that very record is already there.
     void addItemInfo(const QXEDownloadItemInfoPtr& info);
+    void removeItemInfo(const QXEDownloadItemInfoPtr& info);
+    void removeAllItemInfo();
     std::vector<QXEDownloadItemInfoPtr> infoList() const;
+    // The first source record that worked, walked under the list's lock.
+    bool resultSuccess() const;
+    // The counts, dates and lists of a new category pass; the records emptied.
+    void reset();
 
 private:
     mutable std::mutex lock_;
@@ -85,8 +97,10 @@ public:
     std::vector<QXEDownloadCateInfoPtr> downloadCateInfos() const;
     void upLastOutModel(const QXEModelPtr& model);
     QXEModelPtr lastOutModel() const;
-    // Any article counted, or a category whose source answered well.
+    // Any article counted or stored, or a category with a source that worked.
     bool resultSuccess() const;
+    // Removes a source record from every category of the run.
+    void removeItemInfo(const QXEDownloadItemInfoPtr& info);
     void resultOutSuccessInfos(const std::function<void(const QXEDownloadItemInfoPtr&)>& block) const;
     void setEndLoadDateIfMissing(const pf::Date& date);
 

@@ -10,12 +10,25 @@
 #include <string>
 #include <vector>
 
+#include <mutex>
+
 #include "foundation/archive/Coder.h"
 #include "foundation/object/Object.h"
 #include "foundation/value/Value.h"
 
+namespace pf {
+class DispatchQueue;
+}
+namespace yw {
+class QXWebURLProtocol;
+}
+
 namespace lunvex {
 
+class DUZBase;
+class DUZCommonParser;
+class QXEGroupObject;
+class QXEOutObject;
 class DUZRequest;
 class QXEImageItem;
 class QXEObjectPage;
@@ -105,6 +118,74 @@ public:
     std::int64_t totalitems();
     std::int64_t itemperpage();
     std::int64_t firstPageOfSite() const;
+    void setCurrentpage(std::int64_t n);
+
+    // Page questions, forwarded to the paging state of the own list and of the children.
+    std::shared_ptr<DUZRequest> nextpage();
+    std::shared_ptr<DUZRequest> prevpage();
+    std::shared_ptr<DUZRequest> anypage();
+    bool haveNextPage();
+    bool havePrevPage();
+    bool haveNextAnyPage();
+    bool havePrevAnyPage();
+    std::shared_ptr<DUZRequest> child_nextpage();
+    std::shared_ptr<DUZRequest> child_prevpage();
+    std::shared_ptr<DUZRequest> child_anypage();
+    bool haveChildNextPage();
+    bool haveChildPrevPage();
+    bool haveChildNextAnyPage();
+    bool haveChildPrevAnyPage();
+    std::int64_t child_currentpage();
+    void setChild_currentpage(std::int64_t n);
+    std::int64_t child_startpage();
+    std::int64_t child_totalpage();
+    std::int64_t child_totalitems();
+    std::int64_t child_itemperpage();
+
+    // The page numbers a screen is about to load; request rules read them as
+    // `loadingpage` and `child_loadingpage`.
+    std::int64_t get_UILoadingPage_next();
+    void UILoadingPage_next() { loadingpage = get_UILoadingPage_next(); }
+    void UILoadingPage_prev();
+    void UILoadingPage_reset();
+    void UILoadingPage_set(std::int64_t n) { loadingpage = n; }
+    std::int64_t get_UIChildLoadingPage_next();
+    void UIChildLoadingPage_next() { child_loadingpage = get_UIChildLoadingPage_next(); }
+    void UIChildLoadingPage_prev();
+    void UIChildLoadingPage_reset();
+    void UIChildLoadingPage_set(std::int64_t n) { child_loadingpage = n; }
+
+    // What a web view opening the object's page is given: {"Referer": fromurl},
+    // and {"header": ..., "js_open": 1}; none when neither applies.
+    std::optional<pf::Dictionary> httpRequestHeader() const;
+    std::optional<pf::Dictionary> httpRequestUserInfo() const;
+    void cleanRunVar();
+    void cleanLocalRunVar();
+
+    // ---- the update engine's download of the object's page
+    using BasePtr = std::shared_ptr<DUZBase>;
+    using WebURLPtr = std::shared_ptr<yw::QXWebURLProtocol>;
+    using OutList = std::vector<std::shared_ptr<QXEOutObject>>;
+    // (object, download base, data, page address, success, failure text)
+    using DataFinishedBlock = std::function<void(const QXEObjectPtr&, const BasePtr&, const std::optional<pf::Data>&,
+                                                 const WebURLPtr&, bool, const std::optional<std::string>&)>;
+    // (object, produced object or null, feed channel or item or null) -> stop
+    using OutGroupAddBlock = std::function<bool(const QXEObjectPtr&, const QXEObjectPtr&, const pf::ObjectPtr&)>;
+    // (output, group, always set, finished) -> stop
+    using GroupBlock = std::function<bool(const std::shared_ptr<QXEOutObject>&, const std::shared_ptr<QXEGroupObject>&, bool, bool)>;
+    // (outputs finished before, output just finished) -> stop
+    using OutCallBlock = std::function<bool(const OutList&, const std::shared_ptr<QXEOutObject>&)>;
+    using CancelBlock = std::function<bool()>;
+    // (object or null, download base, page address, outputs, parsed, stale, stopped)
+    using DownloadCompletion = std::function<void(const QXEObjectPtr&, const BasePtr&, const WebURLPtr&,
+                                                  const std::optional<OutList>&, bool, bool, bool)>;
+    // Downloads the object's request through a fresh download base and parses
+    // it by the site's rules; every callback runs on `queue`, the completion once.
+    void downloadRequestHandle(const std::shared_ptr<pf::DispatchQueue>& queue, DataFinishedBlock dataFinished,
+                               OutGroupAddBlock outGroupAdd, GroupBlock group, OutCallBlock outCall, CancelBlock cancel,
+                               DownloadCompletion completion);
+    void cancelDownloadRequest();
+    BasePtr requestBase() const;
 
     // ---- hooks
     virtual bool valid() const { return oid_ && !oid_->empty(); }
@@ -187,6 +268,8 @@ private:
     std::vector<std::shared_ptr<QXEImageItem>> images_;
     std::shared_ptr<DUZRequest> request_, childRequest_;
     std::shared_ptr<QXEObjectPage> page_, childPage_;
+    mutable std::mutex requestBaseLock_;
+    BasePtr requestBase_;
 };
 
 // The classes an archive of engine objects may name.

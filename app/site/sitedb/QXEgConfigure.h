@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/object/Object.h"
@@ -44,6 +45,19 @@ struct SiteItem {
     std::string siteIdentifier() const { return pname.empty() ? sid : pname; }
 };
 using SiteItemPtr = std::shared_ptr<SiteItem>;
+
+// One source of the feed directory as the add-subscription screens list it:
+// the row (its columns with "rc_title" and "rs_content_desc"), where it was
+// found (1 search, 2 featured, 3 directory) and whether it is subscribed.
+struct SiteDirectoryEntry {
+    pf::Dictionary row;
+    std::string name, url;
+    std::optional<std::string> siteChannelTitle;
+    std::int64_t from = 0;
+    bool isSubscribed = false;
+    // None for a row without a name or an address.
+    static std::optional<SiteDirectoryEntry> fromRow(const pf::Dictionary& row);
+};
 
 class QXEgConfigure : public pf::Object {
 public:
@@ -103,6 +117,35 @@ public:
     std::optional<std::string> getRSSSiteChannelTitleFromID(const std::optional<std::string>& channelId);
     bool insertRss(const std::string& url, const std::string& name, const std::string& channelId, const std::string& icon);
     void updateSite(const SiteItem& item, bool valid);
+    // Within one database access, the name for each address text, in order.
+    void getSiteNameItemFromURL(const std::vector<std::string>& urls,
+                                const std::function<void(const std::string&, const std::optional<std::string>&)>& result);
+    std::int64_t getSiteItemIdFromDes(const std::string& name);
+    std::vector<SiteItemPtr> getRecommendSite();
+    std::vector<SiteItemPtr> getSiteWithSearchKeyword(const std::string& keyword);
+    std::vector<SiteItemPtr> getAllSites();
+    std::vector<SiteItemPtr> getAllNovelSite();
+    // Pages that get no viewport tag: rows found by the address, its site
+    // address or its host, else by the first host candidate with rows.
+    std::optional<pf::Array> getViewportNOSETItemsFromURL(const pf::URL& url);
+    std::optional<pf::Array> getViewportNOSETItemsFromHost(const std::string& host, pf::sql::Database& db);
+
+    // --- The feed directory --------------------------------------------------------------
+    using SubscribedTest = std::function<bool(const SiteDirectoryEntry&)>;
+    // Whether sources marked 2 and 3 are listed too (the setting "IsEnableSites", on by default).
+    void setEnableSitesProvider(std::function<bool()> provider);
+    std::vector<pf::Dictionary> getRSSSiteChannels();
+    pf::Array getRSSSiteFromChannels(const std::function<void(const std::string&, const std::string&)>& channel,
+                                     const std::function<void(const std::string&, const std::string&, const pf::Dictionary&)>& item,
+                                     const std::function<void(const std::string&, const std::string&)>& channelEnd);
+    // The directory grouped by channel title, titles in first-seen order.
+    std::vector<std::pair<std::string, std::vector<SiteDirectoryEntry>>> getRssSite(const SubscribedTest& subscribed);
+    std::vector<SiteDirectoryEntry> getRssTopSite(const SubscribedTest& subscribed);
+    pf::Array getRssTopSiteInfos(const std::function<void(const pf::Dictionary&)>& row);
+    std::vector<SiteDirectoryEntry> getRssSiteFromKeyword(const std::string& keyword, const SubscribedTest& subscribed,
+                                                          const std::function<bool(const SiteDirectoryEntry&)>& shouldValid,
+                                                          const std::function<bool(const std::string&)>& cancel);
+
     // The learned hosts and page keys of a site.
     std::vector<std::string> urlSiteMap(const std::string& siteIdentifier) const;
     void cleanMemoryURLSiteMapsCache();
@@ -134,6 +177,7 @@ private:
     std::atomic<bool> updating_{false};
     std::optional<std::vector<std::string>> fadeTitleWordkeys_, fadeWordkeys_;
     std::map<std::string, std::vector<std::string>> urlSiteMaps_;
+    std::function<bool()> enableSites_;
 };
 
 }  // namespace lunvex
