@@ -121,7 +121,7 @@ public:
     using ServerBlock = std::function<void(bool, std::int64_t)>;
     void private_setupOrUpdateFromServer(bool keep, bool force, const ServerFetch& fetch, ServerBlock block);
     bool isCheckingFromServer() const { return backgroundCheckingFromServer_; }
-    // How the server stage of an update check fetches (none: the stage fails with -1).
+    // How the server stage of an update check fetches (by default through the centre's download front).
     void setServerFetch(ServerFetch fetch);
 
     // ---- update check (runs on the process-wide concurrent queue)

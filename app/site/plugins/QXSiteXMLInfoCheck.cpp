@@ -2,6 +2,7 @@
 // the server stage, off the calling thread, with its setup-state reports.
 #include <memory>
 
+#include "app/site/plugins/DUZServerPlugFetch.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
 #include "corvik/QXDispatchQueue.h"
 
@@ -84,6 +85,7 @@ void QXSiteXMLInfo::checkStages(bool keep, bool force, const CheckBlock& block) 
         std::lock_guard lock(mutex_);
         fetch = serverFetch_;
     }
+    if (!fetch) fetch = DUZServerPlugFetch::centerFetch();
     std::weak_ptr<QXSiteXMLInfo> weak = std::static_pointer_cast<QXSiteXMLInfo>(shared_from_this());
     private_setupOrUpdateFromServer(keep, force, fetch, [weak, block](bool succeeded, std::int64_t code) {
         auto self = weak.lock();
