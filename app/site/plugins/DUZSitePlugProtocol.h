@@ -29,6 +29,24 @@ public:
     virtual void setRegisterState(std::int64_t state) = 0;
 };
 
+class SiteItemOnly;
+
+// A site entry or a loaded site: what the plug-bound site of its id keeps.
+class DUZSitePlugProtocol : public DUZSitePlugBaseProtocol {
+public:
+    virtual std::optional<std::string> plugId() const = 0;
+    virtual std::shared_ptr<QXSiteXMLInfo> plug() const = 0;
+    virtual void setPlug(const std::shared_ptr<QXSiteXMLInfo>& plug) = 0;
+    virtual std::shared_ptr<SiteItemOnly> siteOnly() const = 0;
+    virtual void setSiteOnly(const std::shared_ptr<SiteItemOnly>& siteOnly) = 0;
+    // A loaded site's entry; entries answer null.
+    virtual std::shared_ptr<DUZSitePlugProtocol> siteItem() const { return nullptr; }
+    // Entries compare by their fields; anything else by identity.
+    virtual bool isEqualTo(const DUZSitePlugProtocol& other) const { return this == &other; }
+};
+
+using DUZSitePlugPtr = std::shared_ptr<DUZSitePlugProtocol>;
+
 // The plug-bound site of one site id (registered in a descriptor's map).
 class DUZSiteOnlyPlugProtocol : public DUZSitePlugBaseProtocol {
 public:
