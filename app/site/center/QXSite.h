@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/object/Object.h"
 #include "foundation/value/Value.h"
@@ -42,6 +43,27 @@ public:
     // Whether the site numbers its pages from 0 (else from 1).
     bool pageFromZero = false;
     bool pageStartFromZero() const { return pageFromZero; }
+    // ---- the rule document and its configuration
+    std::optional<std::string> siteDocHash;
+    std::optional<float> plugVersion;
+    std::optional<std::string> xmlVersion;
+    // The charsets page decoding tries, in order.
+    std::vector<std::string> charsets{"gb2312", "gbk"};
+    bool isSetChareset = false;
+    bool shouldResetWebPhoto = true;
+    pf::Array webPluginRules;
+    pf::Dictionary others;
+    // Takes a new document unless its hash is the one held (no hash always differs),
+    // drops what was derived from the old one and reads the configuration again.
+    void updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash, std::optional<float> version);
+    void loadSiteConfigure();
+    bool siteCacheAttribute() const { return attributeBool("cache", true); }
+    bool siteAudioAttribute() const { return attributeBool("audio", false); }
+    bool siteIgnoreContentError() const { return attributeBool("ignoreError", false); }
+    bool siteDownloadContent() const { return attributeBool("download", false); }
+    // How many times a document was taken (tests see that a same hash changes nothing).
+    std::int64_t configureCount() const { return configureCount_; }
+
     // The site's temporary cookies (cookie property dictionaries).
     pf::Array getTempCookie() const;
     void setTempCookie(pf::Array cookies);
@@ -64,6 +86,8 @@ public:
     pf::Value valueForKey(const std::string& key) const override;
 
 private:
+    bool attributeBool(const std::string& key, bool fallback) const;
+    std::int64_t configureCount_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<QXESuperGlobalVariables>> runGlobals_;
     std::map<std::pair<std::string, std::string>, pf::Value> storage_;

@@ -225,7 +225,7 @@ const pf::ClassSet& engineArchiveClasses() {
                               QXEShortLink::kClassName, QXELoginPage::kClassName, QXEFavorPage::kClassName,
                               QXEHistoryPage::kClassName, QXEPostPage::kClassName, QXEReply::kClassName,
                               QXEChannel::kClassName, QXETitleChannel::kClassName, QXEObjectPage::kClassName,
-                              QXEImageItem::kClassName})
+                              QXEImageItem::kClassName, "QXSiteXMLInfo"})
             s.insert(c);
         return s;
     }();

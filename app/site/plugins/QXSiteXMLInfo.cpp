@@ -131,7 +131,7 @@ void QXSiteXMLInfo::private_setupOrUpdateFromServer(bool keep, bool force, const
             } else {
                 self->installedDate = now;
             }
-            if (keep || self->siteDoc()) {
+            if (keep || self->isPresent()) {
                 self->setSiteDocHash(rule->hash);
                 self->setSiteDoc(rule->doc);
             }
@@ -360,33 +360,11 @@ std::int64_t QXSiteXMLInfo::runLocalStage() {
     plugCheckStateChanged(1);
     std::int64_t result = 0;
     if (isLocalUserPatch()) {
-        private_synLocalSetupOrUpdateFromAppLocalUserPatch(
-            [this, &result](pf::xml::DocumentPtr doc, std::optional<std::string> hash, std::optional<float>, bool changed,
-                            std::int64_t code) {
-                result = code;
-                if (changed) {
-                    setSiteDocHash(hash);
-                    setSiteDoc(doc);
-                    if (code != 0) versionChangedMsg();
-                } else if (doc && !siteDoc()) {
-                    setSiteDocHash(hash);
-                    setSiteDoc(doc);
-                }
-            });
+        result = applyUserPatchStage();
     } else {
-        private_synLocalSetupOrUpdateFromAppBundle(
-            [this, &result](pf::xml::DocumentPtr doc, std::optional<std::string> hash, std::optional<float>,
-                            bool succeeded, std::int64_t code) {
-                result = code;
-                if (code == 0 && succeeded) {
-                    setSiteDocHash(hash);
-                    setSiteDoc(doc);
-                    if (plugVersion) versionChangedMsg();
-                }
-            });
+        result = applyBundleStage(true, nullptr);
     }
     plugCheckStateChanged(2);
-    // The server stage belongs between here and the end of the check.
     plugCheckStateChanged(0);
     return result;
 }
@@ -420,6 +398,9 @@ void QXSiteXMLInfo::setSiteDoc(pf::xml::DocumentPtr doc) {
         record.set("doc", siteDoc_ ? pf::Value(true) : pf::Value(std::string("null")));
         record.set("version", plugVersion ? pf::Value(static_cast<double>(*plugVersion)) : pf::Value(std::string("null")));
     }
+    auto held = siteDoc();
+    auto heldHash = siteDocHash();
+    for (const auto& site : sitesCopy()) site->updateDoc(held, heldHash, plugVersion);
     record.set("obj", pf::Value(std::static_pointer_cast<pf::Object>(shared_from_this())));
     pf::NotificationCenter::defaultCenter().post(kQXSiteParserChangedNotification, shared_from_this(), record);
 }

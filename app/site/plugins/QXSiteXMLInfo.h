@@ -6,16 +6,25 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/site/plugins/DUZSitePlugProtocol.h"
+#include "YWKit/QXUtils/QXSAFECount.h"
+#include "foundation/archive/Coder.h"
 #include "foundation/error/Error.h"
 #include "foundation/object/Object.h"
 #include "foundation/value/Data.h"
 #include "foundation/value/Date.h"
 #include "foundation/xml/XMLNode.h"
+
+namespace corvik {
+class QXDispatchQueue;
+}
 
 namespace lunvex {
 
@@ -33,13 +42,29 @@ public:
     virtual bool siteXMLInfoDataExistCache(const QXSiteXMLInfo& info) = 0;
     virtual bool setDataToCache(const pf::Data& data, const QXSiteXMLInfo& info) = 0;
     virtual void saveSiteXMLInfoToCache(const QXSiteXMLInfo& info) = 0;
+    // The stored rule data (nullopt when none) given to the block: on the calling
+    // thread when syn is true, else on a thread of the store.
+    using DataBlock = std::function<void(std::optional<pf::Data> data)>;
+    virtual void siteXMLInfoDataValid(const QXSiteXMLInfo& info, bool syn, DataBlock block) = 0;
 };
 
-class QXSiteXMLInfo : public pf::Object {
+class QXSiteXMLInfo : public pf::Object, public pf::Coding {
 public:
+    static constexpr const char* kClassName = "QXSiteXMLInfo";
     QXSiteXMLInfo(const std::string& name, std::int64_t type, std::optional<std::string> serverUrl,
                   std::shared_ptr<DUZPlugStore> store);
-    std::string className() const override { return "QXSiteXMLInfo"; }
+    ~QXSiteXMLInfo() override;
+    std::string className() const override { return kClassName; }
+
+    // ---- archive, copy, equality
+    void encodeWithCoder(pf::Coder& coder) const override;
+    // Rebuilds a descriptor without a store (the loader gives it one).
+    static pf::ObjectPtr initWithCoder(pf::Coder& coder);
+    // Every archived field but lateServerUpdateDate; no run-time state.
+    std::shared_ptr<QXSiteXMLInfo> copy() const;
+    // Same name and type.
+    bool isEqual(const QXSiteXMLInfo& other) const { return name == other.name && type == other.type; }
+    void setStore(std::shared_ptr<DUZPlugStore> store);
 
     // ---- archived fields
     std::string name;
@@ -57,6 +82,12 @@ public:
     std::optional<std::string> xmlBundlePath() const;
     std::optional<std::string> xmlBundleVersionPath() const;
     std::optional<std::string> xmlUserLocalPath() const;
+    std::optional<std::string> cacheKey() const;
+    std::optional<std::string> cacheDataKey() const;
+    std::string plugInfo() const;
+    std::optional<std::string> currentSiteDocVersion() const;
+    std::optional<std::string> adBlockRuleJSONString() const;
+    std::optional<std::string> contentBlockRuleJSONString() const;
 
     // ---- due checks
     static std::string currentAppVersion();
@@ -69,6 +100,7 @@ public:
     // Server checks are spaced by this many seconds.
     static constexpr double kUpdateParserSeconds = 36000;
     bool shouldUpdateFromServer() const;
+    bool shouldCheck();
 
     // ---- install stages (synchronous; the block is called before they return)
     // (document, hash, version, changed, code): 0 built, -1 file missing, -2 unchanged or not a site document.
@@ -89,6 +121,55 @@ public:
     using ServerBlock = std::function<void(bool, std::int64_t)>;
     void private_setupOrUpdateFromServer(bool keep, bool force, const ServerFetch& fetch, ServerBlock block);
     bool isCheckingFromServer() const { return backgroundCheckingFromServer_; }
+    // How the server stage of an update check fetches (by default through the centre's download front).
+    void setServerFetch(ServerFetch fetch);
+
+    // ---- update check (runs on the process-wide concurrent queue)
+    // (succeeded, finished): an intermediate report after the bundle stage, then the final one.
+    using CheckBlock = std::function<void(bool succeeded, bool finished)>;
+    void backgroundCheckSiteInfo(bool keep, bool force, CheckBlock block);
+    using InfoCheckBlock = std::function<void(const std::shared_ptr<QXSiteXMLInfo>&, bool succeeded, bool finished)>;
+    void checkSiteInfo(InfoCheckBlock block);
+    using ActiveBlock = std::function<void(const std::shared_ptr<QXSiteXMLInfo>&, bool loaded)>;
+    void active(ActiveBlock block = nullptr);
+    void cancel() { backgroundCheckingCancelled_ = true; }
+    bool isCancelled() const { return backgroundCheckingCancelled_; }
+    bool isChecking() const { return backgroundChecking_ || backgroundCheckingFromServer_; }
+
+    // ---- document loading (block: descriptor, document held)
+    using LoadBlock = std::function<void(const std::shared_ptr<QXSiteXMLInfo>&, bool loaded)>;
+    void synLoadXMInfo(const LoadBlock& block);
+    void asynLoadXMInfo(LoadBlock block);
+    void notsafe_loadXMInfo(bool syn, LoadBlock block);
+    bool plugCacheDataExist();
+    bool private_updatePlugData(const pf::Data& data);
+    bool cacheLoaded() const { return cacheLoaded_; }
+
+    // ---- registered sites
+    bool registerSite(const DUZSiteOnlyPlugPtr& site);
+    bool unRegisterSite(const DUZSiteOnlyPlugPtr& site);
+    bool isRegisterMap(const DUZSiteOnlyPlugPtr& site);
+    DUZSiteOnlyPlugPtr getSiteItemOnlyWithIdentifier(const std::optional<std::string>& plugId, const std::string& name,
+                                                     std::int64_t type);
+    std::size_t registeredCount() const;
+    // Releases every registered site.
+    void unRegisterToPlug();
+    void registerToPlug() {}
+    bool canUnRigesterFromPlug(bool force) const;
+    // Sum of the registered sites' counts; present also while a document is held.
+    std::int64_t presentCount() const;
+    bool isPresent() const { return siteDoc() != nullptr || presentCount() > 0; }
+    // Drops the document when no site is present any more (always for -99).
+    void private_autoMG(std::int64_t value);
+    void cleanPlug();
+    // Forgets the installation and its stored data.
+    void unsetupPlug();
+
+    // ---- keep counter: holders delay unregistering while they work
+    void keepRegister() { safeCount_.add(); }
+    void unkeepRegister() { safeCount_.del(); }
+    bool shouldUnregister() { return safeCount_.origin(); }
+    bool autoUnregister() const { return false; }
 
     // The local stage of an update check: the user patch or the bundle, with the
     // setup-state notifications 1 and 2 and the document taken over when it changed.
@@ -108,6 +189,10 @@ public:
 
 private:
     void clearDocument();
+    std::vector<DUZSiteOnlyPlugPtr> sitesCopy() const;
+    void checkStages(bool keep, bool force, const CheckBlock& block);
+    std::int64_t applyUserPatchStage();
+    std::int64_t applyBundleStage(bool keep, const CheckBlock& intermediate);
     void versionChangedMsg();
     void noteDocumentError(const pf::Error& error);
     std::shared_ptr<DUZPlugStore> store_;
@@ -115,9 +200,18 @@ private:
     pf::xml::DocumentPtr siteDoc_;
     std::optional<std::string> siteDocHash_;
     std::optional<pf::Error> documentError_;
-    std::int64_t loadStatus_ = -1;
-    bool firstLocalUpdate_ = true;
+    std::atomic<std::int64_t> loadStatus_{-1};
+    std::atomic<bool> firstLocalUpdate_{true};
     std::atomic<bool> backgroundCheckingFromServer_{false};
+    std::atomic<bool> backgroundChecking_{false};
+    std::atomic<bool> backgroundCheckingCancelled_{false};
+    std::atomic<bool> cacheLoaded_{false};
+    ServerFetch serverFetch_;
+    mutable std::mutex sitesMutex_;
+    std::map<std::string, DUZSiteOnlyPlugPtr> registerMap_;
+    yw::QXSAFECount safeCount_;
+    std::mutex loadMutex_;
+    std::shared_ptr<corvik::QXDispatchQueue> queueLocker_;
 };
 
 }  // namespace lunvex

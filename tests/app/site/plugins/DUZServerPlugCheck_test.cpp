@@ -32,6 +32,7 @@ public:
         return true;
     }
     void saveSiteXMLInfoToCache(const QXSiteXMLInfo&) override {}
+    void siteXMLInfoDataValid(const QXSiteXMLInfo&, bool, DataBlock block) override { block(stored); }
 };
 
 // A fake web service: answers by URL, honouring the size limit as the real front does.

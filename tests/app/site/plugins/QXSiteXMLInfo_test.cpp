@@ -30,6 +30,10 @@ public:
         return true;
     }
     void saveSiteXMLInfoToCache(const QXSiteXMLInfo&) override { ++saves; }
+    void siteXMLInfoDataValid(const QXSiteXMLInfo& info, bool, DataBlock block) override {
+        auto it = data.find(info.name);
+        block(it == data.end() ? std::nullopt : std::optional<pf::Data>(it->second));
+    }
 };
 
 class InfoResourcesScope {
