@@ -18,16 +18,90 @@ set(LUNVEX_PCH_HEADERS
     <set> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
 
 # lunvex_pch(<target> [headers...]): the standard set plus the given headers.
+# The headers are chosen when the configure ends (lunvex_pch_finish).
 function(lunvex_pch target)
   if(LUNVEX_PCH)
-    # C++ only: a target may hold C sources too.
-    set(headers)
-    foreach(header ${LUNVEX_PCH_HEADERS} ${ARGN})
-      string(REPLACE ">" "$<ANGLE-R>" header "${header}")
-      list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
-    endforeach()
-    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(TARGET ${target} PROPERTY LUNVEX_PCH_EXTRA "${ARGN}")
+    set_property(GLOBAL APPEND PROPERTY LUNVEX_PCH_TARGETS ${target})
   endif()
+endfunction()
+
+# A precompiled copy of the standard set plus the given headers, the
+# target's own.
+function(lunvex_pch_own target)
+  # C++ only: a target may hold C sources too.
+  set(headers)
+  foreach(header ${LUNVEX_PCH_HEADERS} ${ARGN})
+    string(REPLACE ">" "$<ANGLE-R>" header "${header}")
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# lunvex_pch_finish(): gives every target of lunvex_pch its precompiled
+# header. With clang the libraries with the standard set, and the test
+# programs with it and GoogleTest, share one copy per kind of flags instead of
+# building one each: clang takes a copy made with fewer macros and include
+# folders, but not one made for other code generation (position-independent
+# executables, coverage feedback, the SSE flags of GTK's and WebKit's
+# pkg-config), so those make the kinds.
+function(lunvex_pch_finish)
+  get_property(targets GLOBAL PROPERTY LUNVEX_PCH_TARGETS)
+  set(shared OFF)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(shared ON)
+  endif()
+  foreach(target ${targets})
+    get_target_property(extra ${target} LUNVEX_PCH_EXTRA)
+    if(NOT extra)
+      set(extra)
+    endif()
+    get_target_property(type ${target} TYPE)
+    set(kind)
+    if(shared AND "${extra}" STREQUAL "" AND NOT type STREQUAL "EXECUTABLE")
+      set(kind library)
+    elseif(shared AND "${extra}" STREQUAL "<gtest/gtest.h>" AND type STREQUAL "EXECUTABLE")
+      set(kind test)
+    endif()
+    if(NOT kind)
+      lunvex_pch_own(${target} ${extra})
+      continue()
+    endif()
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if("-fsanitize=fuzzer-no-link" IN_LIST options)
+      string(APPEND kind _coverage)
+    endif()
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    foreach(gtk PkgConfig::GTKMM PkgConfig::ADWAITA PkgConfig::GTK4X11 PkgConfig::WEBKIT)
+      if(gtk IN_LIST libs)
+        string(APPEND kind _gtk)
+        break()
+      endif()
+    endforeach()
+    set(owner lunvex_pch_${kind})
+    if(NOT TARGET ${owner})
+      # A library of one empty source whose flags are those of the kind.
+      add_library(${owner} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchOwner.cpp)
+      target_link_libraries(${owner} PRIVATE PkgConfig::GLIB)
+      if(kind MATCHES "^test")
+        set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(${owner} PRIVATE -fPIE -O0 -g1)
+        target_link_libraries(${owner} PRIVATE GTest::gtest)
+      endif()
+      if(kind MATCHES "_coverage")
+        target_compile_options(${owner} PRIVATE -fsanitize=fuzzer-no-link)
+      endif()
+      if(kind MATCHES "_gtk")
+        target_link_libraries(${owner} PRIVATE PkgConfig::GTKMM)
+      endif()
+      if(kind MATCHES "^test")
+        lunvex_pch_own(${owner} <gtest/gtest.h>)
+      else()
+        lunvex_pch_own(${owner})
+      endif()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endforeach()
 endfunction()
 
 # lunvex_library(<name> STATIC|SHARED|OBJECT <dirs...> [PCH <headers...>])
@@ -163,15 +237,21 @@ function(lunvex_add_tests folder)
   set_tests_properties(${area}.EverySuiteRegistered PROPERTIES LABELS "${all_labels}")
 endfunction()
 
-# lunvex_add_fuzzers(<folder> LIBS <libs...>)
+# lunvex_add_fuzzers(<folder> LIBS <libs...> [COVER <targets...>])
 # Every *_fuzz.cpp below <folder> defines LLVMFuzzerTestOneInput. Its corpus
 # of small real inputs is tests/fuzz/corpus/<name>/ (name: the path under
 # tests/ with "/" as "_"). With clang's AddressSanitizer build it becomes a
 # libFuzzer program that fuzzes from that corpus for LUNVEX_FUZZ_SECONDS with
 # coverage feedback (new inputs go to the build folder, never the corpus);
 # elsewhere the replay driver runs every corpus file once as a regression test.
+# COVER names the libraries whose code the targets exercise (default: LIBS):
+# only they get libFuzzer's coverage feedback (lunvex_fuzz_coverage), the
+# test programs and the other libraries of that build compile without it.
 function(lunvex_add_fuzzers folder)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;COVER" ${ARGN})
+  if(NOT T_COVER)
+    set(T_COVER ${T_LIBS})
+  endif()
   if(LUNVEX_SANITIZE STREQUAL "thread")
     return()
   endif()
@@ -183,7 +263,9 @@ function(lunvex_add_fuzzers folder)
     set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
     if(LUNVEX_LIBFUZZER)
       add_executable(${name} ${src} $<TARGET_OBJECTS:lunvex_sanitizer_defaults>)
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
       target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+      set_property(GLOBAL APPEND PROPERTY LUNVEX_FUZZ_COVERED ${T_COVER})
       target_link_libraries(${name} PRIVATE ${T_LIBS})
       add_test(NAME ${name}
                COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
@@ -200,5 +282,15 @@ function(lunvex_add_fuzzers folder)
     # A fuzz source is one translation unit on its own: its file-local helpers
     # need no unique names.
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endforeach()
+endfunction()
+
+# lunvex_fuzz_coverage(): after every lunvex_add_fuzzers, instruments the
+# libraries they named for coverage feedback.
+function(lunvex_fuzz_coverage)
+  get_property(covered GLOBAL PROPERTY LUNVEX_FUZZ_COVERED)
+  list(REMOVE_DUPLICATES covered)
+  foreach(target ${covered})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
 endfunction()

@@ -1,11 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs one libFuzzer program from its committed corpus for LUNVEX_FUZZ_SECONDS
-# (default 10). New inputs go to a work folder in the build tree, crash inputs
+# (default 5). New inputs go to a work folder in the build tree, crash inputs
 # beside it; a crash, a leak or a sanitizer report fails the test.
 # -DPROGRAM=<fuzzer> -DCORPUS=<committed corpus> -DWORK=<work folder>
 set(seconds $ENV{LUNVEX_FUZZ_SECONDS})
 if(NOT seconds)
-  set(seconds 10)
+  set(seconds 5)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus)

@@ -1,4 +1,5 @@
 #include "app/accounts/transport/RBHTTPHelpers.h"
+#include "foundation/value/Value.h"
 
 #include <glib.h>
 
