@@ -25,6 +25,7 @@ void QXSlider::refresh() {
 
 std::shared_ptr<QXSliderStripView> QXSliderStripView::create(pf::Rect frame) {
     auto strip = std::make_shared<QXSliderStripView>(frame);
+    strip->addSubview(strip->slider_);
     // The drag target holds the strip weakly: the strip owns its recogniser.
     std::weak_ptr<QXSliderStripView> weak = strip;
     strip->pan_ = std::make_shared<pf::ui::PanGestureRecognizer>([weak](pf::ui::GestureRecognizer& r) {
@@ -39,7 +40,6 @@ QXSliderStripView::QXSliderStripView(pf::Rect frame) : pf::ui::View(frame) {
     setBackgroundColor(pf::graphics::Color::clear());
     geometry_.frame = frame;
     slider_ = std::make_shared<QXSlider>(geometry_.thumbFrame());
-    addSubview(slider_);
 }
 
 QXSliderStripView::~QXSliderStripView() {

@@ -47,6 +47,7 @@ private:
 
 class QXSliderStripView : public pf::ui::View {
 public:
+    // Made only by create (the thumb and the drag need the shared strip).
     static std::shared_ptr<QXSliderStripView> create(pf::Rect frame);
     explicit QXSliderStripView(pf::Rect frame);
     ~QXSliderStripView() override;
