@@ -500,6 +500,7 @@ public:
     void webViewProcessTerminated(pf::web::WebView&) override;
 
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
 protected:
     explicit QXWebKitView(pf::Rect frame);

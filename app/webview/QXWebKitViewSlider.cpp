@@ -38,14 +38,23 @@ void QXWebKitView::sliderInitLoad() {
         if (!a || !*a) return;
         auto body = pf::jsonParse(json);
         if (!body || !body->isDictionary()) return;
+        // Only numbers of a real page get through.
         const pf::Value& b = *body;
-        double height = b["height"].doubleValue(), view = b["view"].doubleValue();
-        if (!std::isfinite(height) || !std::isfinite(view) || height < 0 || view <= 0) return;
+        auto number = [&b](const char* key) {
+            double v = b[key].doubleValue();
+            return std::isfinite(v) ? v : 0.0;
+        };
+        double height = number("height"), view = number("view");
+        if (height < 0 || view <= 0) return;
         updateSlider();
-        updateSliderDataSourceFromDidScrollView({b["width"].doubleValue(), height}, {b["left"].doubleValue(), b["top"].doubleValue()},
-                                                view);
+        updateSliderDataSourceFromDidScrollView({std::max(0.0, number("width")), height}, {number("left"), number("top")}, view);
     });
     addUserScript({sliderScrollReportScript(), pf::web::InjectionTime::DocumentEnd, true, kQXWebScriptWorld});
+}
+
+void QXWebKitView::didMoveToWindow() {
+    pf::ui::View::didMoveToWindow();
+    if (slider && superview()) updateScrollViewPostion();
 }
 
 void QXWebKitView::refreshSlider() {

@@ -108,6 +108,14 @@ TEST_F(QXWebKitViewSlider, AScrolledLongPageShowsTheThumbOnTheRightAndADragScrol
     EXPECT_EQ(view->slider, strip);
     EXPECT_EQ(delegate.loaded, 1);
 
+    // Direction 2 with the slider on leaves it as it was; 0 moves it to the left edge.
+    view->setSliderDirection(2);
+    EXPECT_EQ(view->slider, strip);
+    EXPECT_EQ(strip->frame(), pf::makeRect(560, 0, 40, 400));
+    view->setSliderDirection(0);
+    EXPECT_EQ(strip->frame(), pf::makeRect(0, 0, 40, 400));
+    EXPECT_EQ(strip->slider()->frame().origin.x, 0);
+
     // Switched off, the strip goes; the same value again changes nothing.
     view->setEnableSlider(false);
     EXPECT_EQ(view->slider, nullptr);
