@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
@@ -107,6 +108,20 @@ TEST_F(QXWebKitViewSlider, AScrolledLongPageShowsTheThumbOnTheRightAndADragScrol
     EXPECT_TRUE(lunvex::test::waitFor([&] { return std::fabs((now = qwsl::scrollY(*view)) - expected) <= 1; }, 10)) << now << " " << expected;
     EXPECT_EQ(view->slider, strip);
     EXPECT_EQ(delegate.loaded, 1);
+
+    // A real pointer drag up by 100 points brings the page back as far.
+    thumb = strip->slider()->frame();
+    pf::Point grab = strip->slider()->convert(pf::Point{8, thumb.size.height / 2}, root->view().get());
+    if (pf::ui::test::dragPointer(*window, grab, {grab.x, grab.y - 100}, 10)) {
+        double back = expected;
+        EXPECT_TRUE(lunvex::test::waitFor([&] {
+            back = std::round(strip->geometry().contentOffset().y);
+            return back < expected - 500 && std::fabs(qwsl::scrollY(*view) - back) <= 1;
+        }, 10)) << back;
+        EXPECT_FALSE(strip->touchDown());
+    } else {
+        std::printf("no XTEST: the pointer drag is left out\n");
+    }
 
     // Direction 2 with the slider on leaves it as it was; 0 moves it to the left edge.
     view->setSliderDirection(2);
