@@ -183,6 +183,7 @@ void QXWebKitView::privateLoadConfiguration(std::shared_ptr<pf::web::UserContent
     // The bridge's page object goes first, so the core scripts find it.
     if (enableJSB_) jsBridgeSetup();
     if (!skipCore) private_configInitQXWebCoreJS();
+    sliderInitLoad();
     if (initConfigReaderMode_) configReaderMode();
     for (const auto& name : jsMsgList) {
         if (!isAddedMessageName(name)) addScriptMessageName(name);
@@ -234,6 +235,7 @@ QXWebKitView::~QXWebKitView() {
     }
     appCallWebJsStack_.clear();
     removeAllScriptMessageHandler();
+    if (slider && pf::DispatchQueue::isMainThread()) slider->destroySlider();
     if (realWebView_ && pf::DispatchQueue::isMainThread()) {
         realWebView_->setClient(nullptr);
         realWebView_->stopLoading();
@@ -244,6 +246,7 @@ QXWebKitView::~QXWebKitView() {
 
 void QXWebKitView::layoutSubviews() {
     if (realWebView_) realWebView_->setFrame(bounds());
+    if (slider && superview()) updateScrollViewPostion();
 }
 
 void QXWebKitView::setDelegate(QXWebKitViewDelegate* delegate) {

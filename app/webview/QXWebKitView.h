@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/tables/QXSliderStripView.h"
 #include "app/webview/QXWContentRuleList.h"
 #include "app/webview/QXWebKitViewDelegate.h"
 #include "foundation/archive/Coder.h"
@@ -49,8 +50,13 @@ inline constexpr const char* kQXBMCBridge = "QXBMCBridge";
 inline constexpr const char* kQXJSController = "JSController";
 // The scheme that serves the web view bundle and the application's resources.
 inline constexpr const char* kQXBundleScheme = "lunvex-res";
+// The message handler (in our world) that takes the page's scroll reports.
+inline constexpr const char* kQXSliderScrollHandler = "lxSliderScroll";
 
-class QXWebKitView : public pf::ui::View, public pf::web::WebViewClient, public pf::Coding {
+class QXWebKitView : public pf::ui::View,
+                     public pf::web::WebViewClient,
+                     public pf::Coding,
+                     public ui::QXSliderViewHitEvent {
 public:
     using ConfigBlock = std::function<void(QXWebKitView&)>;
     ~QXWebKitView() override;
@@ -428,6 +434,29 @@ public:
     void webScrollToTop(std::function<void(bool)> completion);
     void webScrollToBottom(std::function<void(bool)> completion);
 
+    // The page slider: a fast-scroll strip on the left (0) or right (1) edge
+    // that follows the page's scroll reports and hides itself after a while;
+    // direction 2 or any other shows none. Hidden while zooming is refused.
+    std::shared_ptr<ui::QXSliderStripView> slider;
+    pf::graphics::Color sliderColor = pf::graphics::Color::grey(0.1, 0.5);
+    // The last scroll report, in the host's points.
+    pf::Size webContentSize;
+    pf::Point webContentOffset;
+    // Installs the page's scroll reports (main frame, our script world).
+    void sliderInitLoad();
+    void refreshSlider();
+    void setEnableSlider(bool on);
+    void setSliderColor(const pf::graphics::Color& color);
+    // Any thread: the slider follows on the main queue.
+    void setSliderDirection(unsigned long direction);
+    void updateSlider();
+    void updateScrollViewPostion();
+    // A scroll report of the page in page pixels: its scroll height and
+    // width, its scroll offset and its visible height.
+    void updateSliderDataSourceFromDidScrollView(pf::Size contentSize, pf::Point contentOffset, double visibleHeight);
+    // The page's side of the scroll reports; posts to kQXSliderScrollHandler.
+    static std::string sliderScrollReportScript();
+
     // Cookies, website data and no-trace mode.
     bool isNotraceModal() const { return notraceModal_; }
     // Switched on before the host is configured (in its config block), the
@@ -471,6 +500,7 @@ public:
     void webViewProcessTerminated(pf::web::WebView&) override;
 
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
 protected:
     explicit QXWebKitView(pf::Rect frame);
@@ -566,6 +596,8 @@ private:
     double timer_lastProgress_ = 0;
     std::uint64_t progressTimerToken_ = 0;
     std::shared_ptr<bool> alive_;
+    // Host points per page pixel, from the last scroll report.
+    double sliderPageScale_ = 1;
     friend class QXWebKitViewTestAccess;
 };
 using QXWebKitViewPtr = std::shared_ptr<QXWebKitView>;

@@ -41,7 +41,7 @@ void QXSliderView::heightFixableCheck() {
     }
 }
 
-void QXSliderView::moveToPoint(pf::Point delta) {
+bool QXSliderView::moveToPoint(pf::Point delta) {
     float b = float(thumb_.size.height);
     float height = float(frame.size.height);
     float center = float(thumb_.origin.y) + b / 2 + float(delta.y);
@@ -49,13 +49,14 @@ void QXSliderView::moveToPoint(pf::Point delta) {
     center = std::min(center, height - (b + 10) / 2);
     thumb_.origin.y = double(center - b / 2);
     float g = height - 10;
-    if (g <= b) return;
+    if (g <= b) return false;
     float h = float(contentSize_.height);
     float d = float(originalHeight);
     float o = (h - d) * (float(thumb_.origin.y) - 5) / (g - b);
     o = std::max(0.0f, std::min(o, h - d));
     contentOffset_ = {0, double(o)};
     if (auto owner = scrollView.lock()) owner->setContentOffset({0, double(o)});
+    return true;
 }
 
 std::vector<std::shared_ptr<pf::ui::GestureRecognizer>> QXSliderView::recognizersToFail() {

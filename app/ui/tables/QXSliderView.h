@@ -33,8 +33,11 @@ public:
     bool calcNeedShowSlider();
     void heightFixableCheck();
     float heightFixableMax() const { return float(frame.size.height) * 0.85f; }
-    // Moves the thumb by a drag delta and scrolls the owner.
-    void moveToPoint(pf::Point delta);
+    // Moves the thumb by a drag delta and scrolls the owner; false when the
+    // track is too short for the content offset to follow.
+    bool moveToPoint(pf::Point delta);
+    pf::Size contentSize() const { return contentSize_; }
+    pf::Point contentOffset() const { return contentOffset_; }
 
     pf::Rect thumbFrame() const { return thumb_; }
     bool isThumbHidden() const { return thumbHidden_; }

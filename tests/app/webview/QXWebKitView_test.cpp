@@ -602,7 +602,7 @@ TEST_F(QXWebKitViewHost, SettingsRequestsAndTheApplicationScheme) {
     // Configured once, at creation.
     EXPECT_TRUE(view->initLoadWebViewFlag());
     auto scriptsBefore = view->allUserScript().size();
-    EXPECT_EQ(scriptsBefore, 5u);  // the four core scripts and the reader check script
+    EXPECT_EQ(scriptsBefore, 6u);  // the four core scripts, the reader check script and the slider's scroll reports
     view->setScalesPageToFit(true);
     view->setScalesPageToFit(true);
     EXPECT_TRUE(view->scalesPageToFit());
@@ -633,7 +633,7 @@ TEST_F(QXWebKitViewHost, SettingsRequestsAndTheApplicationScheme) {
     // Sources by time and frame.
     EXPECT_EQ(view->addUserScriptSource("s()", 0, 1), 1);
     EXPECT_EQ(view->addUserScriptSource("s()", 2, 1), 1);  // adds only the end variant
-    EXPECT_EQ(view->allUserScript(2, 1).size() - 2, 2u);  // the two core main-frame scripts besides
+    EXPECT_EQ(view->allUserScript(2, 1).size() - 2, 3u);  // the two core main-frame scripts and the scroll reports besides
     EXPECT_EQ(view->addUserScriptSource("s()", 2, 1), 0);
     EXPECT_EQ(view->addUserScriptSource("s()", 3, 1), -1);
     const std::vector<std::string> keys{"document.body.style.backgroundColor"};
