@@ -308,6 +308,9 @@ public:
     void js_finished_autoWebHeight();
     // The shared store's cookies for the main URL written into the page.
     void js_setDocumentCookie(std::function<void(std::optional<pf::Value>, std::optional<pf::Error>)> completion = {});
+    // What the platform view, or the whole host, shows now (null while not shown).
+    pf::graphics::Image imageWebSnapshot() const;
+    pf::graphics::Image imageSnapshot() const;
     std::uint64_t dataDetectorTypes() const;
     void setDataDetectorTypes(std::uint64_t types);
     // Text-encoding names to encoding numbers (0xFFFFFFFF when unknown).

@@ -80,6 +80,12 @@ void QXWebKitView::js_setDocumentCookie(std::function<void(std::optional<pf::Val
     evaluateInSDKWorld(script.empty() ? "0" : script, std::move(completion));
 }
 
+// ---- snapshots ---------------------------------------------------------------------------
+
+pf::graphics::Image QXWebKitView::imageWebSnapshot() const { return realWebView_ ? realWebView_->snapshotImage() : pf::graphics::Image(); }
+
+pf::graphics::Image QXWebKitView::imageSnapshot() const { return snapshotImage(); }
+
 // ---- platform settings without a counterpart ------------------------------------------------
 
 std::uint64_t QXWebKitView::dataDetectorTypes() const { return 0; }  // WebKitGTK has no data detectors

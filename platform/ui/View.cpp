@@ -10,6 +10,7 @@
 #include "ui/MainThread.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewPeer.h"
+#include "ui/gtk/WidgetSnapshot.h"
 #include "ui/Window.h"
 
 namespace pf::ui {
@@ -432,6 +433,11 @@ void View::detachPeers() {
 
 void View::notifyPeer(ViewChange change) {
     if (peer_) peer_->update(change);
+}
+
+graphics::Image View::snapshotImage() const {
+    if (!peer_) return {};
+    return gtk::snapshotWidget(peer_->widget());
 }
 
 }  // namespace pf::ui

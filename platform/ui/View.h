@@ -15,6 +15,7 @@
 #include "foundation/geometry/Geometry.h"
 #include "foundation/object/Object.h"
 #include "graphics/Color.h"
+#include "graphics/Image.h"
 #include "ui/Forward.h"
 
 namespace pf::ui {
@@ -207,6 +208,10 @@ public:
     // The controller whose view this is (set by ViewController).
     ViewController* owningController() const { return controller_; }
     void setOwningController(ViewController* controller) { controller_ = controller; }
+
+    // What the view shows on screen now, its native content (web pages,
+    // text) included; a null image while it is not shown.
+    graphics::Image snapshotImage() const;
 
     // Peers (pf::ui internal). A view shown outside the hierarchy (a table
     // cell) has a host window instead of a superview.

@@ -9,6 +9,9 @@
 #include "WebViewTestFixture.h"
 #include "app/webview/QXWebKitView.h"
 #include "foundation/charset/Encoding.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+#include "ui/test/UITest.h"
 #include "web/WebContext.h"
 
 namespace {
@@ -108,4 +111,26 @@ TEST_F(QXWebKitViewUtilities, PageScriptsForCookiesGesturesViewportAndHeight) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished > 1; }, 15));
     EXPECT_EQ(qut::pageEval(*view, "document.querySelectorAll('meta[name=viewport]').length").value_or(pf::Value()).integerValue(), 0);
     EXPECT_NE(qut::pageEval(*view, "getComputedStyle(document.body).webkitUserSelect").value_or(pf::Value()).asString(), "none");
+}
+
+TEST_F(QXWebKitViewUtilities, SnapshotsAreTheShownSizeAndNullWhileHidden) {
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 320, 240), nullptr);
+    EXPECT_TRUE(view->imageSnapshot().isNull()) << "not shown yet";
+    EXPECT_TRUE(view->imageWebSnapshot().isNull());
+    auto root = std::make_shared<pf::ui::ViewController>();
+    root->view()->addSubview(view);
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 320, 240));
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    ASSERT_TRUE(view->loadHTMLString("<html><body style='background:#fff'>shown</body></html>", std::nullopt));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !view->isLoading(); }, 15));
+    // The pixels of a web page's surface are not readable in every build
+    // (the sanitizer build's copy stays blank), so only the extent is checked.
+    auto host = view->imageSnapshot();
+    auto page = view->imageWebSnapshot();
+    ASSERT_FALSE(host.isNull());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(host.size().width, 320);
+    EXPECT_EQ(page.size().height, 240);
 }
