@@ -10,6 +10,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "app/webview/QXWebKitView.h"
 #include "foundation/log/Log.h"
 
@@ -17,25 +18,8 @@ namespace {
 namespace qx_web_kit_view_calls_test_detail {
 
 using lunvex::test::LoopbackServer;
-
-LoopbackServer::Response html(const std::string& body) {
-    LoopbackServer::Response r;
-    r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    r.body = body;
-    return r;
-}
-
-LoopbackServer::Response redPNG() {
-    std::vector<std::uint8_t> px(16 * 16 * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = 255;
-        px[i + 3] = 255;
-    }
-    LoopbackServer::Response r;
-    r.headers = {{"Content-Type", "image/png"}};
-    r.body = pf::graphics::Image(16, 16, px).encode(pf::graphics::ImageFormat::Png).toString();
-    return r;
-}
+using lunvex::test::web::html;
+using lunvex::test::web::redPNG;
 
 struct SDKDelegate : lunvex::QXWebKitViewQXEJSBSDKDelegate {
     bool ready = false;

@@ -9,6 +9,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/test/UITest.h"
@@ -17,13 +18,7 @@ namespace {
 namespace qx_web_kit_view_loading_test_detail {
 
 using lunvex::test::LoopbackServer;
-
-LoopbackServer::Response titledPage(const std::string& name) {
-    LoopbackServer::Response r;
-    r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    r.body = "<html><head><title>" + name + "</title></head><body>" + name + "</body></html>";
-    return r;
-}
+using lunvex::test::web::titledPage;
 
 // Waits until the platform view rests on `url`.
 bool restsOn(lunvex::QXWebKitView& view, const std::string& url) {

@@ -10,6 +10,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/test/UITest.h"
@@ -52,13 +53,6 @@ struct Answer {
         return lunvex::test::waitFor([&] { return value.has_value(); }, 10);
     }
 };
-
-std::optional<pf::Value> pageEval(lunvex::QXWebKitView& view, const std::string& script) {
-    Answer<pf::Value> a;
-    view.evaluateJavaScript(script, [&](std::optional<pf::Value> v, std::optional<pf::Error>) { a.value = v.value_or(pf::Value()); });
-    a.wait();
-    return a.value;
-}
 
 }  // namespace qx_web_kit_view_page_api_test_detail
 }  // namespace
@@ -128,7 +122,7 @@ TEST_F(QXWebKitViewPageAPI, ContentFindAndPageCalls) {
     EXPECT_EQ(found[1].second, 1);
     EXPECT_EQ(found[2].second, 0);
     EXPECT_EQ(found[3], std::make_pair(std::string("ALPHA"), std::int64_t{2}));
-    EXPECT_EQ(qwpt::pageEval(*view, "document.querySelectorAll('span.qxb-highlight').length")->integerValue(), 2);
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "document.querySelectorAll('span.qxb-highlight').length", false).value_or(pf::Value()).integerValue(), 2);
     qwpt::Answer<bool> moved;
     view->qx_js_api_page_find_go(1, 0, [&](bool ok, std::optional<pf::Error>) { moved.value = ok; });
     ASSERT_TRUE(moved.wait());
@@ -136,11 +130,11 @@ TEST_F(QXWebKitViewPageAPI, ContentFindAndPageCalls) {
     view->qx_js_api_page_find("", record);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return found.size() == 5; }, 10));
     EXPECT_EQ(found[4], std::make_pair(std::string(""), std::int64_t{0}));
-    EXPECT_EQ(qwpt::pageEval(*view, "document.querySelectorAll('span.qxb-highlight').length")->integerValue(), 0);
-    EXPECT_EQ(qwpt::pageEval(*view, "document.getElementById('p').textContent")->asString(), "Alpha beta alpha. They say \"hi\" \\ now.");
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "document.querySelectorAll('span.qxb-highlight').length", false).value_or(pf::Value()).integerValue(), 0);
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "document.getElementById('p').textContent", false).value_or(pf::Value()).asString(), "Alpha beta alpha. They say \"hi\" \\ now.");
 
     // Selection, geometry, text size and the white check.
-    qwpt::pageEval(*view, "window.getSelection().selectAllChildren(document.getElementById('p')); 0");
+    lunvex::test::web::evalNow(*view, "window.getSelection().selectAllChildren(document.getElementById('p')); 0", false);
     qwpt::Answer<std::optional<std::string>> selected;
     view->js_webSelectedString([&](std::optional<std::string> s) { selected.value = s; });
     ASSERT_TRUE(selected.wait());
@@ -156,9 +150,9 @@ TEST_F(QXWebKitViewPageAPI, ContentFindAndPageCalls) {
     ASSERT_TRUE(sized.wait() && white.wait());
     EXPECT_TRUE(*sized.value);
     EXPECT_FALSE(*white.value);
-    EXPECT_EQ(qwpt::pageEval(*view, "document.body.style.fontSize")->asString(), "120%");
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "document.body.style.fontSize", false).value_or(pf::Value()).asString(), "120%");
     // Page-world scripts never see the page functions.
-    EXPECT_EQ(qwpt::pageEval(*view, "typeof BJA_getPageContent")->asString(), "undefined");
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "typeof BJA_getPageContent", false).value_or(pf::Value()).asString(), "undefined");
 
     // Page colours: nothing without colours; once set, applied now and kept for later pages.
     std::size_t scripts = view->allUserScript().size();
@@ -172,7 +166,7 @@ TEST_F(QXWebKitViewPageAPI, ContentFindAndPageCalls) {
     view->js_updateJSDocTextColor();
     view->js_updateJSDocTextColor();
     EXPECT_EQ(view->allUserScript().size(), scripts + 2);  // document start and end, main frame
-    EXPECT_TRUE(lunvex::test::waitFor([&] { return qwpt::pageEval(*view, "document.body.style.backgroundColor")->asString() == "rgb(17, 34, 51)"; }, 10));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return lunvex::test::web::evalNow(*view, "document.body.style.backgroundColor", false).value_or(pf::Value()).asString() == "rgb(17, 34, 51)"; }, 10));
 }
 
 TEST(QXWebKitViewPageAPIRules, WhiteContentAndDetails) {

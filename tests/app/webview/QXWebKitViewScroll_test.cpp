@@ -9,6 +9,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
@@ -63,12 +64,9 @@ TEST_F(QXWebKitViewScroll, ZoomOnlyOnShownPagesAndPagingEndsOnTheLastScreen) {
                  "<body><div style='height:1000px;background:#eee'>x</div></body></html>";
         return r;
     });
-    auto root = std::make_shared<pf::ui::ViewController>();
     auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400));
-    root->view()->addSubview(view);
-    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
+    auto shown = lunvex::test::web::showInWindow(view, pf::makeRect(0, 0, 600, 400));
+    auto& window = shown.window;
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     // Nothing shown yet: no zooming.
     EXPECT_TRUE(view->_currentStateShouldNotZoom());

@@ -10,6 +10,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "app/webview/QXWebKitView.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
@@ -63,12 +64,9 @@ TEST_F(QXWebKitViewSlider, AScrolledLongPageShowsTheThumbOnTheRightAndADragScrol
         return r;
     });
     qwsl::SliderDelegate delegate;
-    auto root = std::make_shared<pf::ui::ViewController>();
     auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &delegate);
-    root->view()->addSubview(view);
-    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
+    auto shown = lunvex::test::web::showInWindow(view, pf::makeRect(0, 0, 600, 400));
+    auto& window = shown.window;
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     EXPECT_EQ(view->sliderColor, pf::graphics::Color::grey(0.1, 0.5));
     EXPECT_EQ(view->sliderDirection, 1u);
@@ -111,7 +109,7 @@ TEST_F(QXWebKitViewSlider, AScrolledLongPageShowsTheThumbOnTheRightAndADragScrol
 
     // A real pointer drag up by 100 points brings the page back as far.
     thumb = strip->slider()->frame();
-    pf::Point grab = strip->slider()->convert(pf::Point{8, thumb.size.height / 2}, root->view().get());
+    pf::Point grab = strip->slider()->convert(pf::Point{8, thumb.size.height / 2}, shown.root->view().get());
     if (pf::ui::test::dragPointer(*window, grab, {grab.x, grab.y - 100}, 10)) {
         double back = expected;
         EXPECT_TRUE(lunvex::test::waitFor([&] {

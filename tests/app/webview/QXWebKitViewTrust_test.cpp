@@ -8,6 +8,7 @@
 #include "TestCertificates.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "YWKit/Network/Client/SecurityPolicy.h"
 #include "app/webview/QXWebKitView.h"
 
@@ -15,13 +16,6 @@ namespace {
 namespace qx_web_kit_view_trust_test_detail {
 
 using lunvex::test::LoopbackServer;
-
-LoopbackServer::Response html(const std::string& title) {
-    LoopbackServer::Response r;
-    r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    r.body = "<html><head><title>" + title + "</title></head><body>" + title + "</body></html>";
-    return r;
-}
 
 struct Delegate : lunvex::QXWebKitViewDelegate {
     bool finished = false;
@@ -95,7 +89,7 @@ TEST_F(QXWebKitViewTrust, HTTPAuthenticationIsTheDelegatesToAnswer) {
 TEST_F(QXWebKitViewTrust, PinnedCertificatesDecideWhichServersPass) {
     const auto& certs = lunvex::test::TestCertificates::shared();
     qtt::LoopbackServer server(qtt::LoopbackServer::TLS{certs.unknownRoot.certificateFile, certs.unknownRoot.keyFile});
-    server.handle("/pinned", [](const auto&) { return qtt::html("pinned"); });
+    server.handle("/pinned", [](const auto&) { return lunvex::test::web::titledPage("pinned"); });
     auto serverCert = yw::SecurityPolicy::certificateFromFile(certs.unknownRoot.certificateFile);
     auto otherCert = yw::SecurityPolicy::certificateFromFile(certs.good.certificateFile);
     ASSERT_TRUE(serverCert && otherCert);

@@ -7,6 +7,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "app/webview/QXWebKitView.h"
 #include "foundation/charset/Encoding.h"
 #include "ui/ViewController.h"
@@ -26,17 +27,6 @@ struct Delegate : lunvex::QXWebKitViewDelegate {
         if (state == lunvex::BWEBLS_END) ++finished;
     }
 };
-
-std::optional<pf::Value> pageEval(lunvex::QXWebKitView& view, const std::string& script) {
-    std::optional<pf::Value> out;
-    bool done = false;
-    view.evaluateJavaScript(script, [&](std::optional<pf::Value> v, std::optional<pf::Error>) {
-        out = std::move(v);
-        done = true;
-    });
-    lunvex::test::waitFor([&] { return done; }, 10);
-    return out;
-}
 
 }  // namespace qx_web_kit_view_utilities_test_detail
 }  // namespace
@@ -73,10 +63,7 @@ TEST_F(QXWebKitViewUtilities, EncodingNamesMapToTheirNumbers) {
 TEST_F(QXWebKitViewUtilities, PageScriptsForCookiesGesturesViewportAndHeight) {
     qut::LoopbackServer server;
     server.handle("/page*", [](const auto&) {
-        qut::LoopbackServer::Response r;
-        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-        r.body = "<html><head><title>u</title></head><body><div id='content' style='height:345px'>x</div></body></html>";
-        return r;
+        return lunvex::test::web::html("<html><head><title>u</title></head><body><div id='content' style='height:345px'>x</div></body></html>");
     });
     qut::Delegate d;
     auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
@@ -86,9 +73,9 @@ TEST_F(QXWebKitViewUtilities, PageScriptsForCookiesGesturesViewportAndHeight) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished > 0; }, 15));
 
     // The user scripts ran in the page: a device-width viewport and no selection.
-    EXPECT_EQ(qut::pageEval(*view, "document.querySelector('meta[name=viewport]').content").value_or(pf::Value()).asString(),
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "document.querySelector('meta[name=viewport]').content", false).value_or(pf::Value()).asString(),
               "width=device-width");
-    EXPECT_EQ(qut::pageEval(*view, "getComputedStyle(document.body).webkitUserSelect").value_or(pf::Value()).asString(), "none");
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "getComputedStyle(document.body).webkitUserSelect", false).value_or(pf::Value()).asString(), "none");
 
     // The view takes the height of the page's content element.
     view->js_finished_autoWebHeight();
@@ -100,7 +87,7 @@ TEST_F(QXWebKitViewUtilities, PageScriptsForCookiesGesturesViewportAndHeight) {
     bool done = false;
     view->js_setDocumentCookie([&](std::optional<pf::Value>, std::optional<pf::Error>) { done = true; });
     ASSERT_TRUE(lunvex::test::waitFor([&] { return done; }, 10));
-    std::string cookies = qut::pageEval(*view, "document.cookie").value_or(pf::Value()).asString();
+    std::string cookies = lunvex::test::web::evalNow(*view, "document.cookie", false).value_or(pf::Value()).asString();
     EXPECT_NE(cookies.find("shown=a%20b"), std::string::npos) << cookies;
     EXPECT_EQ(cookies.find("hidden"), std::string::npos) << cookies;
 
@@ -109,19 +96,16 @@ TEST_F(QXWebKitViewUtilities, PageScriptsForCookiesGesturesViewportAndHeight) {
     view->plug_DisableLongEvent(false);
     ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/page2"))));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished > 1; }, 15));
-    EXPECT_EQ(qut::pageEval(*view, "document.querySelectorAll('meta[name=viewport]').length").value_or(pf::Value()).integerValue(), 0);
-    EXPECT_NE(qut::pageEval(*view, "getComputedStyle(document.body).webkitUserSelect").value_or(pf::Value()).asString(), "none");
+    EXPECT_EQ(lunvex::test::web::evalNow(*view, "document.querySelectorAll('meta[name=viewport]').length", false).value_or(pf::Value()).integerValue(), 0);
+    EXPECT_NE(lunvex::test::web::evalNow(*view, "getComputedStyle(document.body).webkitUserSelect", false).value_or(pf::Value()).asString(), "none");
 }
 
 TEST_F(QXWebKitViewUtilities, SnapshotsAreTheShownSizeAndNullWhileHidden) {
     auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 320, 240), nullptr);
     EXPECT_TRUE(view->imageSnapshot().isNull()) << "not shown yet";
     EXPECT_TRUE(view->imageWebSnapshot().isNull());
-    auto root = std::make_shared<pf::ui::ViewController>();
-    root->view()->addSubview(view);
-    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 320, 240));
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
+    auto shown = lunvex::test::web::showInWindow(view, pf::makeRect(0, 0, 320, 240));
+    auto& window = shown.window;
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     ASSERT_TRUE(view->loadHTMLString("<html><body style='background:#fff'>shown</body></html>", std::nullopt));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return !view->isLoading(); }, 15));

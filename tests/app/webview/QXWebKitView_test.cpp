@@ -13,6 +13,7 @@
 #include "TestCertificates.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
+#include "WebViewTestSupport.h"
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "app/webview/QXWebKitView.h"
 #include "foundation/archive/KeyedArchiver.h"
@@ -30,27 +31,9 @@ namespace {
 namespace qx_web_kit_view_test_detail {
 
 using lunvex::test::LoopbackServer;
-
-LoopbackServer::Response html(const std::string& body, std::vector<std::pair<std::string, std::string>> extra = {}) {
-    LoopbackServer::Response r;
-    r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    for (auto& h : extra) r.headers.push_back(h);
-    r.body = body;
-    return r;
-}
-
-LoopbackServer::Response redPNG() {
-    std::vector<std::uint8_t> px(16 * 16 * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = 255;
-        px[i + 3] = 255;
-    }
-    pf::graphics::Image img(16, 16, px);
-    LoopbackServer::Response r;
-    r.headers = {{"Content-Type", "image/png"}};
-    r.body = img.encode(pf::graphics::ImageFormat::Png).toString();
-    return r;
-}
+using lunvex::test::web::evalNow;
+using lunvex::test::web::html;
+using lunvex::test::web::redPNG;
 
 struct Delegate : lunvex::QXWebKitViewDelegate {
     std::vector<std::string> log;
@@ -108,22 +91,6 @@ struct SDKDelegate : lunvex::QXWebKitViewQXEJSBSDKDelegate {
 };
 
 bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
-std::optional<pf::Value> evalNow(lunvex::QXWebKitView& view, const std::string& script, bool sdkWorld) {
-    std::optional<pf::Value> out;
-    bool done = false;
-    auto cb = [&](std::optional<pf::Value> v, std::optional<pf::Error>) {
-        out = std::move(v);
-        done = true;
-    };
-    if (sdkWorld) {
-        view.evaluateInSDKWorld(script, cb);
-    } else {
-        view.evaluateJavaScript(script, cb);
-    }
-    lunvex::test::waitFor([&] { return done; }, 10);
-    return out;
-}
 
 }  // namespace qx_web_kit_view_test_detail
 }  // namespace
@@ -313,12 +280,9 @@ TEST_F(QXWebKitViewHost, HTMLStringWithABaseURLShowsItsRelativeImage) {
     qwt::LoopbackServer server;
     server.handle("/dir/red.png", [](const auto&) { return qwt::redPNG(); });
     qwt::Delegate d;
-    auto root = std::make_shared<pf::ui::ViewController>();
     auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 400, 300), &d);
-    root->view()->addSubview(view);
-    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 300));
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
+    auto shown = lunvex::test::web::showInWindow(view, pf::makeRect(0, 0, 400, 300));
+    auto& window = shown.window;
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     ASSERT_TRUE(view->loadHTMLString("<html><body style='margin:0;background:#fff'><img src='red.png' style='width:200px;height:200px'></body></html>",
                                      pf::URL::parse(server.url("/dir/page.html"))));
@@ -466,12 +430,9 @@ TEST_F(QXWebKitViewHost, FullPageSnapshotIsDocumentTallAndThePDFOpens) {
         return qwt::html("<html><body style='margin:0'><div style='height:3000px;background:linear-gradient(#f00,#00f)'></div></body></html>");
     });
     qwt::Delegate d;
-    auto root = std::make_shared<pf::ui::ViewController>();
     auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 400, 300), &d);
-    root->view()->addSubview(view);
-    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 300));
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
+    auto shown = lunvex::test::web::showInWindow(view, pf::makeRect(0, 0, 400, 300));
+    auto& window = shown.window;
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/tall"))));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished; }, 15));

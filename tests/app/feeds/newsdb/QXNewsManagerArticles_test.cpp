@@ -198,7 +198,10 @@ private:
 }  // namespace news_articles_test_detail
 }  // namespace
 
-TEST(QXNewsManagerArticles, AProcessKilledMidSaveLeavesEarlierFeedsAndAValidFile) {
+// A suite of its own, so that ctest runs it alone in its process: the fork
+// then happens before any worker thread exists, and the child cannot meet a
+// lock that a thread of an earlier test held at the moment of the fork.
+TEST(QXNewsManagerKilledSave, AProcessKilledMidSaveLeavesEarlierFeedsAndAValidFile) {
     using namespace news_articles_test_detail;
     auto home = newsdb_test::freshHome("killed");
     pid_t pid = ::fork();
