@@ -16,8 +16,12 @@ void FetchDBDataBaseOperation::setName(const std::string& newName) {
     listenedName_ = newName;
     name = newName;
     if (newName.empty()) return;
-    token_ = pf::NotificationCenter::defaultCenter().addObserver(newName, nullptr, nullptr,
-                                                                 [this](const pf::Notification&) { cancel(); });
+    // The notification may arrive on another thread while the last owner lets
+    // the operation go: the observer keeps it alive for the call, or skips it.
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    token_ = pf::NotificationCenter::defaultCenter().addObserver(newName, nullptr, nullptr, [weak](const pf::Notification&) {
+        if (auto self = std::static_pointer_cast<FetchDBDataBaseOperation>(weak.lock())) self->cancel();
+    });
 }
 
 std::string FetchDBDataBaseOperation::operationName() const {
