@@ -481,15 +481,9 @@ void QXOfflineScriptSelection::toolbarAdd() {
         [weak](QXOfflineScriptReport report) {
             corvik::QXDispatch::ASYN_Task([weak, copy = report.copy] {
                 const bool saved = copy.save();
-                corvik::QXDispatch::ASYN_MainForce([weak, saved, name = copy.name] {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    if (!saved) {
-                        self->presenter_->alert("Failure");
-                        return;
-                    }
-                    if (!self->deleteEnabled()) self->selectScript(name);
-                    self->rebuildList();
+                afterWrite(weak, saved, [name = copy.name](QXOfflineScriptSelection& self) {
+                    if (!self.deleteEnabled()) self.selectScript(name);
+                    self.rebuildList();
                 });
             });
         },
@@ -517,21 +511,28 @@ void QXOfflineScriptSelection::openEditor(const QXEItOfflineScript& loaded) {
             // From the utility queue: write, then update the screen.
             QXEItOfflineStyle scratch;
             const bool ok = applyScriptEditReport(scratch, report);
-            corvik::QXDispatch::ASYN_MainForce([weak, ok, report] {
-                auto self = weak.lock();
-                if (!self) return;
-                if (!ok) {
-                    self->presenter_->alert("Failure");
-                    return;
-                }
+            afterWrite(weak, ok, [report](QXOfflineScriptSelection& self) {
                 if (report.nameChanged) {
-                    self->selectScript(report.copy.name);
-                    self->rebuildList();
+                    self.selectScript(report.copy.name);
+                    self.rebuildList();
                 }
             });
         },
         test_, presenter_);
     presenter_->push(editor);
+}
+
+void QXOfflineScriptSelection::afterWrite(std::weak_ptr<QXOfflineScriptSelection> weak, bool ok,
+                                          std::function<void(QXOfflineScriptSelection&)> then) {
+    corvik::QXDispatch::ASYN_MainForce([weak = std::move(weak), ok, then = std::move(then)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!ok) {
+            self->presenter_->alert("Failure");
+            return;
+        }
+        then(*self);
+    });
 }
 
 void QXOfflineScriptSelection::toolbarDelete() {

@@ -166,6 +166,9 @@ public:
 
 private:
     void openEditor(const QXEItOfflineScript& loaded);
+    // Back on the main queue after a script file write: a failure is told, else then runs.
+    static void afterWrite(std::weak_ptr<QXOfflineScriptSelection> weak, bool ok,
+                           std::function<void(QXOfflineScriptSelection&)> then);
     void rebuildList();
     std::shared_ptr<QXEItOfflineStyle> style_;
     Changed changed_;
