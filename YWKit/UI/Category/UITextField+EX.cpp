@@ -28,6 +28,15 @@ pf::graphics::Image lineImage(const std::optional<pf::graphics::Color>& tint) {
     if (!tint) return {};
     return YWImageWithColor(*tint, pf::Size{1, 1});
 }
+
+// A new bar tint; a hidden line is redrawn in it.
+template <class Bar>
+void setBarTint(Bar& bar, pf::graphics::Color color) {
+    pf::ui::BarAppearance a = bar.barAppearance();
+    a.barTintColor = color;
+    bar.setBarAppearance(a);
+    if (qxBarLineHidden(bar)) qxSetBarLine(bar, false);
+}
 }  // namespace uitextfield_ex_detail
 
 std::shared_ptr<pf::ui::TextField> createCommonTextField(pf::Rect frame) {
@@ -180,10 +189,7 @@ void qxSetBarLine(pf::ui::SearchBar& bar, bool show) {
 }
 
 void qxSetBarTintColor(pf::ui::SearchBar& bar, pf::graphics::Color color) {
-    pf::ui::BarAppearance a = bar.barAppearance();
-    a.barTintColor = color;
-    bar.setBarAppearance(a);
-    if (qxBarLineHidden(bar)) qxSetBarLine(bar, false);
+    uitextfield_ex_detail::setBarTint(bar, color);
 }
 
 bool qxBarLineHidden(const pf::ui::SearchBar& bar) {
@@ -214,10 +220,7 @@ void qxSetBarLine(pf::ui::NavigationController& bar, bool show) {
 }
 
 void qxSetBarTintColor(pf::ui::NavigationController& bar, pf::graphics::Color color) {
-    pf::ui::BarAppearance a = bar.barAppearance();
-    a.barTintColor = color;
-    bar.setBarAppearance(a);
-    if (qxBarLineHidden(bar)) qxSetBarLine(bar, false);
+    uitextfield_ex_detail::setBarTint(bar, color);
 }
 
 bool qxBarLineHidden(const pf::ui::NavigationController& bar) {

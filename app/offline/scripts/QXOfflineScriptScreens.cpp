@@ -36,6 +36,10 @@ std::weak_ptr<Model> weakOf(Model& model) {
     return std::static_pointer_cast<Model>(model.weak_from_this().lock());
 }
 
+// Save of the wrap and parser editors; true when the copy changed.
+bool saveEdited(QXEIOSWrap& wrap, const QXEIOSWrap& copy) { return saveEditedWrap(wrap, copy); }
+bool saveEdited(QXEIOSItem& parser, const QXEIOSItem& copy) { return saveEditedParser(parser, copy); }
+
 void commonSetUp(settings::BSSettingVCModel& model, const std::string& title) {
     model.title = title;
     model.scrollEndEdit = true;
@@ -52,21 +56,50 @@ std::string PT_TEXT() {
            "executed, and the matching will be eliminated.";
 }
 
+// ---- wrap and parser editors ----
+
+template <class Item>
+void QXOfflineItemEditor<Item>::setUp(const Item& item, SaveBlock save, QXOfflineScriptTest test,
+                                      QXOfflineScriptPresenterPtr presenter) {
+    original_ = item;
+    working_ = item;
+    saveBlock_ = std::move(save);
+    test_ = std::move(test);
+    presenter_ = std::move(presenter);
+    commonSetUp(*this, "Editing");
+    rightActionBlock = [](Controller, BSSettingVCModel& model, pf::Object*) {
+        static_cast<QXOfflineItemEditor&>(model).save();
+    };
+}
+
+template <class Item>
+void QXOfflineItemEditor<Item>::toolbarDelete() {
+    auto weak = weakOf(*this);
+    presenter_->confirm("Are you sure you want to delete it?", [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->saveBlock_) self->saveBlock_(self->working_, true);
+        self->presenter_->close(*self);
+    });
+}
+
+template <class Item>
+void QXOfflineItemEditor<Item>::save() {
+    hideKeyword();
+    if (saveEdited(original_, working_) && saveBlock_) saveBlock_(working_, false);
+    presenter_->close(*this);
+}
+
+template class QXOfflineItemEditor<QXEIOSWrap>;
+template class QXOfflineItemEditor<QXEIOSItem>;
+
 // ---- wrap editor ----
 
 std::shared_ptr<QXOfflineWrapEditor> QXOfflineWrapEditor::make(const QXEIOSWrap& wrap, SaveBlock save,
                                                                QXOfflineScriptTest test,
                                                                QXOfflineScriptPresenterPtr presenter) {
     auto m = settings::BSSettingVCModel::make<QXOfflineWrapEditor>();
-    m->wrap_ = wrap;
-    m->working_ = wrap;
-    m->saveBlock_ = std::move(save);
-    m->test_ = std::move(test);
-    m->presenter_ = std::move(presenter);
-    commonSetUp(*m, "Editing");
-    m->rightActionBlock = [](Controller, BSSettingVCModel& model, pf::Object*) {
-        static_cast<QXOfflineWrapEditor&>(model).save();
-    };
+    m->setUp(wrap, std::move(save), std::move(test), std::move(presenter));
     return m;
 }
 
@@ -174,37 +207,13 @@ void QXOfflineWrapEditor::toolbarTest() {
     if (test_) test_(std::nullopt, std::nullopt, working_);
 }
 
-void QXOfflineWrapEditor::toolbarDelete() {
-    auto weak = weakOf(*this);
-    presenter_->confirm("Are you sure you want to delete it?", [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->saveBlock_) self->saveBlock_(self->working_, true);
-        self->presenter_->close(*self);
-    });
-}
-
-void QXOfflineWrapEditor::save() {
-    hideKeyword();
-    if (saveEditedWrap(wrap_, working_) && saveBlock_) saveBlock_(working_, false);
-    presenter_->close(*this);
-}
-
 // ---- parser editor ----
 
 std::shared_ptr<QXOfflineParserEditor> QXOfflineParserEditor::make(const QXEIOSItem& parser, SaveBlock save,
                                                                    QXOfflineScriptTest test,
                                                                    QXOfflineScriptPresenterPtr presenter) {
     auto m = settings::BSSettingVCModel::make<QXOfflineParserEditor>();
-    m->parser_ = parser;
-    m->working_ = parser;
-    m->saveBlock_ = std::move(save);
-    m->test_ = std::move(test);
-    m->presenter_ = std::move(presenter);
-    commonSetUp(*m, "Editing");
-    m->rightActionBlock = [](Controller, BSSettingVCModel& model, pf::Object*) {
-        static_cast<QXOfflineParserEditor&>(model).save();
-    };
+    m->setUp(parser, std::move(save), std::move(test), std::move(presenter));
     return m;
 }
 
@@ -269,22 +278,6 @@ void QXOfflineParserEditor::toolbarAdd() {
 
 void QXOfflineParserEditor::toolbarTest() {
     if (test_) test_(std::nullopt, working_, std::nullopt);
-}
-
-void QXOfflineParserEditor::toolbarDelete() {
-    auto weak = weakOf(*this);
-    presenter_->confirm("Are you sure you want to delete it?", [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->saveBlock_) self->saveBlock_(self->working_, true);
-        self->presenter_->close(*self);
-    });
-}
-
-void QXOfflineParserEditor::save() {
-    hideKeyword();
-    if (saveEditedParser(parser_, working_) && saveBlock_) saveBlock_(working_, false);
-    presenter_->close(*this);
 }
 
 // ---- script editor ----
@@ -488,15 +481,9 @@ void QXOfflineScriptSelection::toolbarAdd() {
         [weak](QXOfflineScriptReport report) {
             corvik::QXDispatch::ASYN_Task([weak, copy = report.copy] {
                 const bool saved = copy.save();
-                corvik::QXDispatch::ASYN_MainForce([weak, saved, name = copy.name] {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    if (!saved) {
-                        self->presenter_->alert("Failure");
-                        return;
-                    }
-                    if (!self->deleteEnabled()) self->selectScript(name);
-                    self->rebuildList();
+                afterWrite(weak, saved, [name = copy.name](QXOfflineScriptSelection& self) {
+                    if (!self.deleteEnabled()) self.selectScript(name);
+                    self.rebuildList();
                 });
             });
         },
@@ -524,21 +511,28 @@ void QXOfflineScriptSelection::openEditor(const QXEItOfflineScript& loaded) {
             // From the utility queue: write, then update the screen.
             QXEItOfflineStyle scratch;
             const bool ok = applyScriptEditReport(scratch, report);
-            corvik::QXDispatch::ASYN_MainForce([weak, ok, report] {
-                auto self = weak.lock();
-                if (!self) return;
-                if (!ok) {
-                    self->presenter_->alert("Failure");
-                    return;
-                }
+            afterWrite(weak, ok, [report](QXOfflineScriptSelection& self) {
                 if (report.nameChanged) {
-                    self->selectScript(report.copy.name);
-                    self->rebuildList();
+                    self.selectScript(report.copy.name);
+                    self.rebuildList();
                 }
             });
         },
         test_, presenter_);
     presenter_->push(editor);
+}
+
+void QXOfflineScriptSelection::afterWrite(std::weak_ptr<QXOfflineScriptSelection> weak, bool ok,
+                                          std::function<void(QXOfflineScriptSelection&)> then) {
+    corvik::QXDispatch::ASYN_MainForce([weak = std::move(weak), ok, then = std::move(then)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!ok) {
+            self->presenter_->alert("Failure");
+            return;
+        }
+        then(*self);
+    });
 }
 
 void QXOfflineScriptSelection::toolbarDelete() {

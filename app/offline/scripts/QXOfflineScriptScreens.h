@@ -61,52 +61,56 @@ std::string PT_TEXT();
 enum QXOfflineScriptToolbarTag : long { kScriptToolbarAdd = 10, kScriptToolbarTest = 11, kScriptToolbarDelete = 12,
                                         kScriptToolbarHelp = 13 };
 
-class QXOfflineWrapEditor : public settings::BSSettingVCModel {
+// What the wrap and parser editors share: a copy of one item, handed back
+// through the save block on Save (only when it changed) or on Delete.
+template <class Item>
+class QXOfflineItemEditor : public settings::BSSettingVCModel {
 public:
-    using SaveBlock = std::function<void(const QXEIOSWrap& working, bool deleted)>;
+    using SaveBlock = std::function<void(const Item& working, bool deleted)>;
+    Item& working() { return working_; }
+    // Asks first; the editor may be gone by the answer.
+    void toolbarDelete();
+    void save();
+
+protected:
+    // The page is "Editing" and its right button "Save" saves.
+    void setUp(const Item& item, SaveBlock save, QXOfflineScriptTest test, QXOfflineScriptPresenterPtr presenter);
+    Item original_, working_;
+    SaveBlock saveBlock_;
+    QXOfflineScriptTest test_;
+    QXOfflineScriptPresenterPtr presenter_;
+};
+extern template class QXOfflineItemEditor<QXEIOSWrap>;
+extern template class QXOfflineItemEditor<QXEIOSItem>;
+
+class QXOfflineWrapEditor : public QXOfflineItemEditor<QXEIOSWrap> {
+public:
     static std::shared_ptr<QXOfflineWrapEditor> make(const QXEIOSWrap& wrap, SaveBlock save, QXOfflineScriptTest test,
                                                      QXOfflineScriptPresenterPtr presenter);
     std::string className() const override { return "QXOfflineWrapEditor"; }
     void build(bool rebuild) override;
-    QXEIOSWrap& working() { return working_; }
     // The index row's answer: a number (negative gives 0) is stored; others are refused.
     bool setIndexValue(const pf::Value& value);
     void toolbarAdd();
     void toolbarTest();
-    void toolbarDelete();
-    void save();
     // The two exclusion sections: "Exclude XPath", then "Exclude Text".
     std::vector<settings::BSSettingSectionDataPtr> ConfigScriptParsersExcludeSetData();
 
 private:
     void addExclusion(bool xpath, const std::string& text);
     void editExclusion(bool xpath, const std::string& old, const std::string& text);
-    QXEIOSWrap wrap_, working_;
-    SaveBlock saveBlock_;
-    QXOfflineScriptTest test_;
-    QXOfflineScriptPresenterPtr presenter_;
 };
 
-class QXOfflineParserEditor : public settings::BSSettingVCModel {
+class QXOfflineParserEditor : public QXOfflineItemEditor<QXEIOSItem> {
 public:
-    using SaveBlock = std::function<void(const QXEIOSItem& working, bool deleted)>;
     static std::shared_ptr<QXOfflineParserEditor> make(const QXEIOSItem& parser, SaveBlock save,
                                                        QXOfflineScriptTest test, QXOfflineScriptPresenterPtr presenter);
     std::string className() const override { return "QXOfflineParserEditor"; }
     void build(bool rebuild) override;
-    QXEIOSItem& working() { return working_; }
     void toolbarAdd();
     void toolbarTest();
-    void toolbarDelete();
-    void save();
     // The wrap rows; a row is grey when its XPath is not legal.
     settings::BSSettingSectionDataPtr ConfigScriptParserWrapsSetData();
-
-private:
-    QXEIOSItem parser_, working_;
-    SaveBlock saveBlock_;
-    QXOfflineScriptTest test_;
-    QXOfflineScriptPresenterPtr presenter_;
 };
 
 class QXOfflineScriptEditor : public settings::BSSettingVCModel {
@@ -162,6 +166,9 @@ public:
 
 private:
     void openEditor(const QXEItOfflineScript& loaded);
+    // Back on the main queue after a script file write: a failure is told, else then runs.
+    static void afterWrite(std::weak_ptr<QXOfflineScriptSelection> weak, bool ok,
+                           std::function<void(QXOfflineScriptSelection&)> then);
     void rebuildList();
     std::shared_ptr<QXEItOfflineStyle> style_;
     Changed changed_;

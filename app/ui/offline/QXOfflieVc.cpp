@@ -32,8 +32,9 @@ pf::ui::BarButtonItemPtr flexible() {
     return std::make_shared<pf::ui::BarButtonItem>(pf::ui::BarButtonSystemItem::FlexibleSpace);
 }
 
-template <class Model>
-std::function<void()> call(const std::shared_ptr<Model>& model, void (Model::*method)()) {
+// Owner is Model or a base of it: the wrap and parser editors' Delete is their base's.
+template <class Model, class Owner>
+std::function<void()> call(const std::shared_ptr<Model>& model, void (Owner::*method)()) {
     std::weak_ptr<Model> weak = model;
     return [weak, method] {
         if (auto m = weak.lock()) ((*m).*method)();

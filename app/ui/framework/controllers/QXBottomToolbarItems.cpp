@@ -1,6 +1,7 @@
 #include "app/ui/framework/controllers/QXBottomToolbarItems.h"
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/framework/controllers/QXBarButtonItems.h"
 #include "app/ui/framework/controllers/QXBaseContentViewController.h"
 #include "app/ui/framework/theme/ThemeIcons.h"
 #include "corvik/QXRUtils.h"
@@ -119,15 +120,9 @@ pf::ui::BarButtonItemPtr createWindowBBBtnItem(pf::ui::ViewController& screen) {
     return item;
 }
 
-pf::ui::BarButtonItemPtr createFixedSpace(double width) {
-    auto item = std::make_shared<pf::ui::BarButtonItem>(pf::ui::BarButtonSystemItem::FixedSpace);
-    item->width = width;
-    return item;
-}
+pf::ui::BarButtonItemPtr createFixedSpace(double width) { return VTFixed(width); }
 
-pf::ui::BarButtonItemPtr createFlexibleSpace() {
-    return std::make_shared<pf::ui::BarButtonItem>(pf::ui::BarButtonSystemItem::FlexibleSpace);
-}
+pf::ui::BarButtonItemPtr createFlexibleSpace() { return VTFlexible(); }
 
 std::vector<pf::ui::BarButtonItemPtr> simpleBottomToolBarItems(pf::ui::ViewController& s) {
     return {createFixedSpace(), createPrevBBBtnItem(s), createFlexibleSpace(), createNextBBBtnItem(s),

@@ -3,21 +3,12 @@
 #include <memory>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
-#include "corvik/QXDispatch.h"
+#include "app/ui/framework/controllers/QXViewControllerUtils.h"
 #include "ui/Controls.h"
-#include "ui/MainThread.h"
 
 namespace lunvex::ui {
 
 namespace progress_messages_detail {
-
-// Runs body on the main queue (inline there) while the controller lives.
-void onMain(pf::ui::ViewController& controller, std::function<void(pf::ui::ViewController&)> body) {
-    std::weak_ptr<pf::ui::ViewController> weak = pf::ui::sharedFrom(&controller);
-    corvik::QXDispatch::ASYN_Main([weak, body = std::move(body)] {
-        if (auto c = weak.lock()) body(*c);
-    });
-}
 
 std::shared_ptr<QXProgressHUD> addOverlay(pf::ui::ViewController& controller, QXProgressHUDMode mode) {
     auto view = controller.view();
@@ -44,20 +35,20 @@ void showProgressMessage(pf::ui::ViewController& controller, const std::string& 
 }
 
 void showProgressLoading(pf::ui::ViewController& controller) {
-    progress_messages_detail::onMain(controller, [](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [](pf::ui::ViewController& c) {
         if (QXProgressHUD::forView(c.view().get())) return;
         progress_messages_detail::addOverlay(c, QXProgressHUDMode::Indeterminate);
     });
 }
 
 void hideProgressLoading(pf::ui::ViewController& controller) {
-    progress_messages_detail::onMain(controller, [](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [](pf::ui::ViewController& c) {
         if (auto hud = QXProgressHUD::forView(c.view().get())) hud->hideAnimated(true);
     });
 }
 
 void showProgressToFlag(pf::ui::ViewController& controller, bool success, double afterDelay) {
-    progress_messages_detail::onMain(controller, [success, afterDelay](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [success, afterDelay](pf::ui::ViewController& c) {
         auto hud = QXProgressHUD::forView(c.view().get());
         if (!hud) return;
         auto mark = std::make_shared<pf::ui::ImageView>(pf::Rect{{0, 0}, {37, 37}});

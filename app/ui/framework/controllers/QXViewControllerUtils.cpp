@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "corvik/QXDispatch.h"
+#include "ui/MainThread.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "ui/View.h"
@@ -42,6 +44,13 @@ QXDeviceOrientation currentDeviceOrientation() { return QXDeviceOrientation::Unk
 
 bool deviceIsLandscape(QXDeviceOrientation orientation) {
     return orientation == QXDeviceOrientation::LandscapeLeft || orientation == QXDeviceOrientation::LandscapeRight;
+}
+
+void utils_onMainWhileAlive(pf::ui::ViewController& controller, std::function<void(pf::ui::ViewController&)> body) {
+    std::weak_ptr<pf::ui::ViewController> weak = pf::ui::sharedFrom(&controller);
+    corvik::QXDispatch::ASYN_Main([weak, body = std::move(body)] {
+        if (auto c = weak.lock()) body(*c);
+    });
 }
 
 bool defaultExitVc(pf::ui::ViewController& controller) {

@@ -28,6 +28,10 @@ QXDeviceOrientation currentDeviceOrientation();
 bool deviceIsLandscape(QXDeviceOrientation orientation);
 inline bool deviceIsLandscape() { return deviceIsLandscape(currentDeviceOrientation()); }
 
+// Runs body with the controller on the main queue (inline when already
+// there), only while the controller lives: any thread may call it.
+void utils_onMainWhileAlive(pf::ui::ViewController& controller, std::function<void(pf::ui::ViewController&)> body);
+
 // Leaves the screen the default way (dismiss when presented, else pop); whether it did.
 bool defaultExitVc(pf::ui::ViewController& controller);
 

@@ -6,6 +6,7 @@
 #include "app/ui/framework/feedback/MPHorizontalTipsView.h"
 #include "app/ui/framework/feedback/QXStatusHUD.h"
 #include "app/ui/framework/feedback/ZToastView.h"
+#include "app/ui/framework/controllers/QXViewControllerUtils.h"
 #include "corvik/QXDispatch.h"
 #include "ui/MainThread.h"
 #include "ui/View.h"
@@ -14,14 +15,6 @@ namespace lunvex::ui {
 
 namespace message_helpers_detail {
 
-// Runs body on the main queue (inline there) while the controller lives.
-void onMain(pf::ui::ViewController& controller, std::function<void(pf::ui::ViewController&)> body) {
-    std::weak_ptr<pf::ui::ViewController> weak = pf::ui::sharedFrom(&controller);
-    corvik::QXDispatch::ASYN_Main([weak, body = std::move(body)] {
-        if (auto c = weak.lock()) body(*c);
-    });
-}
-
 double width(pf::ui::ViewController& c) { return c.view()->frame().size.width; }
 
 }  // namespace message_helpers_detail
@@ -29,7 +22,7 @@ double width(pf::ui::ViewController& c) { return c.view()->frame().size.width; }
 void showFVMessage(pf::ui::ViewController& controller, std::optional<std::string> text,
                    std::optional<pf::graphics::Image> icon, bool animated, std::optional<std::string> cas,
                    std::optional<double> dismiss, QXFVTapBlock tap) {
-    message_helpers_detail::onMain(controller, [=](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [=](pf::ui::ViewController& c) {
         autoAddFPView(
             c, text, icon, animated, dismiss,
             [cas](FloatPanView& panel) {
@@ -40,45 +33,45 @@ void showFVMessage(pf::ui::ViewController& controller, std::optional<std::string
 }
 
 void dismissFVMessage(pf::ui::ViewController& controller, bool) {
-    message_helpers_detail::onMain(controller, [](pf::ui::ViewController& c) { hideFPView(c, true); });
+    utils_onMainWhileAlive(controller, [](pf::ui::ViewController& c) { hideFPView(c, true); });
 }
 
 void fvSetFPViewMessage(pf::ui::ViewController& controller, std::optional<std::string> text) {
-    message_helpers_detail::onMain(controller, [text](pf::ui::ViewController& c) { updateFPViewMessage(c, text); });
+    utils_onMainWhileAlive(controller, [text](pf::ui::ViewController& c) { updateFPViewMessage(c, text); });
 }
 
 void fvSetFPViewImage(pf::ui::ViewController& controller, std::optional<pf::graphics::Image> image) {
-    message_helpers_detail::onMain(controller, [image](pf::ui::ViewController& c) { updateFPViewImage(c, image); });
+    utils_onMainWhileAlive(controller, [image](pf::ui::ViewController& c) { updateFPViewImage(c, image); });
 }
 
 void fvSetFPViewTintColor(pf::ui::ViewController& controller, std::optional<pf::graphics::Color> tint,
                           std::optional<pf::graphics::Color> text) {
-    message_helpers_detail::onMain(controller, [tint, text](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [tint, text](pf::ui::ViewController& c) {
         if (auto panel = getFPView(c)) panel->setFPViewTintColor(tint, text);
     });
 }
 
 void HTMsg(pf::ui::ViewController& controller, const std::string& text) {
-    message_helpers_detail::onMain(controller, [text](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [text](pf::ui::ViewController& c) {
         MPHorizontalTipsView::MPPBottomToobarAboveDelayMessage(text, message_helpers_detail::width(c));
     });
 }
 
 void HTCMsg(pf::ui::ViewController& controller, const std::string& text) {
-    message_helpers_detail::onMain(controller, [text](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [text](pf::ui::ViewController& c) {
         MPHorizontalTipsView::MPPCenterDelayMessage(text, message_helpers_detail::width(c));
     });
 }
 
 void HTTMsg(pf::ui::ViewController& controller, const std::string& text) {
-    message_helpers_detail::onMain(controller, [text](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [text](pf::ui::ViewController& c) {
         MPHorizontalTipsView::MPPTopDelayMessage(text, message_helpers_detail::width(c));
     });
 }
 
 void HTBMsg(pf::ui::ViewController& controller, const std::string& text, const std::string& buttonTitle,
             std::function<void(pf::ui::Button&)> action) {
-    message_helpers_detail::onMain(controller, [text, buttonTitle, action](pf::ui::ViewController& c) {
+    utils_onMainWhileAlive(controller, [text, buttonTitle, action](pf::ui::ViewController& c) {
         MPHorizontalTipsView::MPPBottomDelayMessage(
             text, buttonTitle,
             [action](pf::ui::Button& button) {

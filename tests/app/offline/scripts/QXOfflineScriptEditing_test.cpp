@@ -3,29 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "OfflineScriptTestSupport.h"
 #include "TestSupport.h"
 
 namespace lunvex {
 namespace {
 
-QXEItOfflineScript sample(const std::string& name) {
-    QXEItOfflineScript s;
-    s.name = name;
-    s.desc = "site";
-    QXEIOSItem item;
-    item.match = "example";
-    QXEIOSWrap wrap;
-    wrap.xpath = "//article";
-    item.wraps.push_back(wrap);
-    s.parsers.push_back(item);
-    return s;
-}
-
 auto nameUsed = [](const std::string& n) { return QXEItOfflineScript::UserOfflineScriptExist(n); };
 
 TEST(OfflineScriptEditor, SavesOnlyRealChangesAndAsksOnRename) {
     setenv("LUNVEX_HOME", test::makeTempDir("editor").c_str(), 1);
-    auto original = sample("news");
+    auto original = offline_test::sampleScript("news");
     ASSERT_TRUE(original.save());
     using Answer = QXOfflineScriptEditorModel::SaveAnswer;
 
@@ -75,13 +63,13 @@ TEST(OfflineScriptEditor, SavesOnlyRealChangesAndAsksOnRename) {
 
     // Adding mode: a free name is reported, written, and then taken.
     QXOfflineScriptEditorModel adding(QXEItOfflineScript{}, QXOfflineScriptEditorModel::Mode::Adding, nameUsed);
-    adding.working() = sample("fresh");
+    adding.working() = offline_test::sampleScript("fresh");
     ASSERT_EQ(adding.save(), Answer::Reported);
     QXEItOfflineStyle none;
     ASSERT_TRUE(applyScriptAdd(none, adding.report()->copy));
     EXPECT_EQ(none.script, "fresh") << "a source without a script takes the new one";
     EXPECT_EQ(adding.save(), Answer::DuplicateName);
-    ASSERT_TRUE(applyScriptAdd(style, sample("another")));
+    ASSERT_TRUE(applyScriptAdd(style, offline_test::sampleScript("another")));
     EXPECT_EQ(style.script, "news3") << "a chosen script stays chosen";
 
     auto rows = offlineScriptRows(style);

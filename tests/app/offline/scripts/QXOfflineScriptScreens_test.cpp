@@ -7,6 +7,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "OfflineScriptTestSupport.h"
 #include "TestSupport.h"
 
 namespace lunvex::script_screens_test {
@@ -56,19 +57,6 @@ struct ScriptedPresenter : QXOfflineScriptPresenter {
     void close(BSSettingVCModel& model) override { closed.push_back(&model); }
     void help() override { shown.push_back("help"); }
 };
-
-QXEItOfflineScript sample(const std::string& name) {
-    QXEItOfflineScript s;
-    s.name = name;
-    s.desc = "site";
-    QXEIOSItem item;
-    item.match = "example";
-    QXEIOSWrap wrap;
-    wrap.xpath = "//article";
-    item.wraps.push_back(wrap);
-    s.parsers.push_back(item);
-    return s;
-}
 
 // The models hold their presenter and this presenter holds what it was
 // asked to push: the cycle is broken when the test ends.
@@ -124,7 +112,7 @@ TEST(OfflineScriptEditorScreen, SaveReportsWhatChangedAndStaysOpenOnlyWhenAdding
     EXPECT_EQ(presenter->shown.back(), "alert:Duplicate name, please re-enter");
 
     // Editing without a change: nothing reported, closed.
-    auto original = sample("news");
+    auto original = offline_test::sampleScript("news");
     ASSERT_TRUE(original.save());
     auto untouched = QXOfflineScriptEditor::make(original, 1, nameUsed, reports.block(), nullptr, presenter.p);
     EXPECT_EQ(untouched->title, "Edit");
@@ -160,7 +148,7 @@ TEST(OfflineScriptEditorScreen, SaveReportsWhatChangedAndStaysOpenOnlyWhenAdding
 TEST(OfflineScriptEditorScreen, ParsersAndWrapsAreEditedOnCopiesAndGreyedWhenUnusable) {
     setenv("LUNVEX_HOME", test::makeTempDir("script-rows").c_str(), 1);
     PresenterHolder<ScriptedPresenter> presenter;
-    auto script = sample("rows");
+    auto script = offline_test::sampleScript("rows");
     QXEIOSItem empty;
     empty.match = "blank";
     empty.wraps.resize(2);  // wraps without XPaths: the parser is unusable

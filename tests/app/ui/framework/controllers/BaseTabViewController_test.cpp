@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/ui/framework/controllers/BaseTabViewController.h"
 #include "app/ui/framework/controllers/BaseViewController.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -22,11 +23,7 @@ public:
 }  // namespace base_tab_test_detail
 }  // namespace
 
-class BaseTabViewControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class BaseTabViewControllerTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(BaseTabViewControllerTest, TheSelectedTabDecidesTheStatusBarAndDismissalsReachEveryTab) {
     auto a = std::make_shared<base_tab_test_detail::Tab>();

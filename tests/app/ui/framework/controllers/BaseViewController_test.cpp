@@ -7,6 +7,7 @@
 #include "app/ui/framework/controllers/BaseViewController.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -25,10 +26,8 @@ public:
 }  // namespace base_view_controller_test_detail
 }  // namespace
 
-class BaseViewControllerTest : public ::testing::Test {
+class BaseViewControllerTest : public lunvex::test::HeadlessTest {
 protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
     // Posts from another thread's point of view: delivery hops to the main queue.
     static void post(const pf::Dictionary& info) {
         pf::NotificationCenter::defaultCenter().post(lunvex::ui::kQXNetworkStatusChangedNotification, nullptr, info);

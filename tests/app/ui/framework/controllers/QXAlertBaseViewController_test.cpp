@@ -3,15 +3,12 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/controllers/QXAlertBaseViewController.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
-class QXAlertBaseViewControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXAlertBaseViewControllerTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(QXAlertBaseViewControllerTest, TheBackdropIsMadeOnceLaidOutLowestAndGoesWithBackAction) {
     auto host = std::make_shared<pf::ui::ViewController>();

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "YWKit/UI/Category/NSObject+BarMetrics.h"
 #include "app/ui/framework/controllers/QXControllerUtilities.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -35,11 +36,7 @@ pf::graphics::Image ramp(int w, int h, double scale) {
 }  // namespace controller_utilities_test_detail
 }  // namespace
 
-class QXControllerUtilities : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXControllerUtilities : public lunvex::test::HeadlessTest {};
 
 TEST_F(QXControllerUtilities, HoverInsideACellWithInsetsAndNothingAfterTheEnd) {
     namespace d = controller_utilities_test_detail;

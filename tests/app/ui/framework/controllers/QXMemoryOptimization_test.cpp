@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/controllers/QXMemoryOptimization.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/TableViewCell.h"
 #include "ui/test/UITest.h"
@@ -32,11 +33,7 @@ public:
 }  // namespace memory_optimization_test_detail
 }  // namespace
 
-class QXMemoryOptimizationTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXMemoryOptimizationTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(QXMemoryOptimizationTest, OnlyAdoptingVisibleCellsAreReliefAndTheTopScreenKeepsItsImages) {
     namespace d = memory_optimization_test_detail;

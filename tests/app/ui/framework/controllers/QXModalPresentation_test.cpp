@@ -5,6 +5,7 @@
 #include "app/ui/framework/controllers/BaseViewController.h"
 #include "app/ui/framework/controllers/QXBaseNavViewController.h"
 #include "app/ui/framework/controllers/QXModalPresentation.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -20,11 +21,7 @@ public:
 }  // namespace modal_presentation_test_detail
 }  // namespace
 
-class QXModalPresentation : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXModalPresentation : public lunvex::test::HeadlessTest {};
 
 TEST_F(QXModalPresentation, ThePanWaitsWhileThePresentedStackIsDeep) {
     auto plain = std::make_shared<pf::ui::ViewController>();

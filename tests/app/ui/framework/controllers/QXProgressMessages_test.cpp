@@ -7,25 +7,16 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/framework/controllers/QXProgressMessages.h"
 #include "corvik/QXDispatch.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
-class QXProgressMessagesTest : public ::testing::Test {
+class QXProgressMessagesTest : public lunvex::test::HeadlessScreenTest {
 protected:
-    void SetUp() override {
-        pf::ui::test::startHeadless();
-        screen = std::make_shared<pf::ui::ViewController>();
-        window = pf::ui::Window::create();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
     std::shared_ptr<lunvex::ui::QXProgressHUD> overlay() const {
         return lunvex::ui::QXProgressHUD::forView(screen->view().get());
     }
-    std::shared_ptr<pf::ui::ViewController> screen;
-    std::shared_ptr<pf::ui::Window> window;
 };
 
 TEST_F(QXProgressMessagesTest, OneLoadingOverlayFromAnyThreadTurnsIntoTheOutcomeAndGoes) {

@@ -5,6 +5,7 @@
 #include "app/ui/framework/controllers/QXBaseNavViewController.h"
 #include "app/ui/framework/controllers/QXTNBaseViewController.h"
 #include "app/ui/framework/controllers/RBBaseNVC.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -27,10 +28,8 @@ public:
 }  // namespace transition_nav_test_detail
 }  // namespace
 
-class QXTransitionNavigation : public ::testing::Test {
+class QXTransitionNavigation : public lunvex::test::HeadlessTest {
 protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
     std::shared_ptr<pf::ui::Window> show(const pf::ui::ViewControllerPtr& root) {
         auto w = pf::ui::Window::create();
         w->setRootViewController(root);

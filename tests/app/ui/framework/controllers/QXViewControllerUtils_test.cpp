@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/controllers/QXViewControllerUtils.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/NavigationController.h"
@@ -10,10 +11,8 @@
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
-class QXViewControllerUtils : public ::testing::Test {
+class QXViewControllerUtils : public lunvex::test::HeadlessTest {
 protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
     std::shared_ptr<pf::ui::Window> show(const pf::ui::ViewControllerPtr& root) {
         auto window = pf::ui::Window::create();
         window->setRootViewController(root);

@@ -5,15 +5,12 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/framework/controllers/QXStoryboard.h"
 #include "app/ui/framework/controllers/RBModelBaseNVC.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
-class RBModelBaseNVCTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class RBModelBaseNVCTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(RBModelBaseNVCTest, ARootAloneGetsCancelTheBlockRunsOnceAndCancelCloses) {
     auto host = std::make_shared<pf::ui::ViewController>();

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/controllers/RBTabContentVCProtocol.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -32,11 +33,7 @@ public:
 }  // namespace tab_content_test_detail
 }  // namespace
 
-class RBTabContentVCProtocolTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class RBTabContentVCProtocolTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(RBTabContentVCProtocolTest, TheTabItemFollowsTheScreenAndTheTitleGoesToTheTabsInAStack) {
     namespace d = tab_content_test_detail;

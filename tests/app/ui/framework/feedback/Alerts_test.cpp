@@ -9,23 +9,12 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
-class AlertsHeadless : public ::testing::Test {
-protected:
-    void SetUp() override {
-        pf::ui::test::startHeadless();
-        screen = std::make_shared<pf::ui::ViewController>();
-        window = pf::ui::Window::create();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-    std::shared_ptr<pf::ui::ViewController> screen;
-    std::shared_ptr<pf::ui::Window> window;
-};
+class AlertsHeadless : public lunvex::test::HeadlessScreenTest {};
 
 TEST_F(AlertsHeadless, IndexesKeepTheirMeaningWithoutADestructiveButton) {
     std::vector<long> indexes;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/ui/framework/feedback/FloatPanView.h"
 #include "corvik/QXDispatch.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -17,18 +18,9 @@ pf::graphics::Image icon() { return pf::graphics::Image(4, 4, std::vector<std::u
 }  // namespace float_pan_test_detail
 }  // namespace
 
-class FloatPanHeadless : public ::testing::Test {
+class FloatPanHeadless : public lunvex::test::HeadlessScreenTest {
 protected:
-    void SetUp() override {
-        pf::ui::test::startHeadless();
-        screen = std::make_shared<pf::ui::ViewController>();
-        window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-    std::shared_ptr<pf::ui::ViewController> screen;
-    std::shared_ptr<pf::ui::Window> window;
+    FloatPanHeadless() : HeadlessScreenTest(pf::makeRect(0, 0, 600, 400)) {}
 };
 
 TEST_F(FloatPanHeadless, NothingToShowReturnsNothingAndASecondShowReusesTheVisiblePanel) {

@@ -4,27 +4,19 @@
 #include "TestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/framework/feedback/QXAlertBuilder.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
 using lunvex::ui::QXAlertBuilder;
 
-class QXAlertBuilderTest : public ::testing::Test {
+class QXAlertBuilderTest : public lunvex::test::HeadlessScreenTest {
 protected:
-    void SetUp() override {
-        pf::ui::test::startHeadless();
-        screen = std::make_shared<pf::ui::ViewController>();
-        window = pf::ui::Window::create();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-    }
     void TearDown() override {
         lunvex::Settings::set()->updateTheme(0);
-        pf::ui::Application::shared().resetForTesting();
+        HeadlessScreenTest::TearDown();
     }
-    std::shared_ptr<pf::ui::ViewController> screen;
-    std::shared_ptr<pf::ui::Window> window;
 };
 
 TEST_F(QXAlertBuilderTest, AChainDescribesTheAlertAndNilTitlesAddNothing) {

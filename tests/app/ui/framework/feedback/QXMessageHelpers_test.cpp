@@ -7,28 +7,20 @@
 #include "TestSupport.h"
 #include "app/ui/framework/feedback/QXMessageHelpers.h"
 #include "corvik/QXDispatch.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
-class QXMessageHelpersTest : public ::testing::Test {
+class QXMessageHelpersTest : public lunvex::test::HeadlessScreenTest {
 protected:
-    void SetUp() override {
-        pf::ui::test::startHeadless();
-        screen = std::make_shared<pf::ui::ViewController>();
-        window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
+    QXMessageHelpersTest() : HeadlessScreenTest(pf::makeRect(0, 0, 600, 400)) {}
     // Everything posted before this has run once it returns.
     static void flush() {
         bool done = false;
         corvik::QXDispatch::ASYN_MainForce([&] { done = true; });
         lunvex::test::waitFor([&] { return done; });
     }
-    std::shared_ptr<pf::ui::ViewController> screen;
-    std::shared_ptr<pf::ui::Window> window;
 };
 
 TEST_F(QXMessageHelpersTest, PanelCallsFromAWorkerArriveInOrderWithTheirStyleClassAndTapAnswers) {

@@ -5,17 +5,14 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/framework/feedback/QXProgressHUD.h"
 #include "app/ui/framework/feedback/ZToastView.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/test/UITest.h"
 
 using lunvex::ui::QXMessagePopup;
 using lunvex::ui::QXProgressHUD;
 
-class QXMessagePopupHUDTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXMessagePopupHUDTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(QXMessagePopupHUDTest, TheOverlayOfAViewStartsChangesAndGoesAfterASecond) {
     auto view = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 400, 300));

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/feedback/SPVHud.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -28,19 +29,7 @@ public:
 }  // namespace spv_hud_test_detail
 }  // namespace
 
-class SPVHudTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        pf::ui::test::startHeadless();
-        screen = std::make_shared<pf::ui::ViewController>();
-        window = pf::ui::Window::create();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-    std::shared_ptr<pf::ui::ViewController> screen;
-    std::shared_ptr<pf::ui::Window> window;
-};
+class SPVHudTest : public lunvex::test::HeadlessScreenTest {};
 
 TEST_F(SPVHudTest, ReuseSingleAndStackedKindsAndTheChainedSettings) {
     namespace d = spv_hud_test_detail;

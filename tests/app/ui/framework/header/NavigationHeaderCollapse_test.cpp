@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/header/NavigationHeaderView.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -10,14 +11,11 @@
 
 using lunvex::ui::NavigationHeaderView;
 
-class NavigationHeaderCollapse : public ::testing::Test {
+class NavigationHeaderCollapse : public lunvex::test::HeadlessScreenTest {
 protected:
+    NavigationHeaderCollapse() : HeadlessScreenTest(pf::makeRect(0, 0, 400, 600)) {}
     void SetUp() override {
-        pf::ui::test::startHeadless();
-        screen = std::make_shared<pf::ui::ViewController>();
-        window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 600));
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
+        HeadlessScreenTest::SetUp();
         header = NavigationHeaderView::create(pf::makeRect(0, 0, 400, 44));
         header->fullScreenOption = [this] { return option; };
         scroll = std::make_shared<pf::ui::ScrollView>(pf::makeRect(0, 0, 400, 400));
@@ -28,7 +26,6 @@ protected:
         container->addSubview(scroll);
         header->attachScrollView(scroll, container, screen);
     }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
     // One scroll event at offset y.
     void scrollTo(double y) {
         scroll->setContentOffset({0, y});
@@ -36,8 +33,6 @@ protected:
     }
     double height() const { return header->frame().size.height; }
     bool option = true;
-    std::shared_ptr<pf::ui::ViewController> screen;
-    std::shared_ptr<pf::ui::Window> window;
     std::shared_ptr<NavigationHeaderView> header;
     std::shared_ptr<pf::ui::ScrollView> scroll;
     std::shared_ptr<pf::ui::View> container;

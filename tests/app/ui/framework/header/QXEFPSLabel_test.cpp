@@ -4,15 +4,12 @@
 #include "TestSupport.h"
 #include "app/ui/framework/header/QXEFPSLabel.h"
 #include "foundation/attributed/TextAttributes.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/FrameClock.h"
 #include "ui/test/UITest.h"
 
-class QXEFPSLabelTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXEFPSLabelTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(QXEFPSLabelTest, TheRateIsFramesOverElapsedTimeOnceASecondHasPassed) {
     lunvex::ui::QXEFPSCounter counter;

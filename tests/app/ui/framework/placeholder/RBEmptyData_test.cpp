@@ -7,6 +7,7 @@
 #include "app/ui/framework/placeholder/RBEmptyData.h"
 #include "app/ui/framework/placeholder/RBNavLoadedResult.h"
 #include "foundation/attributed/TextAttributes.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -21,11 +22,7 @@ public:
 }  // namespace empty_data_test_detail
 }  // namespace
 
-class RBEmptyDataTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class RBEmptyDataTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(RBEmptyDataTest, TheBasePlaceholderTextsButtonAndAttachment) {
     auto scroll = std::make_shared<pf::ui::ScrollView>(pf::makeRect(0, 0, 300, 300));

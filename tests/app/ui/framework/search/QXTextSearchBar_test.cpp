@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/search/QXTextSearchBar.h"
+#include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -11,11 +12,7 @@
 using lunvex::ui::QXFieldViewMode;
 using lunvex::ui::QXTextSearchBar;
 
-class QXTextSearchBarTest : public ::testing::Test {
-protected:
-    void SetUp() override { pf::ui::test::startHeadless(); }
-    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
-};
+class QXTextSearchBarTest : public lunvex::test::HeadlessTest {};
 
 TEST_F(QXTextSearchBarTest, TheCountShowsWhileNotEditingAndWidensForLongText) {
     auto bar = QXTextSearchBar::create(pf::makeRect(0, 0, 240, 32));
