@@ -238,6 +238,23 @@ bool sameUrlCollected(const std::vector<RBSourceItemPtr>& collected, const RBSou
     return std::any_of(collected.begin(), collected.end(), [&](const auto& s) { return recordUrl(s) == url; });
 }
 
+// The source an option names, live or new, and whether it was there before;
+// none when its address does not parse.
+struct OptionSource {
+    RBSourceItemPtr source;
+    bool existedBefore = false;
+};
+
+OptionSource optionSource(RBSourceManager& manager, const RBAddOptionPtr& option) {
+    OptionSource found;
+    if (option && yw::URLWithCommonString(option->siteUrl))
+        option->getExistSourceItem(manager, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
+            found.source = s;
+            found.existedBefore = e;
+        });
+    return found;
+}
+
 }  // namespace source_manager_aggregates_detail
 
 using namespace source_manager_aggregates_detail;
@@ -250,13 +267,7 @@ void RBSourceManager::createSourceAggregate(
     std::int64_t storedCount = 0;
     for (const auto& option : options) {
         std::int64_t state = -1;
-        RBSourceItemPtr source;
-        bool existedBefore = false;
-        if (option && yw::URLWithCommonString(option->siteUrl))
-            option->getExistSourceItem(*this, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
-                source = s;
-                existedBefore = e;
-            });
+        const auto [source, existedBefore] = optionSource(*this, option);
         if (source && httpOrHttps(option->siteUrl)) {
             if (existedBefore || sameUrlCollected(collected, source)) {
                 if (!listed(collected, source)) collected.push_back(source);
@@ -319,13 +330,7 @@ void RBSourceManager::addOptionFromItems(const std::vector<RBAddOptionPtr>& opti
     std::vector<RBSourceItemPtr> collected, stored;
     std::int64_t existed = 0, failed = 0;
     for (const auto& option : options) {
-        RBSourceItemPtr source;
-        bool existedBefore = false;
-        if (option && yw::URLWithCommonString(option->siteUrl))
-            option->getExistSourceItem(*this, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
-                source = s;
-                existedBefore = e;
-            });
+        const auto [source, existedBefore] = optionSource(*this, option);
         if (!source || !httpOrHttps(option->siteUrl)) {
             ++failed;
         } else if (existedBefore || sameUrlCollected(collected, source)) {

@@ -38,6 +38,17 @@ std::string odFixture(const std::string& name) {
     return s.str();
 }
 
+// Serves the fixture news list as an HTML page, delayMs late.
+LoopbackServer::Handler odNewsPage(int delayMs = 0) {
+    return [delayMs](const LoopbackServer::Request&) {
+        LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        r.body = odFixture("news_list.html");
+        r.delayMs = delayMs;
+        return r;
+    };
+}
+
 std::shared_ptr<lunvex::QXSite> odSite(bool fromZero, const std::string& rules = "") {
     auto site = std::make_shared<lunvex::QXSite>();
     site->siteid = "od.site";
@@ -206,12 +217,7 @@ TEST(QXEObjectDownload, MissingRequestOrSiteCompletesWithNothing) {
 
 TEST(QXEObjectDownload, NewsPageIsDownloadedAndParsedWithEveryCallbackOnTheQueue) {
     LoopbackServer server;
-    server.handle("/news", [](const LoopbackServer::Request&) {
-        LoopbackServer::Response r;
-        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-        r.body = odFixture("news_list.html");
-        return r;
-    });
+    server.handle("/news", odNewsPage());
     auto site = odSite(false, odFixture("news.xml"));
     auto o = QXEObject::initWithName("topic");
     o->setRequest(DUZRequest::requestFromUrl(server.url("/news"), std::nullopt, site));
@@ -241,19 +247,8 @@ TEST(QXEObjectDownload, NewsPageIsDownloadedAndParsedWithEveryCallbackOnTheQueue
 
 TEST(QXEObjectDownload, StopReplaceAndReleaseEachEndTheDownloadTheirWay) {
     LoopbackServer server;
-    server.handle("/news", [](const LoopbackServer::Request&) {
-        LoopbackServer::Response r;
-        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-        r.body = odFixture("news_list.html");
-        return r;
-    });
-    server.handle("/slow", [](const LoopbackServer::Request&) {
-        LoopbackServer::Response r;
-        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-        r.body = odFixture("news_list.html");
-        r.delayMs = 300;
-        return r;
-    });
+    server.handle("/news", odNewsPage());
+    server.handle("/slow", odNewsPage(300));
     auto site = odSite(false, odFixture("news.xml"));
 
     // An add callback that answers YES on the first object stops the parse.
