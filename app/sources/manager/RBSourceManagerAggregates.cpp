@@ -6,6 +6,7 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/sources/manager/RBWebAddress.h"
 #include "corvik/QXDispatch.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 
@@ -206,14 +207,6 @@ namespace lunvex {
 
 namespace source_manager_aggregates_detail {
 
-bool httpOrHttps(const std::string& text) {
-    auto url = yw::URLWithCommonString(text);
-    if (!url || !url->scheme()) return false;
-    auto scheme = *url->scheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https";
-}
-
 std::string recordUrl(const RBSourceItemPtr& source) {
     auto record = source ? source->item() : nullptr;
     return record ? record->url.value_or("") : std::string();
@@ -268,7 +261,7 @@ void RBSourceManager::createSourceAggregate(
     for (const auto& option : options) {
         std::int64_t state = -1;
         const auto [source, existedBefore] = optionSource(*this, option);
-        if (source && httpOrHttps(option->siteUrl)) {
+        if (source && isWebAddress(option->siteUrl)) {
             if (existedBefore || sameUrlCollected(collected, source)) {
                 if (!listed(collected, source)) collected.push_back(source);
                 option->setIsSubscribed(true);
@@ -331,7 +324,7 @@ void RBSourceManager::addOptionFromItems(const std::vector<RBAddOptionPtr>& opti
     std::int64_t existed = 0, failed = 0;
     for (const auto& option : options) {
         const auto [source, existedBefore] = optionSource(*this, option);
-        if (!source || !httpOrHttps(option->siteUrl)) {
+        if (!source || !isWebAddress(option->siteUrl)) {
             ++failed;
         } else if (existedBefore || sameUrlCollected(collected, source)) {
             // Collected again even when already there: the member step counts it.
@@ -357,7 +350,7 @@ void RBSourceManager::addRSSWebPluginSourceItems(const std::vector<RBSourceItemP
     for (const auto& source : sources) {
         auto record = source ? source->item() : nullptr;
         auto url = recordUrl(source);
-        if (!record || !httpOrHttps(url)) {
+        if (!record || !isWebAddress(url)) {
             ++failed;
             continue;
         }
