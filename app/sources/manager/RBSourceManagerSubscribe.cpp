@@ -9,8 +9,6 @@
 
 namespace lunvex {
 
-
-
 bool RBSourceManager::appRssSetting() { return env_.subscribeAppRss(); }
 
 bool RBSourceManager::inSessionIds(const std::string& sid) {
