@@ -37,6 +37,10 @@ std::int64_t qodPrevLoading(QXEObjectPage& p, std::int64_t first) {
 
 std::int64_t qodResetLoading(QXEObjectPage& p, std::int64_t first) { return p.startpage >= 0 ? p.startpage : first; }
 
+// A page without its own next or previous link still has the any-page one.
+std::shared_ptr<DUZRequest> qodNextOrAny(const QXEObjectPage& p) { return p.nextpage() ? p.nextpage() : p.anypage(); }
+std::shared_ptr<DUZRequest> qodPrevOrAny(const QXEObjectPage& p) { return p.prevpage() ? p.prevpage() : p.anypage(); }
+
 }  // namespace qxe_object_download_detail
 }  // namespace
 
@@ -46,28 +50,16 @@ using namespace qxe_object_download_detail;
 
 void QXEObject::setCurrentpage(std::int64_t n) { page()->currentpage = n; }
 
-std::shared_ptr<DUZRequest> QXEObject::nextpage() {
-    auto& p = page();
-    return p->nextpage() ? p->nextpage() : p->anypage();
-}
-std::shared_ptr<DUZRequest> QXEObject::prevpage() {
-    auto& p = page();
-    return p->prevpage() ? p->prevpage() : p->anypage();
-}
+std::shared_ptr<DUZRequest> QXEObject::nextpage() { return qodNextOrAny(*page()); }
+std::shared_ptr<DUZRequest> QXEObject::prevpage() { return qodPrevOrAny(*page()); }
 std::shared_ptr<DUZRequest> QXEObject::anypage() { return page()->anypage(); }
 bool QXEObject::haveNextPage() { return page()->nextpage() != nullptr; }
 bool QXEObject::havePrevPage() { return page()->prevpage() != nullptr; }
 bool QXEObject::haveNextAnyPage() { return page()->haveNextAnyPage(); }
 bool QXEObject::havePrevAnyPage() { return page()->havePrevAnyPage(); }
 
-std::shared_ptr<DUZRequest> QXEObject::child_nextpage() {
-    auto& p = child_page();
-    return p->nextpage() ? p->nextpage() : p->anypage();
-}
-std::shared_ptr<DUZRequest> QXEObject::child_prevpage() {
-    auto& p = child_page();
-    return p->prevpage() ? p->prevpage() : p->anypage();
-}
+std::shared_ptr<DUZRequest> QXEObject::child_nextpage() { return qodNextOrAny(*child_page()); }
+std::shared_ptr<DUZRequest> QXEObject::child_prevpage() { return qodPrevOrAny(*child_page()); }
 std::shared_ptr<DUZRequest> QXEObject::child_anypage() { return child_page()->anypage(); }
 bool QXEObject::haveChildNextPage() { return child_page()->nextpage() != nullptr; }
 bool QXEObject::haveChildPrevPage() { return child_page()->prevpage() != nullptr; }

@@ -89,14 +89,18 @@ bool QXSiteXMLInfo::shouldFromBundleUpdate() {
         return true;
     }
     if (store_ && store_->siteXMLInfoDataExistCache(*this)) return !bundleChecked;
+    forgetInstall();
+    firstLocalUpdate_ = true;
+    return true;
+}
+
+void QXSiteXMLInfo::forgetInstall() {
     bundleChecked = false;
     appVersion.reset();
     installedDate.reset();
     updateDate.reset();
     bundleVersion.reset();
     plugVersion.reset();
-    firstLocalUpdate_ = true;
-    return true;
 }
 
 bool QXSiteXMLInfo::shouldUpdateFromServer() const {

@@ -189,6 +189,8 @@ public:
 
 private:
     void clearDocument();
+    // Forgets where the installed copy came from, so the next load installs it again.
+    void forgetInstall();
     std::vector<DUZSiteOnlyPlugPtr> sitesCopy() const;
     void checkStages(bool keep, bool force, const CheckBlock& block);
     std::int64_t applyUserPatchStage();

@@ -146,12 +146,7 @@ void QXSiteXMLInfo::cleanPlug() {
 }
 
 void QXSiteXMLInfo::unsetupPlug() {
-    bundleChecked = false;
-    appVersion.reset();
-    installedDate.reset();
-    updateDate.reset();
-    bundleVersion.reset();
-    plugVersion.reset();
+    forgetInstall();
     lateServerCheckDate.reset();
     serverVersion.reset();
     lateServerUpdateDate.reset();

@@ -49,6 +49,15 @@ std::vector<SiteItemPtr> edItems(pf::sql::Database& db, const std::string& sql, 
     return out;
 }
 
+// The sites a query lists, none while no database is open.
+std::vector<SiteItemPtr> edQueuedItems(const std::shared_ptr<pf::sql::DatabaseQueue>& q, const std::string& sql,
+                                       const pf::sql::Params& params, std::size_t cap = 0) {
+    std::vector<SiteItemPtr> out;
+    if (!q) return out;
+    q->inDatabase([&](pf::sql::Database& db) { out = edItems(db, sql, params, cap); });
+    return out;
+}
+
 std::vector<pf::Dictionary> edRows(pf::sql::Database& db, const std::string& sql, const pf::sql::Params& params,
                                    const std::function<bool(const pf::Dictionary&)>& each = {}) {
     std::vector<pf::Dictionary> out;
@@ -124,52 +133,28 @@ std::int64_t QXEgConfigure::getSiteItemIdFromDes(const std::string& name) {
 }
 
 std::vector<SiteItemPtr> QXEgConfigure::getRecommendSite() {
-    auto q = queue();
-    std::vector<SiteItemPtr> out;
-    if (!q) return out;
-    q->inDatabase([&](pf::sql::Database& db) {
-        out = edItems(db,
-                      "select a.site_parser, a.site_host,b.site_desc,a.site_type,a.site_id,a.site_icon,b.site_order from "
-                      "Browser_Site a , Browser_TopSite b where a.site_id = b.site_id and b.topsite_enable = 1 order by "
-                      "b.site_order",
-                      {}, 99999);
-    });
-    return out;
+    return edQueuedItems(queue(),
+                         "select a.site_parser, a.site_host,b.site_desc,a.site_type,a.site_id,a.site_icon,b.site_order from "
+                         "Browser_Site a , Browser_TopSite b where a.site_id = b.site_id and b.topsite_enable = 1 order by "
+                         "b.site_order",
+                         {}, 99999);
 }
 
 std::vector<SiteItemPtr> QXEgConfigure::getSiteWithSearchKeyword(const std::string& keyword) {
-    auto q = queue();
-    std::vector<SiteItemPtr> out;
-    if (!q) return out;
     pf::Value like("%" + keyword + "%");
-    q->inDatabase([&](pf::sql::Database& db) {
-        out = edItems(db,
-                      "select * from Browser_Site where site_disable = 0 and (site_host like ? or site_parser like ? or "
-                      "site_desc like ? or site_keyword like ?) order by site_parser asc limit 100",
-                      {like, like, like, like});
-    });
-    return out;
+    return edQueuedItems(queue(),
+                         "select * from Browser_Site where site_disable = 0 and (site_host like ? or site_parser like ? or "
+                         "site_desc like ? or site_keyword like ?) order by site_parser asc limit 100",
+                         {like, like, like, like});
 }
 
-std::vector<SiteItemPtr> QXEgConfigure::getAllSites() {
-    auto q = queue();
-    std::vector<SiteItemPtr> out;
-    if (!q) return out;
-    q->inDatabase([&](pf::sql::Database& db) { out = edItems(db, "select * from Browser_Site", {}); });
-    return out;
-}
+std::vector<SiteItemPtr> QXEgConfigure::getAllSites() { return edQueuedItems(queue(), "select * from Browser_Site", {}); }
 
 std::vector<SiteItemPtr> QXEgConfigure::getAllNovelSite() {
-    auto q = queue();
-    std::vector<SiteItemPtr> out;
-    if (!q) return out;
-    q->inDatabase([&](pf::sql::Database& db) {
-        out = edItems(db,
-                      "select a.*,b.site_search from Browser_Site a,Browser_NovelSite b where a.site_id = b.site_id  and "
-                      "b.site_display = 1 order by b.site_order",
-                      {});
-    });
-    return out;
+    return edQueuedItems(queue(),
+                         "select a.*,b.site_search from Browser_Site a,Browser_NovelSite b where a.site_id = b.site_id  and "
+                         "b.site_display = 1 order by b.site_order",
+                         {});
 }
 
 std::optional<pf::Array> QXEgConfigure::getViewportNOSETItemsFromHost(const std::string& host, pf::sql::Database& db) {

@@ -207,18 +207,10 @@ bool listsNumber(const pf::Value* list, std::int64_t number) {
 }
 }  // namespace aggregate_item_detail
 
-void RBSourceAggregateItem::setCountLoader(CountLoader loader) {
-    std::lock_guard lock(loaderMutex_);
-    countLoader_ = std::move(loader);
-}
+void RBSourceAggregateItem::setCountLoader(CountLoader loader) { countLoader_.set(std::move(loader)); }
 
 void RBSourceAggregateItem::refreshAsynLoading() {
-    CountLoader loader;
-    {
-        std::lock_guard lock(loaderMutex_);
-        loader = countLoader_;
-    }
-    if (loader) loader(std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this()));
+    if (auto loader = countLoader_.get()) loader(std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this()));
 }
 
 void RBSourceAggregateItem::sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "YWKit/Network/LockedValue.h"
 #include "app/feeds/model/QXEAggregate.h"
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceLocker.h"
@@ -71,8 +72,7 @@ private:
     // Guards members_ only.
     mutable RBSourceLocker membersLocker_{RBSourceLocker::Level::Folder, "folder members"};
     std::vector<RBSourceItemPtr> members_;
-    mutable std::mutex loaderMutex_;
-    CountLoader countLoader_;
+    yw::LockedValue<CountLoader> countLoader_;
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
 };

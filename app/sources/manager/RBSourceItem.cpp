@@ -171,18 +171,10 @@ double RBSourceItem::hot() const {
 
 namespace lunvex {
 
-void RBSourceItem::setCountLoader(CountLoader loader) {
-    std::lock_guard lock(loaderMutex_);
-    countLoader_ = std::move(loader);
-}
+void RBSourceItem::setCountLoader(CountLoader loader) { countLoader_.set(std::move(loader)); }
 
 void RBSourceItem::updateNextCountFromDB() {
-    CountLoader loader;
-    {
-        std::lock_guard lock(loaderMutex_);
-        loader = countLoader_;
-    }
-    if (loader) loader(std::static_pointer_cast<RBSourceItem>(shared_from_this()));
+    if (auto loader = countLoader_.get()) loader(std::static_pointer_cast<RBSourceItem>(shared_from_this()));
 }
 
 void RBSourceItem::sourceItemAssociateEvent(const RBRssPtr&, std::int64_t code, const pf::Dictionary&) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "YWKit/Network/LockedValue.h"
 #include "app/feeds/model/BTDBRecords.h"
 #include "app/sources/manager/RBSourceProtocols.h"
 
@@ -68,8 +69,7 @@ private:
     pf::Object::Token itemToken_ = 0;
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
-    mutable std::mutex loaderMutex_;
-    CountLoader countLoader_;
+    yw::LockedValue<CountLoader> countLoader_;
 };
 
 }  // namespace lunvex

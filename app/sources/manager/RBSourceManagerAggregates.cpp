@@ -6,6 +6,7 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/sources/manager/RBWebAddress.h"
 #include "corvik/QXDispatch.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 
@@ -206,14 +207,6 @@ namespace lunvex {
 
 namespace source_manager_aggregates_detail {
 
-bool httpOrHttps(const std::string& text) {
-    auto url = yw::URLWithCommonString(text);
-    if (!url || !url->scheme()) return false;
-    auto scheme = *url->scheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https";
-}
-
 std::string recordUrl(const RBSourceItemPtr& source) {
     auto record = source ? source->item() : nullptr;
     return record ? record->url.value_or("") : std::string();
@@ -238,6 +231,23 @@ bool sameUrlCollected(const std::vector<RBSourceItemPtr>& collected, const RBSou
     return std::any_of(collected.begin(), collected.end(), [&](const auto& s) { return recordUrl(s) == url; });
 }
 
+// The source an option names, live or new, and whether it was there before;
+// none when its address does not parse.
+struct OptionSource {
+    RBSourceItemPtr source;
+    bool existedBefore = false;
+};
+
+OptionSource optionSource(RBSourceManager& manager, const RBAddOptionPtr& option) {
+    OptionSource found;
+    if (option && yw::URLWithCommonString(option->siteUrl))
+        option->getExistSourceItem(manager, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
+            found.source = s;
+            found.existedBefore = e;
+        });
+    return found;
+}
+
 }  // namespace source_manager_aggregates_detail
 
 using namespace source_manager_aggregates_detail;
@@ -250,14 +260,8 @@ void RBSourceManager::createSourceAggregate(
     std::int64_t storedCount = 0;
     for (const auto& option : options) {
         std::int64_t state = -1;
-        RBSourceItemPtr source;
-        bool existedBefore = false;
-        if (option && yw::URLWithCommonString(option->siteUrl))
-            option->getExistSourceItem(*this, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
-                source = s;
-                existedBefore = e;
-            });
-        if (source && httpOrHttps(option->siteUrl)) {
+        const auto [source, existedBefore] = optionSource(*this, option);
+        if (source && isWebAddress(option->siteUrl)) {
             if (existedBefore || sameUrlCollected(collected, source)) {
                 if (!listed(collected, source)) collected.push_back(source);
                 option->setIsSubscribed(true);
@@ -319,14 +323,8 @@ void RBSourceManager::addOptionFromItems(const std::vector<RBAddOptionPtr>& opti
     std::vector<RBSourceItemPtr> collected, stored;
     std::int64_t existed = 0, failed = 0;
     for (const auto& option : options) {
-        RBSourceItemPtr source;
-        bool existedBefore = false;
-        if (option && yw::URLWithCommonString(option->siteUrl))
-            option->getExistSourceItem(*this, [&](const RBAddOptionPtr&, const RBSourceItemPtr& s, bool e) {
-                source = s;
-                existedBefore = e;
-            });
-        if (!source || !httpOrHttps(option->siteUrl)) {
+        const auto [source, existedBefore] = optionSource(*this, option);
+        if (!source || !isWebAddress(option->siteUrl)) {
             ++failed;
         } else if (existedBefore || sameUrlCollected(collected, source)) {
             // Collected again even when already there: the member step counts it.
@@ -352,7 +350,7 @@ void RBSourceManager::addRSSWebPluginSourceItems(const std::vector<RBSourceItemP
     for (const auto& source : sources) {
         auto record = source ? source->item() : nullptr;
         auto url = recordUrl(source);
-        if (!record || !httpOrHttps(url)) {
+        if (!record || !isWebAddress(url)) {
             ++failed;
             continue;
         }

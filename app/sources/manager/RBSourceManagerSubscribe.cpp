@@ -4,24 +4,10 @@
 
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/sources/manager/RBWebAddress.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 
 namespace lunvex {
-
-namespace source_manager_subscribe_detail {
-
-// An address the bulk operations accept: http or https.
-bool httpAddress(const std::string& text) {
-    auto url = yw::URLWithCommonString(text);
-    if (!url || !url->scheme()) return false;
-    auto scheme = *url->scheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https";
-}
-
-}  // namespace source_manager_subscribe_detail
-
-using namespace source_manager_subscribe_detail;
 
 bool RBSourceManager::appRssSetting() { return env_.subscribeAppRss(); }
 
@@ -51,7 +37,7 @@ void RBSourceManager::subscribeAddOptionList(const std::vector<RBAddOptionPtr>& 
             source = s;
             wasThere = e;
         });
-        if (!source || !httpAddress(option->siteUrl)) {
+        if (!source || !isWebAddress(option->siteUrl)) {
             ++invalid;
             continue;
         }
@@ -77,7 +63,7 @@ void RBSourceManager::subscribeRSSWebPluginSourceItems(const std::vector<RBSourc
     for (const auto& source : sources) {
         auto record = source ? source->item() : nullptr;
         auto url = record ? record->url.value_or("") : std::string();
-        if (!record || !httpAddress(url)) {
+        if (!record || !isWebAddress(url)) {
             ++invalid;
             continue;
         }

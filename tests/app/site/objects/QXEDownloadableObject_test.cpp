@@ -28,6 +28,7 @@
 #include "app/site/rules/SiteDocument.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "tests/app/site/parsers/SiteFixtureTestSupport.h"
 
 using lunvex::DUZRequest;
 using lunvex::QXEDownloadableObject;
@@ -39,12 +40,7 @@ using lunvex::test::waitFor;
 namespace {
 namespace qxe_downloadable_object_test_detail {
 
-std::string dotFixture(const std::string& name) {
-    std::ifstream in(lunvex::test::sourceDir() / "tests/app/site/parsers/fixtures/sites" / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lunvex::site_fixture_test::siteFixture;
 
 std::shared_ptr<lunvex::QXSite> dotSite(const std::string& rules, const std::string& id, std::int64_t plugType) {
     auto site = std::make_shared<lunvex::QXSite>();
@@ -177,8 +173,8 @@ TEST(QXEDownloadableObject, MissingRequestOrSiteCompletesAtOnceWithTheObjectAlon
 
 TEST(QXEDownloadableObject, NewsSiteIsFetchedParsedByItsRulesOffTheMainThreadAndSaved) {
     LoopbackServer server;
-    server.handle("/news", [](const LoopbackServer::Request&) { return dotHtml(dotFixture("news_list.html")); });
-    auto site = dotSite(dotFixture("news.xml"), "dot.news", 10);
+    server.handle("/news", [](const LoopbackServer::Request&) { return dotHtml(siteFixture("news_list.html")); });
+    auto site = dotSite(siteFixture("news.xml"), "dot.news", 10);
     auto topic = std::make_shared<QXEDownloadableObject>();
     topic->setObjName("topic");
     auto request = DUZRequest::requestFromUrl(server.url("/news"), std::nullopt, site);

@@ -21,6 +21,7 @@
 #include "app/site/rules/DUZRequest.h"
 #include "app/site/rules/SiteDocument.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "tests/app/site/parsers/SiteFixtureTestSupport.h"
 
 using lunvex::DUZRequest;
 using lunvex::QXEObject;
@@ -31,11 +32,17 @@ using lunvex::test::waitFor;
 namespace {
 namespace qxe_object_download_test_detail {
 
-std::string odFixture(const std::string& name) {
-    std::ifstream in(lunvex::test::sourceDir() / "tests/app/site/parsers/fixtures/sites" / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+using lunvex::site_fixture_test::siteFixture;
+
+// Serves the fixture news list as an HTML page, delayMs late.
+LoopbackServer::Handler odNewsPage(int delayMs = 0) {
+    return [delayMs](const LoopbackServer::Request&) {
+        LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        r.body = siteFixture("news_list.html");
+        r.delayMs = delayMs;
+        return r;
+    };
 }
 
 std::shared_ptr<lunvex::QXSite> odSite(bool fromZero, const std::string& rules = "") {
@@ -206,13 +213,8 @@ TEST(QXEObjectDownload, MissingRequestOrSiteCompletesWithNothing) {
 
 TEST(QXEObjectDownload, NewsPageIsDownloadedAndParsedWithEveryCallbackOnTheQueue) {
     LoopbackServer server;
-    server.handle("/news", [](const LoopbackServer::Request&) {
-        LoopbackServer::Response r;
-        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-        r.body = odFixture("news_list.html");
-        return r;
-    });
-    auto site = odSite(false, odFixture("news.xml"));
+    server.handle("/news", odNewsPage());
+    auto site = odSite(false, siteFixture("news.xml"));
     auto o = QXEObject::initWithName("topic");
     o->setRequest(DUZRequest::requestFromUrl(server.url("/news"), std::nullopt, site));
     int adjusted = 0;
@@ -241,20 +243,9 @@ TEST(QXEObjectDownload, NewsPageIsDownloadedAndParsedWithEveryCallbackOnTheQueue
 
 TEST(QXEObjectDownload, StopReplaceAndReleaseEachEndTheDownloadTheirWay) {
     LoopbackServer server;
-    server.handle("/news", [](const LoopbackServer::Request&) {
-        LoopbackServer::Response r;
-        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-        r.body = odFixture("news_list.html");
-        return r;
-    });
-    server.handle("/slow", [](const LoopbackServer::Request&) {
-        LoopbackServer::Response r;
-        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-        r.body = odFixture("news_list.html");
-        r.delayMs = 300;
-        return r;
-    });
-    auto site = odSite(false, odFixture("news.xml"));
+    server.handle("/news", odNewsPage());
+    server.handle("/slow", odNewsPage(300));
+    auto site = odSite(false, siteFixture("news.xml"));
 
     // An add callback that answers YES on the first object stops the parse.
     {
@@ -308,7 +299,7 @@ TEST(QXEObjectDownload, FeedRequestsGoThroughTheFeedReaderOnlyWithTheXMLParser) 
                  R"(<item><title>Two</title><link>http://od.example/2</link></item></channel></rss>)";
         return r;
     });
-    auto site = odSite(false, odFixture("news.xml"));
+    auto site = odSite(false, siteFixture("news.xml"));
     struct Row {
         std::int64_t type;  // 2: the XML parser, 0: the HTML one
         std::size_t elements;

@@ -27,16 +27,12 @@
 #include "app/site/rules/RuleRegex.h"
 #include "app/site/rules/SiteDocument.h"
 #include "app/site/text/ContentPackets.h"
+#include "tests/app/site/parsers/SiteFixtureTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 namespace duz_common_parser_test_detail {
-std::string fixtureBytes(const std::string& name) {
-    std::ifstream in(lunvex::test::sourceDir() / "tests/app/site/parsers/fixtures/sites" / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lunvex::site_fixture_test::siteFixture;
 
 struct SiteRun {
     std::shared_ptr<lunvex::QXSite> site = std::make_shared<lunvex::QXSite>();
@@ -62,7 +58,7 @@ std::unique_ptr<SiteRun> parse(const std::string& rules, const std::string& page
     auto r = std::make_unique<SiteRun>();
     r->site->siteid = "fx-" + rules;
     r->site->plugType = plugType;
-    r->site->siteDoc = lunvex::SiteXMLString(fixtureBytes(rules));
+    r->site->siteDoc = lunvex::SiteXMLString(siteFixture(rules));
     EXPECT_TRUE(r->site->siteDoc) << rules;
     r->site->siteHost = url.substr(0, url.find('/', 8) + 1);
     r->object = lunvex::QXEObject::initWithName(objName);
@@ -70,7 +66,7 @@ std::unique_ptr<SiteRun> parse(const std::string& rules, const std::string& page
     request->type = requestType;
     request->setFinalURL(url);
     r->object->setRequest(request);
-    std::string bytes = fixtureBytes(page);
+    std::string bytes = siteFixture(page);
     auto data = lunvex::DUZData::dataFromNSData(pf::Data(bytes.begin(), bytes.end()), url, charset, std::nullopt, false);
     r->parser = r->site->getParserVObject(r->object, *data);
     EXPECT_TRUE(r->parser);

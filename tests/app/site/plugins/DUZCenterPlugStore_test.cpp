@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "app/site/center/DUZCenter.h"
 #include "app/site/plugins/DUZUtils.h"
@@ -14,20 +15,13 @@ using lunvex::QXSiteXMLInfo;
 namespace {
 namespace center_plug_store_test_detail {
 
+// The plug-in fixtures as resources, over a centre whose caches start empty.
 class StoreResourcesScope {
 public:
-    StoreResourcesScope() {
-        if (const char* old = getenv("LUNVEX_RESOURCES")) old_ = old;
-        setenv("LUNVEX_RESOURCES", (lunvex::test::sourceDir() / "tests/app/site/plugins/fixtures").c_str(), 1);
-        lunvex::DUZCenter::Center().resetCachesForTesting();
-    }
-    ~StoreResourcesScope() {
-        if (old_) setenv("LUNVEX_RESOURCES", old_->c_str(), 1);
-        else unsetenv("LUNVEX_RESOURCES");
-    }
+    StoreResourcesScope() { lunvex::DUZCenter::Center().resetCachesForTesting(); }
 
 private:
-    std::optional<std::string> old_;
+    lunvex::plug_test::ResourcesScope resources_;
 };
 
 }  // namespace center_plug_store_test_detail

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "PlugTestSupport.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/site/plugins/QXWebStation.h"
@@ -23,17 +24,7 @@ std::string ruleText(const std::string& version, const std::string& body) {
 }
 const std::string kRuleBody = "<parsers:topic><html><condition name=\"l\" xpath=\"//li\"/></html></parsers:topic>";
 
-class ServerStore : public lunvex::DUZPlugStore {
-public:
-    std::optional<pf::Data> stored;
-    bool siteXMLInfoDataExistCache(const QXSiteXMLInfo&) override { return stored.has_value(); }
-    bool setDataToCache(const pf::Data& data, const QXSiteXMLInfo&) override {
-        stored = data;
-        return true;
-    }
-    void saveSiteXMLInfoToCache(const QXSiteXMLInfo&) override {}
-    void siteXMLInfoDataValid(const QXSiteXMLInfo&, bool, DataBlock block) override { block(stored); }
-};
+using ServerStore = lunvex::plug_test::SingleCopyStore;
 
 // A fake web service: answers by URL, honouring the size limit as the real front does.
 struct FakeServer {
@@ -50,14 +41,7 @@ struct FakeServer {
     }
 };
 
-class EngineRootScope {
-public:
-    EngineRootScope() {
-        pf::UserDefaults::standard()->setObject(pf::Value(std::string("http://127.0.0.1:8124")),
-                                                lunvex::kQXWebStationBaseServerKey);
-    }
-    ~EngineRootScope() { pf::UserDefaults::standard()->setObject(pf::Value(), lunvex::kQXWebStationBaseServerKey); }
-};
+using lunvex::plug_test::EngineRootScope;
 
 }  // namespace server_plug_check_test_detail
 }  // namespace

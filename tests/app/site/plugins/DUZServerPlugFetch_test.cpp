@@ -7,6 +7,7 @@
 #include <map>
 
 #include "LoopbackServer.h"
+#include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/plugins/QXWebStation.h"
@@ -20,25 +21,9 @@ using lunvex::QXSiteXMLInfo;
 namespace {
 namespace server_plug_fetch_test_detail {
 
-class FetchStore : public lunvex::DUZPlugStore {
-public:
-    std::optional<pf::Data> stored;
-    bool siteXMLInfoDataExistCache(const QXSiteXMLInfo&) override { return stored.has_value(); }
-    bool setDataToCache(const pf::Data& data, const QXSiteXMLInfo&) override {
-        stored = data;
-        return true;
-    }
-    void saveSiteXMLInfoToCache(const QXSiteXMLInfo&) override {}
-    void siteXMLInfoDataValid(const QXSiteXMLInfo&, bool, DataBlock block) override { block(stored); }
-};
+using FetchStore = lunvex::plug_test::SingleCopyStore;
 
-class FetchRootScope {
-public:
-    explicit FetchRootScope(const std::string& root) {
-        pf::UserDefaults::standard()->setObject(pf::Value(root), lunvex::kQXWebStationBaseServerKey);
-    }
-    ~FetchRootScope() { pf::UserDefaults::standard()->setObject(pf::Value(), lunvex::kQXWebStationBaseServerKey); }
-};
+using FetchRootScope = lunvex::plug_test::EngineRootScope;
 
 std::string pathOf(const std::optional<std::string>& url) { return pf::URL::parse(url.value_or(""))->path(); }
 

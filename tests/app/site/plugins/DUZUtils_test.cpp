@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "YWKit/Category/NS_Category/DataExtensions.h"
 #include "YWKit/Text/QXCharsetConvert.h"
@@ -32,22 +33,7 @@ std::string md5(const std::string& text) {
     return pf::hexString(pf::digest(pf::DigestAlgorithm::MD5, std::string_view(text)));
 }
 
-// Points the bundle at a folder of our own for one test and back afterwards.
-class ResourcesScope {
-public:
-    explicit ResourcesScope(const fs::path& folder) {
-        const char* old = getenv("LUNVEX_RESOURCES");
-        if (old) old_ = old;
-        setenv("LUNVEX_RESOURCES", folder.c_str(), 1);
-    }
-    ~ResourcesScope() {
-        if (old_) setenv("LUNVEX_RESOURCES", old_->c_str(), 1);
-        else unsetenv("LUNVEX_RESOURCES");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using lunvex::plug_test::ResourcesScope;
 
 }  // namespace duz_utils_test_detail
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
@@ -18,30 +19,7 @@ using lunvex::QXSiteXMLInfo;
 namespace {
 namespace site_xml_info_check_test_detail {
 
-class CheckStore : public lunvex::DUZPlugStore {
-public:
-    bool siteXMLInfoDataExistCache(const QXSiteXMLInfo& info) override {
-        std::lock_guard lock(m);
-        return data.count(info.name) > 0;
-    }
-    bool setDataToCache(const pf::Data& bytes, const QXSiteXMLInfo& info) override {
-        std::lock_guard lock(m);
-        data[info.name] = bytes;
-        return true;
-    }
-    void saveSiteXMLInfoToCache(const QXSiteXMLInfo&) override { ++saves; }
-    void siteXMLInfoDataValid(const QXSiteXMLInfo& info, bool, DataBlock block) override {
-        std::optional<pf::Data> found;
-        {
-            std::lock_guard lock(m);
-            if (auto it = data.find(info.name); it != data.end()) found = it->second;
-        }
-        block(found);
-    }
-    std::mutex m;
-    std::map<std::string, pf::Data> data;
-    std::atomic<int> saves{0};
-};
+using CheckStore = lunvex::plug_test::LockedStore;
 
 // Answers the version file with the given text, counting what is asked.
 struct VersionServer {
@@ -56,22 +34,10 @@ struct VersionServer {
     }
 };
 
-class CheckScope {
-public:
-    CheckScope() {
-        if (const char* old = getenv("LUNVEX_RESOURCES")) old_ = old;
-        setenv("LUNVEX_RESOURCES", (lunvex::test::sourceDir() / "tests/app/site/plugins/fixtures").c_str(), 1);
-        pf::UserDefaults::standard()->setObject(pf::Value(std::string("http://127.0.0.1:8124")),
-                                                lunvex::kQXWebStationBaseServerKey);
-    }
-    ~CheckScope() {
-        pf::UserDefaults::standard()->setObject(pf::Value(), lunvex::kQXWebStationBaseServerKey);
-        if (old_) setenv("LUNVEX_RESOURCES", old_->c_str(), 1);
-        else unsetenv("LUNVEX_RESOURCES");
-    }
-
-private:
-    std::optional<std::string> old_;
+// The plug-in fixtures as resources and the engine root on loopback.
+struct CheckScope {
+    lunvex::plug_test::ResourcesScope resources;
+    lunvex::plug_test::EngineRootScope root;
 };
 
 struct Reports {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
@@ -78,20 +79,7 @@ private:
     PresentCountChanged changed_;
 };
 
-class SitesResourcesScope {
-public:
-    SitesResourcesScope() {
-        if (const char* old = getenv("LUNVEX_RESOURCES")) old_ = old;
-        setenv("LUNVEX_RESOURCES", (lunvex::test::sourceDir() / "tests/app/site/plugins/fixtures").c_str(), 1);
-    }
-    ~SitesResourcesScope() {
-        if (old_) setenv("LUNVEX_RESOURCES", old_->c_str(), 1);
-        else unsetenv("LUNVEX_RESOURCES");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using SitesResourcesScope = lunvex::plug_test::ResourcesScope;
 
 struct LoadResult {
     bool called = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -36,20 +37,7 @@ public:
     }
 };
 
-class InfoResourcesScope {
-public:
-    explicit InfoResourcesScope(const fs::path& folder) {
-        if (const char* old = getenv("LUNVEX_RESOURCES")) old_ = old;
-        setenv("LUNVEX_RESOURCES", folder.c_str(), 1);
-    }
-    ~InfoResourcesScope() {
-        if (old_) setenv("LUNVEX_RESOURCES", old_->c_str(), 1);
-        else unsetenv("LUNVEX_RESOURCES");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using InfoResourcesScope = lunvex::plug_test::ResourcesScope;
 
 struct BundleResult {
     pf::xml::DocumentPtr doc;

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/site/rules/SiteDocument.h"
@@ -60,44 +61,9 @@ private:
     std::weak_ptr<SiteItemOnly> only_;
 };
 
-class OnlyStore : public lunvex::DUZPlugStore {
-public:
-    bool siteXMLInfoDataExistCache(const QXSiteXMLInfo& info) override {
-        std::lock_guard lock(m);
-        return data.count(info.name) > 0;
-    }
-    bool setDataToCache(const pf::Data& bytes, const QXSiteXMLInfo& info) override {
-        std::lock_guard lock(m);
-        data[info.name] = bytes;
-        return true;
-    }
-    void saveSiteXMLInfoToCache(const QXSiteXMLInfo&) override {}
-    void siteXMLInfoDataValid(const QXSiteXMLInfo& info, bool, DataBlock block) override {
-        std::optional<pf::Data> found;
-        {
-            std::lock_guard lock(m);
-            if (auto it = data.find(info.name); it != data.end()) found = it->second;
-        }
-        block(found);
-    }
-    std::mutex m;
-    std::map<std::string, pf::Data> data;
-};
+using OnlyStore = lunvex::plug_test::LockedStore;
 
-class OnlyResourcesScope {
-public:
-    OnlyResourcesScope() {
-        if (const char* old = getenv("LUNVEX_RESOURCES")) old_ = old;
-        setenv("LUNVEX_RESOURCES", (lunvex::test::sourceDir() / "tests/app/site/plugins/fixtures").c_str(), 1);
-    }
-    ~OnlyResourcesScope() {
-        if (old_) setenv("LUNVEX_RESOURCES", old_->c_str(), 1);
-        else unsetenv("LUNVEX_RESOURCES");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using OnlyResourcesScope = lunvex::plug_test::ResourcesScope;
 
 // A web service that never answers until told to.
 struct SilentServer {

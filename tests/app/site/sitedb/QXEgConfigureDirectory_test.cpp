@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "SiteDbTestSupport.h"
 #include "app/site/sitedb/QXEgConfigure.h"
 #include "foundation/files/Folders.h"
 #include "foundation/sql/Database.h"
@@ -18,25 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 namespace eg_directory_test_detail {
 
-const char* const kEdtSchema =
-    "create table version (site_ver real);"
-    "create table Browser_Site (site_id text, site_desc text, site_host text, site_parser text, site_type integer,"
-    " site_icon text, site_disable integer default 0, site_keyword text, site_group text);"
-    "create table Browser_SiteHome (site_id text, site_home text, site_home_pc text);"
-    "create table Browser_TopSite (site_id text, site_desc text, site_order integer, topsite_enable integer);"
-    "create table Browser_NovelSite (site_id text, site_search text, site_display integer, site_order integer);"
-    "create table Browser_ForumSite (site_id text, site_order integer);"
-    "create table Browser_NewsSite (site_id text, site_order integer);"
-    "create table Browser_VideoSite (site_id text, site_order integer);"
-    "create table Browser_viewport_noset (host text, regex text, rmatch integer);"
-    "create table FadeWordkeys (keys text, level integer);"
-    "create table RSS_RSite (idx integer primary key, url text, name text, icon text, channel text, rcd integer, desc text,"
-    " disable integer default 0, parser text, ptype integer, parsertype integer, stype integer, range text, link text,"
-    " conftype integer);"
-    "create table RSS_Channel (rc_id text, rc_title text);"
-    "create table RSS_ContentDes (rs_content_type integer, rs_content_desc text);"
-    "create table RSS_Top (top_idx integer);"
-    "create table MIMETYPE_MAP (mimetype text, extension text);"
+using lunvex::site_db_test::kSiteDbSchema;
+
+const char* const kEdtRows =
     "insert into version values (3);"
     "insert into Browser_Site values ('7', 'Example', 'http://www.example.com', 'ex', 1, '', 0, 'news', 'daily');"
     "insert into Browser_Site values ('8', 'Novels', 'https://read.novel.example', 'nv', 2, '', 0, 'books', 'daily');"
@@ -66,7 +51,7 @@ std::shared_ptr<QXEgConfigure> edtOpened() {
     const std::string shipped = (dir / "shipped.sqlite").string();
     {
         auto db = pf::sql::Database::open(shipped);
-        EXPECT_TRUE(db && db->executeScript(kEdtSchema));
+        EXPECT_TRUE(db && db->executeScript(kSiteDbSchema) && db->executeScript(kEdtRows));
     }
     auto c = std::make_shared<QXEgConfigure>(QXEgConfigure::Paths{shipped, (dir / "sitesdb").string()});
     EXPECT_TRUE(c->openDB());

@@ -39,15 +39,7 @@ struct Feeds {
     }
 };
 
-struct FolderWatch {
-    pf::NotificationCenter& center;
-    std::atomic<int> count{0};
-    pf::NotificationCenter::Token token;
-    FolderWatch(pf::NotificationCenter& c, const char* name) : center(c) {
-        token = center.addObserver(name, nullptr, nullptr, [this](const pf::Notification&) { ++count; });
-    }
-    ~FolderWatch() { center.removeObserver(token); }
-};
+using FolderWatch = NotificationCount;
 
 struct MemberCounts {
     std::int64_t a = -1, b = -1, c = -1;

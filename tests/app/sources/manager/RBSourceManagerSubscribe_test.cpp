@@ -10,15 +10,7 @@ using namespace source_manager_test;
 
 namespace source_manager_subscribe_test {
 
-struct Watch {
-    pf::NotificationCenter& center;
-    std::atomic<int> count{0};
-    pf::NotificationCenter::Token token;
-    Watch(pf::NotificationCenter& c, const char* name) : center(c) {
-        token = center.addObserver(name, nullptr, nullptr, [this](const pf::Notification&) { ++count; });
-    }
-    ~Watch() { center.removeObserver(token); }
-};
+using Watch = NotificationCount;
 
 struct Account : RBAccount {
     std::string id;

@@ -15,15 +15,7 @@ using namespace source_manager_test;
 
 namespace {
 
-struct Counter {
-    pf::NotificationCenter& center;
-    std::atomic<int> count{0};
-    pf::NotificationCenter::Token token;
-    Counter(pf::NotificationCenter& c, const char* name) : center(c) {
-        token = center.addObserver(name, nullptr, nullptr, [this](const pf::Notification&) { ++count; });
-    }
-    ~Counter() { center.removeObserver(token); }
-};
+using Counter = NotificationCount;
 
 // 500 feeds, 20 folders of 5 feeds each, a filter set without members and
 // the in-app news; two sessions pinned of which one is gone.

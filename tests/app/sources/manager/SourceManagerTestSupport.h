@@ -11,6 +11,7 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "foundation/defaults/UserDefaults.h"
+#include "foundation/notification/NotificationCenter.h"
 
 namespace lunvex::source_manager_test {
 
@@ -88,6 +89,19 @@ struct Fixture {
         env.subscribeAppRss = [this] { return subscribeAppRss.load(); };
         mg = RBSourceManager::create(env);
     }
+};
+
+// Counts the notifications of one name posted on a centre while it lives.
+struct NotificationCount {
+    pf::NotificationCenter& center;
+    std::atomic<int> count{0};
+    pf::NotificationCenter::Token token;
+    NotificationCount(pf::NotificationCenter& c, const char* name) : center(c) {
+        token = center.addObserver(name, nullptr, nullptr, [this](const pf::Notification&) { ++count; });
+    }
+    ~NotificationCount() { center.removeObserver(token); }
+    NotificationCount(const NotificationCount&) = delete;
+    NotificationCount& operator=(const NotificationCount&) = delete;
 };
 
 }  // namespace lunvex::source_manager_test
