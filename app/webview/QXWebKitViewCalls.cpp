@@ -64,12 +64,15 @@ void addExtras(pf::Dictionary& into, const pf::Value& extra) {
 // The bytes of a "data:image/...;base64," URL; nothing for any other text.
 std::optional<pf::Data> imageDataOfDataURL(const pf::Value& content) {
     if (!content.isString()) return std::nullopt;
-    std::string lower = content.asString();
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.rfind("data:image/", 0) != 0) return std::nullopt;
-    auto at = lower.find(";base64,");
-    if (at == std::string::npos) return std::nullopt;
-    auto data = yw::dataWithBase64EncodedString(content.asString().substr(at + 8));
+    // Only the header before the first comma is compared (";base64," ends it;
+    // Base64 text has neither ';' nor ','), so the payload is not copied twice.
+    const std::string& text = content.asString();
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    std::string header = text.substr(0, comma + 1);
+    std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (header.rfind("data:image/", 0) != 0 || header.find(";base64,") == std::string::npos) return std::nullopt;
+    auto data = yw::dataWithBase64EncodedString(text.substr(comma + 1));
     if (!data || data->empty()) return std::nullopt;
     return data;
 }
@@ -284,8 +287,8 @@ void QXWebKitView::a2js_getContentFrom(const QXURL& url, double timeout, const p
     a2js_getWebFn(fn, params, timeout,
                   [url, completion](const std::string&, const std::string&, const pf::Value&, const pf::Value&, const pf::Value& r,
                                     long code) {
+                      // The code already reflects the result's "s" (a2js_getWebFn's wrapper).
                       if (!completion) return;
-                      code = qcd::adjustedCode(r, code);
                       if (!r.isDictionary()) {
                           completion(url, std::nullopt, pf::Value(), r, code);
                           return;
