@@ -1,5 +1,6 @@
 #include "app/ui/tables/ViewClassRegistry.h"
 
+#include "app/ui/tables/RBHeaderFooterView.h"
 #include "app/ui/tables/VTableViewBaseCell.h"
 #include "app/ui/tables/VTableViewHeaderFooterView.h"
 
@@ -13,6 +14,7 @@ ViewClassRegistry& ViewClassRegistry::shared() {
 ViewClassRegistry::ViewClassRegistry() {
     // The framework's own classes are always there.
     registerBuiltInTableViews(*this);
+    registerHeaderFooterViews(*this);
 }
 
 void ViewClassRegistry::registerCell(const std::string& name, CellClass cellClass) {
