@@ -1,6 +1,7 @@
 #include "app/ui/tables/ViewClassRegistry.h"
 
 #include "app/ui/tables/RBHeaderFooterView.h"
+#include "app/ui/tables/RBListSectionBottom.h"
 #include "app/ui/tables/VTableViewBaseCell.h"
 #include "app/ui/tables/VTableViewHeaderFooterView.h"
 
@@ -15,6 +16,7 @@ ViewClassRegistry::ViewClassRegistry() {
     // The framework's own classes are always there.
     registerBuiltInTableViews(*this);
     registerHeaderFooterViews(*this);
+    registerListSectionBottom(*this);
 }
 
 void ViewClassRegistry::registerCell(const std::string& name, CellClass cellClass) {
