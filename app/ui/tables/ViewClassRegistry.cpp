@@ -34,6 +34,30 @@ void ViewClassRegistry::registerSizeProvider(const std::string& name, SizeProvid
     sizeProviders_[name] = std::move(provider);
 }
 
+void ViewClassRegistry::registerCollectionCell(const std::string& name, CollectionCellClass cellClass) {
+    std::lock_guard lock(mutex_);
+    collectionCells_[name] = std::move(cellClass);
+}
+
+void ViewClassRegistry::registerSupplementaryView(const std::string& name, SupplementaryViewClass viewClass) {
+    std::lock_guard lock(mutex_);
+    supplementaryViews_[name] = std::move(viewClass);
+}
+
+std::optional<CollectionCellClass> ViewClassRegistry::collectionCell(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = collectionCells_.find(name);
+    if (it == collectionCells_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<SupplementaryViewClass> ViewClassRegistry::supplementaryView(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = supplementaryViews_.find(name);
+    if (it == supplementaryViews_.end()) return std::nullopt;
+    return it->second;
+}
+
 std::optional<CellClass> ViewClassRegistry::cell(const std::string& name) const {
     std::lock_guard lock(mutex_);
     auto it = cells_.find(name);
