@@ -24,6 +24,14 @@ std::optional<pf::graphics::Color> themeColour(const pf::ColorPtr& c) {
 
 using rb_header_footer_view_detail::kGrey;
 
+namespace rb_header_footer_view_detail {
+const pf::CodingRegistration kCommonHFRegistration(RBTableCommonHFView::kClassName, [](pf::Coder& coder) -> pf::ObjectPtr {
+    auto view = RBHeaderFooterView::New<RBTableCommonHFView>();
+    view->initWithCoder(coder);
+    return view;
+});
+}  // namespace rb_header_footer_view_detail
+
 double RBHeaderFooterView::runHeight(const pf::Value& text, double maxWidth, double defaultHeight,
                                      const pf::graphics::Font& font) {
     if (!text.isString()) return defaultHeight;
@@ -276,7 +284,12 @@ RBListSectionHeaderView::RBListSectionHeaderView()
     setBackgroundColor(pf::graphics::Color::clear());
     label_->setBackgroundColor(pf::graphics::Color::clear());
     label_->addStyleClass("lsh_label");
-    addSubview(label_);
+}
+
+const std::shared_ptr<pf::ui::Label>& RBListSectionHeaderView::label() {
+    // Joined on first use: the view is not shared while it is constructed.
+    if (label_->superview().get() != this && !weak_from_this().expired()) addSubview(label_);
+    return label_;
 }
 
 void RBListSectionHeaderView::willDisplayCell() {
@@ -286,6 +299,7 @@ void RBListSectionHeaderView::willDisplayCell() {
 }
 
 void RBListSectionHeaderView::layoutSubviews() {
+    label();
     const auto b = bounds();
     label_->setFrame(pf::makeRect(16, 0, std::max(0.0, b.size.width - 32), b.size.height));
 }
@@ -296,7 +310,8 @@ TVCustomSelectedBaseCell::TVCustomSelectedBaseCell(std::string reuseIdentifier)
     : pf::ui::TableViewCell(pf::ui::TableViewCellStyle::Default, std::move(reuseIdentifier)),
       selectedBackground_(std::make_shared<pf::ui::View>()) {
     selectedBackground_->setBackgroundColor(pf::graphics::Color::clear());
-    insertSubview(selectedBackground_, 0);
+    // The cell may not be shared yet: the selection lies at the bottom of the content view.
+    contentView()->insertSubview(selectedBackground_, 0);
     contentView()->setBackgroundColor(pf::graphics::Color::clear());
 }
 
@@ -338,11 +353,6 @@ void registerHeaderFooterViews(ViewClassRegistry& registry) {
     registry.registerSectionView(RBSourceTableDescFooterView::kClassName, band<RBSourceTableDescFooterView>());
     registry.registerSectionView(RBSourceSectionHeaderImageView::kClassName, band<RBSourceSectionHeaderImageView>());
     registry.registerSectionView(RBColloseSectionHeaderImageView::kClassName, band<RBColloseSectionHeaderImageView>());
-    pf::Coding::registerClass(RBTableCommonHFView::kClassName, [](pf::Coder& coder) -> pf::ObjectPtr {
-        auto view = RBHeaderFooterView::New<RBTableCommonHFView>();
-        view->initWithCoder(coder);
-        return view;
-    });
     yw::registerNibView(RBListSectionHeaderView::kClassName, [] { return std::make_shared<RBListSectionHeaderView>(); });
 }
 

@@ -236,7 +236,7 @@ public:
     static constexpr double kDefaultHeight = 60;
     RBListSectionHeaderView();
     std::string className() const override { return kClassName; }
-    const std::shared_ptr<pf::ui::Label>& label() const { return label_; }
+    const std::shared_ptr<pf::ui::Label>& label();
     void willDisplayCell();
     void didDisplayCell() {}
     void layoutSubviews() override;

@@ -16,7 +16,8 @@ RBListSectionBottom::RBListSectionBottom(std::string reuseIdentifier)
     setFrame(pf::makeRect(0, 0, 320, kDefaultHeight));
     setBackgroundColor(pf::graphics::Color::clear());
     contentView()->setBackgroundColor(pf::graphics::Color::clear());
-    insertSubview(selectedBackground_, 0);
+    // The cell may not be shared yet: its parts go into the content view.
+    contentView()->addSubview(selectedBackground_);
     contentView()->addSubview(backgroundCornerView_);
     contentView()->addSubview(titleLabel_);
     contentView()->addSubview(moreBtn_);

@@ -1,5 +1,6 @@
 #include "app/ui/tables/ViewClassRegistry.h"
 
+#include "app/ui/tables/ActionCollectionViewCell.h"
 #include "app/ui/tables/RBHeaderFooterView.h"
 #include "app/ui/tables/RBListSectionBottom.h"
 #include "app/ui/tables/VTableViewBaseCell.h"
@@ -17,6 +18,7 @@ ViewClassRegistry::ViewClassRegistry() {
     registerBuiltInTableViews(*this);
     registerHeaderFooterViews(*this);
     registerListSectionBottom(*this);
+    registerActionCollectionViewCell(*this);
 }
 
 void ViewClassRegistry::registerCell(const std::string& name, CellClass cellClass) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "YWKit/UI/Category/UIView+EX.h"
+#include "app/ui/tables/VTableViewHeaderFooterView.h"
 #include "app/ui/tables/ViewClassRegistry.h"
 #include "foundation/archive/KeyedArchiver.h"
 #include "foundation/archive/KeyedUnarchiver.h"
@@ -49,7 +50,9 @@ TEST(RBHeaderFooterView, EachClassAnswersItsNameHeightAndStyle) {
         EXPECT_EQ(band->reuseIdentifierName(), c.name);
         EXPECT_EQ(band->reuseIdentifier(), c.name);
         EXPECT_EQ(band->styleCalss(), c.style) << c.name;
-        if (c.style) EXPECT_TRUE(band->hasStyleClass(*c.style)) << c.name;
+        if (c.style) {
+            EXPECT_TRUE(band->hasStyleClass(*c.style)) << c.name;
+        }
         auto registered = ViewClassRegistry::shared().sectionView(c.name);
         ASSERT_TRUE(registered) << c.name;
         EXPECT_EQ(registered->defaultHeight, c.height) << c.name;

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/tables/ViewClassRegistry.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,6 +13,12 @@ using namespace lunvex::ui;
 
 namespace {
 namespace rb_list_section_bottom_test_detail {
+// The texts in the language the test runs in.
+std::string noMore() { return yw::localized("没有更多数据"); }
+std::string left(const std::string& count) {
+    auto format = yw::localized("余下%@篇");
+    return format.replace(format.find("%@"), 2, count);
+}
 struct Calls {
     std::vector<bool> starts;
 };
@@ -46,11 +53,11 @@ TEST(RBNumberModel, ReportsOnlyRealChanges) {
 
 TEST(RBNumberModel, DescribesWhatIsLeft) {
     RBNumberModel m;
-    EXPECT_EQ(m.numberDesc(), "No more articles");
+    EXPECT_EQ(m.numberDesc(), noMore());
     m.setNextNumberValue(0);
-    EXPECT_EQ(m.numberDesc(), "No more articles");
+    EXPECT_EQ(m.numberDesc(), noMore());
     m.setNextNumberValue(25);
-    EXPECT_EQ(m.numberDesc(), "25 left");
+    EXPECT_EQ(m.numberDesc(), left("25"));
 }
 
 TEST(RBListSectionBottom, ShowsTheModelsThreeStates) {
@@ -75,7 +82,7 @@ TEST(RBListSectionBottom, ShowsTheModelsThreeStates) {
     EXPECT_FALSE(cell->moreBtn()->isSelected());
     EXPECT_TRUE(cell->activityIndicatorView()->isHidden());
     EXPECT_TRUE(cell->canExpand());
-    EXPECT_EQ(cell->titleLabel()->text(), "30 left");
+    EXPECT_EQ(cell->titleLabel()->text(), left("30"));
     cell->moreBtn()->sendActions(pf::ui::kControlEventTouchUpInside);
     EXPECT_EQ(calls.starts, (std::vector<bool>{false, true}));
 }
@@ -93,7 +100,7 @@ TEST(RBListSectionBottom, RebindingIgnoresTheOldModel) {
     const long bound = cell->updateCount();
     std::thread([a] { a->setNextNumberValue(0); }).join();
     std::thread([b] { b->setNextNumberValue(9); }).join();
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return cell->titleLabel()->text() == "9 left"; }));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return cell->titleLabel()->text() == left("9"); }));
     EXPECT_EQ(cell->updateCount(), bound + 1);
     EXPECT_TRUE(cell->canExpand());
 }

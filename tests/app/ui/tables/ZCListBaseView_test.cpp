@@ -46,7 +46,7 @@ TEST(ZCListBaseView, ConfigureKeepsTheLatestUse) {
 }
 
 TEST(ZCListBaseView, EachKindFindsOnlyItsOwnListView) {
-    auto collection = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 320, 400));
+    auto collection = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 320, 400), std::make_shared<pf::ui::FlowLayout>());
     auto tableCell = std::make_shared<NewsCell>();
     collection->addSubview(tableCell);
     EXPECT_FALSE(tableCell->zcListCollectionView());
@@ -60,11 +60,11 @@ TEST(ZCListBaseView, EachKindFindsOnlyItsOwnListView) {
 
 TEST(ZCListBaseView, AGoneListViewFallsBackToTheEnclosingOne) {
     auto tile = std::make_shared<TileCell>();
-    auto holder = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 320, 400));
+    auto holder = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 320, 400), std::make_shared<pf::ui::FlowLayout>());
     auto middle = std::make_shared<pf::ui::View>();
     holder->addSubview(middle);
     {
-        auto configured = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 320, 400));
+        auto configured = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 320, 400), std::make_shared<pf::ui::FlowLayout>());
         tile->zcListItemViewConfigure({}, pf::ui::IndexPath{0, 1}, *configured, nullptr);
         EXPECT_EQ(tile->zcListCollectionView(), configured);
     }
@@ -74,7 +74,7 @@ TEST(ZCListBaseView, AGoneListViewFallsBackToTheEnclosingOne) {
 }
 
 TEST(ZCListBaseView, FindSuperViewNeverAnswersTheViewItself) {
-    pf::ui::CollectionView alone(pf::makeRect(0, 0, 10, 10));
+    pf::ui::CollectionView alone(pf::makeRect(0, 0, 10, 10), std::make_shared<pf::ui::FlowLayout>());
     EXPECT_FALSE(yw_ZCListBaseView_RIDfindSuperView<pf::ui::CollectionView>(alone));
     auto outer = std::make_shared<pf::ui::View>();
     auto inner = std::make_shared<ZCListBaseView>();
