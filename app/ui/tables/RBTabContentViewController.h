@@ -13,6 +13,7 @@
 
 #include "app/ui/framework/controllers/RBTabContentVCProtocol.h"
 #include "app/ui/tables/RBTableCommonViewController.h"
+#include "app/ui/tables/RBTableViewController.h"
 #include "app/ui/tables/VMCollectionViewController.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -66,6 +67,7 @@ public:
 
     void viewDidLoad() override {
         Base::viewDidLoad();
+        // A null answer keeps the insets as the base sets them.
         if (auto list = listScrollView()) list->contentInsetAdjustmentBehavior = pf::ui::ContentInsetAdjustmentBehavior::Never;
         RBTabContentVCProtocol_viewDidLoad(*this);
     }
@@ -111,6 +113,31 @@ public:
     std::string className() const override { return "RBTabNormalContentTableViewController"; }
     virtual std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) {
         return std::make_shared<RBSearchResultsController>(position);
+    }
+};
+
+// On the table controller; its table keeps the insets its base gives it.
+class RBTabContentTableViewController : public RBTabContentBase<RBTableViewController> {
+public:
+    std::string className() const override { return "RBTabContentTableViewController"; }
+    void setConfig_SearchController(RBSearchController&) override {}
+
+protected:
+    std::shared_ptr<pf::ui::ScrollView> listScrollView() override { return nullptr; }
+};
+
+// The search bar in the table header, and large titles.
+class RBTabSearchContentTableViewController : public RBTabContentTableViewController {
+public:
+    std::string className() const override { return "RBTabSearchContentTableViewController"; }
+    bool autoSupportSearchController() const override { return true; }
+    long defaultSearchBarPostion() const override { return 1; }
+    virtual std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) {
+        return std::make_shared<RBSearchResultsController>(position);
+    }
+    void viewDidLoad() override {
+        largeTitle.navLargeTitleMode = 1;
+        RBTabContentTableViewController::viewDidLoad();
     }
 };
 

@@ -70,3 +70,14 @@ TEST_F(RBTabContentTest, OutsideATabBarThereIsNoTabNavigation) {
     screen->setWillSelecte(true);
     EXPECT_TRUE(screen->willSelecte());
 }
+
+TEST_F(RBTabContentTest, TheTableControllerVariantsKeepTheirOwnTable) {
+    auto screen = std::make_shared<RBTabSearchContentTableViewController>();
+    screen->loadViewIfNeeded();
+    EXPECT_EQ(screen->largeTitle.navLargeTitleMode, 1);
+    EXPECT_EQ(screen->defaultSearchBarPostion(), 1);
+    EXPECT_TRUE(screen->autoSupportSearchController());
+    auto table = screen->tableView();
+    EXPECT_EQ(std::static_pointer_cast<pf::ui::View>(table), screen->view());
+    EXPECT_EQ(table->contentInsetAdjustmentBehavior, pf::ui::ContentInsetAdjustmentBehavior::Automatic);
+}
