@@ -1,8 +1,9 @@
-// ctest-labels: unit
+// ctest-labels: gui
 #include "app/ui/tables/QXWebOverView.h"
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "app/settings/Settings.h"
 #include "ui/Application.h"
 #include "ui/FrameClock.h"
@@ -83,4 +84,29 @@ TEST_F(QXWebOverViewTest, OnScreenTheBarsMoveWithTheClock) {
     const double stopped = title.view->frame().size.width;
     pf::ui::test::advanceFrames(0.25);
     EXPECT_EQ(title.view->frame().size.width, stopped);
+}
+
+class QXWebOverViewOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override { pf::ui::test::startGtk(); }
+    void TearDown() override { pf::ui::Application::shared().resetForTesting(); }
+};
+
+TEST_F(QXWebOverViewOnScreen, TheLoadingOverlayDrawsItsPaleRows) {
+    auto root = std::make_shared<pf::ui::ViewController>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 400, 500));
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto overlay = QXWebOverView::create(root->view()->bounds());
+    overlay->customBgColor = [] { return std::optional(pf::graphics::Color::white()); };
+    overlay->updateBackground();
+    root->view()->addSubview(overlay);
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return overlay->collectionView()->cellForItem({0, 3}) != nullptr; }));
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    auto shot = pf::ui::test::snapshot(*window, (lunvex::test::homeDir() / "web_overlay.png").string());
+    ASSERT_FALSE(shot.isEmpty());
+    // Below the skeleton (100 points and a 10-point gap) the rows alternate with the white gaps.
+    EXPECT_GT(shot.inkCount(pf::makeRect(0, 110, 400, 200)), 1000);
+    EXPECT_NE(shot.colorAt(200, 125), shot.colorAt(200, 145));
 }
