@@ -53,7 +53,8 @@ std::shared_ptr<pf::ui::TableView> VMTableCommonViewController::tableView() {
 
 void VMTableCommonViewController::addTableViewToView(const pf::ui::ViewPtr& root) {
     auto table = tableView_.lock();
-    if (!table || !root || table->superview() == root) return;
+    // A table that is the root view itself stays as it is.
+    if (!table || !root || table == root || table->superview() == root) return;
     table->removeFromSuperview();
     auto bounds = root->bounds();
     table->setFrame({{0, tableViewTop}, {bounds.size.width, std::max(0.0, bounds.size.height - tableViewTop)}});
@@ -64,7 +65,7 @@ void VMTableCommonViewController::viewDidLayoutSubviews() {
     QXBaseContentViewController::viewDidLayoutSubviews();
     // The table follows the view's size (pinned to its edges).
     auto table = tableView_.lock();
-    if (!table || !isViewLoaded()) return;
+    if (!table || !isViewLoaded() || table == view()) return;
     auto bounds = view()->bounds();
     pf::Rect frame{{0, tableViewTop}, {bounds.size.width, std::max(0.0, bounds.size.height - tableViewTop)}};
     if (!(table->frame() == frame)) table->setFrame(frame);

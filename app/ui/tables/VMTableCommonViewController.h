@@ -29,7 +29,7 @@ public:
     std::shared_ptr<pf::ui::TableView> tableView();
     pf::ui::TableViewStyle defaultTableViewStyle() const { return defaultTableViewStyle_; }
     void reloadData();
-    void autoLoadTableView();
+    virtual void autoLoadTableView();
 
     double tableViewTop = 0;
     long enableAutoDeselectedTableRow = 1;
@@ -54,7 +54,7 @@ public:
 protected:
     void addTableViewToView(const pf::ui::ViewPtr& view);
     void viewDidLoadConfigContentView();
-    void _autoDeselectedTableViewRow(bool animated);
+    virtual void _autoDeselectedTableViewRow(bool animated);
 
 private:
     std::shared_ptr<VMTableCommonViewController> self() {
