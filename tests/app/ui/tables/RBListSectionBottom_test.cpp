@@ -1,4 +1,4 @@
-// ctest-labels: unit
+// ctest-labels: unit concurrency
 #include "app/ui/tables/RBListSectionBottom.h"
 
 #include <gtest/gtest.h>
