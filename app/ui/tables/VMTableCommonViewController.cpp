@@ -1,6 +1,7 @@
 #include "app/ui/tables/VMTableCommonViewController.h"
 
 #include "YWKit/UI/Category/UIScrollView+EX.h"
+#include "app/ui/framework/controllers/QXMemoryOptimization.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -44,6 +45,10 @@ std::shared_ptr<pf::ui::TableView> VMTableCommonViewController::tableView() {
         if (tableViewExist_) return nullptr;
         tableViewExist_ = true;
         table = std::make_shared<pf::ui::TableView>(pf::Rect{}, defaultTableViewStyle_);
+        if (auto header = customTableViewHeaderView(defaultTableViewStyle_)) {
+            header->setBackgroundColor(pf::graphics::Color::clear());
+            table->setTableHeaderView(header);
+        }
         tableView_ = table;
         privateStrongtableView_ = table;
     }
@@ -109,6 +114,60 @@ void VMTableCommonViewController::autoLoadTableView() {
     }
 }
 
+pf::ui::ViewPtr VMTableCommonViewController::customTableViewHeaderView(pf::ui::TableViewStyle style) {
+    if (style != pf::ui::TableViewStyle::Grouped) return nullptr;
+    return std::make_shared<pf::ui::View>(pf::Rect{{0, 0}, {0, kHiddenBandHeight}});
+}
+
+pf::ui::ViewPtr VMTableCommonViewController::createTableViewCustomBackgroundView() {
+    auto background = std::make_shared<pf::ui::View>(view()->bounds());
+    background->addStyleClass("tbbgView");
+    return background;
+}
+
+void VMTableCommonViewController::qxViewDidLoadConfig() {
+    QXBaseContentViewController::qxViewDidLoadConfig();
+    if (!tableViewCustomBackgroundView()) return;
+    if (auto table = tableView()) table->setBackgroundView(createTableViewCustomBackgroundView());
+}
+
+void VMTableCommonViewController::navBackItemLoadWillDisappear(bool) {
+    navigationItem().backBarButtonItem =
+        std::make_shared<pf::ui::BarButtonItem>(nextPageBackBarButtonItemTitle().value_or(std::string()));
+}
+
+void VMTableCommonViewController::navItemsConfig() {
+    QXBaseContentViewController::navItemsConfig();
+    navigationItem().title = vcModel()->topView().title;
+}
+
+std::optional<std::string> VMTableCommonViewController::rightNavButtonTitle() const {
+    if (!vcModel_ || vcModel_->topView().navRightItemTitle.empty()) return std::nullopt;
+    return vcModel_->topView().navRightItemTitle;
+}
+
+std::optional<std::string> VMTableCommonViewController::rightNavButtonImage() const {
+    if (!vcModel_ || vcModel_->topView().navRightItemImage.empty()) return std::nullopt;
+    return vcModel_->topView().navRightItemImage;
+}
+
+void VMTableCommonViewController::rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) {
+    std::shared_ptr<void> sender;
+    if (button) sender = button->weak_from_this().lock();
+    if (!sender && item) sender = item->weak_from_this().lock();
+    vcModel()->viewNavRightItemAction(sender);
+}
+
+void VMTableCommonViewController::handleMemoryWarning(bool topVisible) {
+    QXBaseContentViewController::handleMemoryWarning(topVisible);
+    if (auto table = tableView_.lock()) handleMemoryOptimizationTables({table}, topVisible);
+}
+
+void VMTableCommonViewController::handleMemoryWarningReset() {
+    QXBaseContentViewController::handleMemoryWarningReset();
+    if (auto table = tableView_.lock()) handleMemoryOptimizationResetTables({table});
+}
+
 void VMTableCommonViewController::startQxActivityIndicatorView(bool start) {
     std::weak_ptr<VMTableCommonViewController> weak = self();
     corvik::QXDispatch::ASYN_Main([weak, start] {
@@ -152,6 +211,7 @@ void VMTableCommonViewController::viewDidAppear(bool animated) {
 
 void VMTableCommonViewController::viewWillDisappear(bool animated) {
     QXBaseContentViewController::viewWillDisappear(animated);
+    navBackItemLoadWillDisappear(animated);
     vcModel()->viewWillDisappear(animated);
 }
 
