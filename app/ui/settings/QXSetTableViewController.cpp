@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ui/framework/controllers/QXViewControllerUtils.h"
 #include "app/ui/settings/cells/QXSettingButtonCell.h"
 #include "app/ui/settings/cells/QXSettingCells.h"
 #include "app/ui/settings/cells/QXSettingDescCell.h"
@@ -106,6 +107,13 @@ void QXSetTableViewController::setVcModel(const BSSettingVCModelPtr& model) {
     };
 }
 
+void QXSetTableViewController::updateRightNavButtonEnable(bool enable) {
+    for (auto& item : navigationItem().rightBarButtonItems)
+        if (item) item->setEnabled(enable);
+    if (navRightItem) navRightItem->setEnabled(enable);
+    if (navRightButton) navRightButton->setEnabled(enable);
+}
+
 std::optional<pf::Value> QXSetTableViewController::handleCommand(long command, const pf::Dictionary& info) {
     switch (command) {
         case BSSettingVCModel::kReload:
@@ -121,10 +129,10 @@ std::optional<pf::Value> QXSetTableViewController::handleCommand(long command, c
         case BSSettingVCModel::kGetVC: return pf::Value(shared_from_this());
         case BSSettingVCModel::kGetVCTable: return pf::Value(tableView());
         case BSSettingVCModel::kHideKeyword:
-            // Text-entry cells have not landed; nothing holds the keyboard yet.
+            if (isViewLoaded()) utils_viewEndEditing(*this);
             return pf::Value(true);
         case BSSettingVCModel::kRightButtonEnable:
-            (void)info;
+            updateRightNavButtonEnable(info.get("enable").boolValue());
             return pf::Value(true);
         default: return pf::Value(true);
     }

@@ -46,6 +46,8 @@ public:
     // Opens a page inside the application. The site page controller has not
     // landed, so the base reports it as not available.
     virtual void openControllerForURL(const std::string& url, const std::string& title);
+    // Enables or disables every right navigation button together.
+    void updateRightNavButtonEnable(bool enable);
 
     void viewDidLoad() override;
     long numberOfSections(pf::ui::TableView& table) override;

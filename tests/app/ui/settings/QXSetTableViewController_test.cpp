@@ -173,6 +173,19 @@ TEST(QXSetTableViewControllerTest, CommandsReachTheShowingController) {
     s.model->updateSource();
     EXPECT_EQ(s.vc->numberOfSections(*s.table), 1);
 
+    // Command 4 takes the keyboard away; 99 sets the right buttons' state.
+    auto field = std::make_shared<pf::ui::TextField>();
+    s.vc->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(s.model->hideKeyword(), std::optional<pf::Value>(pf::Value(true)));
+    EXPECT_FALSE(field->isFirstResponder());
+    auto right = std::make_shared<pf::ui::BarButtonItem>(std::string("Save"));
+    s.vc->navigationItem().rightBarButtonItems = {right};
+    s.model->send(BSSettingVCModel::kRightButtonEnable, pf::Dictionary{{"enable", pf::Value(false)}});
+    EXPECT_FALSE(right->isEnabled());
+    s.model->send(BSSettingVCModel::kRightButtonEnable, pf::Dictionary{{"enable", pf::Value(true)}});
+    EXPECT_TRUE(right->isEnabled());
+
     auto model = s.model;
     s.vc.reset();
     s.table.reset();
