@@ -9,6 +9,7 @@
 #include "app/ui/settings/cells/QXSettingButtonCell.h"
 #include "app/ui/settings/cells/QXSettingCells.h"
 #include "app/ui/settings/cells/QXSettingDescCell.h"
+#include "app/ui/settings/cells/QXSettingImageCells.h"
 #include "app/ui/settings/cells/QXSettingEditCell.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/log/Log.h"
@@ -74,11 +75,14 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingEditCell>("QXSettingEditCell");
     table.registerClass<QXSettingButtonCell>("QXSettingButtonCell");
     table.registerClass<QXSettingButtonCenterCell>("QXSettingButtonCenterCell");
+    table.registerClass<QXSettingAvatarCell>("QXSettingAvatarCell");
+    table.registerClass<QXSettingRQImageCell>("QXSettingRQImageCell");
     for (const auto& entry : kTypes) {
         std::string name = entry.cellClass;
         if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
             name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell" ||
-            name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell")
+            name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell" ||
+            name == "QXSettingAvatarCell" || name == "QXSettingRQImageCell")
             continue;
         table.registerClass<QXSettingBaseCell>(name);
     }
@@ -243,6 +247,10 @@ double QXSetTableViewController::heightForRow(pf::ui::TableView& table, pf::ui::
         height = 30;
     else if (row->isIcon())
         height = 160;
+    else if (row->isAvatar())
+        height = QXSettingAvatarCell::RunHeightForData(*row, width);
+    else if (row->isRq())
+        height = QXSettingRQImageCell::RunHeightForData(*row, width);
     return std::ceil(float(height));
 }
 
