@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/ui/settings/cells/QXSettingCells.h"
+#include "app/ui/views/QXCPURenderCornerView.h"
 #include "TestSupport.h"
 #include "ui/test/UITest.h"
 
@@ -158,6 +159,35 @@ TEST(QXSetTableViewControllerTest, SingleChoiceLeavesOneRowSelected) {
     section->items[1]->disableSelect = true;
     s.vc->didSelectRow(*s.table, {0, 1});
     EXPECT_EQ(selectedRows(), std::vector<long>{3});
+}
+
+TEST(QXSetTableViewControllerTest, GroupedRowsSitOnAnInsetCard) {
+    pf::ui::test::startHeadless();
+    Screen s;
+    s.model->groupStyle = true;
+    auto section = BSSettingSectionData::make("Group");
+    for (int i = 0; i < 3; ++i) section->items.push_back(BSSettingData::SettingTextValue("row " + std::to_string(i)));
+    auto single = BSSettingSectionData::make("Single");
+    single->items.push_back(BSSettingData::SettingTextValue("alone"));
+    s.model->dataSource = {section, single};
+    s.show();
+    struct Case {
+        long section, row;
+        unsigned corners;
+    } cases[] = {{0, 0, 3}, {0, 1, 0}, {0, 2, 12}, {1, 0, 15}};
+    for (const auto& c : cases) {
+        auto cell = s.cell(c.section, c.row);
+        ASSERT_TRUE(cell);
+        s.vc->willDisplayCell(*s.table, *cell, {c.section, c.row});
+        cell->setFrame({{0, 0}, {400, 56}});
+        cell->layoutIfNeeded();
+        ASSERT_TRUE(cell->isGroup());
+        ASSERT_TRUE(cell->groupBackground());
+        EXPECT_EQ(cell->groupBackground()->roundingCorners(), c.corners) << c.section << "," << c.row;
+        EXPECT_EQ(cell->groupBackground()->cornerRadii(), (pf::Size{6, 6}));
+        EXPECT_EQ(cell->groupBackground()->frame(), pf::makeRect(10, 0, 380, 56));
+        EXPECT_EQ(cell->contentView()->frame(), pf::makeRect(10, 0, 380, 56));
+    }
 }
 
 TEST(QXSetTableViewControllerTest, CommandsReachTheShowingController) {
