@@ -111,6 +111,15 @@ void QXSetTableViewController::setVcModel(const BSSettingVCModelPtr& model) {
     };
 }
 
+std::optional<std::string> QXSetTableViewController::rightNavButtonTitle() const {
+    if (vcModel_ && !vcModel_->rightNavButtonTitle.empty()) return vcModel_->rightNavButtonTitle;
+    return std::nullopt;
+}
+
+void QXSetTableViewController::rightNavButtonAction(pf::ui::BarButtonItem*, pf::ui::Control* button) {
+    if (vcModel_ && vcModel_->rightActionBlock) vcModel_->rightActionBlock(this, *vcModel_, button);
+}
+
 void QXSetTableViewController::updateRightNavButtonEnable(bool enable) {
     for (auto& item : navigationItem().rightBarButtonItems)
         if (item) item->setEnabled(enable);
