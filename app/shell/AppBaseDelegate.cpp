@@ -295,6 +295,12 @@ Gtk::ApplicationWindow* AppBaseDelegate::window() const {
     return impl_->scenes.empty() ? nullptr : impl_->scenes.front().window.get();
 }
 
+Gtk::ApplicationWindow* AppBaseDelegate::currentWindow() const {
+    for (auto& scene : impl_->scenes)
+        if (scene.window->is_active()) return scene.window.get();
+    return window();
+}
+
 std::vector<Gtk::ApplicationWindow*> AppBaseDelegate::windows() const {
     std::vector<Gtk::ApplicationWindow*> out;
     for (auto& scene : impl_->scenes) out.push_back(scene.window.get());

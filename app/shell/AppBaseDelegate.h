@@ -56,6 +56,8 @@ public:
 
     Gtk::Application& app();
     Gtk::ApplicationWindow* window() const;
+    // The last window in front, else the first one.
+    Gtk::ApplicationWindow* currentWindow() const;
     std::vector<Gtk::ApplicationWindow*> windows() const;
     Gtk::ApplicationWindow* newWindow();
     RBMainSplitViewController* rootForWindow(const Gtk::ApplicationWindow* window) const;

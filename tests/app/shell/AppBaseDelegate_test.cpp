@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "StationTestDefaults.h"
 #include "TestSupport.h"
 #include "YWKit/UI/Category/UIApplication+QXLaunch.h"
 #include "app/settings/Settings.h"
@@ -31,6 +32,14 @@ namespace app_base_delegate_test_detail {
 
 using lunvex::shell::AppBaseDelegate;
 using lunvex::shell::AppDelegate;
+
+// Every delegate (and the program the tests start) checks only loopback servers.
+class LoopbackStation : public ::testing::Environment {
+public:
+    void SetUp() override { lunvex::test::useLoopbackStation(); }
+};
+[[maybe_unused]] ::testing::Environment* const gLoopbackStation =
+    ::testing::AddGlobalTestEnvironment(new LoopbackStation);
 
 // The window as drawn: how many distinct colours its pixels hold.
 std::size_t distinctColours(Gtk::Widget& widget, const std::string& png, double* meanBrightness = nullptr) {

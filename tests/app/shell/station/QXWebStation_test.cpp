@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "LoopbackServer.h"
+#include "../StationTestDefaults.h"
 #include "TestSupport.h"
 #include "app/shell/station/QXWebStation.h"
 #include "foundation/defaults/UserDefaults.h"
@@ -26,7 +27,10 @@ struct Station : ::testing::Test {
         for (const char* k : {"app_server_base_url_0", "app_server_base_url_1", "app_server_base_url_2"})
             d->removeObjectForKey(k);
     }
-    void TearDown() override { SetUp(); }
+    void TearDown() override {
+        SetUp();
+        lunvex::test::useLoopbackStation();
+    }
     QXWebServerURL::Environment serverEnv() {
         QXWebServerURL::Environment e;
         e.fetch = QXWebStation::defaultStatusFetch();
