@@ -12,6 +12,8 @@
 
 namespace lunvex {
 
+class QXNewsManager;
+
 inline constexpr const char* kRBSourceItemArticleAddedNotification = "__RBSourceItemArticleAddedNotification__";
 inline constexpr const char* kRBSourceItemNextCountChangedNotification =
     "__RBSourceItemNextCountChangedNotification__";
@@ -54,6 +56,10 @@ public:
     // Batch marks (9, 10) recount the unread articles; other codes are ignored.
     void sourceItemAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override;
     void updateNextCountFromDB();
+    // An article of the source was opened: the read count goes up by one and
+    // the given id, description and date are stored, in memory only once the
+    // row took them. Answers whether the row was written.
+    bool updateAccessLastNid(QXNewsManager& news, const OptInt& nid, const OptText& desc, const OptReal& date);
     using CountLoader = std::function<void(const RBSourceItemPtr&)>;
     void setCountLoader(CountLoader loader);
 

@@ -6,6 +6,7 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/offline/QXEOfflineReading.h"
 #include "app/settings/Settings.h"
+#include "app/sources/manager/RBMainSignalQueue.h"
 #include "app/sources/manager/RBOfflineArticleBridge.h"
 #include "app/update/QXAppSiteMg.h"
 #include "corvik/QXDispatch.h"
@@ -58,13 +59,17 @@ RBSourceManager::~RBSourceManager() {
     for (auto t : tokens_) env_.center->removeObserver(t);
 }
 
-void RBSourceManager::post(const char* name, const pf::ObjectPtr& object) { env_.center->post(name, object); }
+void RBSourceManager::post(const char* name, const pf::ObjectPtr& object) { postOnMain(name, object); }
 
 void RBSourceManager::postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo) {
-    auto* center = env_.center;
+    // One delivery per object and name for what was raised before the main
+    // loop ran; the last user info wins.
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
     std::string n = name;
-    corvik::QXDispatch::ASYN_Main(
-        [center, n, object, info = std::move(userInfo)] { center->post(n, object, info); });
+    const void* owner = object ? static_cast<const void*>(object.get()) : static_cast<const void*>(this);
+    RBMainSignalQueue::shared().deliver(owner, n, [weak, n, object, info = std::move(userInfo)] {
+        if (auto self = weak.lock()) self->env_.center->post(n, object, info);
+    });
 }
 
 std::shared_ptr<QXAppSiteMg> RBSourceManager::engine() {
@@ -120,8 +125,7 @@ void RBSourceManager::loadDataFromDB(bool reset, bool ready) {
     builderSesstionItemList();
     ++buildCount_;
     if (!ready) return;
-    auto* center = env_.center;
-    corvik::QXDispatch::ASYN_Main([center] { center->post(kRSMUserSourceDBReadyNotification); });
+    postOnMain(kRSMUserSourceDBReadyNotification, nullptr);
 }
 
 void RBSourceManager::builderAllSourceItem() {
@@ -474,8 +478,7 @@ bool RBSourceManager::_deleteSourceAggregateItem(const RBRssPtr& source) {
     _safe_removeSessionAggregateItemFromSession(aggregate);
     _safe_removeSourceAggregateItem(aggregate);
     aggregate->sourceItemDidRemove();
-    auto* center = env_.center;
-    corvik::QXDispatch::ASYN_Main([center, aggregate] { center->post(kRSMUserSourceDelNotification, aggregate); });
+    postOnMain(kRSMUserSourceDelNotification, aggregate);
     return true;
 }
 
