@@ -23,6 +23,7 @@ using source_manager_events_detail::memberRecords;
 void RBSourceManager::attachCountLoader(const RBRssPtr& source) {
     std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
     if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+        feed->setSourceManager(weak);
         feed->setCountLoader([weak](const RBSourceItemPtr& s) {
             if (auto self = weak.lock()) self->updateSourceItemNextCount(s);
         });

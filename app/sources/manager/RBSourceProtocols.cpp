@@ -22,10 +22,8 @@ std::optional<std::string> RBRssProtocol::changedSelectorStr() const {
 void RBRssProtocol::setChangedSelectorStr(OptText key) { storeChangedSelectorStr(key); }
 
 void RBRssProtocol::storeChangedSelectorStr(const std::optional<std::string>& key) {
-    {
-        std::lock_guard lock(signalMutex_);
-        changedSelectorStr_ = key;
-    }
+    // Stored when announced, on the main thread, so an observer reading the
+    // key always reads the one it is told about.
     std::weak_ptr<pf::Object> weak = weak_from_this();
     if (weak.expired()) {
         // Not shared yet (being built): nobody can observe it from elsewhere.

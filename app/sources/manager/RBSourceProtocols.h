@@ -91,7 +91,7 @@ public:
     void setChangedSelectorStr(OptText key) override;
 
 protected:
-    // Stores key and announces it on the main queue, then runs the config block.
+    // Announces key on the main queue (storing it then), then runs the config block.
     void storeChangedSelectorStr(const std::optional<std::string>& key);
 
 private:

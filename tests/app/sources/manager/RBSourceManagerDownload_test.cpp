@@ -28,7 +28,7 @@ std::string feedBody(const std::string& name, int count) {
 }
 
 // What one download reported.
-struct Report {
+struct DownloadReport {
     std::mutex m;
     int calls = 0;
     RBRssPtr source;
@@ -50,10 +50,24 @@ struct Report {
     }
 };
 
-struct Loop {
+// A stored RSS feed, as the add flow stores one.
+std::int64_t addRss(const std::shared_ptr<QXNewsManager>& news, const std::string& url) {
+    auto item = std::make_shared<BTDBItem>();
+    item->gid = 1000;
+    item->cateid = 1000;
+    item->conf = 1;
+    item->conftype = 10;
+    item->url = url;
+    item->title = url;
+    item->bSubscribe = 1;
+    news->synItemToDB(*item);
+    return item->rid.value_or(0);
+}
+
+struct DownloadLoop {
     Fixture fx{freshHome("srcmg-download")};
     test::LoopbackServer server;
-    Loop() {
+    DownloadLoop() {
         QXHostGate::shared().reset();
         fx.mg->connectUpdateEngine(QXAppSiteMg::initWithAppName("Lunvex", "9999999", "app_rss", fx.news), nullptr);
         for (const char* name : {"one", "two", "three"})
@@ -93,13 +107,13 @@ TEST(RBSourceManagerDownload, RunEnvironmentFollowsTheBatchSizeAndMemory) {
 }
 
 TEST(RBSourceManagerDownload, AFeedDownloadsOnceAndABusyOrForeignSourceIsRefused) {
-    Loop loop;
-    auto rid = addFeed(loop.fx.news, loop.url("one"));
+    DownloadLoop loop;
+    auto rid = addRss(loop.fx.news, loop.url("one"));
     loop.fx.mg->loadDataFromDB(true, false);
     auto feed = loop.fx.mg->getSourceItemFromRSSRId(rid);
     ASSERT_TRUE(feed);
 
-    Report report;
+    DownloadReport report;
     EXPECT_TRUE(loop.fx.mg->downloadRss(feed, true, true, nullptr, report.block()));
     ASSERT_TRUE(test::waitFor([&] { return report.count() == 1; }, 15.0));
     EXPECT_EQ(report.source, feed);
@@ -110,7 +124,7 @@ TEST(RBSourceManagerDownload, AFeedDownloadsOnceAndABusyOrForeignSourceIsRefused
     EXPECT_FALSE(loop.fx.mg->inDownloadQueueForItem(feed));
 
     // An account feed is not the engine's to download.
-    Report refused;
+    DownloadReport refused;
     auto account = RBSourceCommonItem::make(nullptr);
     EXPECT_FALSE(loop.fx.mg->downloadRss(account, true, true, nullptr, refused.block()));
     EXPECT_EQ(refused.count(), 1);
@@ -118,11 +132,11 @@ TEST(RBSourceManagerDownload, AFeedDownloadsOnceAndABusyOrForeignSourceIsRefused
     EXPECT_EQ(refused.added, 0);
 
     // A cancel block answering YES stops the run before it fetches.
-    auto other = addFeed(loop.fx.news, loop.url("two"));
+    auto other = addRss(loop.fx.news, loop.url("two"));
     loop.fx.mg->loadDataFromDB(false, false);
     auto second = loop.fx.mg->getSourceItemFromRSSRId(other);
     ASSERT_TRUE(second);
-    Report cancelled;
+    DownloadReport cancelled;
     EXPECT_TRUE(loop.fx.mg->downloadRss(second, true, true, [](const RBRssPtr&) { return true; }, cancelled.block()));
     ASSERT_TRUE(test::waitFor([&] { return cancelled.count() == 1; }, 15.0));
     EXPECT_EQ(cancelled.added, 0);
@@ -130,9 +144,9 @@ TEST(RBSourceManagerDownload, AFeedDownloadsOnceAndABusyOrForeignSourceIsRefused
 }
 
 TEST(RBSourceManagerDownload, AFolderRunsItsIdleMembersAndRefusesWhenAllAreBusy) {
-    Loop loop;
-    auto a = addFeed(loop.fx.news, loop.url("one"));
-    auto b = addFeed(loop.fx.news, loop.url("two"));
+    DownloadLoop loop;
+    auto a = addRss(loop.fx.news, loop.url("one"));
+    auto b = addRss(loop.fx.news, loop.url("two"));
     addFolder(loop.fx.news, "Both", sid(a) + "," + sid(b));
     loop.fx.mg->loadDataFromDB(true, false);
     RBSourceAggregateItemPtr folder;
@@ -142,13 +156,13 @@ TEST(RBSourceManagerDownload, AFolderRunsItsIdleMembersAndRefusesWhenAllAreBusy)
 
     // Both members busy: nothing to run.
     for (const auto& m : folder->sourceItems()) RBSourceManager::engineRecordOfSource(m)->setDownloadState(2);
-    Report busy;
+    DownloadReport busy;
     EXPECT_FALSE(loop.fx.mg->downloadRss(folder, false, true, nullptr, busy.block()));
     EXPECT_EQ(busy.count(), 1);
     EXPECT_FALSE(busy.ok);
 
     for (const auto& m : folder->sourceItems()) RBSourceManager::engineRecordOfSource(m)->setDownloadState(0);
-    Report run;
+    DownloadReport run;
     EXPECT_TRUE(loop.fx.mg->downloadRss(folder, true, true, nullptr, run.block()));
     ASSERT_TRUE(test::waitFor([&] { return run.count() == 1; }, 20.0));
     EXPECT_EQ(run.source, folder);
@@ -158,12 +172,12 @@ TEST(RBSourceManagerDownload, AFolderRunsItsIdleMembersAndRefusesWhenAllAreBusy)
 }
 
 TEST(RBSourceManagerDownload, TheFeedsStepReportsTheFirstUpdatedTitleAndTheInAppNewsStepItsZeros) {
-    Loop loop;
-    auto a = addFeed(loop.fx.news, loop.url("one"));
-    auto b = addFeed(loop.fx.news, loop.url("three"));
+    DownloadLoop loop;
+    auto a = addRss(loop.fx.news, loop.url("one"));
+    auto b = addRss(loop.fx.news, loop.url("three"));
     loop.fx.mg->loadDataFromDB(true, false);
     std::vector<QXEItemPtr> records;
-    for (auto rid : {a, b}) records.push_back(RBSourceManager::engineRecordOfSource(loop.fx.mg->getSourceItemFromRSSRId(rid)));
+    for (auto rid : std::vector<std::int64_t>{a, b}) records.push_back(RBSourceManager::engineRecordOfSource(loop.fx.mg->getSourceItemFromRSSRId(rid)));
     loop.fx.mg->getSourceItemFromRSSRId(a)->item()->name = std::string("First feed");
 
     std::mutex m;
