@@ -14,6 +14,7 @@
 #include "app/feeds/model/RBFilterWrap.h"
 #include "app/sources/manager/RBAccountInterface.h"
 #include "app/sources/manager/RBAddOption.h"
+#include "app/sources/manager/RBFirstLetter.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/sources/manager/RBSourceItem.h"
@@ -378,6 +379,19 @@ public:
     bool deleteSourceAggregateItem(const RBRssPtr& source, bool withDelItems,
                                    const std::function<void(const RBRssPtr&)>& delItemBlock);
     bool removeAndCleanSourceItem(const RBSourceItemPtr& source);
+
+    // ---- groupings for the source pickers (over copies of the registry lists)
+    using SourceTest = std::function<bool(const RBRssPtr&)>;
+    // Every feed source, with the given header rows first.
+    RBFirstLetter allSourceItemFirstLetter(const std::vector<RBFirstLetter::Row>& headerItems = {});
+    // Feed sources, leaving out those the test answers YES for.
+    RBFirstLetter interestSourceItemFirstLetter(const SourceTest& test);
+    // Folders and filter sets but the in-app news, leaving out those the test answers YES for.
+    RBFirstLetter interestClipAgItemFirstLetter(const SourceTest& test);
+    RBFirstLetter allSourceAccountsFirstLetter();
+    // The deleted feed records, newest change first, each in a new unregistered
+    // source; none when there is none.
+    std::optional<std::vector<RBSourceItemPtr>> allDeletedSources();
 
     // ---- home sessions (plain forms expect the caller to hold sesstionLocker)
     std::vector<RBRssPtr> sesstionItemList();
