@@ -349,6 +349,10 @@ public:
         bool background, const std::vector<std::shared_ptr<QXEItem>>& items,
         const std::vector<RBSourceAggregateItemPtr>& aggregateItems, bool manual, DownloadCancel cancel,
         StepCompletion completion);
+    // Every account feed syncs at once; the completion runs on the main queue
+    // when all have answered.
+    void p_updateAllAccounts(const std::vector<RBSourceCommonItemPtr>& accounts, bool manual, DownloadCancel cancel,
+                             StepCompletion completion);
     void p_updateInnerNews(const std::shared_ptr<RBSourceAggregateItemAppNews>& news, DownloadCancel cancel,
                            StepCompletion completion);
     // Every single-source download is cancelled at its next check.

@@ -2,6 +2,7 @@
 // update engine. It keeps no download state of its own; the engine's queues
 // and the records' download states are asked each time.
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <sys/sysinfo.h>
 
@@ -345,6 +346,57 @@ void RBSourceManager::p_updateInnerNews(const std::shared_ptr<RBSourceAggregateI
     eng->loadAllNewsCategory(false, newsCancel, [title, completion](std::int64_t added) {
         if (completion) completion(title, 0, false, 1, added > 0 ? 1 : 0, added);
     });
+}
+
+void RBSourceManager::p_updateAllAccounts(const std::vector<RBSourceCommonItemPtr>& accounts, bool manual,
+                                          DownloadCancel cancel, StepCompletion completion) {
+    if (accounts.empty() || (cancel && cancel(accounts.front()))) {
+        if (completion) completion(std::nullopt, 0, false, 0, 0, 0);
+        return;
+    }
+    // Shared by the answers of this step only; the last answer ends it.
+    struct Step {
+        std::mutex m;
+        std::size_t waiting = 0;
+        std::int64_t runs = 0, updated = 0, added = 0;
+        std::vector<std::string> titles;
+        StepCompletion completion;
+    };
+    auto step = std::make_shared<Step>();
+    step->waiting = accounts.size();
+    step->completion = std::move(completion);
+    auto leave = [step] {
+        std::unique_lock lock(step->m);
+        if (--step->waiting > 0) return;
+        OptText title = step->titles.empty() ? OptText() : OptText(step->titles.front());
+        auto runs = step->runs, updated = step->updated, added = step->added;
+        auto done = step->completion;
+        lock.unlock();
+        if (done)
+            corvik::QXDispatch::ASYN_Main(
+                [done, title, runs, updated, added] { done(title, 0, false, runs, updated, added); });
+    };
+    for (const auto& account : accounts) {
+        const bool started =
+            account && account->autoDownloadData(false, manual, nullptr,
+                                                 [step, leave](const RBRssPtr& source, bool ok, std::int64_t,
+                                                               std::int64_t added, const OptText&) {
+                                                     {
+                                                         std::lock_guard lock(step->m);
+                                                         if (added > 0) {
+                                                             step->added += added;
+                                                             ++step->updated;
+                                                             ++step->runs;
+                                                             if (source && !source->title().empty())
+                                                                 step->titles.push_back(source->title());
+                                                         } else if (ok) {
+                                                             ++step->runs;
+                                                         }
+                                                     }
+                                                     leave();
+                                                 });
+        if (!started) leave();
+    }
 }
 
 void RBSourceManager::setApplicationExiting(bool exiting) { exiting_ = exiting; }
