@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/error/Error.h"
+#include "foundation/object/Object.h"
 
 namespace lunvex {
 
@@ -46,6 +47,22 @@ public:
     }
 };
 using RBAccountPtr = std::shared_ptr<RBAccount>;
+
+inline constexpr const char* kUserDidAddAccountNotification = "UserDidAddAccount";
+inline constexpr const char* kUserDidDeleteAccountNotification = "UserDidDeleteAccount";
+
+// The user-information key under which the two notifications carry the account.
+struct RBAccountUserInfoKey {
+    static constexpr const char* account = "account";
+};
+
+// The account as a notification's user information holds it.
+class RBAccountBox : public pf::Object {
+public:
+    explicit RBAccountBox(RBAccountPtr a) : account(std::move(a)) {}
+    std::string className() const override { return "RBAccountBox"; }
+    const RBAccountPtr account;
+};
 
 class RBAccountManager {
 public:

@@ -105,6 +105,18 @@ void RBSourceManager::runStartStep() {
         std::lock_guard lock(tokensMutex_);
         tokens_.push_back(token);
     }
+    // Account feeds follow the accounts added and deleted.
+    for (auto [name, state] : {std::pair<const char*, std::int64_t>{kUserDidAddAccountNotification, 0},
+                               {kUserDidDeleteAccountNotification, 1}}) {
+        auto accountToken = env_.center->addObserver(
+            name, nullptr, pf::DispatchQueue::main(), [weak, state = state](const pf::Notification& n) {
+                auto self = weak.lock();
+                auto box = self ? n.userInfo.get(RBAccountUserInfoKey::account).asObjectOf<RBAccountBox>() : nullptr;
+                if (box && box->account) self->sourceCommonChangedNotificationAccount(box->account, state);
+            });
+        std::lock_guard lock(tokensMutex_);
+        tokens_.push_back(accountToken);
+    }
     initState_ = 2;
 }
 
