@@ -52,6 +52,8 @@ RBSourceManager::RBSourceManager(Environment env) : env_(std::move(env)) {
             if (settings->bSubscribeAppRss() != on) settings->setBSubscribeAppRss(on);
         };
     if (!env_.subscribeAppRss) env_.subscribeAppRss = [] { return Settings::set()->bSubscribeAppRss(); };
+    if (!env_.batchSubscribeAfterUpdate)
+        env_.batchSubscribeAfterUpdate = [] { return Settings::set()->batchSubscribeAfterUpdate(); };
 }
 
 RBSourceManager::~RBSourceManager() {

@@ -53,6 +53,8 @@ public:
         std::function<bool()> subscribeAppRss;
         // The engine that downloads the sources (also set by connectUpdateEngine).
         std::shared_ptr<QXAppSiteMg> engine;
+        // Reads "batchSubscribeAfterUpdate" (the settings store when null).
+        std::function<bool()> batchSubscribeAfterUpdate;
         // The device memory level (3 or more: at least 1 GiB); from the system when null.
         std::function<std::int64_t()> memoryLevel;
     };
@@ -436,6 +438,8 @@ private:
     void post(const char* name, const pf::ObjectPtr& object);
     void postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo = {});
     bool appRssSetting();
+    // With "batchSubscribeAfterUpdate" on, each source a bulk subscription added downloads once.
+    void downloadAfterBulkSubscribe(const std::vector<RBSourceItemPtr>& added);
     bool inSessionIds(const std::string& sid);
     // Gives a live source the manager's count loading.
     void attachCountLoader(const RBRssPtr& source);

@@ -227,3 +227,24 @@ TEST(RBSourceManagerDownload, TheFeedsStepReportsTheFirstUpdatedTitleAndTheInApp
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+TEST(RBSourceManagerDownload, SourcesABulkSubscriptionAddedDownloadOnce) {
+    source_manager_download_test::DownloadLoop loop;
+    loop.fx.mg->loadDataFromDB(true, false);
+    auto option = RBAddOption::make();
+    option->siteUrl = loop.url("two");
+    option->conftype = 10;
+    std::int64_t added = -1;
+    loop.fx.mg->subscribeAddOptionList({option}, [&](const auto&, std::int64_t a, std::int64_t, std::int64_t,
+                                                     std::int64_t) { added = a; });
+    ASSERT_EQ(added, 1);
+    auto feed = loop.fx.mg->getExistSourceItemFromURL(loop.url("two"));
+    ASSERT_TRUE(feed && feed->item()->rid);
+    const auto rid = *feed->item()->rid;
+    ASSERT_TRUE(test::waitFor([&] { return loop.articles(rid) == 3; }, 15.0));
+    EXPECT_EQ(loop.server.hits("/two.xml"), 1);
+}
+
+}  // namespace lunvex
