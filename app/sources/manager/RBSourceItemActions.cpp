@@ -101,8 +101,10 @@ void RBSourceItem::queryDBModels(std::uint64_t pageSize, const OptInt& modelNid,
     }
     mg->queryDBModels(self, modelNid, pageSize, currentOrPreOrNext, reverseOrder, Settings::set()->getModelsFilters(),
                       sia::ownOrOther(item(), otherFilter), userInfo,
-                      [&](const RBRssPtr& s, bool, const OptInt& nid, std::uint64_t size, std::int64_t direction,
+                      [&](const RBRssPtr& s, bool asked, const OptInt& nid, std::uint64_t size, std::int64_t direction,
                           RBSourceManager::ModelList& page, std::int64_t before, std::int64_t after, bool ran) {
+                          // A query that ran may have moved the list's marks: recount first.
+                          if (asked) updateNextCountFromDB();
                           if (resultBlock) resultBlock(s, nid, size, direction, page, before, after, ran);
                       });
 }
@@ -119,8 +121,9 @@ void RBSourceItem::queryLastDBModels(std::uint64_t pageSize, bool reverseOrder, 
     }
     mg->queryLastDBModels(self, pageSize, reverseOrder != preOrNext, Settings::set()->getModelsFilters(),
                           sia::ownOrOther(item(), otherFilter),
-                          [&](const RBRssPtr& s, bool, std::uint64_t size, RBSourceManager::ModelList& page,
+                          [&](const RBRssPtr& s, bool asked, std::uint64_t size, RBSourceManager::ModelList& page,
                               std::int64_t before, std::int64_t after, bool ran) {
+                              if (asked && reverseOrder == preOrNext) updateNextCountFromDB();
                               if (preOrNext) {
                                   after = std::max(before, after);
                                   before = 0;
