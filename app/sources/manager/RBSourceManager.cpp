@@ -122,6 +122,13 @@ void RBSourceManager::runStartStep() {
     initState_ = 2;
 }
 
+void RBSourceManager::cleanSourceData() {
+    sourceLocker_.lock([&] {
+        for (const auto& [_, source] : sourceMap_)
+            if (source) source->cleanCache();
+    });
+}
+
 void RBSourceManager::readySourceFromDB() {
     std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
     env_.news->readyLoading([weak](bool, bool ready, std::int64_t) {

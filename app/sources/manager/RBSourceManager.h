@@ -101,6 +101,8 @@ public:
     void readySourceFromDB();
     void loadDataFromDB(bool reset, bool ready);
     std::int64_t buildCount() const { return buildCount_.load(); }
+    // Every live source drops its caches (the home screen's memory warning).
+    void cleanSourceData();
 
     // ---- update engine and offline reading
     // New articles the engine saves reach reading's task queue.

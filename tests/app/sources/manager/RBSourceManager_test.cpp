@@ -160,6 +160,27 @@ TEST(RBSourceManagerLifeCycle, AccountsAddedAndDeletedAfterTheStartStepBecomeAnd
     ASSERT_TRUE(test::waitFor([&] { return fx.mg->sourceCommonItemList().empty(); }));
 }
 
+namespace source_manager_lifecycle_test {
+struct CachingFeed : RBRssSourceProtocol {
+    std::atomic<int> cleaned{0};
+    std::string id;
+    explicit CachingFeed(std::string i) : id(std::move(i)) {}
+    std::string dbIdString() const override { return id; }
+    void cleanCache() override { ++cleaned; }
+};
+}  // namespace source_manager_lifecycle_test
+
+TEST(RBSourceManagerLifeCycle, CleaningSourceDataReachesEveryRegisteredSource) {
+    Fixture fx(freshHome("srcmg-clean"));
+    auto one = std::make_shared<source_manager_lifecycle_test::CachingFeed>("s_1_s");
+    auto two = std::make_shared<source_manager_lifecycle_test::CachingFeed>("s_2_s");
+    ASSERT_EQ(fx.mg->_safe_addToSourceItem(one), 1);
+    ASSERT_EQ(fx.mg->_safe_addToSourceItem(two), 1);
+    fx.mg->cleanSourceData();
+    EXPECT_EQ(one->cleaned.load(), 1);
+    EXPECT_EQ(two->cleaned.load(), 1);
+}
+
 TEST(RBSourceManagerRegistry, PrimitivesLookupsAndTheInAppNewsRule) {
     auto home = freshHome("srcmg-registry");
     std::int64_t rid = 0;
