@@ -10,6 +10,7 @@
 
 #include "YWKit/Network/Client/NetworkReachabilityManager.h"
 #include "YWKit/UI/Category/UIImage+EX.h"
+#include "app/feeds/parser/FeedTextServices.h"
 #include "app/site/center/DUZCache.h"
 #include "app/site/center/DUZCenter.h"
 #include "app/site/center/DUZCenterDownload.h"
@@ -242,6 +243,11 @@ OptIconImage iconThumbnailFromData(const pf::Data& data, int maxSide) {
 void setIconNetworkCheck(std::function<bool()> check) {
     std::lock_guard lock(duz_center_icons::searches().mutex);
     duz_center_icons::searches().networkCheck = std::move(check);
+}
+
+void installListThumbnailFilter(DUZCenter& center) {
+    DUZCenter* c = &center;
+    setQXEThumbnailFilter([c](const std::string& url) { return !filterListThumbnailForUrl(*c, url); });
 }
 
 void setNotLikeImageUrlCheck(std::function<bool(const std::string& url)> check) {

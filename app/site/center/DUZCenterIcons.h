@@ -89,6 +89,8 @@ void clearAllUserSetIcons(DUZCenter& center);
 // ---- list thumbnails
 // true when the address must not become a list thumbnail.
 bool filterListThumbnailForUrl(DUZCenter& center, const std::optional<std::string>& url);
+// Makes the filter the feed parser's choice of list images (the centre does this when made).
+void installListThumbnailFilter(DUZCenter& center);
 // The browser's "not liked" images (none until the browser installs its answer).
 void setNotLikeImageUrlCheck(std::function<bool(const std::string& url)> check);
 

@@ -11,6 +11,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "app/site/center/DUZCache.h"
+#include "app/feeds/parser/FeedTextServices.h"
 #include "app/site/center/DUZCenter.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -309,4 +310,7 @@ TEST_F(SiteIcons, ListThumbnailFilter) {
         EXPECT_EQ(lunvex::filterListThumbnailForUrl(center, std::string(c.url)), c.filtered);
     }
     EXPECT_FALSE(lunvex::filterListThumbnailForUrl(center, std::nullopt));
+    // The centre made the filter the feed parser's.
+    EXPECT_FALSE(lunvex::qxeThumbnailFilterAccepts("https://static.example.org/a.png"));
+    EXPECT_TRUE(lunvex::qxeThumbnailFilterAccepts("http://pics.example/liked.jpg"));
 }
