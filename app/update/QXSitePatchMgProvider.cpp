@@ -19,8 +19,10 @@ bool holds(const std::shared_ptr<QXSitePatchMg>& manager, const QXEItem& item) {
 std::shared_ptr<QXSitePatchMg> QXSitePatchMgProvider::holderFor(const QXEItem& item) {
     std::lock_guard lock(mutex_);
     for (auto it = holders_.begin(); it != holders_.end();) {
-        if (it->second.item.expired()) it = holders_.erase(it);
-        else ++it;
+        if (it->second.item.expired())
+            it = holders_.erase(it);
+        else
+            ++it;
     }
     auto it = holders_.find(&item);
     return it == holders_.end() ? nullptr : it->second.manager;
@@ -33,8 +35,10 @@ void QXSitePatchMgProvider::keep(const QXEItem& item, const std::shared_ptr<QXSi
     } catch (const std::bad_weak_ptr&) {
     }
     std::lock_guard lock(mutex_);
-    if (!manager) holders_.erase(&item);
-    else holders_[&item] = Holder{weak, manager};
+    if (!manager)
+        holders_.erase(&item);
+    else
+        holders_[&item] = Holder{weak, manager};
 }
 
 bool QXSitePatchMgProvider::scriptError(const QXEItem& item) {
@@ -57,8 +61,10 @@ void QXSitePatchMgProvider::checkPatch(QXEItem& item, std::function<void(bool lo
     keep(item, nullptr);
     const std::string patch = item.DSIParserPatch().value_or("");
     bool loaded = false;
-    auto made = item.isSitePatch() ? QXSitePatchMg::initWithPatch(patch, [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded = ok; })
-                                   : QXSitePatchMg::initWithUserPatch(patch, [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded = ok; });
+    auto made = item.isSitePatch() ? QXSitePatchMg::initWithPatch(
+                                         patch, [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded = ok; })
+                                   : QXSitePatchMg::initWithUserPatch(
+                                         patch, [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded = ok; });
     // A check that ran meanwhile on another thread keeps its own holder.
     if (!holderFor(item)) keep(item, made);
     report(false, loaded);

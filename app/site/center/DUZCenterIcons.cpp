@@ -148,8 +148,8 @@ std::optional<pf::Data> pngOf(const pf::graphics::Image& image) {
     return png;
 }
 
-pf::Dictionary notificationInfo(const std::string& siteId, const OptIconImage& image, const std::optional<pf::Data>& data,
-                                const std::optional<pf::URL>& url) {
+pf::Dictionary notificationInfo(const std::string& siteId, const OptIconImage& image,
+                                const std::optional<pf::Data>& data, const std::optional<pf::URL>& url) {
     pf::Dictionary info;
     info.set("siteid", pf::Value(siteId));
     if (image && !image->isNull()) info.set("image", pf::Value(std::make_shared<DUZIconImage>(*image)));
@@ -178,9 +178,13 @@ struct Chain : std::enable_shared_from_this<Chain> {
             auto allow = [](const DUZCenterDownload::RequestPtr&, const yw::QXURLResponse& r) {
                 return mimeIsImage(r.response.mimeType) && announcedSizeOk(r);
             };
-            front->downloadDataFromURL(url, referer, kIconTimeout, true, true, {}, allow,
-                                       [self, url](const DUZCenterDownload::RequestPtr& r, const std::optional<pf::Data>& data,
-                                                   const std::optional<pf::Error>&) { self->tookIcon(r, url, data); });
+            front->downloadDataFromURL(
+                url, referer, kIconTimeout, true, true, {}, allow,
+                [self, url](const DUZCenterDownload::RequestPtr& r, const std::optional<pf::Data>& data,
+                            const std::optional<pf::Error>&) {
+                    // Decoding and page reading stay off the main thread.
+                    corvik::QXDispatch::ASYN_Task([self, r, url, data] { self->tookIcon(r, url, data); }, true);
+                });
             return;
         }
         if (pageIndex < pages.size()) {
@@ -188,9 +192,12 @@ struct Chain : std::enable_shared_from_this<Chain> {
             auto allow = [](const DUZCenterDownload::RequestPtr&, const yw::QXURLResponse& r) {
                 return (mimeIsImage(r.response.mimeType) || mimeIsPage(r.response.mimeType)) && announcedSizeOk(r);
             };
-            front->downloadDataFromURL(url, referer, kIconTimeout, true, true, {}, allow,
-                                       [self, url](const DUZCenterDownload::RequestPtr& r, const std::optional<pf::Data>& data,
-                                                   const std::optional<pf::Error>&) { self->tookPage(r, url, data); });
+            front->downloadDataFromURL(
+                url, referer, kIconTimeout, true, true, {}, allow,
+                [self, url](const DUZCenterDownload::RequestPtr& r, const std::optional<pf::Data>& data,
+                            const std::optional<pf::Error>&) {
+                    corvik::QXDispatch::ASYN_Task([self, r, url, data] { self->tookPage(r, url, data); }, true);
+                });
             return;
         }
         finish(std::nullopt, std::nullopt, std::nullopt);
@@ -233,7 +240,8 @@ OptIconImage iconThumbnailFromData(const pf::Data& data, int maxSide) {
     namespace d = duz_center_icons;
     if (data.empty() || data.size() > kDUZMaxIconBytes) return std::nullopt;
     auto size = d::headerPixelSize(data);
-    if (!size || size->width <= 0 || size->height <= 0 || size->width > kDUZMaxIconSide || size->height > kDUZMaxIconSide)
+    if (!size || size->width <= 0 || size->height <= 0 || size->width > kDUZMaxIconSide ||
+        size->height > kDUZMaxIconSide)
         return std::nullopt;
     auto image = yw::ThumbnailImageFromData(data, maxSide, false);
     if (!image || image->isNull()) return std::nullopt;
@@ -268,10 +276,10 @@ std::size_t runningIconSearchCount() {
     return s.running.size();
 }
 
-void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteIdIn, const std::optional<std::string>& uuidIn,
-                         const std::vector<pf::URL>& iconURLs, const std::vector<pf::URL>& webURLs,
-                         const std::optional<std::string>& referer, bool force, bool /*useLocal*/,
-                         DUZIconSearchCompletion completion) {
+void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteIdIn,
+                         const std::optional<std::string>& uuidIn, const std::vector<pf::URL>& iconURLs,
+                         const std::vector<pf::URL>& webURLs, const std::optional<std::string>& referer, bool force,
+                         bool /*useLocal*/, DUZIconSearchCompletion completion) {
     namespace d = duz_center_icons;
     const auto siteId = siteIdIn && !siteIdIn->empty() ? siteIdIn : std::nullopt;
     const auto uuid = uuidIn && !uuidIn->empty() ? uuidIn : std::nullopt;
@@ -329,7 +337,8 @@ void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& si
     if (busy) return done(siteId, uuid, std::nullopt, std::nullopt, std::nullopt, true, false, false);
 
     DUZCenter* c = &center;
-    chain->finish = [c, siteId, uuid, cacheKey, completion](const std::optional<pf::URL>& url, const std::optional<pf::Data>& data,
+    chain->finish = [c, siteId, uuid, cacheKey, completion](const std::optional<pf::URL>& url,
+                                                            const std::optional<pf::Data>& data,
                                                             const OptIconImage& image) {
         {
             auto& s = d::searches();
@@ -356,23 +365,25 @@ void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& si
     chain->next();
 }
 
-void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteId, const std::optional<pf::URL>& siteURL,
-                         const std::optional<pf::URL>& iconURL, const std::vector<pf::URL>& /*otherURLs*/,
-                         const std::optional<std::string>& referer, bool useLocal, DUZSiteIconCompletion completion) {
+void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteId,
+                         const std::optional<pf::URL>& siteURL, const std::optional<pf::URL>& iconURL,
+                         const std::vector<pf::URL>& /*otherURLs*/, const std::optional<std::string>& referer,
+                         bool useLocal, DUZSiteIconCompletion completion) {
     DUZCenter* c = &center;
     corvik::QXDispatch::ASYN_Task(
         [c, siteId, siteURL, iconURL, referer, useLocal, completion] {
             std::vector<pf::URL> icons, pages;
             if (iconURL) icons.push_back(*iconURL);
             if (siteURL) pages.push_back(*siteURL);
-            asynGetIconOfSiteId(*c, siteId, std::nullopt, icons, pages, referer, false, useLocal,
-                                [siteURL, completion](const std::optional<std::string>& sid, const std::optional<std::string>&,
-                                                      const std::optional<pf::URL>& url, const std::optional<pf::Data>& data,
-                                                      const OptIconImage& image, bool busy, bool failed, bool cached) {
-                                    corvik::QXDispatch::ASYN_MainForce([=] {
-                                        if (completion) completion(siteURL, sid, url, data, image, busy, failed, cached);
-                                    });
-                                });
+            asynGetIconOfSiteId(
+                *c, siteId, std::nullopt, icons, pages, referer, false, useLocal,
+                [siteURL, completion](const std::optional<std::string>& sid, const std::optional<std::string>&,
+                                      const std::optional<pf::URL>& url, const std::optional<pf::Data>& data,
+                                      const OptIconImage& image, bool busy, bool failed, bool cached) {
+                    corvik::QXDispatch::ASYN_MainForce([=] {
+                        if (completion) completion(siteURL, sid, url, data, image, busy, failed, cached);
+                    });
+                });
         },
         true);
 }
@@ -394,17 +405,18 @@ void asynGetIconOfUUID(DUZCenter& center, const std::optional<std::string>& uuid
         true);
 }
 
-void asynGetIconOfMainUrl(DUZCenter& center, const pf::URL& mainURL, bool isHTMLUrl, const std::vector<pf::URL>& otherURLs,
-                          bool useLocal, DUZKeyIconCompletion completion) {
+void asynGetIconOfMainUrl(DUZCenter& center, const pf::URL& mainURL, bool isHTMLUrl,
+                          const std::vector<pf::URL>& otherURLs, bool useLocal, DUZKeyIconCompletion completion) {
     std::vector<pf::URL> urls;
     if (isHTMLUrl) urls.push_back(mainURL);
     urls.insert(urls.end(), otherURLs.begin(), otherURLs.end());
     const std::string key = mainURL.absoluteString();
-    asynGetIconOfUUID(center, key, urls, useLocal,
-                      [key, completion](const std::optional<std::string>&, const std::optional<pf::URL>& url,
-                                        const std::optional<pf::Data>& data, const OptIconImage& image, bool busy, bool cached) {
-                          if (completion) completion(key, url, data, image, busy, cached);
-                      });
+    asynGetIconOfUUID(
+        center, key, urls, useLocal,
+        [key, completion](const std::optional<std::string>&, const std::optional<pf::URL>& url,
+                          const std::optional<pf::Data>& data, const OptIconImage& image, bool busy, bool cached) {
+            if (completion) completion(key, url, data, image, busy, cached);
+        });
 }
 
 OptIconImage cacheWebSiteIconImageForURLString(DUZCenter&, const std::optional<std::string>& key) {
@@ -437,7 +449,8 @@ bool saveSiteIconToCacheData(DUZCenter& center, const pf::Data& data, const std:
     return center.savePlugCacheData(pf::Value(*png), "icon", *siteId);
 }
 
-bool saveSiteIconToCacheData(DUZCenter& center, const pf::graphics::Image& image, const std::optional<std::string>& siteId) {
+bool saveSiteIconToCacheData(DUZCenter& center, const pf::graphics::Image& image,
+                             const std::optional<std::string>& siteId) {
     if (!siteId || siteId->empty()) return false;
     auto png = duz_center_icons::pngOf(image);
     if (!png) return false;
@@ -473,8 +486,8 @@ OptIconImage getUserSetIconFromKey(DUZCenter& center, const std::string& key) {
     const pf::Size size = image.size();
     const double side = duz_center_icons::kUserIconSide;
     if (size.width > side || size.height > side) {
-        auto smaller = yw::resizedImageWithContentMode(image, yw::UIViewContentMode::ScaleAspectFit, pf::Size{side, side},
-                                                        yw::CGInterpolationQuality::High);
+        auto smaller = yw::resizedImageWithContentMode(image, yw::UIViewContentMode::ScaleAspectFit,
+                                                       pf::Size{side, side}, yw::CGInterpolationQuality::High);
         if (smaller && !smaller->isNull()) {
             image = *smaller;
             saveUserSetIcon(center, image, key);

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "foundation/object/Object.h"
-#include "foundation/value/Value.h"
 #include "foundation/url/URL.h"
+#include "foundation/value/Value.h"
 #include "graphics/Image.h"
 
 namespace lunvex {
@@ -44,30 +44,32 @@ using OptIconImage = std::optional<pf::graphics::Image>;
 // (site id, text key, icon address, data, image, busy, failed, cached)
 using DUZIconSearchCompletion =
     std::function<void(const std::optional<std::string>& siteId, const std::optional<std::string>& uuid,
-                       const std::optional<pf::URL>& iconURL, const std::optional<pf::Data>& data, const OptIconImage& image,
-                       bool busy, bool failed, bool cached)>;
+                       const std::optional<pf::URL>& iconURL, const std::optional<pf::Data>& data,
+                       const OptIconImage& image, bool busy, bool failed, bool cached)>;
 // (site address, site id, icon address, data, image, busy, failed, cached)
 using DUZSiteIconCompletion =
     std::function<void(const std::optional<pf::URL>& siteURL, const std::optional<std::string>& siteId,
-                       const std::optional<pf::URL>& iconURL, const std::optional<pf::Data>& data, const OptIconImage& image,
-                       bool busy, bool failed, bool cached)>;
+                       const std::optional<pf::URL>& iconURL, const std::optional<pf::Data>& data,
+                       const OptIconImage& image, bool busy, bool failed, bool cached)>;
 // (key or main address text, icon address, data, image, busy, cached)
-using DUZKeyIconCompletion = std::function<void(const std::optional<std::string>& key, const std::optional<pf::URL>& iconURL,
-                                                const std::optional<pf::Data>& data, const OptIconImage& image, bool busy,
-                                                bool cached)>;
+using DUZKeyIconCompletion =
+    std::function<void(const std::optional<std::string>& key, const std::optional<pf::URL>& iconURL,
+                       const std::optional<pf::Data>& data, const OptIconImage& image, bool busy, bool cached)>;
 
 // The core search; useLocal is carried and changes nothing.
-void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteId, const std::optional<std::string>& uuid,
-                         const std::vector<pf::URL>& iconURLs, const std::vector<pf::URL>& webURLs,
-                         const std::optional<std::string>& referer, bool force, bool useLocal, DUZIconSearchCompletion completion);
+void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteId,
+                         const std::optional<std::string>& uuid, const std::vector<pf::URL>& iconURLs,
+                         const std::vector<pf::URL>& webURLs, const std::optional<std::string>& referer, bool force,
+                         bool useLocal, DUZIconSearchCompletion completion);
 // A site's icon by its id; starts on a background queue, answers on the main queue.
-void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteId, const std::optional<pf::URL>& siteURL,
-                         const std::optional<pf::URL>& iconURL, const std::vector<pf::URL>& otherURLs,
-                         const std::optional<std::string>& referer, bool useLocal, DUZSiteIconCompletion completion);
+void asynGetIconOfSiteId(DUZCenter& center, const std::optional<std::string>& siteId,
+                         const std::optional<pf::URL>& siteURL, const std::optional<pf::URL>& iconURL,
+                         const std::vector<pf::URL>& otherURLs, const std::optional<std::string>& referer,
+                         bool useLocal, DUZSiteIconCompletion completion);
 void asynGetIconOfUUID(DUZCenter& center, const std::optional<std::string>& uuid, const std::vector<pf::URL>& otherURLs,
                        bool useLocal, DUZKeyIconCompletion completion);
-void asynGetIconOfMainUrl(DUZCenter& center, const pf::URL& mainURL, bool isHTMLUrl, const std::vector<pf::URL>& otherURLs,
-                          bool useLocal, DUZKeyIconCompletion completion);
+void asynGetIconOfMainUrl(DUZCenter& center, const pf::URL& mainURL, bool isHTMLUrl,
+                          const std::vector<pf::URL>& otherURLs, bool useLocal, DUZKeyIconCompletion completion);
 
 // ---- caches
 // The icon stored under an address or text key, as a thumbnail within 100 x 100 pixels.
@@ -76,7 +78,8 @@ void saveWebSiteIconImageToCache(DUZCenter& center, const OptIconImage& image, c
                                  const std::optional<std::string>& key);
 // Stores the site's "icon" entry (an image as PNG); false without a site id.
 bool saveSiteIconToCacheData(DUZCenter& center, const pf::Data& data, const std::optional<std::string>& siteId);
-bool saveSiteIconToCacheData(DUZCenter& center, const pf::graphics::Image& image, const std::optional<std::string>& siteId);
+bool saveSiteIconToCacheData(DUZCenter& center, const pf::graphics::Image& image,
+                             const std::optional<std::string>& siteId);
 // The site's "icon" entry as a thumbnail of at most 120 pixels.
 OptIconImage getSiteIconFromCache(DUZCenter& center, const std::optional<std::string>& siteId);
 

@@ -64,7 +64,9 @@ class QXECategoryRecommend : public QXECategory {
 public:
     static constexpr const char* kClassName = "QXECategoryRecommend";
     std::string className() const override { return kClassName; }
-    std::vector<std::string> archiveSuperclasses() const override { return {"QXECategory", "BTDBCategory", "BTDBBase"}; }
+    std::vector<std::string> archiveSuperclasses() const override {
+        return {"QXECategory", "BTDBCategory", "BTDBBase"};
+    }
     std::vector<std::shared_ptr<QXEModel>> models;
     void encodeWithCoder(pf::Coder& coder) const override;
     static pf::ObjectPtr initWithCoder(pf::Coder& coder);

@@ -33,7 +33,8 @@ std::string QXSitePatchMg::patchSiteId(std::int64_t siteType, const std::string&
 
 QXSitePatchMg::QXSitePatchMg(std::string patch, bool user) : patch_(std::move(patch)), user_(user) {}
 
-std::shared_ptr<QXSitePatchMg> QXSitePatchMg::initWithPatch(const std::string& patch, const std::optional<std::string>& name,
+std::shared_ptr<QXSitePatchMg> QXSitePatchMg::initWithPatch(const std::string& patch,
+                                                            const std::optional<std::string>& name,
                                                             const std::optional<std::string>& siteId, bool user,
                                                             LoadBlock loadBlock) {
     auto manager = std::make_shared<QXSitePatchMg>(patch, user);
@@ -89,11 +90,12 @@ void QXSitePatchMg::loadSite(LoadBlock block) {
         finish(nullptr, false);
         return;
     }
-    centre->synSiteWithSiteItem(entry, [](const std::shared_ptr<QXSite>&) {},
-                                [finish](const DUZSitePlugPtr&, const std::shared_ptr<QXSite>& site, bool loaded) {
-                                    finish(site, loaded);
-                                    return true;
-                                });
+    centre->synSiteWithSiteItem(
+        entry, [](const std::shared_ptr<QXSite>&) {},
+        [finish](const DUZSitePlugPtr&, const std::shared_ptr<QXSite>& site, bool loaded) {
+            finish(site, loaded);
+            return true;
+        });
     // The load is synchronous: a centre that returned without answering failed it.
     finish(nullptr, false);
 }

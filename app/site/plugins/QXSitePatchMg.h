@@ -47,8 +47,10 @@ public:
                                       const std::optional<std::string>& siteId, bool user) = 0;
     // Registers the entry, makes its site and loads the rule document, on the
     // calling thread; the completion answers whether the entry stays registered.
-    using SiteComplete = std::function<bool(const DUZSitePlugPtr& entry, const std::shared_ptr<QXSite>& site, bool loaded)>;
-    virtual void synSiteWithSiteItem(const DUZSitePlugPtr& entry, const std::function<void(const std::shared_ptr<QXSite>&)>& configSite,
+    using SiteComplete =
+        std::function<bool(const DUZSitePlugPtr& entry, const std::shared_ptr<QXSite>& site, bool loaded)>;
+    virtual void synSiteWithSiteItem(const DUZSitePlugPtr& entry,
+                                     const std::function<void(const std::shared_ptr<QXSite>&)>& configSite,
                                      const SiteComplete& complete) = 0;
     virtual void asynUnRegisterSiteItem(const DUZSitePlugPtr& entry, const std::shared_ptr<QXSite>& site) = 0;
 };
@@ -62,8 +64,10 @@ public:
     using StateBlock = std::function<void(bool loading, bool ready)>;
 
     // Each builds the entry and loads the site at once (on the calling thread).
-    static std::shared_ptr<QXSitePatchMg> initWithPatch(const std::string& patch, const std::optional<std::string>& name,
-                                                        const std::optional<std::string>& siteId, bool user, LoadBlock loadBlock);
+    static std::shared_ptr<QXSitePatchMg> initWithPatch(const std::string& patch,
+                                                        const std::optional<std::string>& name,
+                                                        const std::optional<std::string>& siteId, bool user,
+                                                        LoadBlock loadBlock);
     static std::shared_ptr<QXSitePatchMg> initWithPatch(const std::string& patch, LoadBlock loadBlock) {
         return initWithPatch(patch, std::nullopt, std::nullopt, false, std::move(loadBlock));
     }

@@ -37,8 +37,8 @@ public:
 // Loads every patch except the ones named "broken".
 class PatchCentre : public QXSitePatchCentre {
 public:
-    DUZSitePlugPtr patchEntry(const std::string& patch, const std::optional<std::string>&, const std::optional<std::string>&,
-                              bool user) override {
+    DUZSitePlugPtr patchEntry(const std::string& patch, const std::optional<std::string>&,
+                              const std::optional<std::string>&, bool user) override {
         return std::make_shared<PatchEntry>(patch, user ? 21 : 20);
     }
     void synSiteWithSiteItem(const DUZSitePlugPtr& entry, const std::function<void(const std::shared_ptr<QXSite>&)>&,
@@ -46,8 +46,9 @@ public:
         ++loads;
         const bool ok = entry->plugName() != "broken";
         std::shared_ptr<QXSite> site;
-        if (ok) site = entry->plugType() == 21 ? std::shared_ptr<QXSite>(std::make_shared<QXSiteUserPatch>())
-                                               : std::shared_ptr<QXSite>(std::make_shared<QXSitePatch>());
+        if (ok)
+            site = entry->plugType() == 21 ? std::shared_ptr<QXSite>(std::make_shared<QXSiteUserPatch>())
+                                           : std::shared_ptr<QXSite>(std::make_shared<QXSitePatch>());
         complete(entry, site, ok);
     }
     void asynUnRegisterSiteItem(const DUZSitePlugPtr&, const std::shared_ptr<QXSite>&) override {}

@@ -10,8 +10,8 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
-#include "app/site/center/DUZCache.h"
 #include "app/feeds/parser/FeedTextServices.h"
+#include "app/site/center/DUZCache.h"
 #include "app/site/center/DUZCenter.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -56,15 +56,17 @@ struct Answer {
     std::shared_ptr<std::optional<Result>> got = std::make_shared<std::optional<Result>>();
     lunvex::DUZIconSearchCompletion core() const {
         auto g = got;
-        return [g](const std::optional<std::string>& sid, const std::optional<std::string>&, const std::optional<pf::URL>& url,
-                   const std::optional<pf::Data>& data, const lunvex::OptIconImage& image, bool busy, bool failed, bool cached) {
+        return [g](const std::optional<std::string>& sid, const std::optional<std::string>&,
+                   const std::optional<pf::URL>& url, const std::optional<pf::Data>& data,
+                   const lunvex::OptIconImage& image, bool busy, bool failed, bool cached) {
             *g = Result{sid, url, data, image, busy, failed, cached, corvik::QXDispatch::CURRENT_QUEUE_IS_MAIN()};
         };
     }
     lunvex::DUZSiteIconCompletion site() const {
         auto g = got;
-        return [g](const std::optional<pf::URL>&, const std::optional<std::string>& sid, const std::optional<pf::URL>& url,
-                   const std::optional<pf::Data>& data, const lunvex::OptIconImage& image, bool busy, bool failed, bool cached) {
+        return [g](const std::optional<pf::URL>&, const std::optional<std::string>& sid,
+                   const std::optional<pf::URL>& url, const std::optional<pf::Data>& data,
+                   const lunvex::OptIconImage& image, bool busy, bool failed, bool cached) {
             *g = Result{sid, url, data, image, busy, failed, cached, corvik::QXDispatch::CURRENT_QUEUE_IS_MAIN()};
         };
     }
@@ -99,7 +101,8 @@ TEST_F(SiteIcons, PageLinkGivesTheIconCachedAsPNGAndPosted) {
     LoopbackServer server;
     server.handle("/", [](const LoopbackServer::Request&) {
         return answer("text/html; charset=utf-8",
-                      "<html><head><title>t</title><link rel=\"shortcut icon\" href=\"/img/site.png\"></head><body>x</body></html>");
+                      "<html><head><title>t</title><link rel=\"shortcut icon\" "
+                      "href=\"/img/site.png\"></head><body>x</body></html>");
     });
     server.handle("/favicon.ico", [](const LoopbackServer::Request&) { return answer("text/html", "none", 404); });
     server.handle("/img/site.png", [](const LoopbackServer::Request&) { return answer("image/png", png(300, 200)); });
@@ -112,8 +115,8 @@ TEST_F(SiteIcons, PageLinkGivesTheIconCachedAsPNGAndPosted) {
                                                                          posted.push_back(n.userInfo);
                                                                      });
     Answer a;
-    lunvex::asynGetIconOfSiteId(center, std::string("sid42"), pf::URL::parse(server.url("/")), std::nullopt, {}, std::nullopt,
-                                false, a.site());
+    lunvex::asynGetIconOfSiteId(center, std::string("sid42"), pf::URL::parse(server.url("/")), std::nullopt, {},
+                                std::nullopt, false, a.site());
     ASSERT_TRUE(a.wait());
     EXPECT_FALSE((*a).failed);
     EXPECT_FALSE((*a).busy);
@@ -150,8 +153,8 @@ TEST_F(SiteIcons, PageLinkGivesTheIconCachedAsPNGAndPosted) {
     // The next search is answered from the cache, on the main queue, and posted again.
     const int hits = server.hits("/img/site.png");
     Answer again;
-    lunvex::asynGetIconOfSiteId(center, std::string("sid42"), pf::URL::parse(server.url("/")), std::nullopt, {}, std::nullopt,
-                                false, again.site());
+    lunvex::asynGetIconOfSiteId(center, std::string("sid42"), pf::URL::parse(server.url("/")), std::nullopt, {},
+                                std::nullopt, false, again.site());
     ASSERT_TRUE(again.wait());
     EXPECT_TRUE((*again).cached);
     EXPECT_TRUE((*again).onMain);
@@ -177,11 +180,12 @@ TEST_F(SiteIcons, DataThatIsNoAcceptableImageIsRefused) {
         bool found;
     };
     int n = 0;
-    for (const Case& c : {Case{"/html-icon", false}, Case{"/huge.png", false}, Case{"/wide.png", false}, Case{"/ok.png", true}}) {
+    for (const Case& c :
+         {Case{"/html-icon", false}, Case{"/huge.png", false}, Case{"/wide.png", false}, Case{"/ok.png", true}}) {
         SCOPED_TRACE(c.path);
         Answer a;
-        lunvex::asynGetIconOfSiteId(center, "reject" + std::to_string(n++), std::nullopt, {*pf::URL::parse(server.url(c.path))}, {},
-                                    std::nullopt, false, false, a.core());
+        lunvex::asynGetIconOfSiteId(center, "reject" + std::to_string(n++), std::nullopt,
+                                    {*pf::URL::parse(server.url(c.path))}, {}, std::nullopt, false, false, a.core());
         ASSERT_TRUE(a.wait());
         EXPECT_EQ((*a).failed, !c.found);
         EXPECT_EQ((*a).image.has_value(), c.found);
@@ -202,8 +206,10 @@ TEST_F(SiteIcons, BusyPauseAndForce) {
     });
     const std::vector<pf::URL> icons{*pf::URL::parse(server.url("/slow.png"))};
     Answer first, second;
-    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, false, false, first.core());
-    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, false, false, second.core());
+    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, false, false,
+                                first.core());
+    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, false, false,
+                                second.core());
     ASSERT_TRUE(second.wait());
     EXPECT_TRUE((*second).busy);
     release = true;
@@ -213,7 +219,8 @@ TEST_F(SiteIcons, BusyPauseAndForce) {
 
     // Within two minutes the key is not searched again, unless forced.
     Answer paused;
-    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, false, false, paused.core());
+    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, false, false,
+                                paused.core());
     ASSERT_TRUE(paused.wait());
     EXPECT_FALSE((*paused).busy);
     EXPECT_FALSE((*paused).failed);
@@ -221,7 +228,8 @@ TEST_F(SiteIcons, BusyPauseAndForce) {
     EXPECT_FALSE((*paused).image);
     EXPECT_EQ(server.hits("/slow.png"), hits);
     Answer forced;
-    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, true, false, forced.core());
+    lunvex::asynGetIconOfSiteId(center, std::string("busy1"), std::nullopt, icons, {}, std::nullopt, true, false,
+                                forced.core());
     ASSERT_TRUE(forced.wait());
     EXPECT_TRUE((*forced).failed);
     EXPECT_GT(server.hits("/slow.png"), hits);
@@ -243,11 +251,12 @@ TEST_F(SiteIcons, AtMost120SearchesRunAtOnce) {
     const std::vector<pf::URL> icons{*pf::URL::parse(server.url("/hold.png"))};
     std::vector<Answer> answers(lunvex::kDUZMaxIconSearches);
     for (std::size_t i = 0; i < answers.size(); ++i)
-        lunvex::asynGetIconOfSiteId(center, "many" + std::to_string(i), std::nullopt, icons, {}, std::nullopt, false, false,
-                                    answers[i].core());
+        lunvex::asynGetIconOfSiteId(center, "many" + std::to_string(i), std::nullopt, icons, {}, std::nullopt, false,
+                                    false, answers[i].core());
     EXPECT_EQ(lunvex::runningIconSearchCount(), lunvex::kDUZMaxIconSearches);
     Answer extra;
-    lunvex::asynGetIconOfSiteId(center, std::string("one-more"), std::nullopt, icons, {}, std::nullopt, false, false, extra.core());
+    lunvex::asynGetIconOfSiteId(center, std::string("one-more"), std::nullopt, icons, {}, std::nullopt, false, false,
+                                extra.core());
     ASSERT_TRUE(extra.wait());
     EXPECT_TRUE((*extra).busy);
     release = true;
@@ -261,8 +270,9 @@ TEST_F(SiteIcons, TextKeyIconsAreStoredUnderTheAddressAndTheKey) {
     const std::string key = "feed:" + server.url("/a");
     Answer a;
     // Two pages of one site add its favicon once.
-    lunvex::asynGetIconOfSiteId(center, std::nullopt, key, {}, {*pf::URL::parse(server.url("/a")), *pf::URL::parse(server.url("/b"))},
-                                std::nullopt, false, false, a.core());
+    lunvex::asynGetIconOfSiteId(center, std::nullopt, key, {},
+                                {*pf::URL::parse(server.url("/a")), *pf::URL::parse(server.url("/b"))}, std::nullopt,
+                                false, false, a.core());
     ASSERT_TRUE(a.wait());
     ASSERT_FALSE((*a).failed);
     EXPECT_EQ(server.hits("/favicon.ico"), 1);
@@ -273,8 +283,8 @@ TEST_F(SiteIcons, TextKeyIconsAreStoredUnderTheAddressAndTheKey) {
     EXPECT_EQ(byKey->pixelWidth(), 64);
     // Another key whose page shares the icon address finds it in the cache.
     Answer b;
-    lunvex::asynGetIconOfSiteId(center, std::nullopt, std::string("other"), {}, {*pf::URL::parse(server.url("/c"))}, std::nullopt,
-                                false, false, b.core());
+    lunvex::asynGetIconOfSiteId(center, std::nullopt, std::string("other"), {}, {*pf::URL::parse(server.url("/c"))},
+                                std::nullopt, false, false, b.core());
     ASSERT_TRUE(b.wait());
     EXPECT_TRUE((*b).cached);
     EXPECT_EQ(server.hits("/favicon.ico"), 1);
@@ -304,8 +314,9 @@ TEST_F(SiteIcons, ListThumbnailFilter) {
         const char* url;
         bool filtered;
     };
-    for (const Case& c : {Case{"https://static.example.org/a.png", true}, Case{"http://icons.cdn.example/x.png", true},
-                          Case{"http://pics.example/disliked.jpg", true}, Case{"http://pics.example/liked.jpg", false}}) {
+    for (const Case& c :
+         {Case{"https://static.example.org/a.png", true}, Case{"http://icons.cdn.example/x.png", true},
+          Case{"http://pics.example/disliked.jpg", true}, Case{"http://pics.example/liked.jpg", false}}) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(lunvex::filterListThumbnailForUrl(center, std::string(c.url)), c.filtered);
     }

@@ -52,7 +52,8 @@ TEST(SiteCatalogueRecords, GroupListRoundTripsWithNestedCategoriesAndModels) {
 
     pf::Data data = pf::KeyedArchiver::archivedData(list);
     ASSERT_FALSE(data.empty());
-    auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::QXEGroupList>(lunvex::QXEGroupList::archiveClasses(), data);
+    auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::QXEGroupList>(
+        lunvex::QXEGroupList::archiveClasses(), data);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->version, "3.2");
     ASSERT_EQ(back->list.size(), 1u);
@@ -78,12 +79,14 @@ TEST(SiteCatalogueRecords, StoredListThatIsNotAnArchivedArrayReadsBackEmpty) {
     using namespace qxe_group_list_test;
     const pf::Data notArchive{'n', 'o', 'p', 'e'};
     const pf::Data archivedDictionary = pf::KeyedArchiver::archivedData(pf::Value(pf::Dictionary{}));
-    for (const pf::Value& stored : {pf::Value(std::string("text")), pf::Value(notArchive), pf::Value(archivedDictionary), pf::Value()}) {
+    for (const pf::Value& stored :
+         {pf::Value(std::string("text")), pf::Value(notArchive), pf::Value(archivedDictionary), pf::Value()}) {
         auto fake = std::make_shared<StoredGroup>();
         fake->value = stored;
         pf::Data data = pf::KeyedArchiver::archivedData(fake);
         ASSERT_FALSE(data.empty());
-        auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::QXEGroup>(lunvex::QXEGroupList::archiveClasses(), data);
+        auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::QXEGroup>(
+            lunvex::QXEGroupList::archiveClasses(), data);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->name, "Sport");
         EXPECT_TRUE(back->categoryList.empty());
@@ -97,8 +100,8 @@ TEST(SiteCatalogueRecords, ReaderRefusesClassesOutsideTheCatalogue) {
     list->list.push_back(group);
     pf::Data data = pf::KeyedArchiver::archivedData(list);
     // A reader that allows the list but not its groups gets no groups.
-    auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::QXEGroupList>(pf::ClassSet{"QXEGroupList", "NSData", "NSString"},
-                                                                                   data);
+    auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::QXEGroupList>(
+        pf::ClassSet{"QXEGroupList", "NSData", "NSString"}, data);
     if (back) {
         EXPECT_TRUE(back->list.empty());
     }

@@ -55,7 +55,8 @@ public:
         e->descriptor = descriptor;
         return e;
     }
-    void synSiteWithSiteItem(const lunvex::DUZSitePlugPtr& entry, const std::function<void(const std::shared_ptr<lunvex::QXSite>&)>&,
+    void synSiteWithSiteItem(const lunvex::DUZSitePlugPtr& entry,
+                             const std::function<void(const std::shared_ptr<lunvex::QXSite>&)>&,
                              const SiteComplete& complete) override {
         ++loads;
         {
@@ -66,12 +67,15 @@ public:
         }
         std::shared_ptr<lunvex::QXSite> site;
         if (succeed) {
-            if (entry->plugType() == 21) site = std::make_shared<lunvex::QXSiteUserPatch>();
-            else site = std::make_shared<lunvex::QXSitePatch>();
+            if (entry->plugType() == 21)
+                site = std::make_shared<lunvex::QXSiteUserPatch>();
+            else
+                site = std::make_shared<lunvex::QXSitePatch>();
         }
         kept = complete(entry, site, succeed.load());
     }
-    void asynUnRegisterSiteItem(const lunvex::DUZSitePlugPtr& entry, const std::shared_ptr<lunvex::QXSite>& site) override {
+    void asynUnRegisterSiteItem(const lunvex::DUZSitePlugPtr& entry,
+                                const std::shared_ptr<lunvex::QXSite>& site) override {
         if (entry && site) ++unregisters;
     }
     void release() {
@@ -147,7 +151,8 @@ TEST(QXSitePatchMg, ReadinessLoadsOnceAndRetriesAfterAFailure) {
     CentreScope scope;
     scope.centre->succeed = false;
     std::vector<bool> loaded;
-    auto mg = QXSitePatchMg::initWithPatch("news", [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded.push_back(ok); });
+    auto mg = QXSitePatchMg::initWithPatch(
+        "news", [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded.push_back(ok); });
     EXPECT_EQ(loaded, std::vector<bool>{false});
     EXPECT_EQ(mg->siteLoadState(), -1);
     EXPECT_FALSE(mg->site());
@@ -187,7 +192,8 @@ TEST(QXSitePatchMg, ACheckWhileAnotherThreadLoadsReportsLoading) {
         scope.centre->entered = false;
     }
     std::optional<std::pair<bool, bool>> first;
-    std::thread loader([&] { mg->checkPatch([&](bool loading, bool ready) { first = std::make_pair(loading, ready); }); });
+    std::thread loader(
+        [&] { mg->checkPatch([&](bool loading, bool ready) { first = std::make_pair(loading, ready); }); });
     scope.centre->waitEntered();
     std::optional<std::pair<bool, bool>> during;
     mg->checkPatch([&](bool loading, bool ready) { during = std::make_pair(loading, ready); });
@@ -218,10 +224,12 @@ TEST(QXSitePatchMg, UpdateAsksTheDescriptorOrReportsNothing) {
         std::lock_guard lock(m);
         reports.emplace_back(loading, ready);
     });
-    ASSERT_TRUE(lunvex::test::waitFor([&] {
-        std::lock_guard lock(m);
-        return !reports.empty();
-    }, 20));
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            std::lock_guard lock(m);
+            return !reports.empty();
+        },
+        20));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return !scope.centre->descriptor->isChecking(); }, 20));
     std::lock_guard lock(m);
     EXPECT_EQ(reports.back(), std::make_pair(false, true));
