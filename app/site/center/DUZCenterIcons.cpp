@@ -52,7 +52,10 @@ bool haveNet() {
         check = searches().networkCheck;
     }
     if (check) return check();
-    return yw::NetworkReachabilityManager::sharedManager()->isReachable();
+    // Only a monitor that knows the network is down counts as offline (an
+    // unknown reading must not let failed searches repeat without a pause).
+    return yw::NetworkReachabilityManager::sharedManager()->networkReachabilityStatus() !=
+           yw::NetworkReachabilityStatus::NotReachable;
 }
 
 double nowSeconds() {

@@ -234,6 +234,18 @@ TEST_F(SiteIcons, BusyPauseAndForce) {
     EXPECT_TRUE((*forced).failed);
     EXPECT_GT(server.hits("/slow.png"), hits);
 
+    // A search that failed while offline does not hold off the next one.
+    lunvex::setIconNetworkCheck([] { return false; });
+    for (int round = 0; round < 2; ++round) {
+        const int before = server.hits("/slow.png");
+        Answer offline;
+        lunvex::asynGetIconOfSiteId(center, std::string("offline1"), std::nullopt, icons, {}, std::nullopt, false, false,
+                                    offline.core());
+        ASSERT_TRUE(offline.wait());
+        EXPECT_TRUE((*offline).failed);
+        EXPECT_GT(server.hits("/slow.png"), before);
+    }
+
     // Unusable arguments fail at once.
     Answer none;
     lunvex::asynGetIconOfSiteId(center, std::nullopt, std::nullopt, icons, {}, std::nullopt, false, false, none.core());
