@@ -23,8 +23,8 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
     // plug-in centre; the ready hook runs once it is loaded.
     auto site = std::make_shared<QXAppSite>();
     site->siteid = siteId;
-    site->plugIdentifier = plug;
-    site->plugType = 10;
+    site->in_plugIdentifier = plug;
+    site->in_plugType = 10;
     site->runnamespace = appName;
     engine->configAppSite(site);
     engine->setSite(std::move(site));
