@@ -117,7 +117,11 @@ bool writeKeyFile(const std::string& path, const std::string& text) {
 
 std::optional<pf::Aes256Key> fileKey() {
     auto path = DUZSiteCookieKey::keyFilePath();
-    if (auto text = readKeyFile(path)) return keyFromHex(*text);
+    if (auto text = readKeyFile(path))
+        if (auto key = keyFromHex(*text)) return key;
+    // A damaged key reads no stored jar either: a new one replaces it.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     auto text = newKeyHex();
     if (writeKeyFile(path, text)) return keyFromHex(text);
     // Another process made it first.

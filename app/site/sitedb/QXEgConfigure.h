@@ -31,6 +31,9 @@ class Database;
 
 namespace lunvex {
 
+class DUZSitePlugProtocol;
+class SiteItem;
+
 inline constexpr const char* kResetSiteDBFileNotification = "resetSiteDBFileNotification";
 inline constexpr const char* kSiteDBWillUpdateNotification = "_DB_WILL_UPDATED_";
 inline constexpr const char* kSiteDBDidUpdateNotification = "_DB_DID_UPDATED_";
@@ -104,6 +107,13 @@ public:
     // --- Lookups ----------------------------------------------------------------------
     SiteDBItemPtr getSiteItemFromURL(const pf::URL& url, const SiteDBItemPtr& current = nullptr);
     SiteDBItemPtr getSiteItemFromHost(const std::string& host);
+    // Finds the site of a URL off the calling thread and registers its entry with the
+    // plug-in centre: (entry or null, the site given to the centre (none), its outcome).
+    using RegisterSiteBlock = std::function<void(const std::shared_ptr<SiteItem>& item,
+                                                 const std::shared_ptr<DUZSitePlugProtocol>& site, bool siteDone)>;
+    void asynRegisterSite(const pf::URL& url, RegisterSiteBlock completion);
+    // The registrable entry of a database row.
+    static std::shared_ptr<SiteItem> siteItemFromDBItem(const SiteDBItemPtr& item);
     SiteDBItemPtr getSiteItemFromID(const std::string& sid);
     std::optional<std::string> getSiteNameItemFromURL(const pf::URL& url);
     std::optional<std::string> getSiteHomeUrlFromID(const std::string& sid, bool desktop);
