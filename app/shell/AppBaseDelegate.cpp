@@ -1,4 +1,5 @@
 #include "app/shell/AppBaseDelegate.h"
+#include "app/shell/SiteNetworkState.h"
 
 #include <adwaita.h>
 #include <gtkmm.h>
@@ -77,6 +78,7 @@ void AppBaseDelegate::initialise() {
     initialised_ = true;
     auto defaults = pf::UserDefaults::standard();
     defaults->setBool(false, "af_net_checked");
+    installSiteNetworkState();
     auto& application = pf::ui::Application::shared();
     isFirstLaunch_ = yw::isFirstLaunch(application);
     defaults->setBool(isFirstLaunch_, "_app_isFirstLaunch");
