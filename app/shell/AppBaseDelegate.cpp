@@ -1,4 +1,5 @@
 #include "app/shell/AppBaseDelegate.h"
+#include "app/shell/SiteNetworkState.h"
 
 #include <adwaita.h>
 #include <gtkmm.h>
@@ -87,6 +88,7 @@ void AppBaseDelegate::initialise() {
     auto defaults = pf::UserDefaults::standard();
     impl_->net = AppNetworkChecks::create();
     impl_->net->startAtLaunch();
+    installSiteNetworkState();
     auto& application = pf::ui::Application::shared();
     isFirstLaunch_ = yw::isFirstLaunch(application);
     defaults->setBool(isFirstLaunch_, "_app_isFirstLaunch");
