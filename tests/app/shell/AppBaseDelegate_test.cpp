@@ -23,10 +23,12 @@
 #include "app/shell/ListMenu.h"
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/ShortcutsWindowBuilder.h"
+#include "app/shell/bgtask/InProcessBgTaskScheduler.h"
 #include "app/shell/theme/ThemeKitLoader.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "foundation/value/Date.h"
 
 namespace {
 namespace app_base_delegate_test_detail {
@@ -106,6 +108,7 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
                                     });
     std::size_t colours = 0;
     std::int64_t secondIndex = -1, backgroundBefore = -1, backgroundAfterHide = -1;
+    double refreshIn = -1;
     std::optional<pf::Dictionary> returnedInfo;
     int returnedPosts = 0;
     auto back = centre.addObserver(lunvex::shell::kAppFromBackgroundToActiveNotification, nullptr, nullptr,
@@ -132,6 +135,9 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
             second->set_visible(false);
             lunvex::test::waitFor([] { return false; }, 0.3);
             backgroundAfterHide = delegate.backgroundCount();
+            for (auto& r : delegate.bgTaskScheduler()->pendingRequests())
+                if (r->identifier == lunvex::shell::kFeedRefreshTaskIdentifier && r->earliestBeginDate)
+                    refreshIn = *r->earliestBeginDate - pf::Date::now().secondsSince1970;
             w->present();
             lunvex::test::waitFor([&] { return returnedInfo.has_value(); }, 5);
             done();
@@ -141,6 +147,9 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
     centre.removeObserver(back);
     EXPECT_EQ(backgroundBefore, 0);
     EXPECT_EQ(backgroundAfterHide, 1);
+    // Entering the background submitted the feed refresh five minutes on.
+    EXPECT_GT(refreshIn, 290.0);
+    EXPECT_LE(refreshIn, 300.0);
     // Closing the last window entered the background again before the end.
     EXPECT_EQ(delegate.backgroundCount(), 2);
     EXPECT_EQ(returnedPosts, 1);

@@ -67,7 +67,7 @@ public:
     int submits = 0, cancels = 0;
 };
 
-struct Fixture : ::testing::Test {
+struct BgTaskScheduler : ::testing::Test {
     std::shared_ptr<ManualBgTaskClock> clock = std::make_shared<ManualBgTaskClock>();
     bool active = true;
     QXAppBgTaskEnvironment env(BgTaskPlatformPtr platform) {
@@ -83,7 +83,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-TEST_F(Fixture, RefreshIsSubmittedFiveMinutesAfterBackgroundEntryAndNeverWhenSwitchedOff) {
+TEST_F(BgTaskScheduler, RefreshIsSubmittedFiveMinutesAfterBackgroundEntryAndNeverWhenSwitchedOff) {
     InProcessBgTaskScheduler::Options options;
     options.permittedIdentifiers = {kRefresh, kClean};
     auto scheduler = std::make_shared<InProcessBgTaskScheduler>(options, clock);
@@ -146,7 +146,7 @@ TEST_F(Fixture, RefreshIsSubmittedFiveMinutesAfterBackgroundEntryAndNeverWhenSwi
     EXPECT_DOUBLE_EQ(*pending[0]->earliestBeginDate, clock->now() + 30.0);
 }
 
-TEST_F(Fixture, TooManyPendingRequestsCancelsTheCoursesAndResubmitsOncePerRun) {
+TEST_F(BgTaskScheduler, TooManyPendingRequestsCancelsTheCoursesAndResubmitsOncePerRun) {
     auto platform = std::make_shared<ScriptedPlatform>();
     auto manager = QXAppBgTaskManager::create({kRefresh}, env(platform));
     std::vector<QXAppBgTaskCourse::Ptr> courses;
@@ -184,7 +184,7 @@ TEST_F(Fixture, TooManyPendingRequestsCancelsTheCoursesAndResubmitsOncePerRun) {
     EXPECT_EQ(platform->submits - again, 2);
 }
 
-TEST_F(Fixture, OpenCoursesAreForceEndedFromTheThirdRunOn) {
+TEST_F(BgTaskScheduler, OpenCoursesAreForceEndedFromTheThirdRunOn) {
     auto platform = std::make_shared<ScriptedPlatform>();
     auto manager = QXAppBgTaskManager::create({kRefresh}, env(platform));
     std::vector<QXAppBgTaskCourse::Ptr> courses;
@@ -202,7 +202,7 @@ TEST_F(Fixture, OpenCoursesAreForceEndedFromTheThirdRunOn) {
     EXPECT_EQ(manager->appBgTaskAllCourse(*manager->taskWithIdentifier(kRefresh)).size(), 1u);
 }
 
-TEST_F(Fixture, AReportHeldOpenWhileAnotherCourseHasExpired) {
+TEST_F(BgTaskScheduler, AReportHeldOpenWhileAnotherCourseHasExpired) {
     struct Case {
         double reportAfter;
         bool delayed;
@@ -231,7 +231,7 @@ TEST_F(Fixture, AReportHeldOpenWhileAnotherCourseHasExpired) {
     }
 }
 
-TEST_F(Fixture, ForegroundCancelsOpenCoursesAndEndsDelaysLater) {
+TEST_F(BgTaskScheduler, ForegroundCancelsOpenCoursesAndEndsDelaysLater) {
     auto platform = std::make_shared<ScriptedPlatform>();
     auto manager = QXAppBgTaskManager::create({kRefresh}, env(platform));
     std::vector<QXAppBgTaskCourse::Ptr> courses;
@@ -253,7 +253,7 @@ TEST_F(Fixture, ForegroundCancelsOpenCoursesAndEndsDelaysLater) {
     EXPECT_TRUE(early);
 }
 
-TEST_F(Fixture, OffsetsOfZeroOrAHundredthGiveNoEarliestDate) {
+TEST_F(BgTaskScheduler, OffsetsOfZeroOrAHundredthGiveNoEarliestDate) {
     auto platform = std::make_shared<ScriptedPlatform>();
     auto manager = QXAppBgTaskManager::create({kRefresh}, env(platform));
     manager->registerBgTaskId(kRefresh, true, [](QXAppBgTask& t) { t.afterTimer = 0.01; }, {});

@@ -162,6 +162,30 @@ TEST_F(Station, ChoiceStaysOnBaseOneWhenItAnswers) {
     EXPECT_EQ(s->readFontZipURL("../x"), one.url("/one/") + "readfonts/..%2Fx.zip");
 }
 
+TEST_F(Station, BinaryFilesComeFromAServerThatServesThem) {
+    LoopbackServer zero, one, backup;
+    for (auto* s : {&zero, &one, &backup})
+        s->handle("/w/version", [](const LoopbackServer::Request&) {
+            LoopbackServer::Response r;
+            r.body = "v";
+            return r;
+        });
+    // Base server 0 sits on the static-page host.
+    pf::UserDefaults::standard()->setObject(pf::Value(std::string("static.localhost")), "app_server_static_host_fragment");
+    configure({zero.url("/w/", "static.localhost"), one.url("/w/"), backup.url("/w/")});
+    pf::UserDefaults::standard()->setInteger(0, lunvex::shell::kAppServerSiteTypeKey);
+    auto s = station();
+    EXPECT_EQ(s->svBaseType(), 0);
+    // Base server 1 has not answered with a body yet: the backup serves the archives.
+    EXPECT_EQ(s->rssSiteDBZipURL(), backup.url("/w/") + "rssappcommon/db/browser/db.zip");
+    EXPECT_EQ(s->webNavURL(), zero.url("/w/", "static.localhost") + "nav/index.html");
+    runCheck(s);
+    EXPECT_EQ(s->svBaseType(), 0) << "base server 0 still answers";
+    EXPECT_TRUE(s->base1()->serverValid());
+    EXPECT_EQ(s->readFontZipURL("serif"), one.url("/w/") + "readfonts/serif.zip");
+    pf::UserDefaults::standard()->removeObjectForKey("app_server_static_host_fragment");
+}
+
 TEST_F(Station, BaseURLsMustBeHttpsUnlessLoopback) {
     struct Case {
         const char* text;
