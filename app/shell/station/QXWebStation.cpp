@@ -55,7 +55,7 @@ void fetchOverDownloadFront(const pf::URL& url, double timeout,
 QXWebStatusFetch QXWebStation::defaultStatusFetch() { return web_station_detail::fetchOverDownloadFront; }
 
 std::vector<std::string> QXWebStation::defaultBaseServers() {
-    return {"https://lunvex.github.io/web/", "https://web.lunvex.app/", "https://backup.lunvex.app/"};
+    return {"https://web0.lunvex.invalid/", "https://web1.lunvex.invalid/", "https://backup.lunvex.invalid/"};
 }
 
 std::string QXWebStation::staticHostFragment() {
@@ -66,7 +66,7 @@ std::string QXWebStation::staticHostFragment() {
 std::string QXWebStation::appTestflightURL() {
     auto v = pf::UserDefaults::standard()->stringForKey("app_server_beta_invite_url");
     if (v && acceptedBaseURL(*v)) return *v;
-    return "https://lunvex.app/beta/";
+    return "https://beta.lunvex.invalid/";
 }
 
 std::optional<std::string> QXWebStation::acceptedBaseURL(const std::string& text) {
