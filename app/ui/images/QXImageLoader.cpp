@@ -16,6 +16,7 @@ struct QXImageLoader::Pending {
     QXImageLoadContext context;
     Progress progress;
     Completion completion;
+    std::mutex taskLock;  // task is set on a worker and read by cancel on the main thread
     std::shared_ptr<pf::URLSessionTask> task;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> tooLarge{false};
@@ -228,10 +229,13 @@ std::uint64_t QXImageLoader::load(const std::string& url, QXImageLoadOptions opt
             }
             decodeAndFinish(loadId, body, QXImageCacheTypeNone, true);
         };
-        p->task = session_->dataTask(std::move(request), std::move(callbacks));
-        if (p->cancelled) return;
-        p->task->resume();
-        if (p->cancelled) p->task->cancel();
+        auto task = session_->dataTask(std::move(request), std::move(callbacks));
+        {
+            std::lock_guard guard(p->taskLock);
+            if (p->cancelled) return;
+            p->task = task;
+        }
+        task->resume();
     });
     return loadId;
 }
@@ -294,8 +298,13 @@ void QXImageLoader::cancel(std::uint64_t loadId) {
         p = it->second;
         loads_.erase(it);
     }
-    p->cancelled = true;
-    if (p->task) p->task->cancel();
+    std::shared_ptr<pf::URLSessionTask> task;
+    {
+        std::lock_guard guard(p->taskLock);
+        p->cancelled = true;
+        task = p->task;
+    }
+    if (task) task->cancel();
 }
 
 }  // namespace lunvex

@@ -120,6 +120,51 @@ void QXSetTableViewController::rightNavButtonAction(pf::ui::BarButtonItem*, pf::
     if (vcModel_ && vcModel_->rightActionBlock) vcModel_->rightActionBlock(this, *vcModel_, button);
 }
 
+std::vector<std::shared_ptr<RBContextualAction>> QXSetTableViewController::swipeActions(pf::ui::IndexPath indexPath,
+                                                                                       long side) {
+    std::vector<std::shared_ptr<RBContextualAction>> actions;
+    auto row = rowAt(indexPath);
+    if (!row || !row->swipeConfig) return actions;
+    pf::Array configs = row->swipeConfig(this, indexPath.section, indexPath.row, *row, side);
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    for (const auto& config : configs) {
+        if (!config.isDictionary()) continue;
+        pf::Dictionary info = config.asDictionary();
+        auto action = std::make_shared<RBContextualAction>();
+        action->title = info.get("title").asString();
+        action->destructive = info.get("UIContextualActionStyle").integerValue() == 1;
+        action->handler = [weak, indexPath, side, info](RBContextualAction&, const pf::ui::ViewPtr&, RBDeleteCompletion done) {
+            auto self = std::static_pointer_cast<QXSetTableViewController>(weak.lock());
+            if (!self) return;
+            auto current = self->rowAt(indexPath);
+            if (!current || !current->swipeActionBlock) {
+                if (done) done(false);
+                return;
+            }
+            std::weak_ptr<BSSettingData> weakRow = current;
+            current->swipeActionBlock(self.get(), indexPath.section, indexPath.row, *current, 0, info,
+                                      [weak, weakRow, indexPath, side, done](bool performed, long result) {
+                                          if (done) done(performed);
+                                          auto me = std::static_pointer_cast<QXSetTableViewController>(weak.lock());
+                                          auto r = weakRow.lock();
+                                          if (!me || !r) return;
+                                          auto table = me->tableView();
+                                          if (result == 1) {
+                                              if (auto section = me->sectionAt(indexPath.section)) section->removeItem(r.get());
+                                              if (side == 2) table->beginUpdates();
+                                              table->deleteRows({indexPath}, pf::ui::TableViewRowAnimation::None);
+                                              if (side == 2) table->endUpdates();
+                                          } else if (auto cell = std::dynamic_pointer_cast<QXSettingBaseCell>(
+                                                         table->cellForRow(indexPath))) {
+                                              cell->willDisplayCell();
+                                          }
+                                      });
+        };
+        actions.push_back(action);
+    }
+    return actions;
+}
+
 void QXSetTableViewController::updateRightNavButtonEnable(bool enable) {
     for (auto& item : navigationItem().rightBarButtonItems)
         if (item) item->setEnabled(enable);

@@ -5,8 +5,10 @@
 // hands out hold the controller weakly. Main thread.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/settings/screens/BSSettingVCModel.h"
+#include "app/ui/tables/RBSwipeActions.h"
 #include "app/ui/tables/RBTableCommonViewController.h"
 
 namespace lunvex::ui {
@@ -49,6 +51,9 @@ public:
     // The model's right button: its title, and its action block on a tap.
     std::optional<std::string> rightNavButtonTitle() const override;
     void rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) override;
+    // The row's swipe actions on a side (1 leading, 2 trailing) from its
+    // swipeConfig; an action's result 1 removes the row.
+    std::vector<std::shared_ptr<RBContextualAction>> swipeActions(pf::ui::IndexPath indexPath, long side);
     // Enables or disables every right navigation button together.
     void updateRightNavButtonEnable(bool enable);
 

@@ -1,6 +1,8 @@
 #include "app/ui/settings/cells/QXSettingCells.h"
 
 #include "app/settings/Settings.h"
+#include "graphics/BezierPath.h"
+#include "graphics/GraphicsContext.h"
 
 namespace lunvex::ui {
 
@@ -60,8 +62,37 @@ void QXSettingSwitchCell::layoutSubviews() {
     desc_->setFrame({{w / 2, 0}, {std::max(0.0, w / 2 - 16 - 51 - 18), h}});
 }
 
+void QXCheckMarkView::draw(pf::graphics::GraphicsContext& context, pf::Rect) {
+    pf::Size s = frame().size;
+    pf::graphics::BezierPath path;
+    path.moveTo({s.width * 0.15, s.height * 0.55});
+    path.lineTo({s.width * 0.42, s.height * 0.8});
+    path.lineTo({s.width * 0.88, s.height * 0.22});
+    path.lineWidth = 2;
+    context.setStrokeColor(color);
+    context.setLineWidth(2);
+    context.stroke(path);
+}
+
+QXSettingCheckmarkCell::QXSettingCheckmarkCell(pf::ui::TableViewCellStyle style, std::string identifier)
+    : QXSettingBaseCell(style, std::move(identifier)), mark_(std::make_shared<QXCheckMarkView>()) {
+    mark_->setHidden(true);
+    mark_->setUserInteractionEnabled(false);
+    contentView()->addSubview(mark_);
+}
+
+void QXSettingCheckmarkCell::layoutSubviews() {
+    QXSettingBaseCell::layoutSubviews();
+    pf::Size s = contentView()->bounds().size;
+    mark_->setFrame({{s.width - 16 - 20, (s.height - 20) / 2}, {20, 20}});
+}
+
 void QXSettingCheckmarkCell::_updateUI() {
     QXSettingBaseCell::_updateUI();
+    // Check boxes asked for the red tick say so in their userInfo.
+    mark_->color = data() && data()->userInfo.get("red").boolValue() ? pf::graphics::Color(1, 0.23, 0.19, 1)
+                                                                      : pf::graphics::Color(0, 122.0 / 255, 1, 1);
+    mark_->setNeedsDisplay();
     setDataSelected(data() && data()->get_bool());
     detailTextLabel().setText(data() ? data()->getDesc_string().value_or(std::string()) : std::string());
 }
@@ -74,6 +105,7 @@ void QXSettingCheckmarkCell::selectedUpdate(bool changed) {
 void QXSettingCheckmarkCell::dataSelectedUpdate(bool first) {
     // The mark is the accessory check.
     accessoryType = isDataSelected() ? pf::ui::TableViewCellAccessory::Checkmark : pf::ui::TableViewCellAccessory::None;
+    mark_->setHidden(!isDataSelected());
     QXSettingBaseCell::dataSelectedUpdate(first);
 }
 

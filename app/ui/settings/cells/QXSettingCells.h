@@ -47,15 +47,30 @@ private:
     std::shared_ptr<pf::ui::Label> desc_;
 };
 
+// The drawn tick of check-mark and check-box rows.
+class QXCheckMarkView : public pf::ui::View {
+public:
+    using pf::ui::View::View;
+    std::string className() const override { return "QXCheckMarkView"; }
+    pf::graphics::Color color{0, 122.0 / 255, 1, 1};
+    void draw(pf::graphics::GraphicsContext& context, pf::Rect rect) override;
+};
+
 class QXSettingCheckmarkCell : public QXSettingBaseCell {
 public:
-    using QXSettingBaseCell::QXSettingBaseCell;
+    explicit QXSettingCheckmarkCell(pf::ui::TableViewCellStyle style = pf::ui::TableViewCellStyle::Default,
+                                    std::string identifier = {});
     std::string className() const override { return "QXSettingCheckmarkCell"; }
     void selectedUpdate(bool changed) override;
+    const std::shared_ptr<QXCheckMarkView>& markView() const { return mark_; }
 
 protected:
     void _updateUI() override;
     void dataSelectedUpdate(bool first) override;
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<QXCheckMarkView> mark_;
 };
 
 class QXSettingCheckBoxCell : public QXSettingCheckmarkCell {

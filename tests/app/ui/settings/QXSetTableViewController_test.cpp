@@ -190,6 +190,47 @@ TEST(QXSetTableViewControllerTest, GroupedRowsSitOnAnInsetCard) {
     }
 }
 
+TEST(QXSetTableViewControllerTest, SwipeActionsRemoveOnlyTheirRow) {
+    pf::ui::test::startHeadless();
+    Screen s;
+    auto section = BSSettingSectionData::make("Swipe");
+    std::vector<std::pair<std::string, long>> calls;
+    for (int i = 0; i < 3; ++i) {
+        auto row = BSSettingData::SettingTextValue("row " + std::to_string(i));
+        row->swipeConfig = [](pf::Object*, long, long, BSSettingData&, long side) {
+            if (side == 1) return pf::Array{};
+            return pf::Array{pf::Value(pf::Dictionary{{"title", pf::Value("删除")}, {"UIContextualActionStyle", pf::Value(1)}}),
+                             pf::Value(pf::Dictionary{{"title", pf::Value("Keep")}})};
+        };
+        row->swipeActionBlock = [&calls](pf::Object*, long, long r, BSSettingData&, long, const pf::Dictionary& info,
+                                         std::function<void(bool, long)> done) {
+            std::string title = info.get("title").asString();
+            calls.emplace_back(title, r);
+            done(true, title == "删除" ? 1 : 0);
+        };
+        section->items.push_back(row);
+    }
+    auto plain = BSSettingData::SettingTextValue("no swipe");
+    section->items.push_back(plain);
+    s.model->dataSource = {section};
+    s.show();
+    EXPECT_TRUE(s.vc->swipeActions({0, 1}, 1).empty());
+    EXPECT_TRUE(s.vc->swipeActions({0, 3}, 2).empty()) << "a row without swipeConfig has none";
+    auto actions = s.vc->swipeActions({0, 1}, 2);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_TRUE(actions[0]->destructive);
+    EXPECT_FALSE(actions[1]->destructive);
+    bool performed = false;
+    actions[1]->perform(nullptr, [&](bool d) { performed = d; });
+    EXPECT_TRUE(performed);
+    EXPECT_EQ(section->items.size(), 4u) << "another result keeps the row";
+    actions[0]->perform(nullptr, nullptr);
+    ASSERT_EQ(section->items.size(), 3u);
+    EXPECT_EQ(section->items[1]->name(), "row 2") << "exactly the swiped row left";
+    EXPECT_EQ(s.vc->numberOfRows(*s.table, 0), 3);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
 TEST(QXSetTableViewControllerTest, CommandsReachTheShowingController) {
     pf::ui::test::startHeadless();
     Screen s;
