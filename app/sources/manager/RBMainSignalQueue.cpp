@@ -30,13 +30,16 @@ void RBMainSignalQueue::deliver(const void* owner, const std::string& key, std::
     bool schedule = false;
     {
         std::lock_guard lock(mutex_);
+        // A repeat takes the place of the waiting one at the end, so signals of
+        // other keys raised in between keep their order before it.
         if (auto it = index_.find(id); it != index_.end()) {
-            waiting_[it->second] = std::move(fn);
+            waiting_[it->second] = nullptr;
+            it->second = waiting_.size();
         } else {
             index_.emplace(std::move(id), waiting_.size());
-            waiting_.push_back(std::move(fn));
             ++live_;
         }
+        waiting_.push_back(std::move(fn));
         if (!scheduled_) schedule = scheduled_ = true;
     }
     if (schedule) pf::DispatchQueue::main()->async([this] { drain(); });

@@ -66,6 +66,13 @@ public:
     using CountLoader = std::function<void(const RBSourceItemPtr&)>;
     void setCountLoader(CountLoader loader);
 
+    // ---- desktop search index (the switch is stored even where no index exists)
+    // dbIdString, none when empty.
+    OptText spotlightUUID() const;
+    bool spotlightEnable() const;
+    void setSpotlightEnable(bool on);
+    void removeToSpotlightAllModes(std::function<void(std::int64_t)> block);
+
     // ---- downloads, queries and marks, through the manager that registered the source
     void setSourceManager(std::weak_ptr<RBSourceManager> manager);
     std::shared_ptr<RBSourceManager> sourceManager() const;

@@ -7,6 +7,7 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/sources/manager/RSpotlightCenter.h"
 #include "app/update/QXEItem.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/value/Date.h"
@@ -25,6 +26,33 @@ std::optional<std::vector<QXFConditionEntry>> ownOrOther(const BTDBItemPtr& reco
 }  // namespace source_item_actions_detail
 
 namespace sia = source_item_actions_detail;
+
+OptText RBSourceItem::spotlightUUID() const {
+    auto sid = dbIdString();
+    return sid.empty() ? OptText() : OptText(sid);
+}
+
+bool RBSourceItem::spotlightEnable() const {
+    auto record = item();
+    auto styles = record ? record->configStyles() : nullptr;
+    return styles && styles->enableSpotlight;
+}
+
+void RBSourceItem::setSpotlightEnable(bool on) {
+    auto record = item();
+    auto styles = record ? record->configStyles() : nullptr;
+    if (!styles || styles->enableSpotlight == on) return;
+    auto& center = RSpotlightCenter::Center();
+    auto uuid = spotlightUUID();
+    if (styles->enableSpotlight && uuid) center.removeRssSourceFromCSSearch(*uuid, nullptr);
+    styles->enableSpotlight = on;
+    record->saveConfigStyles();
+    if (on && uuid && bsubscribe()) center.addRssSourceToCSSearch(*uuid, title(), subTitle());
+}
+
+void RBSourceItem::removeToSpotlightAllModes(std::function<void(std::int64_t)> block) {
+    RSpotlightCenter::Center().removeRssAllModelsFromCSSearch(spotlightUUID().value_or(""), block);
+}
 
 void RBSourceItem::setSourceManager(std::weak_ptr<RBSourceManager> manager) { manager_.set(std::move(manager)); }
 

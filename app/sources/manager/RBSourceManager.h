@@ -397,6 +397,9 @@ public:
     // Folders and filter sets but the in-app news, leaving out those the test answers YES for.
     RBFirstLetter interestClipAgItemFirstLetter(const SourceTest& test);
     RBFirstLetter allSourceAccountsFirstLetter();
+    // The Today widget's rows: at most 6 unopened articles over all sources
+    // that arrived in the last 30 hours (an empty list when none).
+    ModelList todayWidgetRowsInfo();
     // The deleted feed records, newest change first, each in a new unregistered
     // source; none when there is none.
     std::optional<std::vector<RBSourceItemPtr>> allDeletedSources();

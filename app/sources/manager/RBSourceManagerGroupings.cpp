@@ -2,6 +2,7 @@
 // view: each reads a copy of a registry list and builds outside the locker.
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "foundation/value/Date.h"
 
 namespace lunvex {
 
@@ -34,6 +35,19 @@ RBFirstLetter RBSourceManager::interestClipAgItemFirstLetter(const SourceTest& t
 
 RBFirstLetter RBSourceManager::allSourceAccountsFirstLetter() {
     return RBFirstLetter(smg::rowsOf(sourceCommonItemList(), nullptr), {});
+}
+
+RBSourceManager::ModelList RBSourceManager::todayWidgetRowsInfo() {
+    const double cutoff = pf::Date::now().secondsSince1970 - 108000.0;
+    FilterFragment recent(" and (del = 0) and (access <1) and (manews.ddate > ? or manews.cdate> ? )  ",
+                          std::vector<pf::Value>{pf::Value(cutoff), pf::Value(cutoff)},
+                          {FilterTest{"del", "=", pf::Value(0)}, FilterTest{"access", "<", pf::Value(1)}});
+    ModelList rows;
+    env_.news->queryAllDBModelsPageSize(6, false, std::nullopt, recent,
+                                        [&](std::uint64_t, ModelList& page, std::int64_t, std::int64_t, bool) {
+                                            rows.insert(rows.end(), page.begin(), page.end());
+                                        });
+    return rows;
 }
 
 std::optional<std::vector<RBSourceItemPtr>> RBSourceManager::allDeletedSources() {

@@ -99,6 +99,20 @@ TEST(RBMainSignalQueue, AMainThreadSignalOvertakesAnOlderOneStillWaiting) {
     EXPECT_EQ(heard.keys["icon"], 1) << "the waiting copy was dropped";
 }
 
+TEST(RBMainSignalQueue, AMergedSignalArrivesAfterTheOnesRaisedBeforeItsLastCopy) {
+    int owner = 0;
+    std::vector<std::string> order;
+    std::thread worker([&] {
+        auto& q = RBMainSignalQueue::shared();
+        q.deliver(&owner, "add", [&] { order.push_back("add 1"); });
+        q.deliver(&owner, "del", [&] { order.push_back("del"); });
+        q.deliver(&owner, "add", [&] { order.push_back("add 2"); });
+    });
+    worker.join();
+    ASSERT_TRUE(test::waitFor([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"del", "add 2"})) << "the last state is the one left";
+}
+
 TEST(RBMainSignalQueue, ManagerNotificationsFromWorkersReachObserversOnMain) {
     Fixture fx(freshHome("srcmg-signal-notifications"));
     auto rid = addFeed(fx.news, "https://signals.example/a");

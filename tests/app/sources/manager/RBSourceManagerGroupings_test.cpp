@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "SourceManagerTestSupport.h"
+#include "app/feeds/model/QXEModel.h"
+#include "foundation/value/Date.h"
 
 namespace lunvex {
 
@@ -41,6 +43,28 @@ TEST(RBSourceManagerGroupings, PickersGroupTheRegistryAndLeaveOutWhatTheTestPick
     EXPECT_EQ(deleted->front()->item()->rid, OptInt(b));
     EXPECT_FALSE(fx.mg->getSourceItemFromRSSId(deleted->front()->dbIdString()) == deleted->front())
         << "the wrapper is not registered";
+}
+
+TEST(RBSourceManagerGroupings, TodayRowsAreRecentUnopenedArticlesSixAtMost) {
+    Fixture fx(freshHome("srcmg-today"));
+    auto rid = addFeed(fx.news, "https://today.example/feed");
+    const double now = pf::Date::now().secondsSince1970;
+    fx.news->dataDB()->inTransaction([&](pf::sql::Database& db) {
+        // 8 recent unopened, one old, one opened, one deleted.
+        for (int i = 0; i < 8; ++i)
+            db.execute("insert into manews (url,title,ifid,cdate,ddate,access,del) values (?,?,?,?,?,0,0)",
+                       {"https://today.example/n" + std::to_string(i), std::string("n"), rid, now - 60, now - 60});
+        db.execute("insert into manews (url,title,ifid,cdate,ddate,access,del) values (?,?,?,?,?,0,0)",
+                   {std::string("https://today.example/old"), std::string("old"), rid, now - 200000, now - 200000});
+        db.execute("insert into manews (url,title,ifid,cdate,ddate,access,del) values (?,?,?,?,?,1,0)",
+                   {std::string("https://today.example/open"), std::string("open"), rid, now, now});
+        db.execute("insert into manews (url,title,ifid,cdate,ddate,access,del) values (?,?,?,?,?,0,1)",
+                   {std::string("https://today.example/del"), std::string("del"), rid, now, now});
+        return true;
+    });
+    auto rows = fx.mg->todayWidgetRowsInfo();
+    EXPECT_EQ(rows.size(), 6u);
+    for (const auto& m : rows) EXPECT_EQ(m->showTitle(), OptText("n"));
 }
 
 }  // namespace lunvex
