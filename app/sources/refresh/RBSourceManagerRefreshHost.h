@@ -15,6 +15,8 @@ namespace lunvex {
 class RBSourceManagerRefreshHost : public RBRefreshHost {
 public:
     explicit RBSourceManagerRefreshHost(std::shared_ptr<RBSourceManager> manager);
+    // The host over the shared source manager; never destroyed.
+    static const std::shared_ptr<RBSourceManagerRefreshHost>& shared();
 
     void setAppInBackground(bool on) { appInBackground_ = on; }
     void setPauseFetchTask(bool on) { pauseFetchTask_ = on; }

@@ -38,6 +38,9 @@ public:
     };
 
     static std::shared_ptr<RBSourceRefresh> create(std::shared_ptr<RBRefreshHost> host, Options options = {});
+    // The process-wide refresh over the shared source manager, made on first
+    // use and never destroyed (the shell's timers and tasks call it).
+    static RBSourceRefresh& shared();
     ~RBSourceRefresh();
     RBSourceRefresh(const RBSourceRefresh&) = delete;
     RBSourceRefresh& operator=(const RBSourceRefresh&) = delete;

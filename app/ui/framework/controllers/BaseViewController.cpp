@@ -248,7 +248,8 @@ pf::ui::UserInterfaceStyle BaseViewController::traitCollectionUserInterfaceStyle
 }
 
 void BaseViewController::viewWillTransitionToSize(pf::Size size, double duration) {
-    private_stp_viewWillTransitionToSize(*this, *this, size, duration);
+    // A controller whose view was never loaded has nothing to resize (and is not loaded for it).
+    if (isViewLoaded()) private_stp_viewWillTransitionToSize(*this, *this, size, duration);
     pf::ui::ViewController::viewWillTransitionToSize(size, duration);
 }
 

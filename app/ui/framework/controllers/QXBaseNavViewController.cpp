@@ -142,7 +142,8 @@ void QXBaseNavViewController::removeAutoObservers() {
 // --- window context and the pop gesture -----------------------------------
 
 void QXBaseNavViewController::viewWillTransitionToSize(pf::Size size, double duration) {
-    private_stp_viewWillTransitionToSize(*this, *this, size, duration);
+    // A controller whose view was never loaded has nothing to resize (and is not loaded for it).
+    if (isViewLoaded()) private_stp_viewWillTransitionToSize(*this, *this, size, duration);
     pf::ui::NavigationController::viewWillTransitionToSize(size, duration);
 }
 
