@@ -4,6 +4,7 @@
 #include "app/site/center/DUZCenter.h"
 #include "app/site/objects/QXEObject.h"
 #include "app/site/rules/DUZRequest.h"
+#include "app/update/QXSitePatchMgProvider.h"
 #include "foundation/log/Log.h"
 
 namespace lunvex {
@@ -12,8 +13,15 @@ namespace {
 std::mutex g_patchProviderLock;
 std::shared_ptr<QXESitePatchProvider> g_patchProvider;
 
+bool g_patchProviderChosen = false;
+
+// The plug-in centre's patch managers serve unless a provider was chosen.
 std::shared_ptr<QXESitePatchProvider> patchProvider() {
     std::lock_guard lock(g_patchProviderLock);
+    if (!g_patchProviderChosen) {
+        g_patchProvider = std::make_shared<QXSitePatchMgProvider>();
+        g_patchProviderChosen = true;
+    }
     return g_patchProvider;
 }
 
@@ -22,6 +30,7 @@ std::shared_ptr<QXESitePatchProvider> patchProvider() {
 void setQXESitePatchProvider(std::shared_ptr<QXESitePatchProvider> provider) {
     std::lock_guard lock(g_patchProviderLock);
     g_patchProvider = std::move(provider);
+    g_patchProviderChosen = true;
 }
 
 QXEItemPtr QXEItem::RSSItemWithUrlString(const std::string& address) {

@@ -5,6 +5,8 @@
 namespace lunvex {
 
 namespace {
+const pf::CodingRegistration kQXECategoryReg("QXECategory", &QXECategory::initWithCoder);
+
 bool sameItem(const BTDBItemPtr& a, const BTDBItemPtr& b) { return a && b && a->isEqual(b.get()); }
 }  // namespace
 
@@ -109,6 +111,22 @@ std::string QXECategory::description() const {
     std::string cid = cateid ? std::to_string(*cateid) : "(null)";
     return BTDBCategory::description() + " name:" + name.value_or("(null)") + ";value" + cateval.value_or("(null)") +
            ";type:" + cid + ";";
+}
+
+void QXECategory::decodeCategoryFrom(pf::Coder& coder) {
+    auto stored = std::dynamic_pointer_cast<BTDBCategory>(BTDBCategory::initWithCoder(coder));
+    if (!stored) return;
+    updateFromObject(*stored);
+    ver = stored->ver;
+    gid = stored->gid;
+    cateid = stored->cateid;
+    cateval = stored->cateval;
+}
+
+pf::ObjectPtr QXECategory::initWithCoder(pf::Coder& coder) {
+    auto r = std::make_shared<QXECategory>();
+    r->decodeCategoryFrom(coder);
+    return r;
 }
 
 }  // namespace lunvex

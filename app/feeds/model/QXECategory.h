@@ -15,6 +15,11 @@ class QXECategory : public BTDBCategory {
 public:
     using ItemList = std::vector<BTDBItemPtr>;
     std::string className() const override { return "QXECategory"; }
+    std::vector<std::string> archiveSuperclasses() const override { return {"BTDBCategory", "BTDBBase"}; }
+    // The category's own reader, so nested archives give back a QXECategory.
+    static pf::ObjectPtr initWithCoder(pf::Coder& coder);
+    // Reads the stored category keys into this record (for subclasses' readers).
+    void decodeCategoryFrom(pf::Coder& coder);
 
     // Runs the block under the category's lock with the list.
     void synList(const std::function<void(ItemList& list)>& block);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/site/center/DUZCache.h"
+#include "app/site/center/DUZCenterIcons.h"
 #include "app/site/objects/QXEObject.h"
 #include "app/site/objects/QXERegisteredTypes.h"
 #include "YWKit/Network/QXWebpImage.h"
@@ -137,7 +138,10 @@ std::optional<std::pair<int, int>> headerSize(const pf::Data& d) {
 }
 }  // namespace duz_center_detail
 
-DUZCenter::DUZCenter() { registerEngineObjectTypes(*this); }
+DUZCenter::DUZCenter() {
+    registerEngineObjectTypes(*this);
+    installListThumbnailFilter(*this);
+}
 
 std::string DUZCenter::plugsFolderPath() {
     return duz_center_detail::madeFolder(std::filesystem::path(pf::folders::libraryDir()) / "com.qx.appconfigs" / "plugs");

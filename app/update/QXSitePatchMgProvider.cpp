@@ -1,0 +1,110 @@
+#include "app/update/QXSitePatchMgProvider.h"
+
+#include "app/site/center/DUZCenter.h"
+#include "app/site/objects/QXEObject.h"
+#include "app/site/plugins/QXSitePatchMg.h"
+#include "app/site/rules/DUZRequest.h"
+#include "foundation/log/Log.h"
+
+namespace lunvex {
+
+namespace qx_site_patch_mg_provider {
+bool holds(const std::shared_ptr<QXSitePatchMg>& manager, const QXEItem& item) {
+    if (!manager) return false;
+    const bool kindMatches = item.isSitePatch() ? manager->isPatch() : manager->isUserPatch();
+    return kindMatches && manager->patch() == item.DSIParserPatch().value_or("");
+}
+}  // namespace qx_site_patch_mg_provider
+
+std::shared_ptr<QXSitePatchMg> QXSitePatchMgProvider::holderFor(const QXEItem& item) {
+    std::lock_guard lock(mutex_);
+    for (auto it = holders_.begin(); it != holders_.end();) {
+        if (it->second.item.expired())
+            it = holders_.erase(it);
+        else
+            ++it;
+    }
+    auto it = holders_.find(&item);
+    return it == holders_.end() ? nullptr : it->second.manager;
+}
+
+void QXSitePatchMgProvider::keep(const QXEItem& item, const std::shared_ptr<QXSitePatchMg>& manager) {
+    std::weak_ptr<const QXEItem> weak;
+    try {
+        weak = std::dynamic_pointer_cast<const QXEItem>(item.shared_from_this());
+    } catch (const std::bad_weak_ptr&) {
+    }
+    std::lock_guard lock(mutex_);
+    if (!manager)
+        holders_.erase(&item);
+    else
+        holders_[&item] = Holder{weak, manager};
+}
+
+bool QXSitePatchMgProvider::scriptError(const QXEItem& item) {
+    if (!item.isSitePatch() && !item.isUserPatch()) return false;
+    auto manager = holderFor(item);
+    return manager && manager->siteLoadState() < 0;
+}
+
+void QXSitePatchMgProvider::checkPatch(QXEItem& item, std::function<void(bool loading, bool success)> done) {
+    auto report = [&done](bool loading, bool success) {
+        if (done) done(loading, success);
+    };
+    if (!item.isSitePatch() && !item.isUserPatch()) return report(false, true);
+    auto manager = holderFor(item);
+    if (qx_site_patch_mg_provider::holds(manager, item)) {
+        if (manager->siteLoading()) return report(true, false);
+        if (manager->siteLoadState() == -1) return manager->checkPatch(report);
+        return report(false, manager->site() != nullptr);
+    }
+    keep(item, nullptr);
+    const std::string patch = item.DSIParserPatch().value_or("");
+    bool loaded = false;
+    auto made = item.isSitePatch() ? QXSitePatchMg::initWithPatch(
+                                         patch, [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded = ok; })
+                                   : QXSitePatchMg::initWithUserPatch(
+                                         patch, [&](const std::shared_ptr<QXSitePatchMg>&, bool ok) { loaded = ok; });
+    // A check that ran meanwhile on another thread keeps its own holder.
+    if (!holderFor(item)) keep(item, made);
+    report(false, loaded);
+}
+
+std::shared_ptr<QXEObject> QXSitePatchMgProvider::objectForPatch(QXEItem& item) {
+    if (!item.isSitePatch() && !item.isUserPatch()) return nullptr;
+    auto patch = item.DSIParserPatch();
+    if (!patch || patch->empty()) {
+        pf::log::write("无效sitePatch");
+        return nullptr;
+    }
+    auto manager = holderFor(item);
+    if (!qx_site_patch_mg_provider::holds(manager, item)) {
+        checkPatch(item, nullptr);
+        manager = holderFor(item);
+    }
+    auto site = manager ? manager->site() : nullptr;
+    if (!site) return nullptr;
+    const std::uint64_t siteType = item.isSitePatch() ? 20 : 21;
+    auto object = DUZCenter::shared().plugObjClassForObjName("topic", siteType, false);
+    if (!object) {
+        pf::log::write("无效sitePatch topic");
+        return nullptr;
+    }
+    // Requests named by DSIRequestName come with the loaded site's features; until then the source's address serves.
+    std::shared_ptr<DUZRequest> request;
+    if (!request) {
+        if (!item.url || item.url->empty()) return nullptr;
+        request = DUZRequest::requestFromUrl(item.url, std::nullopt, site);
+        if (!request) return nullptr;
+        request->type = DUZRequest::getParserType(item.DSIParserType());
+        request->parser = item.DSIParserConditionName();
+    }
+    if (auto range = item.siteRange()) request->result_rangeString = range;
+    if (auto agent = item.DSIRequestUA(); agent && !agent->empty()) request->agent = agent;
+    request->allowsCellularAccess = item.allowsCellularAccess();
+    object->set_title(item.name ? pf::Value(*item.name) : pf::Value());
+    object->setRequest(request);
+    return object;
+}
+
+}  // namespace lunvex

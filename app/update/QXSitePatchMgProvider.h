@@ -1,0 +1,39 @@
+#pragma once
+// QXSitePatchMgProvider: the update engine's patch sources (kinds 12 and 13)
+// served by the plug-in centre's patch managers. Each source keeps one
+// manager for its patch; a manager of another kind or patch name is replaced.
+// Threads: any; a check that has to load the patch loads it on the calling
+// thread (the engine calls from its run queues). Holders are kept per source
+// and dropped when the source goes. The engine uses this provider unless
+// another is set with setQXESitePatchProvider.
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "app/update/QXEItem.h"
+
+namespace lunvex {
+
+class QXSitePatchMg;
+
+class QXSitePatchMgProvider : public QXESitePatchProvider {
+public:
+    void checkPatch(QXEItem& item, std::function<void(bool loading, bool success)> done) override;
+    std::shared_ptr<QXEObject> objectForPatch(QXEItem& item) override;
+
+    // The source's manager, or null.
+    std::shared_ptr<QXSitePatchMg> holderFor(const QXEItem& item);
+    // Whether the source's patch failed to load (its manager's load state is negative).
+    bool scriptError(const QXEItem& item);
+
+private:
+    struct Holder {
+        std::weak_ptr<const QXEItem> item;
+        std::shared_ptr<QXSitePatchMg> manager;
+    };
+    void keep(const QXEItem& item, const std::shared_ptr<QXSitePatchMg>& manager);
+    std::mutex mutex_;
+    std::map<const QXEItem*, Holder> holders_;
+};
+
+}  // namespace lunvex
