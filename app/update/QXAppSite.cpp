@@ -261,6 +261,7 @@ QXAppSite::ReadyBlock QXAppSite::plugOnReady() const {
 }
 
 void QXAppSite::loadSiteConfigure() {
+    QXSite::loadSiteConfigure();
     if (auto block = plugOnReady()) block(std::static_pointer_cast<QXAppSite>(shared_from_this()));
 }
 

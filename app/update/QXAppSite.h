@@ -24,6 +24,7 @@ namespace lunvex {
 
 class QXAppSite : public QXSite {
 public:
+    QXAppSite() { shouldLoadingRule = true; }
     std::string className() const override { return "QXAppSite"; }
 
     // The feature version (nil without the feature) → whether to go on.
@@ -59,8 +60,10 @@ public:
     using ReadyBlock = std::function<void(const std::shared_ptr<QXAppSite>&)>;
     void setPlugOnReady(ReadyBlock block);
     ReadyBlock plugOnReady() const;
-    // The site's configuration was loaded: the ready block runs with the site.
-    void loadSiteConfigure();
+    // The site's configuration is loaded, then the ready block runs with the site.
+    void loadSiteConfigure() override;
+    // Registering without a document starts no rule-list load for this site.
+    bool registerShouldLoadRules() const override { return false; }
 
 private:
     QXEGroupListPtr readGroupMap(bool recommend, const VersionGate& gate, const GroupBlock& group,

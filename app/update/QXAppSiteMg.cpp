@@ -78,7 +78,13 @@ void QXAppSiteMg::observe() {
 
 void QXAppSiteMg::setSite(std::shared_ptr<QXSite> site) {
     if (site == site_) return;
+    // The engine holds one registration of its site: the old one's goes, the new one's is taken.
+    if (auto old = site_; old && old->unkeepRegister() && old->shouldUnregister()) {
+        old->unLoadWebSite();
+        DUZCenter::shared().asynUnRegisterSiteItem(nullptr, old);
+    }
     site_ = std::move(site);
+    if (site_) site_->keepRegister();
 }
 
 std::shared_ptr<QXAppSite> QXAppSiteMg::appSite() const { return std::dynamic_pointer_cast<QXAppSite>(site_); }

@@ -125,7 +125,7 @@ public:
     // Takes a new document unless its hash is the one held (no hash always differs),
     // drops what was derived from the old one and reads the configuration again.
     void updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash, std::optional<float> version) override;
-    void loadSiteConfigure();
+    virtual void loadSiteConfigure();
     bool siteCacheAttribute() const { return attributeBool("cache", true); }
     bool siteAudioAttribute() const { return attributeBool("audio", false); }
     bool siteIgnoreContentError() const { return attributeBool("ignoreError", false); }

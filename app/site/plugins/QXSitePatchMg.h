@@ -27,13 +27,13 @@ class QXSitePatch : public QXSite {
 public:
     std::string className() const override { return "QXSitePatch"; }
     // A patch lends its rules; it never loads its object rules by itself.
-    bool registerShouldLoadRules() const { return false; }
+    bool registerShouldLoadRules() const override { return false; }
 };
 
 class QXSiteUserPatch : public QXSite {
 public:
     std::string className() const override { return "QXSiteUserPatch"; }
-    bool registerShouldLoadRules() const { return false; }
+    bool registerShouldLoadRules() const override { return false; }
 };
 
 // The operations of the plug-in centre a patch manager uses.

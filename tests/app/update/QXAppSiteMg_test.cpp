@@ -6,7 +6,11 @@
 #include <mutex>
 #include <set>
 
+#include "TestSupport.h"
 #include "UpdateTestSupport.h"
+#include "app/site/center/DUZCenter.h"
+#include "app/site/center/QXSite.h"
+#include "app/site/plugins/SiteItem.h"
 #include "app/update/QXEObjectDownload.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -185,3 +189,21 @@ TEST(QXAppSiteMgThreads, PresetResponseMakesNoRequest) {
 }
 
 }  // namespace lunvex
+
+TEST(QXAppSiteMgSite, TheEngineHoldsOneRegistrationOfItsSite) {
+    lunvex::update_test::UpdateHome home("site-holds");
+    auto entry = std::make_shared<lunvex::SiteItem>();
+    entry->pname = "holdapp";
+    entry->stype = 1;
+    entry->sid = "hold.app";
+    auto first = lunvex::QXSite::siteWithItem(entry);
+    ASSERT_TRUE(lunvex::DUZCenter::shared().registerSite(first));
+    home.engine->setSite(first);
+    home.engine->setSite(first);  // the stored site: no second hold
+    EXPECT_EQ(first->holdCountForTesting(), 1);
+    auto second = std::make_shared<lunvex::QXSite>();
+    home.engine->setSite(second);
+    // The engine's hold was the last one: the site is let go.
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !first->registered(); }, 30));
+    EXPECT_EQ(home.engine->site(), second);
+}
