@@ -1,4 +1,5 @@
 #include "app/shell/AppBaseDelegate.h"
+#include "app/shell/SiteNetworkState.h"
 
 #include <adwaita.h>
 #include <gtkmm.h>
@@ -12,6 +13,11 @@
 #include "app/shell/FnRSSManager.h"
 #include "app/shell/ListMenu.h"
 #include "app/shell/RBMainSplitViewController.h"
+#include "app/shell/bgtask/InProcessBgTaskScheduler.h"
+#include "app/shell/bgtask/QXAppBgTaskManager.h"
+#include "app/shell/system/AppLocalNotifications.h"
+#include "app/shell/system/AppNetworkChecks.h"
+#include "app/shell/theme/ThemeKitLoader.h"
 #include "app/shell/ShortcutsWindowBuilder.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -47,6 +53,10 @@ struct AppBaseDelegate::Impl {
     };
     std::vector<Scene> scenes;
     Gtk::Window* shortcuts = nullptr;
+    std::shared_ptr<InProcessBgTaskScheduler> scheduler;
+    std::shared_ptr<QXAppBgTaskManager> bgTasks;
+    std::shared_ptr<AppNetworkChecks> net;
+    AppLocalNotifications notifications;
 };
 
 AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>()) {
@@ -76,7 +86,9 @@ void AppBaseDelegate::initialise() {
     if (initialised_) return;
     initialised_ = true;
     auto defaults = pf::UserDefaults::standard();
-    defaults->setBool(false, "af_net_checked");
+    impl_->net = AppNetworkChecks::create();
+    impl_->net->startAtLaunch();
+    installSiteNetworkState();
     auto& application = pf::ui::Application::shared();
     isFirstLaunch_ = yw::isFirstLaunch(application);
     defaults->setBool(isFirstLaunch_, "_app_isFirstLaunch");
@@ -85,7 +97,24 @@ void AppBaseDelegate::initialise() {
     defaults->synchronize();
     // APP_FN_LIST
     appFns_.push_back(std::make_shared<FnRSSManager>());
+
+    std::vector<std::string> permitted{kFeedRefreshTaskIdentifier, kArticleCleanTaskIdentifier};
+    auto clock = glibBgTaskClock();
+    InProcessBgTaskScheduler::Options options;
+    options.permittedIdentifiers = permitted;
+    options.launchQueue = pf::DispatchQueue::global(pf::QoS::Background);
+    impl_->scheduler = std::make_shared<InProcessBgTaskScheduler>(options, clock);
+    QXAppBgTaskEnvironment env;
+    env.platform = impl_->scheduler;
+    env.clock = clock;
+    env.applicationIsActive = [this] { return !inBackground_; };
+    env.utility = [](std::function<void()> block) { pf::DispatchQueue::global(pf::QoS::Utility)->async(std::move(block)); };
+    impl_->bgTasks = QXAppBgTaskManager::create(permitted, env);
 }
+
+std::shared_ptr<QXAppBgTaskManager> AppBaseDelegate::bgTaskManager() const { return impl_->bgTasks; }
+AppLocalNotifications& AppBaseDelegate::localNotifications() { return impl_->notifications; }
+std::shared_ptr<InProcessBgTaskScheduler> AppBaseDelegate::bgTaskScheduler() const { return impl_->scheduler; }
 
 void AppBaseDelegate::onStartup() {
     initialise();
@@ -95,6 +124,12 @@ void AppBaseDelegate::onStartup() {
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
     systemDarkChanged(style);
     SettingsEnvironment::setInterfaceStyleProvider([] { return gSystemStyle.load(); });
+    ThemeKitLoader::AppInit();
+    {
+        auto settings = Settings::set();
+        settings->reSynUserInterfaceStyle();
+        settings->autoMatchSystemUIMode();
+    }
     g_signal_connect(style, "notify::dark", G_CALLBACK(+[](AdwStyleManager* manager, GParamSpec*, gpointer) {
                          systemDarkChanged(manager);
                          // The settings switch the theme once the system's change has settled.
@@ -110,6 +145,12 @@ void AppBaseDelegate::onStartup() {
     app.add_action("new-window", [this] { newWindow()->present(); });
     app.add_action("quit", [this] { quit(); });
     app.add_action("shortcuts", [this] { showShortcuts(); });
+    impl_->notifications.observe();
+    app.add_action_with_parameter("open-notification", Glib::VARIANT_TYPE_STRING, [this](const Glib::VariantBase& v) {
+        const auto id = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(v).get().raw();
+        impl_->notifications.openNotification(id, !inBackground_);
+        if (auto* w = window()) w->present();
+    });
     app.add_action_with_parameter("list-command", Glib::VARIANT_TYPE_STRING, [this](const Glib::VariantBase& v) {
         macOSMenuAction(pf::Value(Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(v).get().raw()));
     });
@@ -134,7 +175,11 @@ void AppBaseDelegate::onStartup() {
     app.set_menubar(bar);
 
     for (auto& fn : appFns_) fn->APP_WILL_LAUNCH({});
+    impl_->bgTasks->applicationDidLaunch();
     for (auto& fn : appFns_) fn->APP_DID_LAUNCH({});
+    for (const auto& identifier : impl_->bgTasks->defaultBackgroundTaskIndentifiers())
+        for (auto& fn : appFns_)
+            if (fn->RegisterBackgroundTask(identifier, *impl_->bgTasks)) break;
 }
 
 void AppBaseDelegate::onActivate() {
@@ -155,6 +200,7 @@ Gtk::ApplicationWindow* AppBaseDelegate::newWindow() {
     w->set_title("Lunvex");
     w->set_default_size(1100, 720);
     w->set_show_menubar(true);
+    w->add_css_class(kMainWindowStyleClass);
     w->set_child(scene.root->widget());
     impl_->app->add_window(*w);
     w->signal_map().connect([this, w] { windowMapped(w); });
@@ -176,6 +222,7 @@ Gtk::ApplicationWindow* AppBaseDelegate::newWindow() {
         },
         false);
     impl_->scenes.push_back(std::move(scene));
+    ThemeKitLoader::ApplyCasToApp();
     return w;
 }
 
@@ -212,11 +259,17 @@ void AppBaseDelegate::windowStateChanged(Gtk::ApplicationWindow*) {
 void AppBaseDelegate::enterBackground() {
     inBackground_ = true;
     ++backgroundCount_;
+    impl_->scheduler->setApplicationActive(false);
+    impl_->net->resetActiveFlags();
+    impl_->notifications.clearBadge();
+    impl_->bgTasks->applicationDidBackground();
     for (auto& fn : appFns_) fn->APP_TO_BACKGROUND();
 }
 
 void AppBaseDelegate::enterForeground() {
     inBackground_ = false;
+    impl_->scheduler->setApplicationActive(true);
+    impl_->bgTasks->applicationWillEnterForeground();
     for (auto& fn : appFns_) fn->APP_TO_FOREGROUND();
     pf::Dictionary info;
     info.set("backgroundCount", pf::Value(backgroundCount_));
@@ -242,6 +295,12 @@ void AppBaseDelegate::readyData() {
 
 Gtk::ApplicationWindow* AppBaseDelegate::window() const {
     return impl_->scenes.empty() ? nullptr : impl_->scenes.front().window.get();
+}
+
+Gtk::ApplicationWindow* AppBaseDelegate::currentWindow() const {
+    for (auto& scene : impl_->scenes)
+        if (scene.window->is_active()) return scene.window.get();
+    return window();
 }
 
 std::vector<Gtk::ApplicationWindow*> AppBaseDelegate::windows() const {

@@ -4,6 +4,7 @@
 // steps, "activate" opens a window when none is open, "shutdown" the
 // termination step. Each window is a scene with its activation index; the
 // first one to map gets its data made ready off the main thread.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,13 @@ inline constexpr const char* kAppDataReadyFinishedNotification = "__QXAPP_APP_DA
 inline constexpr const char* kAppFromBackgroundToActiveNotification = "_app_from_background_to_active_";
 
 class RBMainSplitViewController;
+class QXAppBgTaskManager;
+class InProcessBgTaskScheduler;
+class AppLocalNotifications;
+
+// The permitted background task identifiers.
+inline constexpr const char* kFeedRefreshTaskIdentifier = "app.lunvex.feedRefresh";
+inline constexpr const char* kArticleCleanTaskIdentifier = "app.lunvex.article_db_clean";
 
 class AppBaseDelegate {
 public:
@@ -48,14 +56,23 @@ public:
 
     Gtk::Application& app();
     Gtk::ApplicationWindow* window() const;
+    // The last window in front, else the first one.
+    Gtk::ApplicationWindow* currentWindow() const;
     std::vector<Gtk::ApplicationWindow*> windows() const;
     Gtk::ApplicationWindow* newWindow();
     RBMainSplitViewController* rootForWindow(const Gtk::ApplicationWindow* window) const;
 
     const std::vector<AppFnPtr>& appFns() const { return appFns_; }
+    // The background task scheduler (made by the initialiser).
+    std::shared_ptr<QXAppBgTaskManager> bgTaskManager() const;
+    std::shared_ptr<InProcessBgTaskScheduler> bgTaskScheduler() const;
+    // Article notifications and the kept badge count.
+    AppLocalNotifications& localNotifications();
     bool isFirstLaunch() const { return isFirstLaunch_; }
     bool isCurrentVersionFirstLaunch() const { return isCurrentVersionFirstLaunch_; }
     bool dataReady() const { return dataReady_; }
+    // A window is in front (the application is not in the background).
+    bool isActive() const { return !inBackground_; }
     std::int64_t backgroundCount() const { return backgroundCount_; }
     std::int64_t appWindowActiveCount() const { return appWindowActiveCount_; }
     std::int64_t uiIndexFinished() const { return uiIndexFinished_; }
@@ -84,7 +101,7 @@ private:
     bool isCurrentVersionFirstLaunch_ = false;
     bool dataReady_ = false;
     bool readyStarted_ = false;
-    bool inBackground_ = false;
+    std::atomic<bool> inBackground_{false};
     std::int64_t backgroundCount_ = 0;
     std::int64_t appWindowActiveCount_ = 0;
     std::int64_t uiIndexFinished_ = 0;

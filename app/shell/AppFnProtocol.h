@@ -10,6 +10,8 @@
 
 namespace lunvex::shell {
 
+class QXAppBgTaskManager;
+
 class AppFnProtocol {
 public:
     virtual ~AppFnProtocol() = default;
@@ -25,6 +27,9 @@ public:
     // A menu command, by the string its command carries; false when it is
     // not this function's.
     virtual bool reMenuActionHandle(const pf::Value& propertyList) = 0;
+    // A permitted background task identifier; true when this function
+    // registered it with the manager.
+    virtual bool RegisterBackgroundTask(const std::string& identifier, QXAppBgTaskManager& manager) = 0;
 };
 
 using AppFnPtr = std::shared_ptr<AppFnProtocol>;

@@ -2,6 +2,8 @@
 
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/shell/ListMenu.h"
+#include "app/shell/station/QXWebStation.h"
+#include "app/shell/system/AppleDonate.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -23,6 +25,14 @@ FnRSSManager::FnRSSManager() {
         return false;
     };
 }
+
+// The station checks its servers a few seconds after launch and after every
+// return to the foreground.
+void FnRSSManager::APP_DID_LAUNCH(const pf::Dictionary&) {
+    AppleDonate::applicationPreload(kDonateProductIdentifier);
+    QXWebStation::Center()->appToActive(5.0);
+}
+void FnRSSManager::APP_TO_FOREGROUND() { QXWebStation::Center()->appToActive(3.0); }
 
 void FnRSSManager::readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) {
     if (begin) begin();

@@ -3,6 +3,8 @@
 #include <adwaita.h>
 #include <gtkmm.h>
 
+#include "app/shell/root/RBMeViewController.h"
+#include "app/shell/router/RBNavigation.h"
 #include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex::shell {
@@ -29,16 +31,27 @@ struct RBMainSplitViewController::Impl {
     GtkWidget* stack = nullptr;     // AdwViewStack: the tab bar controller
     GtkWidget* switcher = nullptr;  // its AdwViewSwitcherBar
     GtkWidget* detail = nullptr;    // the detail controller's empty screen
+    RBMeViewController me;
+    std::unique_ptr<RBNavigation> master, detailNav;
 };
 
 RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<Impl>()) {
     auto& d = *impl_;
     d.stack = adw_view_stack_new();
     gtk_widget_set_vexpand(d.stack, TRUE);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), titledPlaceholder(kTabTitles[i], kTabIcons[i]),
                                             kTabNames[i], kTabTitles[i], kTabIcons[i]);
     }
+    adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), GTK_WIDGET(d.me.widget().gobj()), kTabNames[2],
+                                        kTabTitles[2], kTabIcons[2]);
+    // The Me rows are rebuilt each time the tab is chosen.
+    g_signal_connect(d.stack, "notify::visible-child-name", G_CALLBACK(+[](GObject* stack, GParamSpec*, gpointer me) {
+                         const char* name = adw_view_stack_get_visible_child_name(ADW_VIEW_STACK(stack));
+                         if (name && std::string(name) == kTabNames[2])
+                             static_cast<RBMeViewController*>(me)->_loadDataSource();
+                     }),
+                     &d.me);
     d.switcher = adw_view_switcher_bar_new();
     adw_view_switcher_bar_set_stack(ADW_VIEW_SWITCHER_BAR(d.switcher), ADW_VIEW_STACK(d.stack));
     adw_view_switcher_bar_set_reveal(ADW_VIEW_SWITCHER_BAR(d.switcher), TRUE);
@@ -51,8 +64,10 @@ RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<
     gtk_widget_set_name(d.detail, "BRSplitDetailHomeEmpty");
     gtk_widget_set_hexpand(d.detail, TRUE);
 
-    d.paned.set_start_child(d.primary);
-    gtk_paned_set_end_child(d.paned.gobj(), d.detail);
+    d.master = std::make_unique<RBNavigation>(d.primary, "RBMainTabBarController");
+    d.detailNav = std::make_unique<RBNavigation>(*Glib::wrap(d.detail), "BRSplitDetailHomeEmpty");
+    d.paned.set_start_child(d.master->widget());
+    d.paned.set_end_child(d.detailNav->widget());
     d.paned.set_resize_start_child(false);
     d.paned.set_shrink_start_child(false);
     d.paned.set_position(360);
@@ -65,6 +80,9 @@ RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<
 RBMainSplitViewController::~RBMainSplitViewController() = default;
 
 Gtk::Widget& RBMainSplitViewController::widget() { return impl_->paned; }
+RBNavigation& RBMainSplitViewController::masterNavVC() { return *impl_->master; }
+RBNavigation& RBMainSplitViewController::detailNavVC() { return *impl_->detailNav; }
+RBMeViewController& RBMainSplitViewController::meViewController() { return impl_->me; }
 
 const char* RBMainSplitViewController::tabName(int index) {
     return index >= 0 && index < 3 ? kTabNames[index] : "";
@@ -101,7 +119,7 @@ void RBMainSplitViewController::cycleDisplayMode() {
 
 void RBMainSplitViewController::apply() {
     const auto shown = displayModeForWidth(mode_, impl_->paned.get_width());
-    impl_->primary.set_visible(shown != 1);
+    impl_->master->widget().set_visible(shown != 1);
 }
 
 }  // namespace lunvex::shell

@@ -13,6 +13,9 @@ class Widget;
 
 namespace lunvex::shell {
 
+class RBNavigation;
+class RBMeViewController;
+
 inline constexpr const char* kSplitPreferredDisplayModeKey = "splitPreferredDisplayMode";
 
 class RBMainSplitViewController {
@@ -32,6 +35,12 @@ public:
     static const char* tabName(int index);
     std::string visibleTab() const;
     void selectTab(const std::string& name);
+
+    // The master navigation (the tab bar at its root) and the detail one
+    // (BRSplitDetailHomeEmpty at its root).
+    RBNavigation& masterNavVC();
+    RBNavigation& detailNavVC();
+    RBMeViewController& meViewController();
 
 private:
     struct Impl;

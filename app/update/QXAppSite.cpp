@@ -196,7 +196,7 @@ void QXAppSite::getNewsRecommendCategoryModels(
             if (auto type = array->attributeValue("type")) current->cateid = rules::ruleInteger(*type);
         },
         [&](const pf::xml::ElementPtr&, const pf::xml::ElementPtr&, const pf::xml::ElementPtr& element, bool&) {
-            auto object = d::boundObject(element, self, "item", static_cast<std::uint64_t>(plugType));
+            auto object = d::boundObject(element, self, "item", static_cast<std::uint64_t>(plugType()));
             if (!object || !current) return;
             auto model = object->outRecommendNewsItemModel();
             if (model && model->webURL()) current->models.push_back(model);

@@ -1,5 +1,8 @@
 #include "app/update/QXAppSiteMg.h"
 
+#include "app/site/center/DUZCenter.h"
+#include "app/site/plugins/SiteItem.h"
+
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/settings/Settings.h"
 #include "app/site/center/QXSite.h"
@@ -19,12 +22,16 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
                                                           const std::string& plug,
                                                           std::shared_ptr<QXNewsManager> news) {
     auto engine = std::make_shared<QXAppSiteMg>(news ? std::move(news) : QXNewsManager::mg());
+    // Entries of the application's plug type load as the application site.
+    DUZCenter::shared().setSiteFactory(10, [](const std::shared_ptr<SiteItem>& item) -> std::shared_ptr<QXSite> {
+        return QXSite::siteWithItem<QXAppSite>(item);
+    });
     // The application's own site (type 10). Its document comes from the
     // plug-in centre; the ready hook runs once it is loaded.
     auto site = std::make_shared<QXAppSite>();
     site->siteid = siteId;
-    site->plugIdentifier = plug;
-    site->plugType = 10;
+    site->in_plugIdentifier = plug;
+    site->in_plugType = 10;
     site->runnamespace = appName;
     engine->configAppSite(site);
     engine->setSite(std::move(site));

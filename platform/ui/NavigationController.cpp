@@ -170,6 +170,15 @@ graphics::Color BarAppearance::colorOfImage(const graphics::Image& image) {
                                 (p & 0xff) / 255.0);
 }
 
+void NavigationController::setNavigationBarHeight(double height) {
+    if (height <= 0 || height == barHeight_) return;
+    barHeight_ = height;
+    if (isViewLoaded()) {
+        view()->setNeedsLayout();
+        view()->notifyPeer(ViewChange::Content);
+    }
+}
+
 void NavigationController::setToolbarHidden(bool hidden, bool) {
     toolbarHidden_ = hidden;
     if (isViewLoaded()) {

@@ -73,7 +73,10 @@ public:
     void setDelegate(std::weak_ptr<NavigationControllerDelegate> delegate) { delegate_ = std::move(delegate); }
     bool isInTransition() const { return transitioning_; }
     // The bar's height in the model (0 while hidden).
-    double navigationBarHeight() const { return barHidden_ ? 0 : 46; }
+    double navigationBarHeight() const { return barHidden_ ? 0 : barHeight_; }
+    // A taller bar (a sheet's); the header bar is drawn at least this high.
+    void setNavigationBarHeight(double height);
+    static constexpr double kDefaultBarHeight = 46;
 
     void loadView() override;
     std::vector<ViewControllerPtr> childrenForAppearance() const override;
@@ -87,6 +90,7 @@ private:
     std::vector<ViewControllerPtr> stack_;
     BarAppearance barAppearance_;
     bool barHidden_ = false;
+    double barHeight_ = kDefaultBarHeight;
     bool toolbarHidden_ = true;
     bool transitioning_ = false;
     std::shared_ptr<GestureRecognizer> popGesture_ = std::make_shared<PanGestureRecognizer>();

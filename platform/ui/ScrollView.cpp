@@ -36,10 +36,20 @@ Point ScrollView::clampOffset(Point p) const {
     return {std::clamp(p.x, -inset_.left, max.x), std::clamp(p.y, -inset_.top, max.y)};
 }
 
+void ScrollView::reportReachedEdges(Point previous) {
+    if (!edgeHandler_) return;
+    const double top = -inset_.top, bottom = maximumContentOffset().y;
+    if (bottom <= top) return;
+    if (offset_.y >= bottom && previous.y < bottom) peerReachedEdge(ScrollEdge::Bottom, false);
+    if (offset_.y <= top && previous.y > top) peerReachedEdge(ScrollEdge::Top, false);
+}
+
 void ScrollView::applyOffset(Point offset) {
     offset = clampOffset(offset);
     if (offset == offset_) return;
+    const Point previous = offset_;
     offset_ = offset;
+    reportReachedEdges(previous);
     didScroll();
     notifyPeer(ViewChange::Content);
     if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
@@ -47,7 +57,9 @@ void ScrollView::applyOffset(Point offset) {
 
 void ScrollView::scrolledByPeer(Point offset) {
     if (offset == offset_) return;
+    const Point previous = offset_;
     offset_ = offset;
+    reportReachedEdges(previous);
     didScroll();
     if (auto d = scrollDelegate_.lock()) d->scrollViewDidScroll(*this);
 }
@@ -114,7 +126,10 @@ void ScrollView::beginDragging() {
 
 void ScrollView::dragBy(Point delta) {
     if (!dragging_) return;
-    applyOffset({offset_.x - delta.x, offset_.y - delta.y});
+    const double wanted = offset_.y - delta.y;
+    applyOffset({offset_.x - delta.x, wanted});
+    if (edgeHandler_ && wanted > maximumContentOffset().y && delta.y < 0) peerReachedEdge(ScrollEdge::Bottom, true);
+    if (edgeHandler_ && wanted < -inset_.top && delta.y > 0) peerReachedEdge(ScrollEdge::Top, true);
 }
 
 void ScrollView::endDragging(Point velocity) {

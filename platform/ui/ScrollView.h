@@ -7,6 +7,7 @@
 // deceleration and animated scrolls run on the frame clock); on GTK the peer
 // is a GtkScrolledWindow whose adjustments mirror it, and whose scroll events
 // become the model's drags. Main thread only.
+#include <functional>
 #include <memory>
 
 #include "ui/View.h"
@@ -29,6 +30,7 @@ public:
 // When the content inset grows by the safe area (the desktop has none, so
 // the adjusted inset is the content inset whatever the choice).
 enum class ContentInsetAdjustmentBehavior { Automatic, ScrollableAxes, Never, Always };
+enum class ScrollEdge { Top, Bottom, Left, Right };
 
 class ScrollView : public View {
 public:
@@ -54,6 +56,13 @@ public:
     // The largest offset the content allows.
     Point maximumContentOffset() const;
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { scrollDelegate_ = std::move(delegate); }
+    // The vertical edges: reached when the offset arrives at one, overshot
+    // when a drag (or GTK's own scrolling of a list) pushes past it.
+    using EdgeHandler = std::function<void(ScrollView& scrollView, ScrollEdge edge, bool overshot)>;
+    void setEdgeHandler(EdgeHandler handler) { edgeHandler_ = std::move(handler); }
+    void peerReachedEdge(ScrollEdge edge, bool overshot) {
+        if (edgeHandler_) edgeHandler_(*this, edge, overshot);
+    }
 
     // A drag from the peer or from tests: begin, moves by a delta, end with a
     // velocity in points per second (deceleration runs on the frame clock).
@@ -90,6 +99,8 @@ private:
     std::uint64_t decelerationTick_ = 0;
     std::uint64_t animationTick_ = 0;
     std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
+    EdgeHandler edgeHandler_;
+    void reportReachedEdges(Point previous);
 };
 
 }  // namespace pf::ui

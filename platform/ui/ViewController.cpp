@@ -45,6 +45,17 @@ void ViewController::setView(ViewPtr view) {
 
 void ViewController::loadView() { setView(std::make_shared<View>(Rect{{0, 0}, {320, 480}})); }
 
+void ViewController::setToolbarItems(std::vector<BarButtonItemPtr> items, bool) {
+    toolbarItems_ = std::move(items);
+    auto* nav = navigationController();
+    if (nav && nav->topViewController().get() == this && nav->isViewLoaded()) nav->view()->notifyPeer(ViewChange::Content);
+}
+
+void ViewController::viewWillTransitionToSize(Size size, double duration) {
+    auto children = children_;
+    for (const auto& c : children) c->viewWillTransitionToSize(size, duration);
+}
+
 void ViewController::setTitle(std::string title) {
     title_ = std::move(title);
     if (navigationItem_.title.empty()) navigationItem_.title = title_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/geometry/Geometry.h"
 #include "foundation/object/Object.h"
 #include "ui/Forward.h"
 #include "ui/NavigationItem.h"
@@ -83,7 +84,15 @@ public:
     void setTitle(std::string title);
     NavigationItem& navigationItem() { return navigationItem_; }
     const std::vector<BarButtonItemPtr>& toolbarItems() const { return toolbarItems_; }
-    void setToolbarItems(std::vector<BarButtonItemPtr> items) { toolbarItems_ = std::move(items); }
+    // The navigation toolbar shows the new items at once when this controller tops its stack.
+    void setToolbarItems(std::vector<BarButtonItemPtr> items, bool animated = false);
+    // Kept as state: the desktop's tab bar stays where it is.
+    bool hidesBottomBarWhenPushed = false;
+
+    // The window is about to take a new size (the root controller hears it
+    // first, then passes it on to its children). The view still has its old
+    // frame; duration is the transition's, in seconds.
+    virtual void viewWillTransitionToSize(Size size, double duration);
 
     // The window's traits (the application's until shown).
     TraitCollection traitCollection() const;

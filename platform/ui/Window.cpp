@@ -73,6 +73,12 @@ void Window::setRootViewController(ViewControllerPtr controller) {
     }
 }
 
+void Window::didChangeSize() {
+    // The root view keeps its old frame until the next layout, so the
+    // controller can compare the two sizes.
+    if (visible_ && root_ && root_->isViewLoaded()) root_->viewWillTransitionToSize(bounds().size, 0);
+}
+
 void Window::layoutSubviews() {
     if (root_ && root_->isViewLoaded()) {
         root_->viewWillLayoutSubviews();

@@ -81,6 +81,8 @@ public:
 
 protected:
     std::unique_ptr<ViewPeer> makePeer() override;
+    // A shown window relays its new size to the root controller.
+    void didChangeSize() override;
 
 private:
     void showNative();

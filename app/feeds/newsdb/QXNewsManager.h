@@ -575,6 +575,14 @@ public:
     };
     void exportItemList(const std::vector<BTDBItemPtr>& items, const OptText& title, const OptText& url,
                         const OPMLExportCompletion& completion, const QXOPMLItemTraits& traits = {});
+    // Items under a folder outline named folder, or at the top level without one.
+    struct QXOPMLExportGroup {
+        OptText folder;
+        std::vector<BTDBItemPtr> items;
+    };
+    // The same with folders; the count is the number of feed outlines.
+    void exportItemGroups(const std::vector<QXOPMLExportGroup>& groups, const OptText& title, const OptText& url,
+                          const OPMLExportCompletion& completion, const QXOPMLItemTraits& traits = {});
     // Reads the OPML files one after another on a background queue. Each document read
     // is listed in opmlImportDocuments() until the run ends; the completion then runs
     // on that queue with the documents read (in file order), the counts of files read

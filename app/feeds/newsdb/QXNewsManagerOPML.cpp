@@ -10,22 +10,43 @@ namespace lunvex {
 
 void QXNewsManager::exportItemList(const std::vector<BTDBItemPtr>& items, const OptText& title, const OptText& url,
                                    const OPMLExportCompletion& completion, const QXOPMLItemTraits& traits) {
-    if (!url || url->empty() || items.empty()) {
+    exportItemGroups({QXOPMLExportGroup{std::nullopt, items}}, title, url, completion, traits);
+}
+
+void QXNewsManager::exportItemGroups(const std::vector<QXOPMLExportGroup>& groups, const OptText& title,
+                                     const OptText& url, const OPMLExportCompletion& completion,
+                                     const QXOPMLItemTraits& traits) {
+    auto outlineOf = [&](const BTDBItem& item) {
+        bool atom = traits.isAtom && traits.isAtom(item);
+        OptText icon = item.icon;
+        if (!icon && traits.othersIconUrl) icon = traits.othersIconUrl(item);
+        std::int64_t ttl = item.ttl && *item.ttl >= 1 ? *item.ttl : -1;
+        return QXEOPMLDocument::outlineWithText(item.name, item.name ? item.name : item.title,
+                                                std::string(atom ? "atom" : "rss"), item.url, item.link, item.desc,
+                                                icon, ttl);
+    };
+    std::size_t total = 0;
+    for (const auto& g : groups)
+        for (const auto& item : g.items) total += item ? 1 : 0;
+    if (!url || url->empty() || total == 0) {
         if (completion) completion(url.value_or(""), false, 0);
         return;
     }
     auto doc = QXEOPMLDocument::initWithFileURL(*url);
     doc->setExportOutlineHeader(QXEOPMLFileOutHeader::initWithTilte(title));
     std::int64_t outlines = 0;
-    for (const auto& item : items) {
-        if (!item) continue;
-        bool atom = traits.isAtom && traits.isAtom(*item);
-        OptText icon = item->icon;
-        if (!icon && traits.othersIconUrl) icon = traits.othersIconUrl(*item);
-        std::int64_t ttl = item->ttl && *item->ttl >= 1 ? *item->ttl : -1;
-        doc->addOutlineWithText(item->name, item->name ? item->name : item->title, std::string(atom ? "atom" : "rss"),
-                                item->url, item->link, item->desc, icon, ttl);
-        ++outlines;
+    for (const auto& g : groups) {
+        std::vector<QXEOPMLOutlinePtr> members;
+        for (const auto& item : g.items) {
+            if (!item) continue;
+            members.push_back(outlineOf(*item));
+            ++outlines;
+        }
+        if (g.folder) {
+            if (!members.empty()) doc->addFolderOutlineWithText(g.folder, std::move(members));
+        } else {
+            for (auto& m : members) doc->outlines.push_back(std::move(m));
+        }
     }
     std::string target = *url;
     doc->saveToURL(target, [&](bool ok) {

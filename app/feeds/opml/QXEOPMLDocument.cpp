@@ -129,9 +129,9 @@ pf::Data QXEOPMLDocument::contentsForType(const std::string&, pf::ErrorOut) {
     return pf::Data(content);
 }
 
-void QXEOPMLDocument::addOutlineWithText(const OptText& text, const OptText& title, const OptText& type,
-                                         const OptText& xmlUrl, const OptText& htmlUrl, const OptText& desc,
-                                         const OptText& icon, std::int64_t ttl) {
+QXEOPMLOutlinePtr QXEOPMLDocument::outlineWithText(const OptText& text, const OptText& title, const OptText& type,
+                                                   const OptText& xmlUrl, const OptText& htmlUrl, const OptText& desc,
+                                                   const OptText& icon, std::int64_t ttl) {
     auto o = QXEOPMLOutline::make();
     o->text = text;
     o->title = title;
@@ -141,7 +141,21 @@ void QXEOPMLDocument::addOutlineWithText(const OptText& text, const OptText& tit
     o->desc = desc;
     if (ttl >= 0) o->interval = ttl;
     o->ex_icon = icon;
-    outlines.push_back(std::move(o));
+    return o;
+}
+
+void QXEOPMLDocument::addOutlineWithText(const OptText& text, const OptText& title, const OptText& type,
+                                         const OptText& xmlUrl, const OptText& htmlUrl, const OptText& desc,
+                                         const OptText& icon, std::int64_t ttl) {
+    outlines.push_back(outlineWithText(text, title, type, xmlUrl, htmlUrl, desc, icon, ttl));
+}
+
+void QXEOPMLDocument::addFolderOutlineWithText(const OptText& text, std::vector<QXEOPMLOutlinePtr> members) {
+    auto folder = QXEOPMLOutline::make();
+    folder->text = text;
+    folder->title = text;
+    folder->subOutlines = std::move(members);
+    outlines.push_back(std::move(folder));
 }
 
 void QXEOPMLDocument::handleError(const pf::Error& error, bool) { pf::log::write(error.localizedDescription()); }

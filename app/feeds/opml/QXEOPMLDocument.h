@@ -43,6 +43,12 @@ public:
     void setExportOutlineHeader(const QXEOPMLFileOutHeaderPtr& header) { outHeader = header; }
     void addOutlineWithText(const OptText& text, const OptText& title, const OptText& type, const OptText& xmlUrl,
                             const OptText& htmlUrl, const OptText& desc, const OptText& icon, std::int64_t ttl);
+    // A feed outline (ttl below 0: none written).
+    static QXEOPMLOutlinePtr outlineWithText(const OptText& text, const OptText& title, const OptText& type,
+                                             const OptText& xmlUrl, const OptText& htmlUrl, const OptText& desc,
+                                             const OptText& icon, std::int64_t ttl);
+    // A folder outline named text holding the members in order.
+    void addFolderOutlineWithText(const OptText& text, std::vector<QXEOPMLOutlinePtr> members);
 
     void setCancelBlock(CancelBlock block);
     CancelBlock cancelBlock() const;

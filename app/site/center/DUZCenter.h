@@ -20,7 +20,12 @@
 namespace lunvex {
 
 class DUZCache;
+class DUZSitePlugProtocol;
+class DUZSiteOnlyPlugProtocol;
 class QXEObject;
+class QXSite;
+class QXSiteXMLInfo;
+class SiteItem;
 class QXEStorage;
 class QXESuperGlobalVariables;
 
@@ -116,6 +121,56 @@ public:
     void addPickedUploadFile(const std::string& path);
     // The canonical path of an upload entry, or an error naming the path.
     std::optional<std::string> checkedUploadPath(const std::string& path, pf::ErrorOut error) const;
+
+    // ---- plug registration: one descriptor per plug cache name while it has
+    // registrants. The work runs on the serial site-load queue (inline when
+    // called from it) under the registry lock; the lookups take the same lock.
+    using RegistrantPtr = std::shared_ptr<DUZSitePlugProtocol>;
+    // (site item, it ended in the wanted state, NO, site, it ended so, NO)
+    using RegisterCompletion = std::function<void(const RegistrantPtr& item, bool itemDone, bool,
+                                                  const RegistrantPtr& site, bool siteDone, bool)>;
+    void plugRegister(bool reg, bool syn, const RegistrantPtr& item, const RegistrantPtr& site,
+                      RegisterCompletion completion);
+    // Synchronous: true when the site item or the site ended registered (unregistered).
+    bool registerSiteItem(const RegistrantPtr& item, const RegistrantPtr& site = nullptr,
+                          RegisterCompletion completion = nullptr);
+    bool registerSite(const RegistrantPtr& site) { return registerSiteItem(nullptr, site); }
+    void asynRegisterSiteItem(const RegistrantPtr& item, const RegistrantPtr& site = nullptr,
+                              RegisterCompletion completion = nullptr);
+    bool unRegisterSiteItem(const RegistrantPtr& item, const RegistrantPtr& site = nullptr,
+                            RegisterCompletion completion = nullptr);
+    bool unRegisterSite(const RegistrantPtr& site) { return unRegisterSiteItem(nullptr, site); }
+    void asynUnRegisterSiteItem(const RegistrantPtr& item, const RegistrantPtr& site = nullptr,
+                                RegisterCompletion completion = nullptr);
+
+    // Loaded sites of entries: a plain QXSite unless a factory is set for the type
+    // (the application site and the patch kinds live in libraries above this one).
+    using SiteFactory = std::function<std::shared_ptr<QXSite>(const std::shared_ptr<SiteItem>& item)>;
+    void setSiteFactory(std::int64_t plugType, SiteFactory factory);
+    std::shared_ptr<QXSite> getNewSiteFromSiteItem(const std::shared_ptr<SiteItem>& item);
+    // Registers both, loads the plug's document for the site and asks complete
+    // (item, site, loaded) whether to keep them; NO unregisters both again.
+    using SiteComplete = std::function<bool(const std::shared_ptr<SiteItem>&, const std::shared_ptr<QXSite>&, bool loaded)>;
+    void qx_siteWithSiteItem(const std::shared_ptr<SiteItem>& item, const std::shared_ptr<QXSite>& site, bool syn,
+                             SiteComplete complete);
+    using ConfigSite = std::function<void(const std::shared_ptr<QXSite>&)>;
+    void qx_siteWithSiteItemConfig(const std::shared_ptr<SiteItem>& item, const ConfigSite& config, bool syn,
+                                   SiteComplete complete);
+    void qx_synSiteWithSiteItem(const std::shared_ptr<SiteItem>& item, const ConfigSite& config, SiteComplete complete) {
+        qx_siteWithSiteItemConfig(item, config, true, std::move(complete));
+    }
+    void qx_asynSiteWithSiteItem(const std::shared_ptr<SiteItem>& item, const ConfigSite& config, SiteComplete complete) {
+        qx_siteWithSiteItemConfig(item, config, false, std::move(complete));
+    }
+    // The plug-bound entry of a site item, and the site registered for it (null without id or cache name).
+    std::shared_ptr<DUZSiteOnlyPlugProtocol> siteListManagerForItem(const RegistrantPtr& item);
+    RegistrantPtr getRegisterSiteFromSiteItem(const RegistrantPtr& item);
+    std::shared_ptr<QXSiteXMLInfo> registeredPlug(const std::string& cacheName);
+    std::size_t registeredPlugCount();
+    std::size_t pendingPlugCount();
+    // Lets the pending descriptors go (memory warning).
+    void flushPendingPlugs();
+    void printMap();
 
 private:
     DUZCenter();

@@ -1,5 +1,13 @@
 #include "app/site/center/QXSite.h"
 
+#include "app/site/center/DUZCenter.h"
+#include "app/site/download/DUZCookies.h"
+#include "app/site/plugins/QXSiteXMLInfo.h"
+#include "app/site/plugins/SiteItem.h"
+#include "app/site/plugins/SiteItemOnly.h"
+#include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
+#include "foundation/log/Log.h"
+
 #include "app/site/objects/QXEObject.h"
 #include "app/site/parsers/BBSJSONParser.h"
 #include "app/site/parsers/BBSXMLRuleParser.h"
@@ -16,6 +24,176 @@
 namespace lunvex {
 
 QXSite::QXSite() : variables(DUZVariable::share()) {}
+
+QXSite::~QXSite() {
+    // The entry lets itself go later, off this thread, when this was its last hold.
+    if (siteItem_ && keepSiteItemFlag_) siteItem_->autoUnregister(false);
+}
+
+std::shared_ptr<SiteItem> QXSite::siteItemEntry() const { return siteItem_; }
+
+DUZSitePlugPtr QXSite::siteItem() const { return siteItem_; }
+
+void QXSite::updateSitemItemKeep() {
+    if (siteItem_ && !keepSiteItemFlag_) keepSiteItemFlag_ = siteItem_->keepRegister();
+}
+
+void QXSite::setSiteItem(const std::shared_ptr<SiteItem>& item) {
+    if (item && item == siteItem_) {
+        updateSitemItemKeep();
+        return;
+    }
+    if (siteItem_ && keepSiteItemFlag_) {
+        keepSiteItemFlag_ = false;
+        siteItem_->autoUnregister();
+    }
+    siteItem_ = item;
+    if (!item) return;
+    siteid = item->plugId().value_or("");
+    in_plugName = item->plugName();
+    in_plugType = item->plugType();
+    serverUrl = item->serverUrl;
+    keepSiteItemFlag_ = item->keepRegister();
+}
+
+std::string QXSite::plugName() const {
+    if (siteItem_ && siteItem_->pname) return *siteItem_->pname;
+    return in_plugName;
+}
+
+std::int64_t QXSite::plugType() const { return siteItem_ ? siteItem_->stype : in_plugType; }
+
+std::optional<std::string> QXSite::plugId() const {
+    if (siteItem_ && siteItem_->sid) return siteItem_->sid;
+    if (siteid.empty()) return std::nullopt;
+    return siteid;
+}
+
+std::optional<std::string> QXSite::plugIdentifier() const {
+    if (!in_plugIdentifier.empty() && plugName().empty()) return in_plugIdentifier;
+    return DUZBasesSite::plugIdentifier();
+}
+
+pf::xml::DocumentPtr QXSite::siteDocument() const {
+    if (siteDoc) return siteDoc;
+    if (auto owner = plug())
+        if (auto doc = owner->siteDoc()) return doc;
+    return siteItem_ ? siteItem_->siteDocument() : nullptr;
+}
+
+std::optional<pf::URL> QXSite::URL() const { return siteItem_ ? siteItem_->URL() : std::nullopt; }
+
+void QXSite::registerToPlug() {
+    auto owner = plug();
+    if (owner && owner->siteDoc()) updateDoc(owner->siteDoc(), owner->siteDocHash(), owner->plugVersion);
+    addPlugXMLMessage();
+    updateSitemItemKeep();
+}
+
+void QXSite::siteXMLDocChanged(const std::shared_ptr<QXSiteXMLInfo>& owner) {
+    if (owner && owner->siteDoc()) updateDoc(owner->siteDoc(), owner->siteDocHash(), owner->plugVersion);
+}
+
+void QXSite::siteXMLVersionChanged(const std::shared_ptr<QXSiteXMLInfo>&, const pf::Value& version) {
+    if (version.isNumber() && version.doubleValue() > 0) plugVersion = static_cast<float>(version.doubleValue());
+}
+
+bool QXSite::autoUnregister() {
+    unkeepRegister();
+    if (!shouldUnregister()) return false;
+    if (siteItem_ && siteItem_->registered()) setSiteItem(nullptr);
+    if (!registered()) return true;
+    unLoadWebSite();
+    auto self = std::static_pointer_cast<QXSite>(shared_from_this());
+    bool ok = DUZCenter::shared().unRegisterSite(self);
+    if (!ok) pf::log::write("unRegisterSite failed!:" + plugName());
+    return ok;
+}
+
+void QXSite::synLoadXMInfo(SiteLoadBlock completion) {
+    auto only = siteOnly();
+    auto self = std::static_pointer_cast<QXSite>(shared_from_this());
+    if (!only) {
+        if (completion) completion(self, false);
+        return;
+    }
+    std::weak_ptr<QXSite> weak = self;
+    only->synLoadXMInfo([weak, completion](const std::shared_ptr<SiteItemOnly>&, bool loaded) {
+        auto site = weak.lock();
+        if (!site || !site->shouldLoadingInfo || !completion) return;
+        completion(site, loaded);
+    });
+}
+
+void QXSite::updateSitePlugFromNet(SiteLoadBlock completion) {
+    auto owner = plug();
+    std::weak_ptr<QXSite> weak = std::static_pointer_cast<QXSite>(shared_from_this());
+    if (!owner) {
+        if (completion) completion(weak.lock(), false);
+        return;
+    }
+    owner->checkSiteInfo([weak, completion](const std::shared_ptr<QXSiteXMLInfo>& info, bool, bool finished) {
+        if (finished && completion) completion(weak.lock(), info && info->siteDoc() != nullptr);
+    });
+}
+
+void QXSite::copyInto(QXSite& other, bool full) const {
+    other.siteid = siteid;
+    other.in_plugName = in_plugName;
+    other.in_plugType = in_plugType;
+    other.in_plugIdentifier = in_plugIdentifier;
+    other.runnamespace = runnamespace;
+    other.siteDocHash = siteDocHash;
+    other.siteDoc = siteDoc;
+    other.plugVersion = plugVersion;
+    other.xmlVersion = xmlVersion;
+    other.useWKUA = useWKUA;
+    other.charsets = charsets;
+    other.isSetChareset = isSetChareset;
+    other.webEncode = webEncode;
+    other.useragent = useragent;
+    other.pageFromZero = pageFromZero;
+    other.siteEncode = siteEncode;
+    other.variables = variables;
+    other.serverUrl = serverUrl;
+    other.shouldLoadingInfo = false;
+    other.shouldLoadingRule = false;
+    if (full) {
+        other.useRule = useRule;
+        other.autoLoadAdRuleList = autoLoadAdRuleList;
+        other.autoLoadLayoutRuleList = autoLoadLayoutRuleList;
+        other.webPluginRules = webPluginRules;
+        std::lock_guard lock(webMutex_);
+        other.cacheWebCss_ = cacheWebCss_;
+        other.cacheWebNightCss_ = cacheWebNightCss_;
+        other.cacheWebJS_ = cacheWebJS_;
+        other.cacheWebURLRegexFilters_ = cacheWebURLRegexFilters_;
+        other.cacheWebURLGoRegexFilters_ = cacheWebURLGoRegexFilters_;
+        other.webPhoto_ = webPhoto_;
+        other.shouldResetWebPhoto = shouldResetWebPhoto;
+    }
+    // Reading the source's jar loads it first.
+    auto jar = const_cast<QXSite&>(*this).tmpCookies();
+    auto copied = jar->copyJar();
+    copied->setCookiesChanged(jar->cookiesChanged());
+    other.tmpCookies_ = copied;
+}
+
+std::shared_ptr<QXSite> QXSite::copy() const {
+    auto other = std::make_shared<QXSite>();
+    other->copyFlag_ = true;
+    copyInto(*other, true);
+    other->setSiteItem(siteItem_);
+    return other;
+}
+
+std::shared_ptr<QXSite> QXSite::easyCopy() const {
+    auto other = std::make_shared<QXSite>();
+    other->easyObject_ = true;
+    copyInto(*other, false);
+    other->setSiteItem(siteItem_);
+    return other;
+}
 
 std::shared_ptr<DUZFunction> QXSite::getFunctionWithName(const std::string& name) {
     if (!siteDoc) return nullptr;
@@ -52,20 +230,10 @@ void QXSite::setGlobalStorageObject(const std::string& siteId, const std::string
     storage_[{siteId, nameSpace}] = std::move(value);
 }
 
-pf::Array QXSite::getTempCookie() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return tempCookies_;
-}
-
-void QXSite::setTempCookie(pf::Array cookies) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tempCookies_ = std::move(cookies);
-}
-
 pf::Value QXSite::valueForKey(const std::string& key) const {
     if (key == "siteid") return siteid;
-    if (key == "plugType") return pf::Value(plugType);
-    if (key == "plugIdentifier") return plugIdentifier;
+    if (key == "plugType") return pf::Value(plugType());
+    if (key == "plugIdentifier") return plugIdentifier().value_or("");
     if (key == "runnamespace") return runnamespace;
     return pf::Value();
 }

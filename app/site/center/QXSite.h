@@ -1,7 +1,12 @@
 #pragma once
-// QXSite: the loaded site plug-in. This holds only what the rule language
-// reads: identity, the rule document, functions and expressions by name, the
-// site's request variables and the stored and run-global values of its name space.
+// QXSite: the loaded site plug-in: bound to its entry (SiteItem) and, once the
+// centre registers it, to its plug-in, whose document it takes over; what the
+// rule language reads (functions, expressions, parsers, request settings), the
+// web rules of its pages and its temporary cookie jar. The web-rule caches are
+// built and cleared under the site's own lock; the other fields are plain and
+// set by the thread that registers or configures the site.
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,28 +14,92 @@
 #include <string>
 #include <vector>
 
+#include "app/site/plugins/DUZBasesSite.h"
 #include "foundation/object/Object.h"
+#include "foundation/url/URL.h"
 #include "foundation/value/Value.h"
 #include "foundation/xml/XMLNode.h"
 
 namespace lunvex {
 
 class DUZCommonParser;
+class DUZCookies;
 class DUZData;
+class QXFRegexFiler;
+class SiteItem;
 class DUZFunction;
 class DUZExpression;
 class QXEObject;
 class QXESuperGlobalVariables;
 
-class QXSite : public pf::Object {
+class QXSite : public DUZBasesSite {
 public:
     QXSite();
+    ~QXSite() override;
     std::string className() const override { return "QXSite"; }
 
+    // A new site of the class bound to the entry (null for none); not yet registered.
+    template <class T = QXSite>
+    static std::shared_ptr<T> siteWithItem(const std::shared_ptr<SiteItem>& item) {
+        if (!item) return nullptr;
+        auto site = std::make_shared<T>();
+        site->setSiteItem(item);
+        site->loadSite();
+        return site;
+    }
+    virtual void loadSite() {}
+
+    // ---- binding to the entry: the site holds one registration hold on it
+    std::shared_ptr<SiteItem> siteItemEntry() const;
+    DUZSitePlugPtr siteItem() const override;
+    void setSiteItem(const std::shared_ptr<SiteItem>& item);
+    void updateSitemItemKeep();
+    // The entry's identity, kept for when there is no entry. siteid is the site id
+    // taken over (in_plugId); in_plugIdentifier stands in for sites without a plug-in name.
     std::string siteid;
-    std::int64_t plugType = 0;
-    std::string plugIdentifier;
+    std::string in_plugName;
+    std::int64_t in_plugType = 0;
+    std::string in_plugIdentifier;
+    std::optional<std::string> serverUrl;
     std::string runnamespace;
+    std::string plugName() const override;
+    std::int64_t plugType() const override;
+    std::optional<std::string> plugId() const override;
+    std::optional<std::string> plugServerUrl() const override { return serverUrl; }
+    std::optional<std::string> plugIdentifier() const override;
+    pf::xml::DocumentPtr siteDocument() const override;
+    bool hasValidParser() const { return siteDoc != nullptr; }
+    std::optional<pf::URL> URL() const;
+
+    // ---- registration with the plug-in
+    void registerToPlug() override;
+    void unRegisterToPlug() override { removePlugXMLMessage(); }
+    bool canUnRigesterFromPlug(bool) override { return true; }
+    // Gives up one hold; unregisters the site through the centre when none is left.
+    bool autoUnregister() override;
+    void siteXMLDocChanged(const std::shared_ptr<QXSiteXMLInfo>& plug) override;
+    void siteXMLVersionChanged(const std::shared_ptr<QXSiteXMLInfo>& plug, const pf::Value& version) override;
+    // (site, the plug-in holds a document); at once with NO without a plug-bound entry.
+    using SiteLoadBlock = std::function<void(const std::shared_ptr<QXSite>&, bool)>;
+    void synLoadXMInfo(SiteLoadBlock completion);
+    void updateSitePlugFromNet(SiteLoadBlock completion);
+    bool shouldLoadingInfo = true;
+    bool shouldLoadingRule = false;
+    bool useRule = false;
+    bool autoLoadAdRuleList = false, autoLoadLayoutRuleList = false;
+    virtual bool registerShouldLoadRules() const { return true; }
+
+    // ---- copies: never registered, no plug, no entry-side hold of their own counting
+    std::shared_ptr<QXSite> copy() const;
+    std::shared_ptr<QXSite> easyCopy() const;
+    bool isEasyObject() const override { return easyObject_; }
+    bool isCopyObject() const override { return copyFlag_; }
+    bool ismain() const { return false; }
+    bool isDUZSite() const { return plugType() == 0; }
+    bool isBookSite() const { return plugType() == 2; }
+    bool isAppSite() const { return plugType() == 10; }
+    bool isPatchSite() const { return plugType() == 20; }
+    bool isUserPatchSite() const { return plugType() == 21; }
     pf::xml::DocumentPtr siteDoc;
     // The site's request variables: the one shared DUZVariable of every site.
     pf::ObjectPtr variables;
@@ -55,7 +124,7 @@ public:
     pf::Dictionary others;
     // Takes a new document unless its hash is the one held (no hash always differs),
     // drops what was derived from the old one and reads the configuration again.
-    void updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash, std::optional<float> version);
+    void updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash, std::optional<float> version) override;
     void loadSiteConfigure();
     bool siteCacheAttribute() const { return attributeBool("cache", true); }
     bool siteAudioAttribute() const { return attributeBool("audio", false); }
@@ -64,8 +133,40 @@ public:
     // How many times a document was taken (tests see that a same hash changes nothing).
     std::int64_t configureCount() const { return configureCount_; }
 
-    // The site's temporary cookies (cookie property dictionaries).
-    pf::Array getTempCookie() const;
+    // ---- web rules of the site's pages (cached per document)
+    std::optional<std::string> web_css();
+    std::optional<std::string> web_nightcss();
+    std::optional<std::string> web_js();
+    std::string layoutCss() const;
+    std::optional<std::string> layoutScript() const;
+    using FilterList = std::vector<std::shared_ptr<QXFRegexFiler>>;
+    std::optional<FilterList> web_filter_regexs();
+    std::optional<FilterList> web_go_filter_regexs();
+    std::optional<pf::Dictionary> pluginWithUrlString(const std::string& url) const;
+    std::optional<pf::Array> photoModal();
+    bool canShowPhotoPlug() { return photoModal().has_value(); }
+    bool webPhotoValid(const std::string& imageURL, const pf::Dictionary& param);
+    static bool isMatchTo(const pf::Value& list, const std::optional<std::string>& text);
+    static std::int64_t isMatchToClude(const pf::Value& matchSet, const std::optional<std::string>& text);
+    pf::Array getBinds(const std::string& feature, const std::string& controller, const std::string& objName) const;
+
+    // ---- the temporary cookie jar, kept enciphered in the plug data cache under
+    // "temp_cookies" and the site identifier
+    std::shared_ptr<DUZCookies> tmpCookies();
+    void loadTempCookies();
+    void saveTempCookies();
+    void loadWebSite(const pf::Array& storedCookies = {});
+    void unLoadWebSite() { saveTempCookies(); }
+    // The jar's cookies (cookie property dictionaries).
+    pf::Array getTempCookie();
+    pf::Array currentCookies() { return getTempCookie(); }
+    pf::Dictionary tmpCookie();
+    pf::Dictionary fullTempCookie();
+    pf::Array getNewTempCookie();
+    void addTempCookie(const pf::Array& cookies);
+    void removeFromTempCookie(const pf::Array& cookies);
+    void clearTempCookie();
+    // Replaces the jar's cookies (tests, stored sessions).
     void setTempCookie(pf::Array cookies);
 
     // A new function from "./functions/function[@name=...]", with this site as its site.
@@ -86,12 +187,23 @@ public:
     pf::Value valueForKey(const std::string& key) const override;
 
 private:
+    void copyInto(QXSite& other, bool full) const;
+    std::optional<FilterList> buildFilters(const char* name, bool splitHosts) const;
     bool attributeBool(const std::string& key, bool fallback) const;
+    std::shared_ptr<SiteItem> siteItem_;
+    bool keepSiteItemFlag_ = false;
+    bool easyObject_ = false;
+    bool copyFlag_ = false;
+    mutable std::mutex webMutex_;
+    std::optional<std::string> cacheWebCss_, cacheWebNightCss_, cacheWebJS_;
+    std::optional<FilterList> cacheWebURLRegexFilters_, cacheWebURLGoRegexFilters_;
+    std::optional<pf::Array> webPhoto_;
+    std::mutex cookieMutex_;
+    std::shared_ptr<DUZCookies> tmpCookies_;
     std::int64_t configureCount_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<QXESuperGlobalVariables>> runGlobals_;
     std::map<std::pair<std::string, std::string>, pf::Value> storage_;
-    pf::Array tempCookies_;
 };
 
 }  // namespace lunvex

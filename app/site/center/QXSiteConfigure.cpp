@@ -45,6 +45,16 @@ void QXSite::updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash
     plugVersion = version;
     shouldResetWebPhoto = true;
     if (siteDoc) xmlVersion = site_version(*siteDoc);
+    {
+        // What the web rules derived from the old document goes with it.
+        std::lock_guard lock(webMutex_);
+        cacheWebCss_.reset();
+        cacheWebNightCss_.reset();
+        cacheWebJS_.reset();
+        cacheWebURLRegexFilters_.reset();
+        cacheWebURLGoRegexFilters_.reset();
+        webPhoto_.reset();
+    }
     loadSiteConfigure();
     ++configureCount_;
 }

@@ -122,7 +122,7 @@ std::map<std::string, DUZCookiesPtr>& dbJars() {
 using namespace duz_base_detail;
 
 DUZCookiesPtr siteCookieJar(const QXSite& site) {
-    std::string key = site.siteid.empty() ? site.plugIdentifier : site.siteid;
+    std::string key = site.siteid.empty() ? site.plugIdentifier().value_or("") : site.siteid;
     std::lock_guard g(dbJarsLock());
     auto& jar = dbJars()[key];
     if (!jar) jar = std::make_shared<DUZCookies>();

@@ -396,7 +396,7 @@ std::shared_ptr<DUZCookies> DUZCookies::initWithCoder(pf::Coder& coder) {
     auto jar = std::make_shared<DUZCookies>();
     auto data = coder.decodeData("_mCookies");
     if (!data || data->empty()) return jar;
-    pf::Value list = pf::KeyedUnarchiver::unarchivedObject({}, *data);
+    pf::Value list = pf::KeyedUnarchiver::unarchivedObject(pf::propertyListClasses(), *data);
     jar->loadCookiesProperties(list);
     return jar;
 }

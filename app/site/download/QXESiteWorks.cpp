@@ -9,7 +9,7 @@ namespace lunvex {
 
 bool isSameSite(const std::shared_ptr<QXSite>& a, const std::shared_ptr<QXSite>& b) {
     if (!a || !b) return false;
-    return a == b || a->plugIdentifier == b->plugIdentifier;
+    return a == b || a->plugIdentifier() == b->plugIdentifier();
 }
 
 // --- QXEWork ----------------------------------------------------------------------

@@ -133,7 +133,7 @@ std::shared_ptr<QXEObject> DUZCommonParser::parserOfObject(const std::shared_ptr
 
 std::shared_ptr<QXEObject> DUZCommonParser::evaluateObject(const std::shared_ptr<QXEXMLObject>& definition) {
     using namespace duz_common_object_detail;
-    std::uint64_t type = site ? static_cast<std::uint64_t>(site->plugType) : 0;
+    std::uint64_t type = site ? static_cast<std::uint64_t>(site->plugType()) : 0;
     auto object = DUZCenter::Center().plugObjClassForObjName(definition->objName.value_or(""), type, true);
     if (!object) object = QXEObject::initWithName(definition->objName.value_or(""));
     if (site) object->updateSite(site);

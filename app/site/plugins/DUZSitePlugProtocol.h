@@ -19,6 +19,9 @@ public:
     virtual ~DUZSitePlugBaseProtocol() = default;
     virtual std::string plugName() const = 0;
     virtual std::int64_t plugType() const = 0;
+    // The registry and cache key of the plug-in (from name and type; none without a name).
+    virtual std::optional<std::string> plugCacheName() const;
+    virtual std::optional<std::string> plugServerUrl() const { return std::nullopt; }
     virtual void registerToPlug() {}
     virtual void unRegisterToPlug() {}
     virtual bool canUnRigesterFromPlug(bool force) = 0;
@@ -35,6 +38,9 @@ class SiteItemOnly;
 class DUZSitePlugProtocol : public DUZSitePlugBaseProtocol {
 public:
     virtual std::optional<std::string> plugId() const = 0;
+    // Light copies and copies never take part in registration.
+    virtual bool isEasyObject() const { return false; }
+    virtual bool isCopyObject() const { return false; }
     virtual std::shared_ptr<QXSiteXMLInfo> plug() const = 0;
     virtual void setPlug(const std::shared_ptr<QXSiteXMLInfo>& plug) = 0;
     virtual std::shared_ptr<SiteItemOnly> siteOnly() const = 0;

@@ -9,6 +9,7 @@
 #include "app/site/rules/SiteDocument.h"
 #include "YWKit/QXUtils/QXFileUtil.h"
 #include "foundation/crypto/Digest.h"
+#include "app/site/plugins/DUZNetworkState.h"
 #include "foundation/log/Log.h"
 #include "foundation/notification/NotificationCenter.h"
 #include "foundation/text/Utf16.h"
@@ -115,6 +116,10 @@ bool QXSiteXMLInfo::shouldUpdateFromServer() const {
 }
 
 void QXSiteXMLInfo::private_setupOrUpdateFromServer(bool keep, bool force, const ServerFetch& fetch, ServerBlock block) {
+    if (DUZNetworkState::isSwitchedOff()) {
+        block(false, -100);
+        return;
+    }
     if ((!force && !shouldUpdateFromServer()) || backgroundCheckingFromServer_.exchange(true)) {
         block(false, -200);
         return;

@@ -170,6 +170,11 @@ public:
     void unkeepRegister() { safeCount_.del(); }
     bool shouldUnregister() { return safeCount_.origin(); }
     bool autoUnregister() const { return false; }
+    // The centre's registration marks: registered while a registrant uses it.
+    bool registered() const { return registered_; }
+    void setRegistered(bool r) { registered_ = r; }
+    std::int64_t registerState() const { return registerState_; }
+    void setRegisterState(std::int64_t s) { registerState_ = s; }
 
     // The local stage of an update check: the user patch or the bundle, with the
     // setup-state notifications 1 and 2 and the document taken over when it changed.
@@ -208,6 +213,8 @@ private:
     std::atomic<bool> backgroundChecking_{false};
     std::atomic<bool> backgroundCheckingCancelled_{false};
     std::atomic<bool> cacheLoaded_{false};
+    std::atomic<bool> registered_{false};
+    std::atomic<std::int64_t> registerState_{0};
     ServerFetch serverFetch_;
     mutable std::mutex sitesMutex_;
     std::map<std::string, DUZSiteOnlyPlugPtr> registerMap_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/site/plugins/DUZUtils.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -45,6 +46,10 @@ pf::ObjectPtr SiteItemOnly::initWithCoder(pf::Coder& c) {
     if (c.containsValueForKey("serverUrl")) url = c.decodeString("serverUrl");
     return std::make_shared<SiteItemOnly>(c.decodeString("pname").value_or(""), c.decodeInteger("stype"),
                                           c.decodeString("sid").value_or(""), url);
+}
+
+void SiteItemOnly::addPlugXMLMessage() {
+    messages_.subscribe(DUZUtils::IdentifierForParser(pname, stype), DUZPlugXMLMessage::Hooks{});
 }
 
 std::shared_ptr<SiteItemOnly> SiteItemOnly::self() { return std::static_pointer_cast<SiteItemOnly>(shared_from_this()); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/site/plugins/DUZBasesSite.h"
 #include "app/site/plugins/DUZSitePlugProtocol.h"
 #include "foundation/archive/Coder.h"
 #include "foundation/object/Object.h"
@@ -58,6 +59,11 @@ public:
     DUZSitePlugPtr siteForItem(const DUZSitePlugPtr& item) const;
     std::size_t siteItemCount() const;
 
+    // The plug-in's three notifications; this object's hooks do nothing with them.
+    void addPlugXMLMessage();
+    void removePlugXMLMessage() { messages_.unsubscribe(); }
+    bool isPlugXMLMessageAdded() const { return messages_.subscribed(); }
+
     void registerToPlug() override;
     void unRegisterToPlug() override;
     bool canUnRigesterFromPlug(bool force) override;
@@ -101,6 +107,7 @@ private:
     std::atomic<bool> registered_{false};
     std::atomic<std::int64_t> registerState_{0};
     std::atomic<double> waitSeconds_{kNetLoadWaitSeconds};
+    DUZPlugXMLMessage messages_;
 };
 
 }  // namespace lunvex

@@ -471,7 +471,7 @@ bool QXEgConfigure::insertRss(const std::string& url, const std::string& name, c
     return ok;
 }
 
-void QXEgConfigure::updateSite(const SiteItem& item, bool valid) {
+void QXEgConfigure::updateSite(const SiteDBItem& item, bool valid) {
     auto w = writer();
     if (!w) return;
     pf::Dictionary op{{"op", "updateSite"}, {"sid", item.sid}, {"valid", valid}};

@@ -31,6 +31,9 @@ class Database;
 
 namespace lunvex {
 
+class DUZSitePlugProtocol;
+class SiteItem;
+
 inline constexpr const char* kResetSiteDBFileNotification = "resetSiteDBFileNotification";
 inline constexpr const char* kSiteDBWillUpdateNotification = "_DB_WILL_UPDATED_";
 inline constexpr const char* kSiteDBDidUpdateNotification = "_DB_DID_UPDATED_";
@@ -38,13 +41,13 @@ inline constexpr const char* kSiteDBUpdateDefaultsKey = "_app_site_db_update_";
 inline constexpr const char* kSiteDBCheckIntervalDefaultsKey = "_app_site_db_check_interval_";
 inline constexpr double kSiteDBDefaultCheckInterval = 86400000.0;
 
-// A site plug-in entry as the site database describes it.
-struct SiteItem {
+// A site plug-in entry as the site database row holds it (the registrable entry is SiteItem).
+struct SiteDBItem {
     std::string name, pname, sid, url, iconUrl;
     std::uint64_t stype = 0;
     std::string siteIdentifier() const { return pname.empty() ? sid : pname; }
 };
-using SiteItemPtr = std::shared_ptr<SiteItem>;
+using SiteDBItemPtr = std::shared_ptr<SiteDBItem>;
 
 // One source of the feed directory as the add-subscription screens list it:
 // the row (its columns with "rc_title" and "rs_content_desc"), where it was
@@ -102,29 +105,36 @@ public:
     bool updating() const { return updating_; }
 
     // --- Lookups ----------------------------------------------------------------------
-    SiteItemPtr getSiteItemFromURL(const pf::URL& url, const SiteItemPtr& current = nullptr);
-    SiteItemPtr getSiteItemFromHost(const std::string& host);
-    SiteItemPtr getSiteItemFromID(const std::string& sid);
+    SiteDBItemPtr getSiteItemFromURL(const pf::URL& url, const SiteDBItemPtr& current = nullptr);
+    SiteDBItemPtr getSiteItemFromHost(const std::string& host);
+    // Finds the site of a URL off the calling thread and registers its entry with the
+    // plug-in centre: (entry or null, the site given to the centre (none), its outcome).
+    using RegisterSiteBlock = std::function<void(const std::shared_ptr<SiteItem>& item,
+                                                 const std::shared_ptr<DUZSitePlugProtocol>& site, bool siteDone)>;
+    void asynRegisterSite(const pf::URL& url, RegisterSiteBlock completion);
+    // The registrable entry of a database row.
+    static std::shared_ptr<SiteItem> siteItemFromDBItem(const SiteDBItemPtr& item);
+    SiteDBItemPtr getSiteItemFromID(const std::string& sid);
     std::optional<std::string> getSiteNameItemFromURL(const pf::URL& url);
     std::optional<std::string> getSiteHomeUrlFromID(const std::string& sid, bool desktop);
-    std::vector<SiteItemPtr> getSiteWithKeyword(const std::string& keyword);
-    std::vector<SiteItemPtr> getSiteWithGroup(const std::string& group);
+    std::vector<SiteDBItemPtr> getSiteWithKeyword(const std::string& keyword);
+    std::vector<SiteDBItemPtr> getSiteWithGroup(const std::string& group);
     // Only the start-page group tables are accepted.
-    std::optional<std::vector<SiteItemPtr>> getSiteFromTable(const std::string& table);
+    std::optional<std::vector<SiteDBItemPtr>> getSiteFromTable(const std::string& table);
     std::optional<std::vector<std::string>> fadeTitleWordkeys();
     std::optional<std::vector<std::string>> fadeWordkeys();
     std::optional<std::string> queryPathExtensionFromMIMEType(const std::string& mimeType);
     std::optional<std::string> getRSSSiteChannelTitleFromID(const std::optional<std::string>& channelId);
     bool insertRss(const std::string& url, const std::string& name, const std::string& channelId, const std::string& icon);
-    void updateSite(const SiteItem& item, bool valid);
+    void updateSite(const SiteDBItem& item, bool valid);
     // Within one database access, the name for each address text, in order.
     void getSiteNameItemFromURL(const std::vector<std::string>& urls,
                                 const std::function<void(const std::string&, const std::optional<std::string>&)>& result);
     std::int64_t getSiteItemIdFromDes(const std::string& name);
-    std::vector<SiteItemPtr> getRecommendSite();
-    std::vector<SiteItemPtr> getSiteWithSearchKeyword(const std::string& keyword);
-    std::vector<SiteItemPtr> getAllSites();
-    std::vector<SiteItemPtr> getAllNovelSite();
+    std::vector<SiteDBItemPtr> getRecommendSite();
+    std::vector<SiteDBItemPtr> getSiteWithSearchKeyword(const std::string& keyword);
+    std::vector<SiteDBItemPtr> getAllSites();
+    std::vector<SiteDBItemPtr> getAllNovelSite();
     // Pages that get no viewport tag: rows found by the address, its site
     // address or its host, else by the first host candidate with rows.
     std::optional<pf::Array> getViewportNOSETItemsFromURL(const pf::URL& url);
@@ -166,7 +176,7 @@ private:
     bool applyWrite(pf::sql::Database& db, const pf::Dictionary& op);
     std::string writesPath() const;
     std::optional<std::vector<std::string>> wordkeys(int level);
-    SiteItemPtr siteFromHostIn(pf::sql::Database& db, const std::string& text);
+    SiteDBItemPtr siteFromHostIn(pf::sql::Database& db, const std::string& text);
     void learn(const std::string& id, const std::vector<std::string>& texts);
 
     Paths paths_;

@@ -28,8 +28,8 @@ std::string edTrim(const std::string& s) {
 
 std::string edText(const pf::Value& v) { return v.isString() ? v.asString() : (v.isNull() ? std::string{} : v.description()); }
 
-SiteItemPtr edItem(pf::sql::ResultSet& row) {
-    auto item = std::make_shared<SiteItem>();
+SiteDBItemPtr edItem(pf::sql::ResultSet& row) {
+    auto item = std::make_shared<SiteDBItem>();
     item->name = row.optionalString("site_desc").value_or("");
     item->pname = edTrim(row.optionalString("site_parser").value_or(""));
     item->stype = static_cast<std::uint64_t>(row.integer("site_type"));
@@ -39,8 +39,8 @@ SiteItemPtr edItem(pf::sql::ResultSet& row) {
     return item;
 }
 
-std::vector<SiteItemPtr> edItems(pf::sql::Database& db, const std::string& sql, const pf::sql::Params& params, std::size_t cap = 0) {
-    std::vector<SiteItemPtr> out;
+std::vector<SiteDBItemPtr> edItems(pf::sql::Database& db, const std::string& sql, const pf::sql::Params& params, std::size_t cap = 0) {
+    std::vector<SiteDBItemPtr> out;
     db.queryResult([&](pf::sql::Database&, pf::sql::ResultSet* row, int, const pf::Error*, bool& stop) {
         if (!row) return;
         out.push_back(edItem(*row));
@@ -50,9 +50,9 @@ std::vector<SiteItemPtr> edItems(pf::sql::Database& db, const std::string& sql, 
 }
 
 // The sites a query lists, none while no database is open.
-std::vector<SiteItemPtr> edQueuedItems(const std::shared_ptr<pf::sql::DatabaseQueue>& q, const std::string& sql,
+std::vector<SiteDBItemPtr> edQueuedItems(const std::shared_ptr<pf::sql::DatabaseQueue>& q, const std::string& sql,
                                        const pf::sql::Params& params, std::size_t cap = 0) {
-    std::vector<SiteItemPtr> out;
+    std::vector<SiteDBItemPtr> out;
     if (!q) return out;
     q->inDatabase([&](pf::sql::Database& db) { out = edItems(db, sql, params, cap); });
     return out;
@@ -132,7 +132,7 @@ std::int64_t QXEgConfigure::getSiteItemIdFromDes(const std::string& name) {
     return id;
 }
 
-std::vector<SiteItemPtr> QXEgConfigure::getRecommendSite() {
+std::vector<SiteDBItemPtr> QXEgConfigure::getRecommendSite() {
     return edQueuedItems(queue(),
                          "select a.site_parser, a.site_host,b.site_desc,a.site_type,a.site_id,a.site_icon,b.site_order from "
                          "Browser_Site a , Browser_TopSite b where a.site_id = b.site_id and b.topsite_enable = 1 order by "
@@ -140,7 +140,7 @@ std::vector<SiteItemPtr> QXEgConfigure::getRecommendSite() {
                          {}, 99999);
 }
 
-std::vector<SiteItemPtr> QXEgConfigure::getSiteWithSearchKeyword(const std::string& keyword) {
+std::vector<SiteDBItemPtr> QXEgConfigure::getSiteWithSearchKeyword(const std::string& keyword) {
     pf::Value like("%" + keyword + "%");
     return edQueuedItems(queue(),
                          "select * from Browser_Site where site_disable = 0 and (site_host like ? or site_parser like ? or "
@@ -148,9 +148,9 @@ std::vector<SiteItemPtr> QXEgConfigure::getSiteWithSearchKeyword(const std::stri
                          {like, like, like, like});
 }
 
-std::vector<SiteItemPtr> QXEgConfigure::getAllSites() { return edQueuedItems(queue(), "select * from Browser_Site", {}); }
+std::vector<SiteDBItemPtr> QXEgConfigure::getAllSites() { return edQueuedItems(queue(), "select * from Browser_Site", {}); }
 
-std::vector<SiteItemPtr> QXEgConfigure::getAllNovelSite() {
+std::vector<SiteDBItemPtr> QXEgConfigure::getAllNovelSite() {
     return edQueuedItems(queue(),
                          "select a.*,b.site_search from Browser_Site a,Browser_NovelSite b where a.site_id = b.site_id  and "
                          "b.site_display = 1 order by b.site_order",

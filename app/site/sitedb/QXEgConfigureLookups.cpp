@@ -23,8 +23,8 @@ std::string lkTrim(const std::string& s) {
     return b == std::string::npos ? std::string{} : s.substr(b, e - b + 1);
 }
 
-SiteItemPtr lkItemFromRow(pf::sql::ResultSet& row) {
-    auto item = std::make_shared<SiteItem>();
+SiteDBItemPtr lkItemFromRow(pf::sql::ResultSet& row) {
+    auto item = std::make_shared<SiteDBItem>();
     item->name = row.optionalString("site_desc").value_or("");
     item->pname = lkTrim(row.optionalString("site_parser").value_or(""));
     item->stype = static_cast<std::uint64_t>(row.integer("site_type"));
@@ -34,8 +34,8 @@ SiteItemPtr lkItemFromRow(pf::sql::ResultSet& row) {
     return item;
 }
 
-std::vector<SiteItemPtr> lkItems(pf::sql::Database& db, const std::string& sql, const pf::sql::Params& params, std::size_t cap = 0) {
-    std::vector<SiteItemPtr> out;
+std::vector<SiteDBItemPtr> lkItems(pf::sql::Database& db, const std::string& sql, const pf::sql::Params& params, std::size_t cap = 0) {
+    std::vector<SiteDBItemPtr> out;
     db.queryResult([&](pf::sql::Database&, pf::sql::ResultSet* row, int, const pf::Error*, bool& stop) {
         if (!row) return;
         out.push_back(lkItemFromRow(*row));
@@ -125,7 +125,7 @@ void QXEgConfigure::learn(const std::string& id, const std::vector<std::string>&
     }
 }
 
-SiteItemPtr QXEgConfigure::siteFromHostIn(pf::sql::Database& db, const std::string& text) {
+SiteDBItemPtr QXEgConfigure::siteFromHostIn(pf::sql::Database& db, const std::string& text) {
     auto found = lkItems(db,
                        "select site_parser, site_host, site_desc, site_type, site_id, site_icon from Browser_Site "
                        "where site_host like ? or site_host like ?",
@@ -133,7 +133,7 @@ SiteItemPtr QXEgConfigure::siteFromHostIn(pf::sql::Database& db, const std::stri
     return found.empty() ? nullptr : found.front();
 }
 
-SiteItemPtr QXEgConfigure::getSiteItemFromURL(const pf::URL& url, const SiteItemPtr& current) {
+SiteDBItemPtr QXEgConfigure::getSiteItemFromURL(const pf::URL& url, const SiteDBItemPtr& current) {
     if (!url.host() || url.host()->empty() || lkLower(url.scheme().value_or("")).rfind("http", 0) != 0) return nullptr;
     auto q = queue();
     if (!q) return nullptr;
@@ -141,7 +141,7 @@ SiteItemPtr QXEgConfigure::getSiteItemFromURL(const pf::URL& url, const SiteItem
     std::vector<std::string> known = current ? urlSiteMap(current->siteIdentifier()) : std::vector<std::string>{};
     auto inKnown = [&](const std::string& t) { return std::find(known.begin(), known.end(), t) != known.end(); };
     if (current && inKnown(key)) return current;
-    SiteItemPtr result;
+    SiteDBItemPtr result;
     std::string matched;
     bool throughList = false;
     std::vector<std::string> candidates = urlCandidates(url);
@@ -172,7 +172,7 @@ SiteItemPtr QXEgConfigure::getSiteItemFromURL(const pf::URL& url, const SiteItem
     return result;
 }
 
-SiteItemPtr QXEgConfigure::getSiteItemFromHost(const std::string& hostIn) {
+SiteDBItemPtr QXEgConfigure::getSiteItemFromHost(const std::string& hostIn) {
     std::string host = hostIn;
     for (const char* prefix : {"https://", "http://"}) {
         if (host.rfind(prefix, 0) == 0) host = host.substr(std::char_traits<char>::length(prefix));
@@ -181,7 +181,7 @@ SiteItemPtr QXEgConfigure::getSiteItemFromHost(const std::string& hostIn) {
     for (std::size_t at; (at = host.find("www.")) != std::string::npos;) host.erase(at, 4);
     auto q = queue();
     if (!q || host.empty()) return nullptr;
-    SiteItemPtr out;
+    SiteDBItemPtr out;
     q->inDatabase([&](pf::sql::Database& db) {
         auto found = lkItems(db, "select * from Browser_Site where site_host like ?", {pf::Value("%" + host + "%")}, 1);
         if (!found.empty()) out = found.front();
@@ -189,10 +189,10 @@ SiteItemPtr QXEgConfigure::getSiteItemFromHost(const std::string& hostIn) {
     return out;
 }
 
-SiteItemPtr QXEgConfigure::getSiteItemFromID(const std::string& sid) {
+SiteDBItemPtr QXEgConfigure::getSiteItemFromID(const std::string& sid) {
     auto q = queue();
     if (!q) return nullptr;
-    SiteItemPtr out;
+    SiteDBItemPtr out;
     q->inDatabase([&](pf::sql::Database& db) {
         auto found = lkItems(db, "select * from Browser_Site where site_id=?", {pf::Value(sid)}, 1);
         if (!found.empty()) out = found.front();
@@ -231,9 +231,9 @@ std::optional<std::string> QXEgConfigure::getSiteHomeUrlFromID(const std::string
     return out;
 }
 
-std::vector<SiteItemPtr> QXEgConfigure::getSiteWithKeyword(const std::string& keyword) {
+std::vector<SiteDBItemPtr> QXEgConfigure::getSiteWithKeyword(const std::string& keyword) {
     auto q = queue();
-    std::vector<SiteItemPtr> out;
+    std::vector<SiteDBItemPtr> out;
     if (!q) return out;
     pf::Value like("%" + keyword + "%");
     q->inDatabase([&](pf::sql::Database& db) {
@@ -245,9 +245,9 @@ std::vector<SiteItemPtr> QXEgConfigure::getSiteWithKeyword(const std::string& ke
     return out;
 }
 
-std::vector<SiteItemPtr> QXEgConfigure::getSiteWithGroup(const std::string& group) {
+std::vector<SiteDBItemPtr> QXEgConfigure::getSiteWithGroup(const std::string& group) {
     auto q = queue();
-    std::vector<SiteItemPtr> out;
+    std::vector<SiteDBItemPtr> out;
     if (!q) return out;
     q->inDatabase([&](pf::sql::Database& db) {
         out = lkItems(db, "select * from Browser_Site where site_disable = 0 and site_group = ?", {pf::Value(group)});
@@ -255,9 +255,9 @@ std::vector<SiteItemPtr> QXEgConfigure::getSiteWithGroup(const std::string& grou
     return out;
 }
 
-std::optional<std::vector<SiteItemPtr>> QXEgConfigure::getSiteFromTable(const std::string& table) {
+std::optional<std::vector<SiteDBItemPtr>> QXEgConfigure::getSiteFromTable(const std::string& table) {
     if (table.empty()) return std::nullopt;
-    std::vector<SiteItemPtr> out;
+    std::vector<SiteDBItemPtr> out;
     auto known = std::find_if(std::begin(lkKGroupTables), std::end(lkKGroupTables), [&](const char* t) { return table == t; });
     auto q = queue();
     if (known == std::end(lkKGroupTables) || !q) return out;

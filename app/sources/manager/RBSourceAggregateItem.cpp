@@ -4,6 +4,8 @@
 #include <set>
 
 #include "app/feeds/model/QXEFilterStyle.h"
+#include "app/feeds/newsdb/QXNewsManager.h"
+#include "foundation/value/Date.h"
 
 namespace lunvex {
 
@@ -208,6 +210,29 @@ bool listsNumber(const pf::Value* list, std::int64_t number) {
 }  // namespace aggregate_item_detail
 
 void RBSourceAggregateItem::setCountLoader(CountLoader loader) { countLoader_.set(std::move(loader)); }
+
+void RBSourceAggregateItem::reflushUpdateDate() {
+    auto record = item();
+    if (!record) return;
+    record->setLastdateToOthers(pf::Date::now().secondsSince1970);
+    record->saveOthersToDb();
+}
+
+bool RBSourceAggregateItem::updateAccessLastNid(QXNewsManager& news, const OptInt& nid, const OptText& desc,
+                                                const OptReal& date) {
+    auto record = item();
+    if (!record || !record->aggid) return false;
+    pf::Dictionary info;
+    if (auto others = record->getOthersString()) info["others"] = pf::Value(*others);
+    if (nid) info["lastReadId"] = pf::Value(*nid);
+    if (date) info["lastread"] = pf::Value(*date);
+    if (desc) info["latestDesc"] = pf::Value(*desc);
+    if (info.empty() || !news.synAggregateItemId(record->aggid, info)) return false;
+    if (nid) record->lastReadId = nid;
+    if (desc) record->setLatestDesc(desc);
+    if (date) record->setFlastRead(date);
+    return true;
+}
 
 void RBSourceAggregateItem::refreshAsynLoading() {
     if (auto loader = countLoader_.get()) loader(std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this()));

@@ -13,6 +13,8 @@
 
 namespace lunvex {
 
+class QXNewsManager;
+
 class RBSourceAggregateItem;
 using RBSourceAggregateItemPtr = std::shared_ptr<RBSourceAggregateItem>;
 
@@ -55,6 +57,10 @@ public:
     // Batch marks (9, 10) of unrelated sources, added (20) and deleted (21)
     // feeds make the aggregate reload its counts when they can change them.
     void sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override;
+    // Stores now as the aggregate's last update date, in the record's others.
+    void reflushUpdateDate();
+    // An article of the aggregate was opened; the record keeps what its row took.
+    bool updateAccessLastNid(QXNewsManager& news, const OptInt& nid, const OptText& desc, const OptReal& date);
     // Reloads the counts through the count loader, off the caller's thread.
     void refreshAsynLoading();
     using CountLoader = std::function<void(const RBSourceAggregateItemPtr&)>;

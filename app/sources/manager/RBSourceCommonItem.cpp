@@ -1,5 +1,8 @@
 #include "app/sources/manager/RBSourceCommonItem.h"
 
+#include "foundation/log/Log.h"
+#include "foundation/value/Date.h"
+
 namespace lunvex {
 
 RBSourceCommonItemPtr RBSourceCommonItem::make(RBAccountPtr account) {
@@ -19,6 +22,46 @@ bool RBSourceCommonItem::shouldDownload(const RBAccountRefreshFacts& f, double n
         interval = f.ttl;
     if (!interval) return true;
     return now >= *f.lastUDate + static_cast<double>(*interval) * 60.0;
+}
+
+bool RBSourceCommonItem::shouldDownload(std::int64_t) const {
+    return account_ && shouldDownload(account_->refreshFacts(), pf::Date::now().secondsSince1970);
+}
+
+bool RBSourceCommonItem::shouldBackgroundDownload(std::int64_t downloadType, bool manual) const {
+    return shouldDownload(manual ? 2 : (downloadType != 1 ? 1 : 0));
+}
+
+bool RBSourceCommonItem::autoDownloadData(bool force, bool manual, std::function<bool()>, RefreshCompletion completion) {
+    if (!account_ || bdownload_.load()) return false;
+    if (!force && !shouldDownload(manual ? 2 : 1)) return false;
+    if (bdownload_.exchange(true)) return false;
+    const std::int64_t before = account_->unreadCount();
+    std::weak_ptr<RBSourceCommonItem> weak = std::static_pointer_cast<RBSourceCommonItem>(shared_from_this());
+    auto account = account_;
+    account->refreshAll([weak, account, before, completion](const std::optional<RBAccountSyncError>& failure) {
+        const std::int64_t after = account->unreadCount();
+        auto self = weak.lock();
+        if (self) self->bdownload_ = false;
+        OptText message;
+        if (!failure) {
+            pf::log::write("account refreshAll success");
+        } else {
+            // Domain and code only: descriptions may carry addresses or names.
+            const pf::Error& shown = failure->inner ? *failure->inner : failure->error;
+            pf::log::write("1 account refreshAll failed,error: " + shown.domain + " " + std::to_string(shown.code));
+            if (failure->inner) {
+                if (failure->innerIsCredentials) {
+                    message = failure->inner->localizedDescription();
+                    if (self) self->setActive(false);
+                }
+            } else {
+                message = failure->error.localizedDescription();
+            }
+        }
+        if (completion) completion(self, !failure, 0, after > before ? after - before : 0, message);
+    });
+    return true;
 }
 
 std::string RBSourceCommonItem::dbIdString() const {

@@ -1,6 +1,7 @@
 #pragma once
 // RBSourceCommonItem: the live source of one sync account.
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "app/sources/manager/RBAccountInterface.h"
@@ -11,15 +12,6 @@ namespace lunvex {
 class RBSourceCommonItem;
 using RBSourceCommonItemPtr = std::shared_ptr<RBSourceCommonItem>;
 
-// What the account refresh gate reads: the account's options and metadata
-// (times in seconds since 1970, intervals in minutes; -1 automatic).
-struct RBAccountRefreshFacts {
-    bool allowsCellularAccess = true;
-    bool haveWiFi = true;
-    bool haveWWAN = false;
-    std::optional<double> startUDate, lastUDate;
-    std::optional<std::int64_t> uttl = 10, ttl = 5;
-};
 
 class RBSourceCommonItem : public RBRssCommonProtocol {
 public:
@@ -42,12 +34,24 @@ public:
     bool bsubscribe() const override { return bsubscribe_.load(); }
     void setBsubscribe(bool on) override;
     bool isActive() const override { return account_ && account_->isActive(); }
+
+    // ---- refresh: one full sync of the account
+    // The gate for now (the kind is not used).
+    bool shouldDownload(std::int64_t kind) const;
+    bool shouldBackgroundDownload(std::int64_t downloadType, bool manual) const;
+    // (source, ok, 0, added, message); the message is for the user.
+    using RefreshCompletion = std::function<void(const RBRssPtr&, bool, std::int64_t, std::int64_t, const OptText&)>;
+    // Answers whether a sync was started; a credentials error deactivates
+    // the item. Errors are logged by domain and code only.
+    bool autoDownloadData(bool force, bool manual, std::function<bool()> cancel, RefreshCompletion completion);
+    bool refreshing() const { return bdownload_.load(); }
     bool setActive(bool on) override;
 
 private:
     explicit RBSourceCommonItem(RBAccountPtr account) : account_(std::move(account)) {}
     RBAccountPtr account_;
     std::atomic<bool> top_{false};
+    std::atomic<bool> bdownload_{false};
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
 };

@@ -1,8 +1,11 @@
 #include "app/sources/manager/RBSourceItem.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/sources/manager/RBMainSignalQueue.h"
 #include "foundation/value/Date.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -71,26 +74,35 @@ void RBSourceItem::setItem(BTDBItemPtr item) {
 }
 
 void RBSourceItem::setChangedSelectorStr(OptText key) {
-    auto& center = pf::NotificationCenter::defaultCenter();
     auto self = std::static_pointer_cast<RBSourceItem>(shared_from_this());
     auto record = item();
     const std::string k = key.value_or("");
+    // Posted on the main queue; repeats raised before it runs arrive once.
+    auto postOnMain = [&](const char* name, const pf::ObjectPtr& object, pf::Dictionary info) {
+        std::weak_ptr<RBSourceItem> weak = self;
+        std::string n = name;
+        bool withObject = object != nullptr;
+        RBMainSignalQueue::shared().deliver(this, n, [weak, n, withObject, info = std::move(info)] {
+            auto source = weak.lock();
+            if (!source) return;
+            pf::NotificationCenter::defaultCenter().post(n, withObject ? source : nullptr, info);
+        });
+    };
     if (k == "flastAddDate") {
         // Only posts: the list counts follow the article-added notification.
-        center.post(kRBSourceItemArticleAddedNotification, nullptr,
-                    pf::Dictionary{{"object", pf::Value(self)},
-                                   {"value", record ? record->lasetAddResult.value_or(0) : 0}});
+        postOnMain(kRBSourceItemArticleAddedNotification, nullptr,
+                   pf::Dictionary{{"object", pf::Value(self)},
+                                  {"value", record ? record->lasetAddResult.value_or(0) : 0}});
         return;
     }
     if (k == "nextMoreCount") {
-        center.post(kRBSourceItemNextCountChangedNotification, nullptr,
-                    pf::Dictionary{{"object", pf::Value(self)},
-                                   {"value", record ? record->nextCount.value_or(0) : 0}});
+        postOnMain(kRBSourceItemNextCountChangedNotification, nullptr,
+                   pf::Dictionary{{"object", pf::Value(self)}, {"value", record ? record->nextCount.value_or(0) : 0}});
     } else if (k == "title" || k == "name") {
         std::string value;
         if (record) value = nonEmpty(k == "title" ? record->title : record->name);
-        center.post(kRBSourceItemTitleChangedNotification, self,
-                    pf::Dictionary{{"object", pf::Value(self)}, {"value", value}});
+        postOnMain(kRBSourceItemTitleChangedNotification, self,
+                   pf::Dictionary{{"object", pf::Value(self)}, {"value", value}});
     }
     storeChangedSelectorStr(key);
 }
@@ -175,6 +187,23 @@ void RBSourceItem::setCountLoader(CountLoader loader) { countLoader_.set(std::mo
 
 void RBSourceItem::updateNextCountFromDB() {
     if (auto loader = countLoader_.get()) loader(std::static_pointer_cast<RBSourceItem>(shared_from_this()));
+}
+
+bool RBSourceItem::updateAccessLastNid(QXNewsManager& news, const OptInt& nid, const OptText& desc,
+                                       const OptReal& date) {
+    auto record = item();
+    if (!record || !record->rid) return false;
+    const std::int64_t reads = std::max<std::int64_t>(record->readCount.value_or(0), 0) + 1;
+    pf::Dictionary info{{"readCount", pf::Value(reads)}};
+    if (nid) info["lastReadId"] = pf::Value(*nid);
+    if (date) info["lastread"] = pf::Value(*date);
+    if (desc) info["latestDesc"] = pf::Value(*desc);
+    if (!news.synItemRID(record->rid, info)) return false;
+    if (nid) record->lastReadId = nid;
+    if (desc) record->setLatestDesc(desc);
+    if (date) record->setFlastRead(date);
+    record->readCount = reads;
+    return true;
 }
 
 void RBSourceItem::sourceItemAssociateEvent(const RBRssPtr&, std::int64_t code, const pf::Dictionary&) {

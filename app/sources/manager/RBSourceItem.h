@@ -8,9 +8,14 @@
 
 #include "YWKit/Network/LockedValue.h"
 #include "app/feeds/model/BTDBRecords.h"
+#include "app/feeds/model/RBFilterWrap.h"
 #include "app/sources/manager/RBSourceProtocols.h"
 
 namespace lunvex {
+
+class QXNewsManager;
+class RBSourceManager;
+class QXEModel;
 
 inline constexpr const char* kRBSourceItemArticleAddedNotification = "__RBSourceItemArticleAddedNotification__";
 inline constexpr const char* kRBSourceItemNextCountChangedNotification =
@@ -54,8 +59,51 @@ public:
     // Batch marks (9, 10) recount the unread articles; other codes are ignored.
     void sourceItemAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override;
     void updateNextCountFromDB();
+    // An article of the source was opened: the read count goes up by one and
+    // the given id, description and date are stored, in memory only once the
+    // row took them. Answers whether the row was written.
+    bool updateAccessLastNid(QXNewsManager& news, const OptInt& nid, const OptText& desc, const OptReal& date);
     using CountLoader = std::function<void(const RBSourceItemPtr&)>;
     void setCountLoader(CountLoader loader);
+
+    // ---- downloads, queries and marks, through the manager that registered the source
+    void setSourceManager(std::weak_ptr<RBSourceManager> manager);
+    std::shared_ptr<RBSourceManager> sourceManager() const;
+    // YES while the record's download state is 1 to 5; a state the engine no
+    // longer holds is reset to 0 (this call still answers YES).
+    bool downloading() const override;
+    // Kind 1 automatic, 2 manual; NO without a record.
+    bool shouldDownload(std::int64_t kind);
+    bool shouldBackgroundDownload(std::int64_t downloadType, bool manual);
+    std::int64_t downloadPriority();
+    // (source, ok, feeds, added, message)
+    using ItemDownloadCompletion =
+        std::function<void(const RBRssPtr&, bool, std::int64_t, std::int64_t, const OptText&)>;
+    // Answers whether a download was started.
+    bool autoDownloadData(bool force, bool manual, std::function<bool(const RBRssPtr&)> cancel,
+                          ItemDownloadCompletion completion);
+    void cancelDownload();
+    // Now as the list session date, stored off the caller's thread.
+    void doSession();
+    // (source, anchor nid, page size, direction, page, before, after, ran)
+    using ItemPageBlock = std::function<void(const RBRssPtr&, const OptInt&, std::uint64_t, std::int64_t,
+                                             std::vector<std::shared_ptr<QXEModel>>&, std::int64_t, std::int64_t,
+                                             bool)>;
+    // The list mode of the settings and the source's own filter (else other).
+    void queryDBModels(std::uint64_t pageSize, const OptInt& modelNid, std::int64_t currentOrPreOrNext,
+                       bool reverseOrder, const std::optional<std::vector<QXFConditionEntry>>& otherFilter,
+                       const std::optional<pf::Dictionary>& userInfo, const ItemPageBlock& resultBlock);
+    // (source, page size, page, before, after, ran); with pre the page comes
+    // reversed, its first count 0 and its second the larger one.
+    using ItemLastPageBlock = std::function<void(const RBRssPtr&, std::uint64_t, std::vector<std::shared_ptr<QXEModel>>&,
+                                                 std::int64_t, std::int64_t, bool)>;
+    void queryLastDBModels(std::uint64_t pageSize, bool reverseOrder, bool preOrNext,
+                           const std::optional<std::vector<QXFConditionEntry>>& otherFilter,
+                           const ItemLastPageBlock& resultBlock);
+    // (source, read flag, count, done) on the main queue; a second mark while
+    // one runs answers (source, flag, -1, NO).
+    using MakeReadBlock = std::function<void(const RBRssPtr&, bool, std::int64_t, bool)>;
+    void asynMakeRead(bool readed, MakeReadBlock resultBlock);
 
     // "flastAddDate" only posts the article-added notification; the other
     // keys are stored and announced.
@@ -70,6 +118,8 @@ private:
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
     yw::LockedValue<CountLoader> countLoader_;
+    yw::LockedValue<std::weak_ptr<RBSourceManager>> manager_;
+    std::atomic<bool> bMarkReadedDoing_{false};
 };
 
 }  // namespace lunvex

@@ -6,6 +6,7 @@
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/offline/QXEOfflineReading.h"
 #include "app/settings/Settings.h"
+#include "app/sources/manager/RBMainSignalQueue.h"
 #include "app/sources/manager/RBOfflineArticleBridge.h"
 #include "app/update/QXAppSiteMg.h"
 #include "corvik/QXDispatch.h"
@@ -51,6 +52,8 @@ RBSourceManager::RBSourceManager(Environment env) : env_(std::move(env)) {
             if (settings->bSubscribeAppRss() != on) settings->setBSubscribeAppRss(on);
         };
     if (!env_.subscribeAppRss) env_.subscribeAppRss = [] { return Settings::set()->bSubscribeAppRss(); };
+    if (!env_.batchSubscribeAfterUpdate)
+        env_.batchSubscribeAfterUpdate = [] { return Settings::set()->batchSubscribeAfterUpdate(); };
 }
 
 RBSourceManager::~RBSourceManager() {
@@ -58,13 +61,17 @@ RBSourceManager::~RBSourceManager() {
     for (auto t : tokens_) env_.center->removeObserver(t);
 }
 
-void RBSourceManager::post(const char* name, const pf::ObjectPtr& object) { env_.center->post(name, object); }
+void RBSourceManager::post(const char* name, const pf::ObjectPtr& object) { postOnMain(name, object); }
 
 void RBSourceManager::postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo) {
-    auto* center = env_.center;
+    // One delivery per object and name for what was raised before the main
+    // loop ran; the last user info wins.
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
     std::string n = name;
-    corvik::QXDispatch::ASYN_Main(
-        [center, n, object, info = std::move(userInfo)] { center->post(n, object, info); });
+    const void* owner = object ? static_cast<const void*>(object.get()) : static_cast<const void*>(this);
+    RBMainSignalQueue::shared().deliver(owner, n, [weak, n, object, info = std::move(userInfo)] {
+        if (auto self = weak.lock()) self->env_.center->post(n, object, info);
+    });
 }
 
 std::shared_ptr<QXAppSiteMg> RBSourceManager::engine() {
@@ -100,7 +107,26 @@ void RBSourceManager::runStartStep() {
         std::lock_guard lock(tokensMutex_);
         tokens_.push_back(token);
     }
+    // Account feeds follow the accounts added and deleted.
+    for (auto [name, state] : {std::pair<const char*, std::int64_t>{kUserDidAddAccountNotification, 0},
+                               {kUserDidDeleteAccountNotification, 1}}) {
+        auto accountToken = env_.center->addObserver(
+            name, nullptr, pf::DispatchQueue::main(), [weak, state = state](const pf::Notification& n) {
+                auto self = weak.lock();
+                auto box = self ? n.userInfo.get(RBAccountUserInfoKey::account).asObjectOf<RBAccountBox>() : nullptr;
+                if (box && box->account) self->sourceCommonChangedNotificationAccount(box->account, state);
+            });
+        std::lock_guard lock(tokensMutex_);
+        tokens_.push_back(accountToken);
+    }
     initState_ = 2;
+}
+
+void RBSourceManager::cleanSourceData() {
+    sourceLocker_.lock([&] {
+        for (const auto& [_, source] : sourceMap_)
+            if (source) source->cleanCache();
+    });
 }
 
 void RBSourceManager::readySourceFromDB() {
@@ -120,8 +146,7 @@ void RBSourceManager::loadDataFromDB(bool reset, bool ready) {
     builderSesstionItemList();
     ++buildCount_;
     if (!ready) return;
-    auto* center = env_.center;
-    corvik::QXDispatch::ASYN_Main([center] { center->post(kRSMUserSourceDBReadyNotification); });
+    postOnMain(kRSMUserSourceDBReadyNotification, nullptr);
 }
 
 void RBSourceManager::builderAllSourceItem() {
@@ -474,8 +499,7 @@ bool RBSourceManager::_deleteSourceAggregateItem(const RBRssPtr& source) {
     _safe_removeSessionAggregateItemFromSession(aggregate);
     _safe_removeSourceAggregateItem(aggregate);
     aggregate->sourceItemDidRemove();
-    auto* center = env_.center;
-    corvik::QXDispatch::ASYN_Main([center, aggregate] { center->post(kRSMUserSourceDelNotification, aggregate); });
+    postOnMain(kRSMUserSourceDelNotification, aggregate);
     return true;
 }
 

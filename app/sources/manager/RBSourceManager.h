@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/feeds/model/RBFilterWrap.h"
 #include "app/sources/manager/RBAccountInterface.h"
 #include "app/sources/manager/RBAddOption.h"
+#include "app/sources/manager/RBFirstLetter.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/sources/manager/RBSourceItem.h"
@@ -28,6 +30,7 @@ class QXEOfflineReading;
 class QXEModel;
 class QXEItem;
 class QXEModelBase;
+class QXDownloadQueueHandle;
 
 inline constexpr const char* kRSMUserSourceDBReadyNotification = "_RSM_USERSOURCE_DB_READY_NOTIF_";
 inline constexpr const char* kRSMUserSourceAddNotification = "_RSM_USERSOURCE_ADD_NOTIF_";
@@ -50,6 +53,10 @@ public:
         std::function<bool()> subscribeAppRss;
         // The engine that downloads the sources (also set by connectUpdateEngine).
         std::shared_ptr<QXAppSiteMg> engine;
+        // Reads "batchSubscribeAfterUpdate" (the settings store when null).
+        std::function<bool()> batchSubscribeAfterUpdate;
+        // The device memory level (3 or more: at least 1 GiB); from the system when null.
+        std::function<std::int64_t()> memoryLevel;
     };
 
     // Blocks of a checked add; each may be empty.
@@ -94,6 +101,8 @@ public:
     void readySourceFromDB();
     void loadDataFromDB(bool reset, bool ready);
     std::int64_t buildCount() const { return buildCount_.load(); }
+    // Every live source drops its caches (the home screen's memory warning).
+    void cleanSourceData();
 
     // ---- update engine and offline reading
     // New articles the engine saves reach reading's task queue.
@@ -256,6 +265,103 @@ public:
     void trySaveModelLastReadDate(const std::shared_ptr<QXEModel>& model, const pf::Date& date,
                                   ModelCompletion completion);
     void tryDeleteModelFromDB(const std::shared_ptr<QXEModel>& model, ModelCompletion completion);
+    // An opened article: its access count goes up by one; the feed and the
+    // aggregate it was opened from record it and the aggregates hear event 3.
+    void tryAddModelAccess(const std::shared_ptr<QXEModel>& model, const RBRssPtr& source,
+                           const RBRssPtr& aggregate, ModelCompletion completion);
+
+    // ---- article queries and batch marks
+    using ModelList = std::vector<std::shared_ptr<QXEModel>>;
+    // The condition text of a list mode (above 100 for aggregates) and a
+    // filter condition list; a column the filter already tests is left to it.
+    static FilterFragment private_considerFromFilterSet(
+        std::int64_t filterSet, bool subscribe, const std::optional<std::vector<QXFConditionEntry>>& otherFilter);
+    // (source, asked, anchor nid, page size, direction, page, before, after, ran)
+    using PageBlock = std::function<void(const RBRssPtr&, bool, const OptInt&, std::uint64_t, std::int64_t, ModelList&,
+                                         std::int64_t, std::int64_t, bool)>;
+    // Without an anchor the direction is 0. A source that is no feed, folder
+    // or in-app news answers at once with an empty page, -1 and -1.
+    void queryDBModels(const RBRssPtr& source, const OptInt& modelNid, std::uint64_t pageSize,
+                       std::int64_t currentOrPreOrNext, bool reverseOrder, std::int64_t filterSet,
+                       const std::optional<std::vector<QXFConditionEntry>>& otherFilter,
+                       const std::optional<pf::Dictionary>& userInfo, const PageBlock& resultBlock);
+    // (source, asked, page size, page, before, after, ran)
+    using LastPageBlock = std::function<void(const RBRssPtr&, bool, std::uint64_t, ModelList&, std::int64_t,
+                                             std::int64_t, bool)>;
+    void queryLastDBModels(const RBRssPtr& source, std::uint64_t pageSize, bool reverseOrder, std::int64_t filterSet,
+                           const std::optional<std::vector<QXFConditionEntry>>& otherFilter,
+                           const LastPageBlock& resultBlock);
+    // (keyword, source, anchor nid, page size, direction, page, before, after, ran)
+    using KeywordBlock = std::function<void(const std::string&, const RBRssPtr&, const OptInt&, std::uint64_t,
+                                            std::int64_t, ModelList&, std::int64_t, std::int64_t, bool)>;
+    // A source of another kind is searched over all articles.
+    void queryDBModelsKeyword(const std::string& keyword, const RBRssPtr& forItem, const OptInt& modelNid,
+                              std::uint64_t pageSize, std::int64_t currentOrPreOrNext, bool reverseOrder,
+                              std::int64_t filterSet, const std::optional<std::vector<QXFConditionEntry>>& otherFilter,
+                              const std::function<bool(const std::string&)>& cancel, const KeywordBlock& resultBlock);
+    using AllPageBlock = std::function<void(std::uint64_t, ModelList&, std::int64_t, std::int64_t, bool)>;
+    void queryAllDBModelsPageSize(std::uint64_t pageSize, bool reverseOrder, const OptText& sqlSelect,
+                                  const std::optional<FilterFragment>& otherSqlConsider, const AllPageBlock& resultBlock);
+    using MarkPageBlock = std::function<void(std::uint64_t, const OptReal&, std::uint64_t, bool, ModelList&,
+                                             std::int64_t, std::int64_t)>;
+    void queryDBModelsFroMark(std::uint64_t mark, const OptReal& offsetTime, const OptInt& notNid,
+                              std::uint64_t pageSize, bool preOrNext, const MarkPageBlock& resultBlock);
+    // Off the main thread; the block runs on the main queue.
+    void batchModelsMark(std::uint64_t mark, bool option,
+                         std::function<void(std::uint64_t, bool, std::int64_t, bool)> resultBlock);
+    // (source, read, count, success, source ids, list max id)
+    using MarkReadBlock = std::function<void(const RBRssPtr&, bool, std::int64_t, bool,
+                                             const std::optional<std::vector<std::int64_t>>&, const OptInt&)>;
+    // Marks every article of a feed, folder, filter set or the in-app news
+    // read (YES) or unread, off the main thread, and sends one associate
+    // event (9 read, 10 unread) for the whole batch. Account feeds and other
+    // kinds are left alone and the block is not called.
+    void batchModelsMarkToReaded(bool readed, const RBRssPtr& rssItem, MarkReadBlock resultBlock);
+    // (source, count, count, success): feeds and the in-app news only.
+    using CountBlock = std::function<void(const RBRssPtr&, std::int64_t, std::int64_t, bool)>;
+    void queryModelBaseCountItem(const RBRssPtr& source, CountBlock resultBlock);
+
+    // ---- downloads
+    // (source, ok, sources that brought new articles, new articles); a refused
+    // download reports (source, NO, 0, 0).
+    using DownloadCancel = std::function<bool(const RBRssPtr&)>;
+    using DownloadCompletion = std::function<void(const RBRssPtr&, bool, std::int64_t, std::int64_t)>;
+    // Answers whether a download was started; account feeds are refused.
+    bool downloadRss(const RBRssPtr& source, bool force, bool manual, DownloadCancel cancel,
+                     DownloadCompletion completion);
+    bool downloadRssSource(const RBSourceItemPtr& source, bool force, bool manual, DownloadCancel cancel,
+                           DownloadCompletion completion);
+    // The in-app news while its categories load answers NO without a completion.
+    bool downloadRssAggregateSource(const RBSourceAggregateItemPtr& aggregate, bool force, bool manual,
+                                    DownloadCancel cancel, DownloadCompletion completion);
+    void cancelDownloadRss(const RBRssPtr& source);
+    bool inDownloadQueueForItem(const RBSourceItemPtr& source);
+    bool inNormalDownloadQueueForItem(const RBSourceItemPtr& source);
+    bool inBackgroundDownloadQueueForItem(const RBSourceItemPtr& source);
+    bool inBackgroundLoopDownloadQueueForItem(const RBSourceItemPtr& source);
+    bool inGroupIdDownloadQueueForItem(std::optional<std::int64_t> groupId, const RBSourceItemPtr& source);
+    bool inGroupDownloadQueueForGroupId(std::optional<std::int64_t> groupId);
+    // 2 utility, 8 background, 9 background on a private serial queue.
+    static std::int64_t runEnvironmentFor(bool background, std::size_t count, std::int64_t memoryLevel);
+    std::int64_t deviceTotalMemoryLevel();
+    // The refresh result: (title, code 0, cancelled, items, updated items, added).
+    using StepCompletion = std::function<void(const OptText&, std::int64_t, bool, std::int64_t, std::int64_t,
+                                              std::int64_t)>;
+    // One engine run for a batch of feed records, in the caller's order; the
+    // completion runs where the engine ends the run (the main queue).
+    std::shared_ptr<QXDownloadQueueHandle> p_addRSSSourceDownloadQueue(
+        bool background, const std::vector<std::shared_ptr<QXEItem>>& items,
+        const std::vector<RBSourceAggregateItemPtr>& aggregateItems, bool manual, DownloadCancel cancel,
+        StepCompletion completion);
+    // Every account feed syncs at once; the completion runs on the main queue
+    // when all have answered.
+    void p_updateAllAccounts(const std::vector<RBSourceCommonItemPtr>& accounts, bool manual, DownloadCancel cancel,
+                             StepCompletion completion);
+    void p_updateInnerNews(const std::shared_ptr<RBSourceAggregateItemAppNews>& news, DownloadCancel cancel,
+                           StepCompletion completion);
+    // Every single-source download is cancelled at its next check.
+    void setApplicationExiting(bool exiting);
+    bool applicationExiting() const { return exiting_.load(); }
 
     // ---- source attributes (feeds and folders; other kinds answer NO)
     bool tryItemToNewRemarks(const RBRssPtr& source, const std::optional<std::string>& remarks);
@@ -281,6 +387,19 @@ public:
     bool deleteSourceAggregateItem(const RBRssPtr& source, bool withDelItems,
                                    const std::function<void(const RBRssPtr&)>& delItemBlock);
     bool removeAndCleanSourceItem(const RBSourceItemPtr& source);
+
+    // ---- groupings for the source pickers (over copies of the registry lists)
+    using SourceTest = std::function<bool(const RBRssPtr&)>;
+    // Every feed source, with the given header rows first.
+    RBFirstLetter allSourceItemFirstLetter(const std::vector<RBFirstLetter::Row>& headerItems = {});
+    // Feed sources, leaving out those the test answers YES for.
+    RBFirstLetter interestSourceItemFirstLetter(const SourceTest& test);
+    // Folders and filter sets but the in-app news, leaving out those the test answers YES for.
+    RBFirstLetter interestClipAgItemFirstLetter(const SourceTest& test);
+    RBFirstLetter allSourceAccountsFirstLetter();
+    // The deleted feed records, newest change first, each in a new unregistered
+    // source; none when there is none.
+    std::optional<std::vector<RBSourceItemPtr>> allDeletedSources();
 
     // ---- home sessions (plain forms expect the caller to hold sesstionLocker)
     std::vector<RBRssPtr> sesstionItemList();
@@ -321,6 +440,8 @@ private:
     void post(const char* name, const pf::ObjectPtr& object);
     void postOnMain(const char* name, const pf::ObjectPtr& object, pf::Dictionary userInfo = {});
     bool appRssSetting();
+    // With "batchSubscribeAfterUpdate" on, each source a bulk subscription added downloads once.
+    void downloadAfterBulkSubscribe(const std::vector<RBSourceItemPtr>& added);
     bool inSessionIds(const std::string& sid);
     // Gives a live source the manager's count loading.
     void attachCountLoader(const RBRssPtr& source);
@@ -351,6 +472,7 @@ private:
     std::atomic<std::int64_t> startStepRuns_{0};
     std::atomic<std::int64_t> buildCount_{0};
     std::atomic<bool> sourceDownloadFlag_{false};
+    std::atomic<bool> exiting_{false};
     std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;
     std::mutex tokensMutex_;

@@ -214,11 +214,10 @@ std::string recordUrl(const RBSourceItemPtr& source) {
 
 // The object of one announcement is the last source stored; the whole list
 // goes with it.
-void postStored(pf::NotificationCenter& center, const std::vector<RBSourceItemPtr>& stored) {
-    if (stored.empty()) return;
+pf::Dictionary storedInfo(const std::vector<RBSourceItemPtr>& stored) {
     pf::Array list;
     for (const auto& s : stored) list.emplace_back(s);
-    center.post(kRSMUserSourceAddNotification, stored.back(), pf::Dictionary{{"list", pf::Value(std::move(list))}});
+    return pf::Dictionary{{"list", pf::Value(std::move(list))}};
 }
 
 bool listed(const std::vector<RBSourceItemPtr>& list, const RBSourceItemPtr& source) {
@@ -281,7 +280,7 @@ void RBSourceManager::createSourceAggregate(
     RBSourceAggregateItemPtr aggregate;
     bool ok = false, existed = false;
     if (!collected.empty()) {
-        postStored(*env_.center, stored);
+        if (!stored.empty()) postOnMain(kRSMUserSourceAddNotification, stored.back(), storedInfo(stored));
         std::vector<std::string> ids, titles;
         std::vector<RBSourceItemPtr> members;
         for (const auto& s : collected) {
@@ -306,7 +305,7 @@ void RBSourceManager::addCollectedToAggregate(const std::vector<RBSourceItemPtr>
     std::int64_t added = static_cast<std::int64_t>(stored.size());
     bool ok = false;
     if (!collected.empty()) {
-        postStored(*env_.center, stored);
+        if (!stored.empty()) postOnMain(kRSMUserSourceAddNotification, stored.back(), storedInfo(stored));
         addSourceItems(collected, aggregate, [&](std::int64_t a, std::int64_t e, std::int64_t f, bool o) {
             added = a;
             existed = e;

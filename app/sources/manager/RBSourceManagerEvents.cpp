@@ -23,6 +23,7 @@ using source_manager_events_detail::memberRecords;
 void RBSourceManager::attachCountLoader(const RBRssPtr& source) {
     std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
     if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+        feed->setSourceManager(weak);
         feed->setCountLoader([weak](const RBSourceItemPtr& s) {
             if (auto self = weak.lock()) self->updateSourceItemNextCount(s);
         });
@@ -336,6 +337,42 @@ void RBSourceManager::tryReloadItemTags(const RBRssPtr& source, std::function<vo
             if (auto r = aggregate->item()) r->tags = names;
         }
         if (completion) completion(source, true);
+    });
+}
+
+namespace source_manager_events_detail {
+void recordAccess(QXNewsManager& news, const RBRssPtr& source, const OptInt& nid, const OptText& desc,
+                  const OptReal& date) {
+    if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) feed->updateAccessLastNid(news, nid, desc, date);
+    else if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source))
+        aggregate->updateAccessLastNid(news, nid, desc, date);
+}
+}  // namespace source_manager_events_detail
+
+void RBSourceManager::tryAddModelAccess(const std::shared_ptr<QXEModel>& model, const RBRssPtr& source,
+                                        const RBRssPtr& aggregate, ModelCompletion completion) {
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
+    corvik::QXDispatch::ASYN_UIBg([weak, model, source, aggregate, completion = std::move(completion)] {
+        auto self = weak.lock();
+        bool ok = false;
+        auto row = model ? model->cacheDBObject() : nullptr;
+        if (self && row) {
+            const std::int64_t access = row->dbAccess().value_or(0) + 1;
+            ok = self->env_.news->updateDBModel(model, access);
+            if (ok) {
+                OptReal date;
+                if (auto last = row->dbLastread()) date = last->secondsSince1970;
+                const OptInt nid = row->dbNid();
+                const OptText title = model->showTitle();
+                source_manager_events_detail::recordAccess(*self->env_.news, source, nid, title, date);
+                source_manager_events_detail::recordAccess(*self->env_.news, aggregate, nid, title, date);
+                pf::Dictionary info{{"nid", nid ? pf::Value(*nid) : pf::Value()},
+                                    {"source", source ? pf::Value(source) : pf::Value()},
+                                    {"access", pf::Value(row->dbAccess().value_or(access))}};
+                self->bgSourceAssociateEvent(aggregate, 3, info);
+            }
+        }
+        if (completion) corvik::QXDispatch::ASYN_Main([completion, model, ok] { completion(model, ok); });
     });
 }
 

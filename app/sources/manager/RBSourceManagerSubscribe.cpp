@@ -55,11 +55,13 @@ void RBSourceManager::subscribeAddOptionList(const std::vector<RBAddOptionPtr>& 
         }
     }
     if (completion) completion(options, added, existed, invalid, failed);
+    downloadAfterBulkSubscribe(addedSources);
 }
 
 void RBSourceManager::subscribeRSSWebPluginSourceItems(const std::vector<RBSourceItemPtr>& sources,
                                                        const BulkCompletion<RBSourceItemPtr>& completion) {
     std::int64_t added = 0, existed = 0, invalid = 0, failed = 0;
+    std::vector<RBSourceItemPtr> addedSources;
     for (const auto& source : sources) {
         auto record = source ? source->item() : nullptr;
         auto url = record ? record->url.value_or("") : std::string();
@@ -76,12 +78,19 @@ void RBSourceManager::subscribeRSSWebPluginSourceItems(const std::vector<RBSourc
         record->fromId = 7;
         if (private_addItem(record, source, true, 7, true)) {
             ++added;
+            addedSources.push_back(source);
         } else {
             record->disable = 1;
             ++failed;
         }
     }
     if (completion) completion(sources, added, existed, invalid, failed);
+    downloadAfterBulkSubscribe(addedSources);
+}
+
+void RBSourceManager::downloadAfterBulkSubscribe(const std::vector<RBSourceItemPtr>& added) {
+    if (added.empty() || !env_.batchSubscribeAfterUpdate()) return;
+    for (const auto& source : added) downloadRss(source, false, true, nullptr, nullptr);
 }
 
 void RBSourceManager::subscribeAppRss() {

@@ -1,5 +1,7 @@
 #include "app/sources/manager/RBSourceProtocols.h"
 
+#include "app/sources/manager/RBMainSignalQueue.h"
+
 namespace lunvex {
 
 RBRssProtocol::ConfigValueChangedBlock RBRssProtocol::configValueChangedBlock() const {
@@ -20,6 +22,20 @@ std::optional<std::string> RBRssProtocol::changedSelectorStr() const {
 void RBRssProtocol::setChangedSelectorStr(OptText key) { storeChangedSelectorStr(key); }
 
 void RBRssProtocol::storeChangedSelectorStr(const std::optional<std::string>& key) {
+    // Stored when announced, on the main thread, so an observer reading the
+    // key always reads the one it is told about.
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    if (weak.expired()) {
+        // Not shared yet (being built): nobody can observe it from elsewhere.
+        announceChangedSelectorStr(key);
+        return;
+    }
+    RBMainSignalQueue::shared().deliver(this, "changedSelectorStr:" + key.value_or(""), [weak, key] {
+        if (auto self = std::dynamic_pointer_cast<RBRssProtocol>(weak.lock())) self->announceChangedSelectorStr(key);
+    });
+}
+
+void RBRssProtocol::announceChangedSelectorStr(const std::optional<std::string>& key) {
     willChangeValueForKey("changedSelectorStr");
     ConfigValueChangedBlock block;
     {

@@ -85,15 +85,18 @@ public:
     void setConfigValueChangedBlock(ConfigValueChangedBlock block);
 
     OptText changedSelectorStr() const override;
-    // Observers of "changedSelectorStr" hear every assignment; then the
-    // config block runs with the key.
+    // Observers of "changedSelectorStr" and then the config block hear the
+    // key on the main queue: at once on the main thread, else from the main
+    // loop, where repeats of one key raised meanwhile arrive once.
     void setChangedSelectorStr(OptText key) override;
 
 protected:
-    // Stores and announces key, then runs the config block.
+    // Announces key on the main queue (storing it then), then runs the config block.
     void storeChangedSelectorStr(const std::optional<std::string>& key);
 
 private:
+    void announceChangedSelectorStr(const std::optional<std::string>& key);
+
     mutable std::mutex signalMutex_;
     std::optional<std::string> changedSelectorStr_;
     ConfigValueChangedBlock configValueChangedBlock_;

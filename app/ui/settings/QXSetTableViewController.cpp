@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ui/framework/controllers/QXViewControllerUtils.h"
 #include "app/ui/settings/cells/QXSettingButtonCell.h"
 #include "app/ui/settings/cells/QXSettingCells.h"
 #include "app/ui/settings/cells/QXSettingDescCell.h"
+#include "app/ui/settings/cells/QXSettingImageCells.h"
 #include "app/ui/settings/cells/QXSettingEditCell.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/log/Log.h"
@@ -73,11 +75,14 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingEditCell>("QXSettingEditCell");
     table.registerClass<QXSettingButtonCell>("QXSettingButtonCell");
     table.registerClass<QXSettingButtonCenterCell>("QXSettingButtonCenterCell");
+    table.registerClass<QXSettingAvatarCell>("QXSettingAvatarCell");
+    table.registerClass<QXSettingRQImageCell>("QXSettingRQImageCell");
     for (const auto& entry : kTypes) {
         std::string name = entry.cellClass;
         if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
             name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell" ||
-            name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell")
+            name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell" ||
+            name == "QXSettingAvatarCell" || name == "QXSettingRQImageCell")
             continue;
         table.registerClass<QXSettingBaseCell>(name);
     }
@@ -106,6 +111,22 @@ void QXSetTableViewController::setVcModel(const BSSettingVCModelPtr& model) {
     };
 }
 
+std::optional<std::string> QXSetTableViewController::rightNavButtonTitle() const {
+    if (vcModel_ && !vcModel_->rightNavButtonTitle.empty()) return vcModel_->rightNavButtonTitle;
+    return std::nullopt;
+}
+
+void QXSetTableViewController::rightNavButtonAction(pf::ui::BarButtonItem*, pf::ui::Control* button) {
+    if (vcModel_ && vcModel_->rightActionBlock) vcModel_->rightActionBlock(this, *vcModel_, button);
+}
+
+void QXSetTableViewController::updateRightNavButtonEnable(bool enable) {
+    for (auto& item : navigationItem().rightBarButtonItems)
+        if (item) item->setEnabled(enable);
+    if (navRightItem) navRightItem->setEnabled(enable);
+    if (navRightButton) navRightButton->setEnabled(enable);
+}
+
 std::optional<pf::Value> QXSetTableViewController::handleCommand(long command, const pf::Dictionary& info) {
     switch (command) {
         case BSSettingVCModel::kReload:
@@ -121,10 +142,10 @@ std::optional<pf::Value> QXSetTableViewController::handleCommand(long command, c
         case BSSettingVCModel::kGetVC: return pf::Value(shared_from_this());
         case BSSettingVCModel::kGetVCTable: return pf::Value(tableView());
         case BSSettingVCModel::kHideKeyword:
-            // Text-entry cells have not landed; nothing holds the keyboard yet.
+            if (isViewLoaded()) utils_viewEndEditing(*this);
             return pf::Value(true);
         case BSSettingVCModel::kRightButtonEnable:
-            (void)info;
+            updateRightNavButtonEnable(info.get("enable").boolValue());
             return pf::Value(true);
         default: return pf::Value(true);
     }
@@ -235,6 +256,10 @@ double QXSetTableViewController::heightForRow(pf::ui::TableView& table, pf::ui::
         height = 30;
     else if (row->isIcon())
         height = 160;
+    else if (row->isAvatar())
+        height = QXSettingAvatarCell::RunHeightForData(*row, width);
+    else if (row->isRq())
+        height = QXSettingRQImageCell::RunHeightForData(*row, width);
     return std::ceil(float(height));
 }
 

@@ -46,6 +46,11 @@ public:
     // Opens a page inside the application. The site page controller has not
     // landed, so the base reports it as not available.
     virtual void openControllerForURL(const std::string& url, const std::string& title);
+    // The model's right button: its title, and its action block on a tap.
+    std::optional<std::string> rightNavButtonTitle() const override;
+    void rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) override;
+    // Enables or disables every right navigation button together.
+    void updateRightNavButtonEnable(bool enable);
 
     void viewDidLoad() override;
     long numberOfSections(pf::ui::TableView& table) override;

@@ -23,6 +23,21 @@ void QXSlider::refresh() {
     setLayer(l);
 }
 
+namespace qx_slider_strip_view_detail {
+// The archive keeps the values, but a decoded strip starts from the defaults.
+const pf::CodingRegistration kStripRegistration("QXSliderView", [](pf::Coder&) -> pf::ObjectPtr {
+    return QXSliderStripView::create(pf::Rect{});
+});
+}  // namespace qx_slider_strip_view_detail
+
+void QXSliderStripView::encodeWithCoder(pf::Coder& coder) const {
+    coder.encodeObject(pf::Value(autoHideTimer), "autoHideTimer");
+    coder.encodeObject(pf::Value(geometry_.originalHeight), "originalHeight");
+    coder.encodeObject(pf::Value(hideAnimationTimer), "hideAnimationTimer");
+    coder.encodeObject(pf::Value(alwayShow), "alwayShow");
+    coder.encodeObject(pf::Value(mSliderPositon()), "mSliderPositon");
+}
+
 std::shared_ptr<QXSliderStripView> QXSliderStripView::create(pf::Rect frame) {
     auto strip = std::make_shared<QXSliderStripView>(frame);
     strip->addSubview(strip->slider_);

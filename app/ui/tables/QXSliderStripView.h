@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "app/ui/tables/QXSliderView.h"
+#include "foundation/archive/Coder.h"
 #include "graphics/Color.h"
 #include "ui/View.h"
 
@@ -45,7 +46,9 @@ private:
     pf::graphics::Color color_ = pf::graphics::Color::grey(0.1, 0.5);
 };
 
-class QXSliderStripView : public pf::ui::View {
+// Archived under "QXSliderView": the timers, the visible height, alwayShow and
+// the edge as numbers; a decoded strip is set up anew and so has the defaults.
+class QXSliderStripView : public pf::ui::View, public pf::Coding {
 public:
     // Made only by create (the thumb and the drag need the shared strip).
     static std::shared_ptr<QXSliderStripView> create(pf::Rect frame);
@@ -91,6 +94,9 @@ public:
     void setSliderColor(pf::graphics::Color color);
     void setGestureRecognizerToFailPan(const std::shared_ptr<pf::ui::GestureRecognizer>& recognizer);
     void setGestureRecognizerToFailPan1(const std::shared_ptr<pf::ui::GestureRecognizer>& recognizer);
+
+    void encodeWithCoder(pf::Coder& coder) const override;
+    std::vector<std::string> archiveSuperclasses() const override { return {"UIView", "UIResponder"}; }
 
 protected:
     void didChangeSize() override;

@@ -31,10 +31,10 @@ public:
     RBTableRows& dataSource() { return dataSource_; }
     void setDataSource(RBTableRows rows) { dataSource_ = std::move(rows); }
     std::unique_ptr<yw::QXLocker> mDataSourceLocker;
-    void dataSourceLocker() {
+    virtual void dataSourceLocker() {
         if (mDataSourceLocker) mDataSourceLocker->lock();
     }
-    void dataSourceUnLocker() {
+    virtual void dataSourceUnLocker() {
         if (mDataSourceLocker) mDataSourceLocker->unlock();
     }
     long dataSourceCount();

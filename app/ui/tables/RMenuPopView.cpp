@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "graphics/GraphicsContext.h"
+
 namespace lunvex::ui {
 
 RMenuPopLayout RMenuPopView::setupLayout(pf::Point tip, pf::Rect host, pf::Size content) {
@@ -44,6 +46,10 @@ RMenuPopLayout RMenuPopView::setupLayout(pf::Point tip, pf::Rect host, pf::Size 
 }
 
 void RMenuPopView::draw(void* context, const RMenuPopLayout& layout) {
+    draw(context, layout, pf::graphics::Color::grey(0.27), pf::graphics::Color::grey(0.13));
+}
+
+void RMenuPopView::draw(void* context, const RMenuPopLayout& layout, pf::graphics::Color top, pf::graphics::Color bottom) {
     auto* cr = static_cast<cairo_t*>(context);
     if (!cr) return;
     const double l = layout.boxFrame.origin.x;
@@ -73,11 +79,139 @@ void RMenuPopView::draw(void* context, const RMenuPopLayout& layout) {
     double gradientTop = layout.above ? t : t - 12;
     double gradientBottom = layout.above ? b + 12 : b;
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, gradientTop, 0, gradientBottom);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.27, 0.27, 0.27);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.13, 0.13, 0.13);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, top.red(), top.green(), top.blue(), top.alpha());
+    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.red(), bottom.green(), bottom.blue(), bottom.alpha());
     cairo_set_source(cr, gradient);
     cairo_fill(cr);
     cairo_pattern_destroy(gradient);
+}
+
+std::shared_ptr<RMenuPopView> RMenuPopView::showPopoverAtPoint(pf::Point point, const pf::ui::ViewPtr& host,
+                                                               const pf::ui::ViewPtr& content, const Config& config,
+                                                               RMenuPopViewDelegate* delegate) {
+    auto view = std::make_shared<RMenuPopView>();
+    if (config) config(*view);
+    view->showAtPoint(point, host, content);
+    view->delegate = delegate;
+    return view;
+}
+
+pf::Point RMenuPopView::showAtPoint() const {
+    std::lock_guard lock(pointMutex_);
+    return showAtPoint_;
+}
+
+void RMenuPopView::setShowAtPoint(pf::Point point) {
+    std::lock_guard lock(pointMutex_);
+    showAtPoint_ = point;
+}
+
+void RMenuPopView::layoutIn(const pf::ui::ViewPtr& host) {
+    if (!host) return;
+    setFrame(host->bounds());
+    if (superview() != host) {
+        if (auto self = weak_from_this().lock()) host->addSubview(std::static_pointer_cast<pf::ui::View>(self));
+    }
+    const pf::Size size = contentView ? contentView->frame().size : pf::Size{};
+    layout_ = setupLayout(showAtPoint(), host->bounds(), size);
+    if (contentView) {
+        if (contentView->superview().get() != this) addSubview(contentView);
+        contentView->setFrame(layout_.contentFrame);
+    }
+    setNeedsDisplay();
+}
+
+void RMenuPopView::showAtPoint(pf::Point point, const pf::ui::ViewPtr& host, const pf::ui::ViewPtr& content) {
+    setShowAtPoint(point);
+    contentView = content;
+    parentView = host;
+    layoutIn(host);
+    setAlpha(0);
+    setTransform(pf::ui::AffineTransform::scale(0.1, 0.1));
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    pf::ui::View::animate(
+        0.2,
+        [this] {
+            setAlpha(1);
+            setTransform(pf::ui::AffineTransform::scale(1.05, 1.05));
+        },
+        [weak](bool) {
+            auto self = std::static_pointer_cast<RMenuPopView>(weak.lock());
+            if (!self) return;
+            pf::ui::View::animate(
+                0.08, [raw = self.get()] { raw->setTransform(pf::ui::AffineTransform::identity()); },
+                [weak](bool) {
+                    if (auto again = std::static_pointer_cast<RMenuPopView>(weak.lock())) again->popComplete();
+                });
+        });
+}
+
+void RMenuPopView::layoutAtPoint(pf::Point point, const pf::ui::ViewPtr& host) {
+    setAlpha(0);
+    setShowAtPoint(point);
+    layoutIn(host);
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    pf::ui::View::animate(0.2, [this] { setAlpha(1); }, [weak](bool) {
+        if (auto self = std::static_pointer_cast<RMenuPopView>(weak.lock())) self->popComplete();
+    });
+}
+
+void RMenuPopView::reshowAtPoint(pf::Point point) {
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    pf::ui::View::animate(
+        0.2,
+        [this, point] {
+            setShowAtPoint(point);
+            layoutIn(parentView.lock());
+        },
+        [weak](bool) {
+            if (auto self = std::static_pointer_cast<RMenuPopView>(weak.lock())) self->popComplete();
+        });
+}
+
+void RMenuPopView::reshowSetOffY(double distance) {
+    auto point = showAtPoint();
+    reshowAtPoint({point.x, point.y + distance});
+}
+
+void RMenuPopView::dismiss(bool animated) {
+    if (!animated) {
+        dismissComplete();
+        return;
+    }
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    pf::ui::View::animate(
+        0.3,
+        [this] {
+            setAlpha(0.1);
+            setTransform(pf::ui::AffineTransform::scale(0.1, 0.1));
+        },
+        [weak](bool) {
+            if (auto self = std::static_pointer_cast<RMenuPopView>(weak.lock())) self->dismissComplete();
+        });
+}
+
+void RMenuPopView::popComplete() {
+    if (delegate) delegate->rmenuPopViewDidPop(*this);
+}
+
+void RMenuPopView::dismissComplete() {
+    // Kept alive through the delegate's call: the superview may hold the last reference.
+    auto keep = weak_from_this().lock();
+    removeFromSuperview();
+    if (delegate) delegate->rmenuPopViewDidDismiss(*this);
+}
+
+void RMenuPopView::tapped(pf::ui::GestureRecognizer& recognizer) {
+    if (!contentView) return;
+    const auto at = recognizer.location(contentView.get());
+    const auto b = contentView->bounds();
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x <= b.size.width && at.y <= b.size.height;
+    if (!inside) dismiss(true);
+}
+
+void RMenuPopView::draw(pf::graphics::GraphicsContext& context, pf::Rect) {
+    draw(context.cairo(), layout_, gradientTopColor, gradientBottomColor);
 }
 
 }  // namespace lunvex::ui

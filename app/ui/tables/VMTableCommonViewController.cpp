@@ -1,6 +1,7 @@
 #include "app/ui/tables/VMTableCommonViewController.h"
 
 #include "YWKit/UI/Category/UIScrollView+EX.h"
+#include "app/ui/framework/controllers/QXMemoryOptimization.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -44,6 +45,10 @@ std::shared_ptr<pf::ui::TableView> VMTableCommonViewController::tableView() {
         if (tableViewExist_) return nullptr;
         tableViewExist_ = true;
         table = std::make_shared<pf::ui::TableView>(pf::Rect{}, defaultTableViewStyle_);
+        if (auto header = customTableViewHeaderView(defaultTableViewStyle_)) {
+            header->setBackgroundColor(pf::graphics::Color::clear());
+            table->setTableHeaderView(header);
+        }
         tableView_ = table;
         privateStrongtableView_ = table;
     }
@@ -53,7 +58,8 @@ std::shared_ptr<pf::ui::TableView> VMTableCommonViewController::tableView() {
 
 void VMTableCommonViewController::addTableViewToView(const pf::ui::ViewPtr& root) {
     auto table = tableView_.lock();
-    if (!table || !root || table->superview() == root) return;
+    // A table that is the root view itself stays as it is.
+    if (!table || !root || table == root || table->superview() == root) return;
     table->removeFromSuperview();
     auto bounds = root->bounds();
     table->setFrame({{0, tableViewTop}, {bounds.size.width, std::max(0.0, bounds.size.height - tableViewTop)}});
@@ -64,7 +70,7 @@ void VMTableCommonViewController::viewDidLayoutSubviews() {
     QXBaseContentViewController::viewDidLayoutSubviews();
     // The table follows the view's size (pinned to its edges).
     auto table = tableView_.lock();
-    if (!table || !isViewLoaded()) return;
+    if (!table || !isViewLoaded() || table == view()) return;
     auto bounds = view()->bounds();
     pf::Rect frame{{0, tableViewTop}, {bounds.size.width, std::max(0.0, bounds.size.height - tableViewTop)}};
     if (!(table->frame() == frame)) table->setFrame(frame);
@@ -106,6 +112,60 @@ void VMTableCommonViewController::autoLoadTableView() {
     } else {
         ++updateEmptyCount_;
     }
+}
+
+pf::ui::ViewPtr VMTableCommonViewController::customTableViewHeaderView(pf::ui::TableViewStyle style) {
+    if (style != pf::ui::TableViewStyle::Grouped) return nullptr;
+    return std::make_shared<pf::ui::View>(pf::Rect{{0, 0}, {0, kHiddenBandHeight}});
+}
+
+pf::ui::ViewPtr VMTableCommonViewController::createTableViewCustomBackgroundView() {
+    auto background = std::make_shared<pf::ui::View>(view()->bounds());
+    background->addStyleClass("tbbgView");
+    return background;
+}
+
+void VMTableCommonViewController::qxViewDidLoadConfig() {
+    QXBaseContentViewController::qxViewDidLoadConfig();
+    if (!tableViewCustomBackgroundView()) return;
+    if (auto table = tableView()) table->setBackgroundView(createTableViewCustomBackgroundView());
+}
+
+void VMTableCommonViewController::navBackItemLoadWillDisappear(bool) {
+    navigationItem().backBarButtonItem =
+        std::make_shared<pf::ui::BarButtonItem>(nextPageBackBarButtonItemTitle().value_or(std::string()));
+}
+
+void VMTableCommonViewController::navItemsConfig() {
+    QXBaseContentViewController::navItemsConfig();
+    navigationItem().title = vcModel()->topView().title;
+}
+
+std::optional<std::string> VMTableCommonViewController::rightNavButtonTitle() const {
+    if (!vcModel_ || vcModel_->topView().navRightItemTitle.empty()) return std::nullopt;
+    return vcModel_->topView().navRightItemTitle;
+}
+
+std::optional<std::string> VMTableCommonViewController::rightNavButtonImage() const {
+    if (!vcModel_ || vcModel_->topView().navRightItemImage.empty()) return std::nullopt;
+    return vcModel_->topView().navRightItemImage;
+}
+
+void VMTableCommonViewController::rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) {
+    std::shared_ptr<void> sender;
+    if (button) sender = button->weak_from_this().lock();
+    if (!sender && item) sender = item->weak_from_this().lock();
+    vcModel()->viewNavRightItemAction(sender);
+}
+
+void VMTableCommonViewController::handleMemoryWarning(bool topVisible) {
+    QXBaseContentViewController::handleMemoryWarning(topVisible);
+    if (auto table = tableView_.lock()) handleMemoryOptimizationTables({table}, topVisible);
+}
+
+void VMTableCommonViewController::handleMemoryWarningReset() {
+    QXBaseContentViewController::handleMemoryWarningReset();
+    if (auto table = tableView_.lock()) handleMemoryOptimizationResetTables({table});
 }
 
 void VMTableCommonViewController::startQxActivityIndicatorView(bool start) {
@@ -151,6 +211,7 @@ void VMTableCommonViewController::viewDidAppear(bool animated) {
 
 void VMTableCommonViewController::viewWillDisappear(bool animated) {
     QXBaseContentViewController::viewWillDisappear(animated);
+    navBackItemLoadWillDisappear(animated);
     vcModel()->viewWillDisappear(animated);
 }
 

@@ -6,6 +6,7 @@
 // appearance. Main thread only.
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/ui/framework/controllers/QXBaseContentViewController.h"
@@ -29,7 +30,7 @@ public:
     std::shared_ptr<pf::ui::TableView> tableView();
     pf::ui::TableViewStyle defaultTableViewStyle() const { return defaultTableViewStyle_; }
     void reloadData();
-    void autoLoadTableView();
+    virtual void autoLoadTableView();
 
     double tableViewTop = 0;
     long enableAutoDeselectedTableRow = 1;
@@ -38,6 +39,26 @@ public:
     virtual void tableViewScrollFromState(pf::ui::TableView& table, std::int8_t from, std::int8_t to, bool changed, long edge) {
         (void)table, (void)from, (void)to, (void)changed, (void)edge;
     }
+
+    // The header filler of a new table: for the grouped style a band of the
+    // smallest positive height (no gap above the first section), else none.
+    virtual pf::ui::ViewPtr customTableViewHeaderView(pf::ui::TableViewStyle style);
+    static constexpr double kHiddenBandHeight = 2.2250738585072014e-308;
+    virtual bool tableViewCustomBackgroundView() const { return true; }
+    virtual pf::ui::ViewPtr createTableViewCustomBackgroundView();
+    virtual std::optional<std::string> nextPageBackBarButtonItemTitle() const { return std::nullopt; }
+    virtual void navBackItemLoadWillDisappear(bool animated);
+    std::shared_ptr<pf::ui::ScrollView> emptyScrollView() const override { return tableView_.lock(); }
+    std::shared_ptr<pf::ui::TableView> searchInTableView() const override { return tableView_.lock(); }
+
+    // Navigation items from the top bar model.
+    void navItemsConfig() override;
+    std::optional<std::string> rightNavButtonTitle() const override;
+    std::optional<std::string> rightNavButtonImage() const override;
+    void rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) override;
+    void qxViewDidLoadConfig() override;
+    void handleMemoryWarning(bool topVisible) override;
+    void handleMemoryWarningReset() override;
 
     void startQxActivityIndicatorView(bool start) override;
     bool isActivityIndicatorShown() const { return indicatorShown_; }
@@ -54,7 +75,7 @@ public:
 protected:
     void addTableViewToView(const pf::ui::ViewPtr& view);
     void viewDidLoadConfigContentView();
-    void _autoDeselectedTableViewRow(bool animated);
+    virtual void _autoDeselectedTableViewRow(bool animated);
 
 private:
     std::shared_ptr<VMTableCommonViewController> self() {

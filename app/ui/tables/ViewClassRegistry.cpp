@@ -1,5 +1,8 @@
 #include "app/ui/tables/ViewClassRegistry.h"
 
+#include "app/ui/tables/ActionCollectionViewCell.h"
+#include "app/ui/tables/RBHeaderFooterView.h"
+#include "app/ui/tables/RBListSectionBottom.h"
 #include "app/ui/tables/VTableViewBaseCell.h"
 #include "app/ui/tables/VTableViewHeaderFooterView.h"
 
@@ -13,6 +16,9 @@ ViewClassRegistry& ViewClassRegistry::shared() {
 ViewClassRegistry::ViewClassRegistry() {
     // The framework's own classes are always there.
     registerBuiltInTableViews(*this);
+    registerHeaderFooterViews(*this);
+    registerListSectionBottom(*this);
+    registerActionCollectionViewCell(*this);
 }
 
 void ViewClassRegistry::registerCell(const std::string& name, CellClass cellClass) {
@@ -28,6 +34,30 @@ void ViewClassRegistry::registerSectionView(const std::string& name, SectionView
 void ViewClassRegistry::registerSizeProvider(const std::string& name, SizeProvider provider) {
     std::lock_guard lock(mutex_);
     sizeProviders_[name] = std::move(provider);
+}
+
+void ViewClassRegistry::registerCollectionCell(const std::string& name, CollectionCellClass cellClass) {
+    std::lock_guard lock(mutex_);
+    collectionCells_[name] = std::move(cellClass);
+}
+
+void ViewClassRegistry::registerSupplementaryView(const std::string& name, SupplementaryViewClass viewClass) {
+    std::lock_guard lock(mutex_);
+    supplementaryViews_[name] = std::move(viewClass);
+}
+
+std::optional<CollectionCellClass> ViewClassRegistry::collectionCell(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = collectionCells_.find(name);
+    if (it == collectionCells_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<SupplementaryViewClass> ViewClassRegistry::supplementaryView(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = supplementaryViews_.find(name);
+    if (it == supplementaryViews_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<CellClass> ViewClassRegistry::cell(const std::string& name) const {

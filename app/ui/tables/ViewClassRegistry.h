@@ -14,6 +14,7 @@
 
 #include "foundation/geometry/Geometry.h"
 #include "foundation/value/Value.h"
+#include "ui/CollectionView.h"
 #include "ui/TableViewCell.h"
 
 namespace lunvex::ui {
@@ -37,6 +38,10 @@ struct SectionViewClass {
     double defaultHeight = 0;
 };
 
+// Collection cells and supplementary views (headers, footers) by class name.
+using CollectionCellClass = std::function<pf::ui::CollectionViewCellPtr(const std::string& reuseIdentifier)>;
+using SupplementaryViewClass = std::function<pf::ui::ViewPtr(const std::string& reuseIdentifier)>;
+
 // zcListItemCalculatedSizeByWidth:height:data:useInfo: of a size provider class.
 using SizeProvider = std::function<pf::Size(double width, double height, const void* record, const pf::Value& useInfo)>;
 
@@ -47,10 +52,14 @@ public:
     void registerCell(const std::string& name, CellClass cellClass);
     void registerSectionView(const std::string& name, SectionViewClass viewClass);
     void registerSizeProvider(const std::string& name, SizeProvider provider);
+    void registerCollectionCell(const std::string& name, CollectionCellClass cellClass);
+    void registerSupplementaryView(const std::string& name, SupplementaryViewClass viewClass);
 
     std::optional<CellClass> cell(const std::string& name) const;
     std::optional<SectionViewClass> sectionView(const std::string& name) const;
     std::optional<SizeProvider> sizeProvider(const std::string& name) const;
+    std::optional<CollectionCellClass> collectionCell(const std::string& name) const;
+    std::optional<SupplementaryViewClass> supplementaryView(const std::string& name) const;
 
 private:
     ViewClassRegistry();
@@ -58,6 +67,8 @@ private:
     std::map<std::string, CellClass> cells_;
     std::map<std::string, SectionViewClass> sectionViews_;
     std::map<std::string, SizeProvider> sizeProviders_;
+    std::map<std::string, CollectionCellClass> collectionCells_;
+    std::map<std::string, SupplementaryViewClass> supplementaryViews_;
 };
 
 }  // namespace lunvex::ui

@@ -12,8 +12,10 @@ constexpr double kZCBandFallbackHeight = 0.00001;
 }
 
 std::shared_ptr<ZCListAdapter> ZCListAdapter::initWithTableView(const std::shared_ptr<pf::ui::TableView>& table,
-                                                                const std::shared_ptr<pf::ui::CollectionView>& collection) {
+                                                                const std::shared_ptr<pf::ui::CollectionView>& collection,
+                                                                const std::shared_ptr<ZCListScrollDelegate>& scrollDelegate) {
     auto adapter = std::make_shared<ZCListAdapter>();
+    adapter->scrollDelegate = scrollDelegate;
     if (!table && !collection) {
         pf::log::write("必须提供一个UITableView或UICollectionView！");
         return adapter;
@@ -27,8 +29,20 @@ std::shared_ptr<ZCListAdapter> ZCListAdapter::initWithTableView(const std::share
         table->setDelegate(std::weak_ptr<pf::ui::TableViewDelegate>(adapter));
     }
     adapter->tableView_ = table;
-    adapter->collectionView_ = collection;
+    if (collection) adapter->bindCollectionView(collection);
     return adapter;
+}
+
+void ZCListAdapter::bindCollectionView(const std::shared_ptr<pf::ui::CollectionView>& collection) {
+    collectionView_ = collection;
+    if (!collection) return;
+    auto self = std::static_pointer_cast<ZCListAdapter>(shared_from_this());
+    collection->setDataSource(std::weak_ptr<pf::ui::CollectionViewDataSource>(self));
+    collection->setDelegate(std::weak_ptr<pf::ui::CollectionViewDelegate>(self));
+    static_cast<pf::ui::ScrollView&>(*collection).setDelegate(std::weak_ptr<pf::ui::ScrollViewDelegate>(self));
+    if (auto* flow = dynamic_cast<ZCListFlowLayout*>(&collection->layout())) {
+        flow->delegate = std::weak_ptr<ZCListFlowLayoutDelegate>(self);
+    }
 }
 
 void ZCListAdapter::setData(ZCListDataPtr data) {
@@ -53,8 +67,25 @@ void ZCListAdapter::_loadView() {
             registeredCells_.insert(record.reuseId);
         }
     }
+    if (auto collection = collectionView(); collection && !data_->registers.empty()) registerCollectionViews(*collection);
     viewReady_ = true;
     reloadData();
+}
+
+void ZCListAdapter::registerCollectionViews(pf::ui::CollectionView& collection) {
+    for (const auto& record : data_->registers) {
+        const std::string& name = record.xib.empty() ? record.xclass : record.xib;
+        if (record.style == 0) {
+            auto make = ViewClassRegistry::shared().collectionCell(name);
+            if (!make || !*make) continue;
+            collection.registerCell(record.reuseId, [make = *make, id = record.reuseId] { return make(id); });
+        } else if (record.style == 1 || record.style == 2) {
+            auto make = ViewClassRegistry::shared().supplementaryView(name);
+            if (!make || !*make) continue;
+            const std::string kind = record.style == 1 ? pf::ui::kElementKindSectionHeader : kZCElementKindSectionFooter;
+            supplementary_[kind + "\n" + record.reuseId] = [make = *make, id = record.reuseId] { return make(id); };
+        }
+    }
 }
 
 void ZCListAdapter::reloadData() {
@@ -183,6 +214,106 @@ void ZCListAdapter::willDisplayCell(pf::ui::TableView& table, pf::ui::TableViewC
 void ZCListAdapter::didSelectRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) {
     if (didSelect(indexPath)) return;
     table.deselectRow(indexPath, true);
+}
+
+pf::ui::CollectionViewCellPtr ZCListAdapter::cellForItem(pf::ui::CollectionView& collection, pf::ui::IndexPath indexPath) {
+    auto item = itemAt(indexPath);
+    pf::ui::CollectionViewCellPtr cell;
+    if (item && !item->reuseId.empty()) cell = collection.dequeueReusableCell(item->reuseId, indexPath);
+    if (!cell) {
+        if (item) pf::log::write("ZCListAdapter: no cell for " + item->reuseId + "; the item shows a plain cell");
+        return std::make_shared<pf::ui::CollectionViewCell>();
+    }
+    if (auto view = std::dynamic_pointer_cast<ZCListItemView>(cell)) {
+        view->zcListItemViewConfigure(item->data, indexPath, collection, controller.lock().get());
+    }
+    return cell;
+}
+
+pf::ui::ViewPtr ZCListAdapter::viewForSupplementaryElement(pf::ui::CollectionView& collection, const std::string& kind,
+                                                           pf::ui::IndexPath indexPath) {
+    auto section = sectionAt(indexPath.section);
+    if (!section) return nullptr;
+    const bool header = kind == pf::ui::kElementKindSectionHeader;
+    const auto& record = header ? section->header : section->footer;
+    if (!record || record->reuseId.empty()) return nullptr;
+    auto found = supplementary_.find(kind + "\n" + record->reuseId);
+    if (found == supplementary_.end()) return nullptr;
+    auto view = found->second();
+    if (auto item = std::dynamic_pointer_cast<ZCListItemView>(view)) {
+        item->zcListItemViewConfigure(record->data, indexPath, collection, controller.lock().get());
+    }
+    return view;
+}
+
+void ZCListAdapter::willDisplayItemView(pf::ui::CollectionView& collection, pf::ui::View& view, pf::ui::IndexPath indexPath) {
+    if (auto* item = dynamic_cast<ZCListItemView*>(&view)) {
+        item->zcListItemViewWillDisplayIndexPath(indexPath, collection, controller.lock().get());
+    }
+}
+
+void ZCListAdapter::didSelectItem(pf::ui::CollectionView& collection, pf::ui::IndexPath indexPath) {
+    if (didSelect(indexPath)) return;
+    if (auto cell = collection.cellForItem(indexPath)) cell->setSelected(false);
+}
+
+pf::Size ZCListAdapter::bandSize(const ZCListHeaderFooterPtr& record, pf::Size bounds) const {
+    if (!record) return {0, 0};
+    if (record->width || record->height) {
+        return {record->width ? double(*record->width) : 0, record->height ? double(*record->height) : 0};
+    }
+    if (!record->sizeClass.empty()) {
+        return ZCListItemCalculatedSize(record->sizeClass, bounds.width, bounds.height, record.get(), record->sizeUseInfo)
+            .value_or(pf::Size{0, 0});
+    }
+    return {0, 0};
+}
+
+pf::Size ZCListAdapter::referenceSizeForHeader(long section, pf::Size bounds) const {
+    auto found = sectionAt(section);
+    return bandSize(found ? found->header : nullptr, bounds);
+}
+
+pf::Size ZCListAdapter::referenceSizeForFooter(long section, pf::Size bounds) const {
+    auto found = sectionAt(section);
+    return bandSize(found ? found->footer : nullptr, bounds);
+}
+
+pf::EdgeInsets ZCListAdapter::insetForSection(long section) const {
+    auto found = sectionAt(section);
+    return found && found->layout ? found->layout->insets : pf::EdgeInsets{};
+}
+
+double ZCListAdapter::minimumLineSpacing(long section) const {
+    auto found = sectionAt(section);
+    return found && found->layout ? found->layout->minimumLineSpacing : 0;
+}
+
+double ZCListAdapter::minimumInteritemSpacing(long section) const {
+    auto found = sectionAt(section);
+    return found && found->layout ? found->layout->minimumInteritemSpacing : 0;
+}
+
+void ZCListAdapter::scrollViewWillBeginDragging(pf::ui::ScrollView& scrollView) {
+    track_scrollViewWillBeginDragging();
+    if (auto d = scrollDelegate.lock()) d->zcListScrollViewWillBeginDragging(*this, scrollView);
+}
+
+void ZCListAdapter::scrollViewDidEndDragging(pf::ui::ScrollView& scrollView, bool decelerate) {
+    track_scrollViewDidEndDraggingWillDecelerate(decelerate);
+    auto d = scrollDelegate.lock();
+    if (d) d->zcListScrollViewDidEndDragging(*this, scrollView, decelerate);
+    if (d && decelerate) d->zcListScrollViewWillBeginDecelerating(*this, scrollView);
+}
+
+void ZCListAdapter::scrollViewDidEndDecelerating(pf::ui::ScrollView& scrollView) {
+    track_scrollViewDidEndDecelerating();
+    if (auto d = scrollDelegate.lock()) d->zcListScrollViewDidEndDecelerating(*this, scrollView);
+}
+
+void ZCListAdapter::scrollViewDidScroll(pf::ui::ScrollView& scrollView) {
+    track_scrollViewDidScroll();
+    if (auto d = scrollDelegate.lock()) d->zcListScrollViewDidScroll(*this, scrollView);
 }
 
 pf::ui::ScrollView* ZCListAdapter::scrollView() const {

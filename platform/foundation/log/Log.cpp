@@ -11,6 +11,7 @@
 
 #include "foundation/files/Folders.h"
 #include "foundation/files/Path.h"
+#include "foundation/log/LogRedaction.h"
 
 namespace pf::log {
 
@@ -58,7 +59,9 @@ spdlog::logger& logger(State& s) {
 
 }  // namespace
 
-void write(const std::string& message) {
+void write(const std::string& raw) {
+    // Addresses and credentials never reach the console, the file or a sink.
+    const std::string message = redact(raw);
     State& s = state();
     std::map<std::uint64_t, Sink> extra;
     {

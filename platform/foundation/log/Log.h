@@ -1,7 +1,7 @@
 #pragma once
 // pf::log: the platform's console log. Every line goes to standard error and
 // to a daily rolling file (at most seven days kept) in Library/Logs/Lunvex.
-// Thread-safe.
+// Lines pass through redact() first (LogRedaction.h). Thread-safe.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -93,6 +93,9 @@ private:
         bool canGoBack = nav->viewControllers().size() > 1 && !(top && top->navigationItem().hidesBackButton);
         gtk_widget_set_visible(back_, canGoBack);
         gtk_widget_set_visible(header_, !nav->isNavigationBarHidden());
+        const double barHeight = nav->navigationBarHeight();
+        gtk_widget_set_size_request(header_, -1,
+                                    barHeight > NavigationController::kDefaultBarHeight ? int(barHeight) : -1);
         setWidgetStyle(header_, barAppearanceStyle(nav->barAppearance(), ".title"));
         // The top controller's bar items and toolbar items.
         for (GtkWidget* w : itemWidgets_) {

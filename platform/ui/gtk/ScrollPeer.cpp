@@ -228,6 +228,15 @@ void reportDragPhases(ScrollView& view, GtkWidget* scroller) {
                      }),
                      phases);
     gtk_widget_add_controller(scroller, scroll);
+    // GTK scrolls lists itself, so only it knows when one is pushed past an edge.
+    if (GTK_IS_SCROLLED_WINDOW(scroller)) {
+        g_signal_connect(scroller, "edge-overshot", G_CALLBACK(+[](GtkScrolledWindow*, GtkPositionType position, gpointer p) {
+                             auto* ph = static_cast<d::DragPhases*>(p);
+                             if (position == GTK_POS_BOTTOM) ph->view->peerReachedEdge(ScrollEdge::Bottom, true);
+                             if (position == GTK_POS_TOP) ph->view->peerReachedEdge(ScrollEdge::Top, true);
+                         }),
+                         phases);
+    }
 }
 
 }  // namespace gtk

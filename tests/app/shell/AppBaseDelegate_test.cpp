@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "StationTestDefaults.h"
 #include "TestSupport.h"
 #include "YWKit/UI/Category/UIApplication+QXLaunch.h"
 #include "app/settings/Settings.h"
@@ -22,15 +23,26 @@
 #include "app/shell/ListMenu.h"
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/ShortcutsWindowBuilder.h"
+#include "app/shell/bgtask/InProcessBgTaskScheduler.h"
+#include "app/shell/theme/ThemeKitLoader.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "foundation/value/Date.h"
 
 namespace {
 namespace app_base_delegate_test_detail {
 
 using lunvex::shell::AppBaseDelegate;
 using lunvex::shell::AppDelegate;
+
+// Every delegate (and the program the tests start) checks only loopback servers.
+class LoopbackStation : public ::testing::Environment {
+public:
+    void SetUp() override { lunvex::test::useLoopbackStation(); }
+};
+[[maybe_unused]] ::testing::Environment* const gLoopbackStation =
+    ::testing::AddGlobalTestEnvironment(new LoopbackStation);
 
 // The window as drawn: how many distinct colours its pixels hold.
 std::size_t distinctColours(Gtk::Widget& widget, const std::string& png, double* meanBrightness = nullptr) {
@@ -96,6 +108,7 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
                                     });
     std::size_t colours = 0;
     std::int64_t secondIndex = -1, backgroundBefore = -1, backgroundAfterHide = -1;
+    double refreshIn = -1;
     std::optional<pf::Dictionary> returnedInfo;
     int returnedPosts = 0;
     auto back = centre.addObserver(lunvex::shell::kAppFromBackgroundToActiveNotification, nullptr, nullptr,
@@ -122,6 +135,9 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
             second->set_visible(false);
             lunvex::test::waitFor([] { return false; }, 0.3);
             backgroundAfterHide = delegate.backgroundCount();
+            for (auto& r : delegate.bgTaskScheduler()->pendingRequests())
+                if (r->identifier == lunvex::shell::kFeedRefreshTaskIdentifier && r->earliestBeginDate)
+                    refreshIn = *r->earliestBeginDate - pf::Date::now().secondsSince1970;
             w->present();
             lunvex::test::waitFor([&] { return returnedInfo.has_value(); }, 5);
             done();
@@ -131,6 +147,9 @@ TEST(AppShellWindow, MapsTabsAndDetailAndMakesDataReadyOnce) {
     centre.removeObserver(back);
     EXPECT_EQ(backgroundBefore, 0);
     EXPECT_EQ(backgroundAfterHide, 1);
+    // Entering the background submitted the feed refresh five minutes on.
+    EXPECT_GT(refreshIn, 290.0);
+    EXPECT_LE(refreshIn, 300.0);
     // Closing the last window entered the background again before the end.
     EXPECT_EQ(delegate.backgroundCount(), 2);
     EXPECT_EQ(returnedPosts, 1);
@@ -149,6 +168,8 @@ TEST(AppShellWindow, SystemDarkSchemeDarkensTheWindowAndReachesTheSettings) {
     AppDelegate delegate(AppBaseDelegate::Options{"app.lunvex.test3", true});
     double light = -1, dark = -1;
     std::int64_t style = -1;
+    std::string installed, css;
+    lunvex::Settings::set()->setAutoSystemTheme(true);
     runApplication(delegate, [&](std::function<void()> done) {
         Glib::signal_idle().connect_once([&, done] {
             auto* style_manager = adw_style_manager_get_default();
@@ -161,6 +182,8 @@ TEST(AppShellWindow, SystemDarkSchemeDarkensTheWindowAndReachesTheSettings) {
             lunvex::test::waitFor([] { return false; }, 1.5);
             distinctColours(*delegate.window(), ::testing::TempDir() + "shell-dark.png", &dark);
             style = lunvex::Settings::set()->synUserInterfaceStyle();
+            installed = lunvex::Settings::set()->lastThemeVariablePListName();
+            css = lunvex::shell::ThemeKitLoader::currentCss();
             adw_style_manager_set_color_scheme(style_manager, ADW_COLOR_SCHEME_DEFAULT);
             done();
         });
@@ -168,6 +191,9 @@ TEST(AppShellWindow, SystemDarkSchemeDarkensTheWindowAndReachesTheSettings) {
     EXPECT_GT(light, 0);
     EXPECT_LT(dark, light * 0.6) << "light " << light << ", dark " << dark;
     EXPECT_EQ(style, 2);
+    // Theme matching installed the dark theme and its window colour.
+    EXPECT_EQ(installed, "style_dark");
+    EXPECT_NE(css.find("window.lunvex-main { background-color: #121214; }"), std::string::npos) << css;
 }
 
 TEST(AppShellWindow, MenuAcceleratorsAndListCommands) {

@@ -38,8 +38,8 @@ struct AppSiteText {
 inline std::shared_ptr<QXAppSite> appSiteWith(pf::xml::DocumentPtr doc) {
     auto site = std::make_shared<QXAppSite>();
     site->siteid = "9999999";
-    site->plugIdentifier = "app_rss";
-    site->plugType = 10;
+    site->in_plugIdentifier = "app_rss";
+    site->in_plugType = 10;
     site->siteDoc = std::move(doc);
     return site;
 }

@@ -247,9 +247,27 @@ pf::ui::UserInterfaceStyle BaseViewController::traitCollectionUserInterfaceStyle
     return traitCollection().userInterfaceStyle;
 }
 
+void BaseViewController::viewWillTransitionToSize(pf::Size size, double duration) {
+    private_stp_viewWillTransitionToSize(*this, *this, size, duration);
+    pf::ui::ViewController::viewWillTransitionToSize(size, duration);
+}
+
+std::shared_ptr<QXMainControllerEvents> BaseViewController::mainController() const {
+    if (auto main = mainController_.lock()) return main;
+    if (auto* nav = dynamic_cast<QXBaseNavViewController*>(navigationController())) return nav->mainController();
+    return nullptr;
+}
+
+void BaseViewController::setMainController(std::weak_ptr<QXMainControllerEvents> main) {
+    if (!main.owner_before(mainController_) && !mainController_.owner_before(main)) return;
+    mainController_ = std::move(main);
+}
+
 void BaseViewController::safe_present(bool safe, const pf::ui::ViewControllerPtr& controller, bool animated,
                                       std::function<void()> completion) {
     if (!controller) return;
+    if (auto* base = dynamic_cast<BaseViewController*>(controller.get())) base->setMainController(mainController());
+    else if (auto* nav = dynamic_cast<QXBaseNavViewController*>(controller.get())) nav->setMainController(mainController());
     if (auto* base = dynamic_cast<BaseViewController*>(controller.get())) base->setVcIdentifier(vcIdentifier_);
     pf::ui::ViewController* from = this;
     if (safe) {

@@ -13,6 +13,7 @@
 
 #include "app/ui/framework/controllers/QXBaseVCProtocols.h"
 #include "app/ui/framework/controllers/QXModalPresentation.h"
+#include "app/ui/framework/controllers/QXScreenTransition.h"
 #include "graphics/Image.h"
 #include "ui/ViewController.h"
 
@@ -24,7 +25,9 @@ inline constexpr const char* kQXNetworkStatusChangedNotification = "QXNetworkRea
 
 class BaseViewController : public pf::ui::ViewController,
                            public QXBaseViewControllerNavProtocol,
-                           public QXBaseViewControllerDismissProtocol {
+                           public QXBaseViewControllerDismissProtocol,
+                           public QXBaseVCProtocol,
+                           public QXScreenTransitionProtocol {
 public:
     BaseViewController();
     ~BaseViewController() override;
@@ -97,6 +100,8 @@ public:
     void viewDidDisappear(bool animated) override;
     void traitCollectionDidChange(const pf::ui::TraitCollection* previous) override;
     void didReceiveMemoryWarning() override;
+    // Relays the window's new size to the screen's transition hooks first.
+    void viewWillTransitionToSize(pf::Size size, double duration) override;
 
     // Network: the status last handed to the screen (1 cellular, 2 Wi-Fi), or
     // the shared monitor's while none was. Screens that enable the
@@ -123,6 +128,10 @@ public:
     void setVcIdentifier(const std::string& identifier);
     bool hideAndCache() const;
     void setHideAndCache(bool hide);
+    // The window's main controller: the one stored here, else the one its
+    // navigation controller holds. Held weakly; a changed value only is stored.
+    std::shared_ptr<QXMainControllerEvents> mainController() const;
+    void setMainController(std::weak_ptr<QXMainControllerEvents> main);
 
     // The last screenshot taken by saveScreenShot.
     pf::graphics::Image screenShot;
@@ -173,6 +182,7 @@ private:
     std::optional<long> netStatus_;
     pf::NotificationCenter::Token netToken_ = 0;
     std::string vcIdentifier_;
+    std::weak_ptr<QXMainControllerEvents> mainController_;
     mutable std::mutex hideAndCacheLock_;
     bool hideAndCache_ = false;
 };

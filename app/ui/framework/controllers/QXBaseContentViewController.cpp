@@ -11,7 +11,7 @@ bool QXTNSubViewController::toolBarActions(long tag) {
         if (offersBottomPopMenu()) pushBottomPopMenu();
         return true;
     }
-    auto main = mainController.lock();
+    auto main = mainController();
     if (!main) return false;
     if (tag == kQXTagHome || tag == kQXTagWindows || tag == kQXTagPrev) return main->openEvent(tag);
     return false;
@@ -20,67 +20,6 @@ bool QXTNSubViewController::toolBarActions(long tag) {
 void QXTNSubViewController::updateBackground() {
     BaseViewController::updateBackground();
     barItem_updateBackground();
-}
-
-bool QXTNSubViewController::canHandleToolBar() const {
-    auto* nav = navigationController();
-    if (!nav) return false;
-    for (const auto& c : nav->viewControllers())
-        if (c.get() == this) return true;
-    return false;
-}
-
-pf::ui::BarButtonItemPtr QXTNSubViewController::bottomBarItemForTag(long tag) const {
-    for (const auto& item : bottomBarItems_)
-        if (item && item->tag == tag) return item;
-    return nullptr;
-}
-
-void QXTNSubViewController::setToolbarHiddenGuarded(bool hidden, bool animated) {
-    auto* nav = navigationController();
-    if (!nav || nav->isToolbarHidden() == hidden || toolbarChanging_) return;
-    toolbarChanging_ = true;
-    nav->setToolbarHidden(hidden, animated);
-    std::weak_ptr<QXTNSubViewController> weak = pf::ui::sharedFrom(this);
-    corvik::QXDispatch::ASYN_After(kToolbarGuard, [weak] {
-        if (auto self = weak.lock()) self->toolbarChanging_ = false;
-    });
-}
-
-void QXTNSubViewController::updateBottomToolBarItems() {
-    auto* nav = navigationController();
-    if (!nav || !canHandleToolBar()) return;
-    bool have = privateHaveBottomToolBar();
-    if (!have && !nav->isToolbarHidden()) setToolbarHiddenGuarded(true, false);
-    else if (have && nav->isToolbarHidden()) setToolbarHiddenGuarded(false, false);
-}
-
-void QXTNSubViewController::reloadBottomToolBarItemsAndState(bool animated) {
-    (void)animated;
-    if (haveBottomToolBar() && canHandleToolBar()) {
-        bottomBarItems_ = bottomToolBarItems();
-        if (!bottomBarItems_.empty()) setToolbarItems(bottomBarItems_);
-    }
-    updateBottomToolBarItems();
-}
-
-void QXTNSubViewController::QXTNBaseVCPotocol_viewDidLoad_before() {
-    traceStep("QXTNBaseVCPotocol_viewDidLoad_before");
-    toolbarChanging_ = false;
-}
-
-void QXTNSubViewController::QXTNBaseVCPotocol_viewDidLoad_end() {
-    traceStep("QXTNBaseVCPotocol_viewDidLoad_end");
-    if (haveBottomToolBar() && canHandleToolBar()) {
-        bottomBarItems_ = bottomToolBarItems();
-        if (!bottomBarItems_.empty()) setToolbarItems(bottomBarItems_);
-    }
-    updateBottomToolBarItems();
-}
-
-void QXTNSubViewController::QXTNBaseVCPotocol_viewWillAppear(bool) {
-    traceStep("QXTNBaseVCPotocol_viewWillAppear");
-    if (!firstShow()) updateBottomToolBarItems();
 }
 
 void QXBaseContentViewController::viewDidLoad() {

@@ -17,20 +17,9 @@ namespace lunvex::ui {
 // Tags of the bottom toolbar's buttons.
 enum QXToolbarTag : long { kQXTagPrev = 999, kQXTagNext = 1000, kQXTagMenu = 1001, kQXTagHome = 1002, kQXTagWindows = 1003 };
 
-// What the toolbar passes on (the main controller of the application).
-class QXMainControllerEvents {
-public:
-    virtual ~QXMainControllerEvents() = default;
-    // Answers whether the event was taken (an object was returned).
-    virtual bool openEvent(long tag) = 0;
-    // The count of open windows (the windows item shows it).
-    virtual long numberOfWindows() const { return 1; }
-};
-
 class QXTNSubViewController : public BaseViewController {
 public:
     std::string className() const override { return "QXTNSubViewController"; }
-    std::weak_ptr<QXMainControllerEvents> mainController;
     // The bottom toolbar's button action.
     bool toolBarActions(long tag);
     void updateBackground() override;
@@ -42,14 +31,39 @@ public:
     // Bottom toolbar: a screen with items shows its navigation toolbar, one
     // without hides it; settled when the view loads, checked again on each
     // later appearance. A show or hide within 0.45 s of the last is dropped.
+    // A screen that asks for the main toolbar uses the navigation controller
+    // of its main controller instead of its own.
     virtual bool haveBottomToolBar() const { return false; }
+    virtual bool userMainToolBar() const { return false; }
     virtual std::vector<pf::ui::BarButtonItemPtr> bottomToolBarItems() { return {}; }
     const std::vector<pf::ui::BarButtonItemPtr>& bottomBarItems() const { return bottomBarItems_; }
+    void setBottomBarItems(std::vector<pf::ui::BarButtonItemPtr> items) { bottomBarItems_ = std::move(items); }
+    // Whether the automatic show and hide animate (nothing sets it).
+    bool hasAnimatedAtFirstLoadToolbar = false;
+    // Kept for the screens; no toolbar step reads it.
+    bool hasAnimatedAtOtherLoadToolbar = true;
     pf::ui::BarButtonItemPtr bottomBarItemForTag(long tag) const;
+    // The navigation controller whose toolbar this screen uses, if any.
+    pf::ui::NavigationController* useNavigationController() const;
+    bool private_userMainToolBar() const;
+    bool isUseNavToolbarHidden() const;
+    bool loadingShouldShowToolBar() const;
+    bool loadingShouldHideToolBar() const;
+    // Sets the items on the main controller when this screen uses its toolbar, else here.
+    void in_setToolbarItems(std::vector<pf::ui::BarButtonItemPtr> items, bool animated);
     void setToolbarHiddenGuarded(bool hidden, bool animated);
     void updateBottomToolBarItems();
+    void reloadBottomToolBarItems(bool animated);
     void reloadBottomToolBarItemsAndState(bool animated);
+    // Sets the current items again, so the bar redraws them.
+    void sm_reloadToolbarItems();
     bool isReloadBottomToolBarItems() const { return toolbarChanging_; }
+    bool viewWillAppearShouldUpdateToolbar() const { return !firstShow(); }
+    // Whether the used toolbar was visible when the view loaded (or the
+    // screen, alone in its stack, has items).
+    bool inner_preShowToolbar() const { return preShowToolbar_; }
+    // Writes the toolbar state to the log under label; answers the lines.
+    std::vector<std::string> debugPrintToolBarLogs(const std::string& label) const;
     bool canHandleToolBar() const;
     static constexpr double kToolbarGuard = 0.45;
     // The badge count the toolbar items keep for the screen.
@@ -64,6 +78,7 @@ private:
     bool privateHaveBottomToolBar() const { return haveBottomToolBar() && !bottomBarItems_.empty(); }
     std::vector<pf::ui::BarButtonItemPtr> bottomBarItems_;
     bool toolbarChanging_ = false;
+    bool preShowToolbar_ = false;
 };
 
 class QXBaseContentViewController : public QXTNSubViewController,

@@ -141,8 +141,13 @@ void QXBaseNavViewController::removeAutoObservers() {
 
 // --- window context and the pop gesture -----------------------------------
 
+void QXBaseNavViewController::viewWillTransitionToSize(pf::Size size, double duration) {
+    private_stp_viewWillTransitionToSize(*this, *this, size, duration);
+    pf::ui::NavigationController::viewWillTransitionToSize(size, duration);
+}
+
 void QXBaseNavViewController::handOver(pf::ui::ViewController* controller) {
-    if (auto* screen = dynamic_cast<QXTNSubViewController*>(controller)) screen->mainController = mainController_;
+    if (auto* screen = dynamic_cast<BaseViewController*>(controller)) screen->setMainController(mainController_);
     checkChildrenViewController(controller);
 }
 

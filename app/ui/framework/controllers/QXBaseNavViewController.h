@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "app/ui/framework/controllers/QXBaseVCProtocols.h"
+#include "app/ui/framework/controllers/QXScreenTransition.h"
 #include "ui/NavigationController.h"
 
 namespace lunvex::ui {
 
-class QXMainControllerEvents;
-
-class QXBaseNavViewController : public pf::ui::NavigationController, public QXBaseViewControllerDismissProtocol {
+class QXBaseNavViewController : public pf::ui::NavigationController,
+                                public QXBaseViewControllerDismissProtocol,
+                                public QXBaseVCProtocol,
+                                public QXScreenTransitionProtocol {
 public:
     QXBaseNavViewController();
     explicit QXBaseNavViewController(const pf::ui::ViewControllerPtr& root);
@@ -89,6 +91,10 @@ public:
     // Presents from the top-most controller already presented from this one.
     void presentViewController(const pf::ui::ViewControllerPtr& controller, bool animated,
                                std::function<void()> completion = {});
+
+    // Relays the window's new size to this controller's transition hooks,
+    // then to the stack.
+    void viewWillTransitionToSize(pf::Size size, double duration) override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -8,6 +8,13 @@
 
 namespace lunvex::ui {
 
+void QXBaseVCProtocol::contextChanged() {
+    auto* self = dynamic_cast<pf::ui::ViewController*>(this);
+    auto* nav = self ? self->navigationController() : nullptr;
+    if (!nav || nav == self) return;
+    if (auto* p = dynamic_cast<QXBaseVCProtocol*>(nav)) p->contextChanged();
+}
+
 void qx_deliverWillPop(pf::ui::ViewController* controller, bool animated) {
     if (auto* p = dynamic_cast<QXBaseViewControllerNavProtocol*>(controller)) p->willPopViewControllerAnimated(animated);
 }

@@ -32,6 +32,28 @@ public:
     virtual void dismissVCSuccess(pf::ui::ViewController* dismissed) = 0;
 };
 
+// The window's main controller as the screens reach it (the toolbar passes
+// its events on to it).
+class QXMainControllerEvents {
+public:
+    virtual ~QXMainControllerEvents() = default;
+    // Answers whether the event was taken (an object was returned).
+    virtual bool openEvent(long tag) = 0;
+    // The count of open windows (the windows item shows it).
+    virtual long numberOfWindows() const { return 1; }
+    // The main controller as a controller: screens that ask for the main
+    // toolbar use its navigation controller's. None by default.
+    virtual pf::ui::ViewController* mainViewController() const { return nullptr; }
+};
+
+// The controllers that share a window's identity hear when its context changes.
+class QXBaseVCProtocol {
+public:
+    virtual ~QXBaseVCProtocol() = default;
+    // Default: passes it on to the navigation controller when that adopts this interface.
+    virtual void contextChanged();
+};
+
 // The state a base controller keeps for the shared life-cycle hooks.
 struct QXBaseVCState {
     bool isVisible = false;

@@ -112,7 +112,7 @@ pf::ui::BarButtonItemPtr createWindowBBBtnItem(pf::ui::ViewController& screen) {
     auto item = toolbar_items_detail::imageItem(screen, "web-wnd1", kQXTagWindows);
     long count = 1;
     if (auto* tn = dynamic_cast<QXTNSubViewController*>(&screen)) {
-        if (auto main = tn->mainController.lock()) count = main->numberOfWindows();
+        if (auto main = tn->mainController()) count = main->numberOfWindows();
     }
     // The count is read once, when the item is made.
     item->setTitle(std::to_string(count));

@@ -39,6 +39,15 @@ void RBModelBaseNVC::viewDidAppear(bool animated) {
     root->navigationItem().leftBarButtonItems = {item};
 }
 
+void RBModelBaseNVC::viewDidLayoutSubviews() {
+    RBBaseNVC::viewDidLayoutSubviews();
+    fixedSheetNavBarHeight();
+}
+
+void RBModelBaseNVC::fixedSheetNavBarHeight() {
+    if (modalPresentationStyle == pf::ui::ModalPresentationStyle::FormSheet) setNavigationBarHeight(kSheetBarHeight);
+}
+
 void RBModelBaseNVC::backaction() {
     if (leftBtnAction) leftBtnAction();
     if (presentingViewController()) dismiss(true);

@@ -31,6 +31,10 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void backaction();
+    // Presented as a form sheet, the bar keeps its origin and width and is 64 high.
+    void fixedSheetNavBarHeight();
+    static constexpr double kSheetBarHeight = 64;
+    void viewDidLayoutSubviews() override;
 
 private:
     void runRootLoaded();

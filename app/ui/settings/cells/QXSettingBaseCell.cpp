@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "app/settings/Settings.h"
 #include "app/ui/common/foundation/SmallUtilities.h"
 #include "app/ui/common/theme/CKUtils.h"
+#include "app/ui/views/QXCPURenderCornerView.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/attributed/AttributedString.h"
 
@@ -127,10 +129,47 @@ void QXSettingBaseCell::subUpdateEndCell(bool last) {
     bottomLineLeading_ = last ? 0 : kLineLeadingConstant;
 }
 
+unsigned QXSettingBaseCell::GroupCorners(long position) {
+    switch (position) {
+        case 0: return 1 | 2;
+        case 1: return 4 | 8;
+        case 2: return 15;
+        default: return 0;
+    }
+}
+
 void QXSettingBaseCell::updateGroupStype(bool group, long position) {
     if (group == isGroup_ && position == groupPosition_) return;
     isGroup_ = group;
     groupPosition_ = position;
+    if (group && !groupBackground_) {
+        groupBackground_ = std::make_shared<QXCornerView>();
+        groupBackground_->setUserInteractionEnabled(false);
+        insertSubview(groupBackground_, 0);
+    }
+    if (groupBackground_) {
+        groupBackground_->setHidden(!group);
+        groupBackground_->setCornerRadii({kGroupRadius, kGroupRadius});
+        groupBackground_->setRoundingCorners(GroupCorners(position));
+        auto color = Settings::set() ? Settings::set()->cellBgColor() : nullptr;
+        groupBackground_->setCtxBackgroundColor(
+            color ? pf::graphics::Color::rgb(color->red, color->green, color->blue, color->alpha)
+                  : pf::graphics::Color(1, 1, 1, 1));
+        if (group) setBackgroundColor(std::nullopt);
+    }
+    setNeedsLayout();
+}
+
+void QXSettingBaseCell::layoutSubviews() {
+    pf::ui::TableViewCell::layoutSubviews();
+    if (!isGroup_) return;
+    pf::Rect b = bounds();
+    pf::Rect card{{kGroupInset, 0}, {std::max(0.0, b.size.width - 2 * kGroupInset), b.size.height}};
+    if (groupBackground_) groupBackground_->setFrame(card);
+    contentView()->setFrame(card);
+    pf::Rect title = textLabel().frame();
+    title.size.width = std::max(0.0, std::min(title.size.width, card.size.width - title.origin.x - 16));
+    textLabel().setFrame(title);
 }
 
 void QXSettingBaseCell::setDataSelected(bool selected) {

@@ -15,6 +15,8 @@
 
 namespace lunvex::ui {
 
+class QXCornerView;
+
 using settings::BSSettingData;
 using settings::BSSettingDataPtr;
 
@@ -52,6 +54,13 @@ public:
     void updateGroupStype(bool group, long position);
     bool isGroup() const { return isGroup_; }
     long groupPosition() const { return groupPosition_; }
+    // Grouped rows sit on an inset card: 10 pt in from each side, corners of
+    // radius 6 on the section's first and last rows.
+    static constexpr double kGroupInset = 10;
+    static constexpr double kGroupRadius = 6;
+    static unsigned GroupCorners(long position);
+    const std::shared_ptr<QXCornerView>& groupBackground() const { return groupBackground_; }
+    void layoutSubviews() override;
 
     void setDataSelected(bool selected);
     bool isDataSelected() const { return dataSelected_.value_or(false); }
@@ -85,6 +94,7 @@ private:
     bool bottomLineHidden_ = false;
     double bottomLineLeading_ = 16;
     static constexpr double kLineLeadingConstant = 16;
+    std::shared_ptr<QXCornerView> groupBackground_;
 };
 
 }  // namespace lunvex::ui

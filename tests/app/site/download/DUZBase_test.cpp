@@ -35,7 +35,7 @@ namespace duz_base_test_detail {
 std::shared_ptr<QXSite> btMakeSite(const std::string& id) {
     auto site = std::make_shared<QXSite>();
     site->siteid = id;
-    site->plugIdentifier = id;
+    site->in_plugIdentifier = id;
     return site;
 }
 

@@ -31,7 +31,7 @@ namespace page_walk_test_detail {
 std::shared_ptr<lunvex::QXSite> pwtSite(const std::string& id) {
     auto site = std::make_shared<lunvex::QXSite>();
     site->siteid = id;
-    site->plugIdentifier = id;
+    site->in_plugIdentifier = id;
     return site;
 }
 

@@ -26,7 +26,7 @@ namespace site_works_test_detail {
 
 std::shared_ptr<QXSite> wtMakeSite(const std::string& plug) {
     auto site = std::make_shared<QXSite>();
-    site->plugIdentifier = plug;
+    site->in_plugIdentifier = plug;
     site->siteid = plug;
     site->siteDoc = pf::xml::Document::parse(std::string("<site version=\"1\"/>"), pf::xml::ParseOptions{});
     return site;

@@ -45,8 +45,8 @@ using lunvex::site_fixture_test::siteFixture;
 std::shared_ptr<lunvex::QXSite> dotSite(const std::string& rules, const std::string& id, std::int64_t plugType) {
     auto site = std::make_shared<lunvex::QXSite>();
     site->siteid = id;
-    site->plugIdentifier = id;
-    site->plugType = plugType;
+    site->in_plugIdentifier = id;
+    site->in_plugType = plugType;
     site->siteDoc = lunvex::SiteXMLString(rules);
     EXPECT_TRUE(site->siteDoc) << id;
     return site;

@@ -48,8 +48,8 @@ LoopbackServer::Handler odNewsPage(int delayMs = 0) {
 std::shared_ptr<lunvex::QXSite> odSite(bool fromZero, const std::string& rules = "") {
     auto site = std::make_shared<lunvex::QXSite>();
     site->siteid = "od.site";
-    site->plugIdentifier = "od.site";
-    site->plugType = 10;
+    site->in_plugIdentifier = "od.site";
+    site->in_plugType = 10;
     site->pageFromZero = fromZero;
     if (!rules.empty()) site->siteDoc = lunvex::SiteXMLString(rules);
     return site;

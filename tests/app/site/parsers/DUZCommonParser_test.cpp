@@ -57,7 +57,7 @@ std::unique_ptr<SiteRun> parse(const std::string& rules, const std::string& page
                            std::function<bool()> cancel = nullptr) {
     auto r = std::make_unique<SiteRun>();
     r->site->siteid = "fx-" + rules;
-    r->site->plugType = plugType;
+    r->site->in_plugType = plugType;
     r->site->siteDoc = lunvex::SiteXMLString(siteFixture(rules));
     EXPECT_TRUE(r->site->siteDoc) << rules;
     r->site->siteHost = url.substr(0, url.find('/', 8) + 1);

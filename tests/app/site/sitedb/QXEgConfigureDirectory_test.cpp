@@ -58,7 +58,7 @@ std::shared_ptr<QXEgConfigure> edtOpened() {
     return c;
 }
 
-std::vector<std::string> edtIds(const std::vector<lunvex::SiteItemPtr>& items) {
+std::vector<std::string> edtIds(const std::vector<lunvex::SiteDBItemPtr>& items) {
     std::vector<std::string> out;
     for (const auto& i : items) out.push_back(i->sid);
     return out;

@@ -132,6 +132,55 @@ TEST(RBSourceManagerLifeCycle, TwoDataReadyNotificationsRunTheStartStepOnce) {
     EXPECT_TRUE(fx.mg->sourceDownloadFlag()) << "a notification without the flag is ignored";
 }
 
+namespace source_manager_lifecycle_test {
+struct NamedAccount : RBAccount {
+    std::string id;
+    bool active = true;
+    explicit NamedAccount(std::string i) : id(std::move(i)) {}
+    std::string accountID() const override { return id; }
+    std::string nameForDisplay() const override { return "Account " + id; }
+    bool isActive() const override { return active; }
+    void setActive(bool on) override { active = on; }
+};
+}  // namespace source_manager_lifecycle_test
+
+TEST(RBSourceManagerLifeCycle, AccountsAddedAndDeletedAfterTheStartStepBecomeAndStopBeingFeeds) {
+    Fixture fx(freshHome("srcmg-account-notes"));
+    fx.mg->loadDataFromDB(true, false);
+    fx.mg->observeAppDataReady();
+    fx.center.post(kQXAppDataReadyFinishedNotification);
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->initState() == 2; }));
+    auto account = std::make_shared<source_manager_lifecycle_test::NamedAccount>("42");
+    pf::Dictionary info{{RBAccountUserInfoKey::account, pf::Value(std::make_shared<RBAccountBox>(account))}};
+    fx.center.post(kUserDidAddAccountNotification, nullptr, info);
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->sourceCommonItemList().size() == 1; }));
+    EXPECT_EQ(fx.mg->sourceCommonItemList().front()->dbIdString(), "ac_42_ac");
+    fx.center.post(kUserDidAddAccountNotification, nullptr, pf::Dictionary{{"account", pf::Value(7)}});
+    fx.center.post(kUserDidDeleteAccountNotification, nullptr, info);
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->sourceCommonItemList().empty(); }));
+}
+
+namespace source_manager_lifecycle_test {
+struct CachingFeed : RBRssSourceProtocol {
+    std::atomic<int> cleaned{0};
+    std::string id;
+    explicit CachingFeed(std::string i) : id(std::move(i)) {}
+    std::string dbIdString() const override { return id; }
+    void cleanCache() override { ++cleaned; }
+};
+}  // namespace source_manager_lifecycle_test
+
+TEST(RBSourceManagerLifeCycle, CleaningSourceDataReachesEveryRegisteredSource) {
+    Fixture fx(freshHome("srcmg-clean"));
+    auto one = std::make_shared<source_manager_lifecycle_test::CachingFeed>("s_1_s");
+    auto two = std::make_shared<source_manager_lifecycle_test::CachingFeed>("s_2_s");
+    ASSERT_EQ(fx.mg->_safe_addToSourceItem(one), 1);
+    ASSERT_EQ(fx.mg->_safe_addToSourceItem(two), 1);
+    fx.mg->cleanSourceData();
+    EXPECT_EQ(one->cleaned.load(), 1);
+    EXPECT_EQ(two->cleaned.load(), 1);
+}
+
 TEST(RBSourceManagerRegistry, PrimitivesLookupsAndTheInAppNewsRule) {
     auto home = freshHome("srcmg-registry");
     std::int64_t rid = 0;

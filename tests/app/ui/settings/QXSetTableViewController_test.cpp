@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/ui/settings/cells/QXSettingCells.h"
+#include "app/ui/views/QXCPURenderCornerView.h"
 #include "TestSupport.h"
 #include "ui/test/UITest.h"
 
@@ -160,6 +161,35 @@ TEST(QXSetTableViewControllerTest, SingleChoiceLeavesOneRowSelected) {
     EXPECT_EQ(selectedRows(), std::vector<long>{3});
 }
 
+TEST(QXSetTableViewControllerTest, GroupedRowsSitOnAnInsetCard) {
+    pf::ui::test::startHeadless();
+    Screen s;
+    s.model->groupStyle = true;
+    auto section = BSSettingSectionData::make("Group");
+    for (int i = 0; i < 3; ++i) section->items.push_back(BSSettingData::SettingTextValue("row " + std::to_string(i)));
+    auto single = BSSettingSectionData::make("Single");
+    single->items.push_back(BSSettingData::SettingTextValue("alone"));
+    s.model->dataSource = {section, single};
+    s.show();
+    struct Case {
+        long section, row;
+        unsigned corners;
+    } cases[] = {{0, 0, 3}, {0, 1, 0}, {0, 2, 12}, {1, 0, 15}};
+    for (const auto& c : cases) {
+        auto cell = s.cell(c.section, c.row);
+        ASSERT_TRUE(cell);
+        s.vc->willDisplayCell(*s.table, *cell, {c.section, c.row});
+        cell->setFrame({{0, 0}, {400, 56}});
+        cell->layoutIfNeeded();
+        ASSERT_TRUE(cell->isGroup());
+        ASSERT_TRUE(cell->groupBackground());
+        EXPECT_EQ(cell->groupBackground()->roundingCorners(), c.corners) << c.section << "," << c.row;
+        EXPECT_EQ(cell->groupBackground()->cornerRadii(), (pf::Size{6, 6}));
+        EXPECT_EQ(cell->groupBackground()->frame(), pf::makeRect(10, 0, 380, 56));
+        EXPECT_EQ(cell->contentView()->frame(), pf::makeRect(10, 0, 380, 56));
+    }
+}
+
 TEST(QXSetTableViewControllerTest, CommandsReachTheShowingController) {
     pf::ui::test::startHeadless();
     Screen s;
@@ -172,6 +202,19 @@ TEST(QXSetTableViewControllerTest, CommandsReachTheShowingController) {
     EXPECT_EQ(s.vc->numberOfSections(*s.table), 0) << "reload alone keeps the copied list";
     s.model->updateSource();
     EXPECT_EQ(s.vc->numberOfSections(*s.table), 1);
+
+    // Command 4 takes the keyboard away; 99 sets the right buttons' state.
+    auto field = std::make_shared<pf::ui::TextField>();
+    s.vc->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(s.model->hideKeyword(), std::optional<pf::Value>(pf::Value(true)));
+    EXPECT_FALSE(field->isFirstResponder());
+    auto right = std::make_shared<pf::ui::BarButtonItem>(std::string("Save"));
+    s.vc->navigationItem().rightBarButtonItems = {right};
+    s.model->send(BSSettingVCModel::kRightButtonEnable, pf::Dictionary{{"enable", pf::Value(false)}});
+    EXPECT_FALSE(right->isEnabled());
+    s.model->send(BSSettingVCModel::kRightButtonEnable, pf::Dictionary{{"enable", pf::Value(true)}});
+    EXPECT_TRUE(right->isEnabled());
 
     auto model = s.model;
     s.vc.reset();

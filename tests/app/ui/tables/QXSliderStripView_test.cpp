@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "TestSupport.h"
+#include "foundation/archive/KeyedArchiver.h"
+#include "foundation/archive/KeyedUnarchiver.h"
 #include "ui/test/UITest.h"
 
 using lunvex::ui::QXSliderStripView;
@@ -150,4 +152,24 @@ TEST(QXSliderStripView, DraggingTheThumbReportsTheContentOffset) {
     EXPECT_EQ(cancelled.owner.ended, 1);
     EXPECT_EQ(cancelled.owner.moved, 0);
     EXPECT_FALSE(cancelled.strip->touchDown());
+}
+
+TEST(QXSliderStripView, ArchivesItsSettingsAndDecodesWithTheDefaults) {
+    pf::ui::test::startHeadless();
+    auto strip = lunvex::ui::QXSliderStripView::create(pf::makeRect(0, 0, 40, 500));
+    strip->alwayShow = true;
+    strip->autoHideTimer = 3;
+    strip->hideAnimationTimer = 0;
+    std::optional<pf::Error> error;
+    auto data = pf::KeyedArchiver::archivedData(std::static_pointer_cast<pf::Object>(strip), &error);
+    ASSERT_FALSE(error);
+    for (const char* key : {"autoHideTimer", "originalHeight", "hideAnimationTimer", "alwayShow", "mSliderPositon"}) {
+        EXPECT_NE(data.toString().find(key), std::string::npos) << key;
+    }
+    auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::ui::QXSliderStripView>({"QXSliderView"}, data, &error);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->alwayShow);
+    EXPECT_EQ(back->autoHideTimer, 1.0);
+    EXPECT_EQ(back->hideAnimationTimer, 1.5);
+    EXPECT_EQ(back->slider()->superview(), back);
 }

@@ -4,6 +4,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "graphics/GraphicsContext.h"
+#include "ui/test/UITest.h"
+
 using lunvex::ui::RMenuPopView;
 
 TEST(RMenuPopLayout, TheTipKeepsOffTheSidesAndTheBoxInsideTheMargins) {
@@ -42,6 +45,79 @@ TEST(RMenuPopLayout, TheBalloonDrawsInsideItsBox) {
     EXPECT_GT(alphaAt(160, 260), 0);   // inside the box
     EXPECT_GT(alphaAt(160, 296), 0);   // the arrow, near the tip
     EXPECT_EQ(alphaAt(20, 20), 0);     // outside
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+namespace {
+namespace rmenu_pop_view_test_detail {
+struct Heard : lunvex::ui::RMenuPopViewDelegate {
+    void rmenuPopViewDidDismiss(RMenuPopView&) override { ++dismissed; }
+    void rmenuPopViewDidPop(RMenuPopView&) override { ++popped; }
+    int dismissed = 0, popped = 0;
+};
+}  // namespace rmenu_pop_view_test_detail
+}  // namespace
+
+TEST(RMenuPopView, PopsOverItsHostAndTellsItsDelegate) {
+    pf::ui::test::startHeadless();
+    rmenu_pop_view_test_detail::Heard heard;
+    auto host = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 320, 480));
+    auto content = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 88, 40));
+    bool configured = false;
+    auto balloon = RMenuPopView::showPopoverAtPoint({10, 300}, host, content, [&](RMenuPopView& view) {
+        configured = true;
+        view.gradientTopColor = pf::graphics::Color::white();
+    }, &heard);
+    EXPECT_TRUE(configured);
+    EXPECT_EQ(balloon->superview(), host);
+    EXPECT_EQ(balloon->frame(), host->bounds());
+    EXPECT_EQ(content->superview(), balloon);
+    EXPECT_EQ(content->frame(), pf::makeRect(12, 242, 88, 40));
+    EXPECT_EQ(balloon->currentLayout().arrowPoint.x, 27);
+    pf::ui::test::advanceFrames(0.4);
+    EXPECT_EQ(heard.popped, 1);
+    EXPECT_TRUE(balloon->transform().isIdentity());
+
+    balloon->reshowSetOffY(20);
+    pf::ui::test::advanceFrames(0.3);
+    EXPECT_EQ(balloon->showAtPoint(), (pf::Point{10, 320}));
+    EXPECT_EQ(heard.popped, 2);
+
+    balloon->dismiss(true);
+    EXPECT_EQ(heard.dismissed, 0);
+    pf::ui::test::advanceFrames(0.4);
+    EXPECT_EQ(heard.dismissed, 1);
+    EXPECT_EQ(balloon->superview(), nullptr);
+}
+
+TEST(RMenuPopView, ADismissWithoutAnimationIsImmediate) {
+    pf::ui::test::startHeadless();
+    rmenu_pop_view_test_detail::Heard heard;
+    auto host = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 320, 480));
+    auto balloon = RMenuPopView::showPopoverAtPoint({160, 60}, host, std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 50, 30)),
+                                                    nullptr, &heard);
+    balloon->dismiss(false);
+    EXPECT_EQ(heard.dismissed, 1);
+    EXPECT_EQ(balloon->superview(), nullptr);
+}
+
+TEST(RMenuPopView, TheBalloonPaintsItsBox) {
+    pf::ui::test::startHeadless();
+    auto host = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 320, 480));
+    auto balloon = RMenuPopView::showPopoverAtPoint({160, 300}, host,
+                                                    std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 88, 40)), nullptr, nullptr);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 480);
+    cairo_t* cr = cairo_create(surface);
+    pf::graphics::GraphicsContext context(cr);
+    balloon->draw(context, balloon->bounds());
+    cairo_surface_flush(surface);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    const auto& box = balloon->currentLayout().boxFrame;
+    const auto inside = pixels[int(box.origin.y + box.size.height / 2) * stride + int(box.origin.x + box.size.width / 2)];
+    EXPECT_EQ(inside >> 24, 0xffu);  // opaque inside the box
+    EXPECT_EQ(pixels[5 * stride + 5] >> 24, 0u);  // nothing outside it
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }

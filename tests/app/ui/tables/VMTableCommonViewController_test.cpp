@@ -176,3 +176,33 @@ TEST_F(VMTableControllerOnScreen, TheTableIsMadeOnceAndTheFirstAppearanceLoadsIt
     EXPECT_EQ(table->superview(), controller->view());
     EXPECT_EQ(table->frame().size, controller->view()->bounds().size);
 }
+
+TEST(VMTableControllerHooks, TheGroupedFillerTheBackgroundAndTheTopBar) {
+    pf::ui::test::startHeadless();
+    auto grouped = std::make_shared<VMTableCommonViewController>(pf::ui::TableViewStyle::Grouped);
+    grouped->setTitle("Accounts");
+    grouped->loadViewIfNeeded();
+    auto table = grouped->tableView();
+    ASSERT_TRUE(table->tableHeaderView());
+    EXPECT_EQ(table->tableHeaderView()->frame().size.height, VMTableCommonViewController::kHiddenBandHeight);
+    ASSERT_TRUE(table->backgroundView());
+    EXPECT_TRUE(table->backgroundView()->hasStyleClass("tbbgView"));
+    EXPECT_EQ(grouped->emptyScrollView(), table);
+    EXPECT_EQ(grouped->searchInTableView(), table);
+
+    auto plain = std::make_shared<VMTableCommonViewController>();
+    plain->loadViewIfNeeded();
+    EXPECT_FALSE(plain->tableView()->tableHeaderView());
+
+    auto& top = grouped->vcModel()->topView();
+    EXPECT_EQ(top.title, "Accounts");
+    top.navRightItemImage = "rbarbutton_add_btn";
+    int taps = 0;
+    top.navRightItemAction = [&taps](const std::shared_ptr<void>&) { ++taps; };
+    EXPECT_EQ(grouped->rightNavButtonImage(), "rbarbutton_add_btn");
+    EXPECT_FALSE(grouped->rightNavButtonTitle());
+    grouped->rightNavButtonAction(nullptr, nullptr);
+    EXPECT_EQ(taps, 1);
+    grouped->navBackItemLoadWillDisappear(false);
+    EXPECT_EQ(grouped->navigationItem().backBarButtonItem->title(), "");
+}

@@ -162,3 +162,65 @@ TEST(ZCListCollectionSizes, FixedProviderOrFullWidth) {
     EXPECT_EQ(adapter->sizeForItem({0, 0}, {320, 480}), (pf::Size{300, 50}));
     EXPECT_EQ(adapter->sizeForItem({0, 1}, {320, 480}), (pf::Size{300, 0}));
 }
+
+namespace {
+namespace zc_list_adapter_collection_test_detail {
+class RecordingScroll : public ZCListScrollDelegate {
+public:
+    void zcListScrollViewWillBeginDragging(ZCListAdapter&, pf::ui::ScrollView&) override { events.push_back("begin"); }
+    void zcListScrollViewDidEndDragging(ZCListAdapter&, pf::ui::ScrollView&, bool decelerate) override {
+        events.push_back(decelerate ? "end+" : "end");
+    }
+    void zcListScrollViewWillBeginDecelerating(ZCListAdapter&, pf::ui::ScrollView&) override { events.push_back("decel"); }
+    void zcListScrollViewDidEndDecelerating(ZCListAdapter&, pf::ui::ScrollView&) override { events.push_back("stop"); }
+    void zcListScrollViewDidScroll(ZCListAdapter&, pf::ui::ScrollView&) override { events.push_back("scroll"); }
+    std::vector<std::string> events;
+};
+class ConfiguredTile : public pf::ui::CollectionViewCell, public ZCListItemView {
+public:
+    using pf::ui::CollectionViewCell::CollectionViewCell;
+    void zcListItemViewConfigure(const pf::Value& data, pf::ui::IndexPath, pf::ui::View&, pf::ui::ViewController*) override {
+        shown = data.isString() ? data.asString() : "";
+    }
+    std::string shown;
+};
+}  // namespace zc_list_adapter_collection_test_detail
+}  // namespace
+
+TEST(ZCListAdapterCollection, CellsAreMadeByClassAndConfigured) {
+    using namespace zc_list_adapter_collection_test_detail;
+    ViewClassRegistry::shared().registerCollectionCell(
+        "ZCListAdapterTestTile", [](const std::string& id) { return std::make_shared<ConfiguredTile>(id); });
+    auto collection = std::make_shared<pf::ui::CollectionView>(pf::makeRect(0, 0, 320, 400),
+                                                               std::make_shared<ZCListFlowLayout>());
+    auto controller = std::make_shared<pf::ui::ViewController>();
+    controller->loadViewIfNeeded();
+    auto scroll = std::make_shared<RecordingScroll>();
+    auto adapter = ZCListAdapter::initWithTableView(nullptr, collection, scroll);
+    adapter->controller = controller;
+    auto item = std::make_shared<ZCListItem>();
+    item->data = pf::Value("tile 0");
+    item->reuseId = "ZCListAdapterTestTile";
+    item->height = 40;
+    auto unknown = std::make_shared<ZCListItem>();
+    unknown->reuseId = "NotRegistered";
+    unknown->height = 40;
+    adapter->setData(std::make_shared<ZCListData>(
+        std::vector<ZCListRegister>{ZCListRegister::initStyle(0, "", "ZCListAdapterTestTile", "ZCListAdapterTestTile")},
+        std::vector<ZCListSectionPtr>{
+            std::make_shared<ZCListSection>(std::nullopt, nullptr, nullptr, std::vector<ZCListItemPtr>{item, unknown})}));
+    EXPECT_EQ(adapter->numberOfSections(*collection), 1);
+    auto cell = std::dynamic_pointer_cast<ConfiguredTile>(adapter->cellForItem(*collection, {0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->shown, "tile 0");
+    auto plain = adapter->cellForItem(*collection, {0, 1});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ConfiguredTile>(plain));
+
+    adapter->scrollViewWillBeginDragging(*collection);
+    adapter->scrollViewDidScroll(*collection);
+    adapter->scrollViewDidEndDragging(*collection, true);
+    adapter->scrollViewDidEndDecelerating(*collection);
+    EXPECT_EQ(scroll->events, (std::vector<std::string>{"begin", "scroll", "end+", "decel", "stop"}));
+    EXPECT_EQ(adapter->scrollViewTrackState(), 4);
+}

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/framework/controllers/BaseViewController.h"
+#include "app/ui/framework/controllers/QXBaseNavViewController.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/notification/NotificationCenter.h"
 #include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
@@ -95,4 +96,53 @@ TEST_F(BaseViewControllerTest, SafePresentationGoesOnTopOfTheChainAndCarriesTheI
     EXPECT_EQ(shot.size(), host->view()->bounds().size);
     EXPECT_EQ(host->screenShot.size(), shot.size());
     EXPECT_EQ(host->traitCollectionUserInterfaceStyle(), host->traitCollection().userInterfaceStyle);
+}
+
+namespace {
+namespace base_view_controller_test_detail {
+
+class Main : public lunvex::ui::QXMainControllerEvents {
+public:
+    bool openEvent(long) override { return false; }
+};
+
+class ContextNav : public lunvex::ui::QXBaseNavViewController {
+public:
+    using QXBaseNavViewController::QXBaseNavViewController;
+    void contextChanged() override { ++changes; }
+    int changes = 0;
+};
+
+}  // namespace base_view_controller_test_detail
+}  // namespace
+
+TEST_F(BaseViewControllerTest, TheMainControllerFallsBackToTheNavigationControllersAndTravelsWithAPresentation) {
+    namespace d = base_view_controller_test_detail;
+    auto screen = std::make_shared<lunvex::ui::BaseViewController>();
+    auto nav = std::make_shared<d::ContextNav>(screen);
+    auto window = pf::ui::Window::create();
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    auto main = std::make_shared<d::Main>();
+    auto own = std::make_shared<d::Main>();
+    EXPECT_EQ(screen->mainController(), nullptr);
+    nav->setMainController(main);
+    screen->setMainController(std::weak_ptr<lunvex::ui::QXMainControllerEvents>());
+    EXPECT_EQ(screen->mainController(), main);
+    screen->setMainController(own);
+    EXPECT_EQ(screen->mainController(), own);
+    own.reset();
+    EXPECT_EQ(screen->mainController(), main);
+
+    // A presented screen gets the presenter's main controller.
+    auto presented = std::make_shared<lunvex::ui::BaseViewController>();
+    screen->safe_present(true, presented, false);
+    pf::ui::test::finishTransitions();
+    EXPECT_EQ(presented->mainController(), main);
+    presented->dismiss(false);
+    pf::ui::test::finishTransitions();
+
+    // The context change goes up to the navigation controller.
+    screen->contextChanged();
+    EXPECT_EQ(nav->changes, 1);
 }

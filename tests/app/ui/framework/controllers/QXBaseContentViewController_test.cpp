@@ -112,7 +112,7 @@ TEST_F(QXBaseContentLifeCycle, ToolbarActionsPassHomeWindowsAndPreviousToTheMain
     EXPECT_TRUE(content->toolBarActions(lunvex::ui::kQXTagMenu));
     EXPECT_FALSE(content->toolBarActions(lunvex::ui::kQXTagHome));
     auto main = std::make_shared<qx_base_content_test_detail::Main>();
-    content->mainController = main;
+    content->setMainController(main);
     for (long tag : {lunvex::ui::kQXTagHome, lunvex::ui::kQXTagWindows, lunvex::ui::kQXTagPrev})
         EXPECT_TRUE(content->toolBarActions(tag)) << tag;
     EXPECT_FALSE(content->toolBarActions(lunvex::ui::kQXTagNext));

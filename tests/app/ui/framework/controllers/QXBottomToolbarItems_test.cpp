@@ -45,7 +45,7 @@ protected:
         pf::ui::test::startHeadless();
         main = std::make_shared<toolbar_items_test_detail::Main>();
         browser = std::make_shared<toolbar_items_test_detail::Browser>();
-        browser->mainController = main;
+        browser->setMainController(main);
         nav = std::make_shared<pf::ui::NavigationController>(browser);
         window = pf::ui::Window::create();
         window->setRootViewController(nav);

@@ -53,8 +53,8 @@ TEST_F(QXTransitionNavigation, AnOutsideDelegateHearsShowsAndTheFirstPushBecomes
     nav->pushViewController(second, false);
     pf::ui::test::finishTransitions();
     EXPECT_EQ(nav->rootViewController(), first);
-    EXPECT_EQ(first->mainController.lock(), main);
-    EXPECT_EQ(second->mainController.lock(), main);
+    EXPECT_EQ(first->mainController(), main);
+    EXPECT_EQ(second->mainController(), main);
     EXPECT_GE(outside->did, 1);
     EXPECT_GE(outside->will, 1);
     EXPECT_TRUE(nav->popToViewController(nullptr, false).empty());

@@ -75,3 +75,27 @@ TEST_F(RBModelBaseNVCTest, TheStoryboardMakesEachClassFromItsOwnScene) {
     EXPECT_TRUE(lunvex::ui::QXStoryboard::ViewControllerForStoryboardWithName(
         "RBModelNav", lunvex::ui::QXStoryboardClass{"RBModelBaseNVC"}));
 }
+
+TEST_F(RBModelBaseNVCTest, AFormSheetGetsA64PointBarOtherPresentationsKeepTheirs) {
+    auto host = std::make_shared<pf::ui::ViewController>();
+    auto window = pf::ui::Window::create();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    auto sheet = std::make_shared<lunvex::ui::RBModelBaseNVC>(std::make_shared<pf::ui::ViewController>());
+    sheet->modalPresentationStyle = pf::ui::ModalPresentationStyle::FormSheet;
+    auto plain = std::make_shared<lunvex::ui::RBModelBaseNVC>(std::make_shared<pf::ui::ViewController>());
+    EXPECT_EQ(sheet->navigationBarHeight(), pf::ui::NavigationController::kDefaultBarHeight);
+    host->present(sheet, false);
+    pf::ui::test::finishTransitions();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return sheet->navigationBarHeight() == 64; }));
+    sheet->viewControllers().front()->view()->superview()->layoutIfNeeded();
+    EXPECT_EQ(sheet->viewControllers().front()->view()->frame().origin.y, 64);
+    host->dismiss(false);
+    pf::ui::test::finishTransitions();
+    host->present(plain, false);
+    pf::ui::test::finishTransitions();
+    plain->viewDidLayoutSubviews();
+    EXPECT_EQ(plain->navigationBarHeight(), pf::ui::NavigationController::kDefaultBarHeight);
+    host->dismiss(false);
+    pf::ui::test::finishTransitions();
+}

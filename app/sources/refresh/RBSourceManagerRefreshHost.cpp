@@ -1,0 +1,202 @@
+#include "app/sources/refresh/RBSourceManagerRefreshHost.h"
+
+#include <algorithm>
+
+#include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/ui/common/foundation/NetworkCheck.h"
+#include "app/update/QXAppSiteMg.h"
+#include "app/update/QXEItem.h"
+
+namespace lunvex {
+
+namespace manager_refresh_host_detail {
+
+// Download states that count as idle.
+bool idleState(std::int64_t state) { return state == 0 || state == 5 || state == 6; }
+
+std::optional<std::string> titleOf(const BTDBItem& record) {
+    if (record.name && !record.name->empty()) return record.name;
+    if (record.title && !record.title->empty()) return record.title;
+    return std::nullopt;
+}
+
+}  // namespace manager_refresh_host_detail
+
+RBSourceManagerRefreshHost::RBSourceManagerRefreshHost(std::shared_ptr<RBSourceManager> manager)
+    : manager_(std::move(manager)) {}
+
+bool RBSourceManagerRefreshHost::dbReadyFinished() const {
+    auto manager = manager_.lock();
+    return manager && manager->news() && manager->news()->dbReadyFinished();
+}
+
+bool RBSourceManagerRefreshHost::netChecked() const {
+    auto manager = manager_.lock();
+    return manager && qx_NetChecked(*manager);
+}
+
+bool RBSourceManagerRefreshHost::netNoOpen() const {
+    auto manager = manager_.lock();
+    return !manager || qx_NetNoOpen(*manager);
+}
+
+bool RBSourceManagerRefreshHost::haveNet() const {
+    auto manager = manager_.lock();
+    return manager && qx_haveNet(*manager);
+}
+
+std::uint64_t RBSourceManagerRefreshHost::downloadPriority(const BTDBItemPtr& record) const {
+    auto item = std::dynamic_pointer_cast<QXEItem>(record);
+    // Compared as unsigned numbers, as the engine does.
+    return item ? static_cast<std::uint64_t>(item->downloadPriority()) : 0;
+}
+
+bool RBSourceManagerRefreshHost::takeFeed(const RBSourceItemPtr& source, bool manual, std::int64_t option,
+                                          std::int64_t type, const std::optional<pf::Date>& maxDate,
+                                          std::vector<BTDBItemPtr>& records) {
+    namespace d = manager_refresh_host_detail;
+    if (!source || !source->bsubscribe()) return false;
+    auto record = RBSourceManager::engineRecordOfSource(source);
+    if (!record) return false;
+    if (!manual && !record->autoUpdate()) return false;
+    if (!record->shouldDownload(option) || !record->shouldBackgroundDownload(type, manual)) return false;
+    if (maxDate) {
+        auto last = record->lastDownloadDate();
+        if (last && !(last->secondsSince1970 < maxDate->secondsSince1970)) return false;
+    }
+    auto manager = manager_.lock();
+    auto engine = manager ? manager->engine() : nullptr;
+    bool take = false;
+    if (d::idleState(record->downloadState())) {
+        take = option == -1 || !(engine && engine->inNormalDownloadQueueForItem(record));
+    } else if (engine && engine->inDownloadQueueForItem(record)) {
+        return false;
+    } else {
+        // A busy state no run holds is stale.
+        record->setDownloadState(0);
+        take = true;
+    }
+    if (!take) return false;
+    if (std::find(records.begin(), records.end(), record) == records.end()) records.push_back(record);
+    return true;
+}
+
+bool RBSourceManagerRefreshHost::takeAccount(const RBSourceCommonItemPtr& account, bool manual) const {
+    // FIXME: the account feeds' own download gates are not asked yet.
+    return account && account->isActive() && (account->autoUpdate() || manual) && !account->downloading();
+}
+
+RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool manual, std::int64_t option,
+                                                                  std::int64_t type,
+                                                                  const std::optional<pf::Date>& maxDate) {
+    RBRefreshCandidates out;
+    auto manager = manager_.lock();
+    if (!manager) return out;
+    auto addAccount = [&](const RBSourceCommonItemPtr& account) {
+        if (takeAccount(account, manual) &&
+            std::find(out.accounts.begin(), out.accounts.end(), account) == out.accounts.end()) {
+            out.accounts.push_back(account);
+        }
+    };
+    if (all) {
+        // The lists are copies taken under the manager's locks.
+        for (const auto& source : manager->sourceItemList()) takeFeed(source, manual, option, type, maxDate, out.records);
+        auto news = manager->appNewsAggregateItem();
+        if (news && news->bsubscribe()) {
+            auto record = news->item();
+            if (manual || (record && record->autoUpdate())) out.news = news;
+        }
+        for (const auto& account : manager->sourceCommonItemList()) addAccount(account);
+        return out;
+    }
+    // The home sessions: pinned first, then the others; never the in-app news.
+    for (const auto& id : manager->sesstionDbIdStrings()) {
+        auto source = manager->getSourceItemFromRSSId(id);
+        if (!source) continue;
+        if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+            takeFeed(feed, manual, option, type, maxDate, out.records);
+        } else if (std::dynamic_pointer_cast<RBSourceAggregateItemAppNews>(source)) {
+            out.news.reset();
+        } else if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
+            auto record = aggregate->item();
+            if (!manual && !(record && record->autoUpdate())) continue;
+            bool any = false;
+            for (const auto& member : aggregate->sourceItems())
+                any = takeFeed(member, manual, option, type, maxDate, out.records) || any;
+            if (any) out.aggregates.push_back(aggregate);
+        } else if (auto account = std::dynamic_pointer_cast<RBSourceCommonItem>(source)) {
+            addAccount(account);
+        }
+    }
+    return out;
+}
+
+void RBSourceManagerRefreshHost::addRSSSourceDownloadQueue(bool background, const std::vector<BTDBItemPtr>& records,
+                                                           const std::vector<RBSourceAggregateItemPtr>&, bool,
+                                                           RBRefreshCancelBlock cancel, RBRefreshStepDone done) {
+    namespace d = manager_refresh_host_detail;
+    auto manager = manager_.lock();
+    auto engine = manager ? manager->engine() : nullptr;
+    std::vector<QXEItemPtr> items;
+    for (const auto& r : records)
+        if (auto item = std::dynamic_pointer_cast<QXEItem>(r)) items.push_back(item);
+    if (!engine || items.empty() || (cancel && cancel(nullptr))) return done({});
+    QXDownloadCategoryBlocks blocks;
+    blocks.onCancel = [cancel] { return cancel && cancel(nullptr); };
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    blocks.onEnd = [done, once](const std::vector<QXEItemPtr>& run, const std::vector<QXEItemPtr>& brought, bool, bool,
+                                std::int64_t, std::int64_t, std::int64_t savedArticles) {
+        if (once->exchange(true)) return;
+        RBRefreshCounts counts;
+        counts.items = static_cast<std::int64_t>(run.size());
+        counts.updateItems = static_cast<std::int64_t>(brought.size());
+        counts.added = savedArticles > 0 ? static_cast<std::uint64_t>(savedArticles) : 0;
+        if (!brought.empty() && brought.front()) counts.title = d::titleOf(*brought.front());
+        done(counts);
+    };
+    engine->downloadSameCategoryItems(items, background ? kBackgroundEnvironment : kForegroundEnvironment, nullptr,
+                                      pf::Dictionary{{"background", pf::Value(background ? 1 : 0)}},
+                                      std::move(blocks));
+}
+
+void RBSourceManagerRefreshHost::updateAllAccounts(const std::vector<RBSourceCommonItemPtr>& accounts, bool,
+                                                   RBRefreshCancelBlock, RBRefreshStepDone done) {
+    // FIXME: the account feeds have no refresh of their own yet; they are counted as run.
+    RBRefreshCounts counts;
+    counts.items = static_cast<std::int64_t>(accounts.size());
+    done(counts);
+}
+
+void RBSourceManagerRefreshHost::updateInnerNews(const std::shared_ptr<RBSourceAggregateItemAppNews>& news,
+                                                 RBRefreshCancelBlock cancel, RBRefreshStepDone done) {
+    auto manager = manager_.lock();
+    auto engine = manager ? manager->engine() : nullptr;
+    if (!news || !engine) return done({});
+    engine->loadAllNewsCategory(
+        false, [cancel] { return cancel && cancel(nullptr); },
+        [news, done](std::int64_t added) {
+            RBRefreshCounts counts;
+            counts.items = 1;
+            counts.updateItems = added > 0 ? 1 : 0;
+            counts.added = added > 0 ? static_cast<std::uint64_t>(added) : 0;
+            if (added > 0) counts.title = news->title();
+            done(counts);
+        });
+}
+
+void RBSourceManagerRefreshHost::cancelBackgroundLoopDownload() {
+    if (auto manager = manager_.lock())
+        if (auto engine = manager->engine()) engine->cancelBackgroundLoopDownload();
+}
+
+void RBSourceManagerRefreshHost::cancelBackgroundDownload() {
+    if (auto manager = manager_.lock())
+        if (auto engine = manager->engine()) engine->cancelBackgroundDownload();
+}
+
+void RBSourceManagerRefreshHost::forceCleanBackgroundFetch() {
+    if (auto manager = manager_.lock())
+        if (auto engine = manager->engine()) engine->forceCleanBackgroundFetch();
+}
+
+}  // namespace lunvex

@@ -1,0 +1,157 @@
+// ctest-labels: gui
+// ctest-asan-options: fast_unwind_on_malloc=0
+#include <gtest/gtest.h>
+
+#include <gtkmm.h>
+
+#include <set>
+
+#include "../StationTestDefaults.h"
+#include "TestSupport.h"
+#include "app/shell/AppBaseDelegate.h"
+#include "app/shell/RBMainSplitViewController.h"
+#include "app/shell/root/RBMeViewController.h"
+#include "app/shell/root/RSMySectionData.h"
+#include "app/shell/router/RBRouter.h"
+
+namespace {
+namespace rb_router_test_detail {
+
+using namespace lunvex::shell;
+
+std::size_t distinctColours(Gtk::Widget& widget, const std::string& png) {
+    const int w = widget.get_width(), h = widget.get_height();
+    if (w <= 0 || h <= 0) return 0;
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget.gobj());
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), w, h);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    std::set<std::uint32_t> colours;
+    if (node) {
+        GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget.gobj()));
+        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, nullptr);
+        gdk_texture_save_to_png(texture, png.c_str());
+        const int tw = gdk_texture_get_width(texture), th = gdk_texture_get_height(texture);
+        std::vector<std::uint32_t> pixels(std::size_t(tw) * th);
+        gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), std::size_t(tw) * 4);
+        colours.insert(pixels.begin(), pixels.end());
+        g_object_unref(texture);
+        gsk_render_node_unref(node);
+    }
+    g_object_unref(paintable);
+    return colours.size();
+}
+
+// The first list row under a widget.
+GtkWidget* firstListRow(GtkWidget* widget) {
+    if (GTK_IS_LIST_BOX_ROW(widget)) return widget;
+    for (GtkWidget* c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget* found = firstListRow(c)) return found;
+    return nullptr;
+}
+
+class MeScreen : public RBScreen {
+public:
+    std::string className() const override { return "RBSettingViewController"; }
+    std::string title() const override { return "Real settings"; }
+
+protected:
+    std::unique_ptr<Gtk::Widget> makeWidget() override { return std::make_unique<Gtk::Label>("settings"); }
+};
+
+TEST(RBRouterRoutes, EveryMeRowReachesItsScreen) {
+    lunvex::test::useLoopbackStation();
+    AppDelegate delegate(AppBaseDelegate::Options{"app.lunvex.router", true});
+    struct Reached {
+        std::int64_t flag;
+        std::string masterTop, detailTop, title;
+        std::size_t detailCount;
+    };
+    std::vector<Reached> reached;
+    std::size_t colours = 0;
+    std::string activatedTop, swappedTitle;
+    int noTestAnswer = -1;
+    std::size_t afterReplace = 0, oneScreenReplace = 0;
+    bool finished = false;
+    delegate.app().signal_activate().connect([&] {
+        Glib::signal_idle().connect_once([&] {
+            lunvex::test::waitFor([&] { return delegate.dataReady(); }, 10);
+            lunvex::test::waitFor([&] { return delegate.window() && delegate.window()->get_width() > 0; }, 10);
+            auto* root = RBRouter::RootVC();
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(RBRouter::RootNav(), &root->masterNavVC());
+            EXPECT_EQ(RBRouter::RootDetailNav(), &root->detailNavVC());
+            root->selectTab("me");
+            auto& me = root->meViewController();
+            for (const auto& section : me.dataSource())
+                for (const auto& row : section.rows) {
+                    // Something already in the detail column: the row clears it first.
+                    RBRouter::RouterRootNavPushDetailViewController(RBRouter::NewViewController("Other"));
+                    me.selectFlagType(row.flagType, row.title);
+                    lunvex::test::waitFor([] { return false; }, 0.05);
+                    auto* m = RBRouter::RootNav();
+                    auto* d = RBRouter::RootDetailNav();
+                    auto* top = d->topViewController() && d->topClassName() != "Other" ? d->topViewController()
+                                                                                      : m->topViewController();
+                    reached.push_back({row.flagType, m->topClassName(), d->topClassName(), top ? top->title() : "",
+                                       d->stackCount()});
+                    if (row.flagType == 99) lunvex::test::waitFor([] { return false; }, 0.3);
+                    if (row.flagType == 99) colours = distinctColours(*delegate.window(), ::testing::TempDir() + "router-settings.png");
+                    m->popToRootViewController(false);
+                    d->popToRootViewController(false);
+                }
+            // A real row activation.
+            if (GtkWidget* row = firstListRow(GTK_WIDGET(me.widget().gobj()))) gtk_widget_activate(row);
+            lunvex::test::waitFor([] { return false; }, 0.05);
+            activatedTop = RBRouter::RootDetailNav()->topClassName();
+            RBRouter::RootDetailNav()->popToRootViewController(false);
+
+            // The push rule and the pop search.
+            auto* m = RBRouter::RootNav();
+            RBRouter::RootNavPushViewController(RBRouter::NewViewController("A"), false, true, false);
+            oneScreenReplace = m->stackCount();
+            RBRouter::RootNavPushViewController(RBRouter::NewViewController("A"), false, true, false);
+            afterReplace = m->stackCount();
+            noTestAnswer = RBRouter::RouterNav(m, "A", {}, false);
+            RBRouter::RouterToHome();
+            // A later screen swaps in its class.
+            RBRouter::registerScreen("RBSettingViewController", [](const pf::Dictionary&) { return std::make_shared<MeScreen>(); });
+            RBRouter::RouterRBSetVc(true);
+            swappedTitle = RBRouter::RootDetailNav()->topViewController()->title();
+            RBRouter::registerScreen("RBSettingViewController", nullptr);
+            finished = true;
+            for (auto* w : delegate.windows()) w->close();
+            delegate.quit();
+        });
+    });
+    char name[] = "lunvex";
+    char* argv[] = {name, nullptr};
+    delegate.run(1, argv);
+    ASSERT_TRUE(finished);
+    std::map<std::int64_t, std::pair<std::string, bool>> expected = {
+        {0, {"RBFlagTableViewController", false}},  {1, {"RBFlagTableViewController", false}},
+        {2, {"RBFlagTableViewController", false}},  {3, {"RBSourceOptionViewController", false}},
+        {9, {"QXWDownloadController", true}},       {10, {"MyFilesFilesViewController", true}},
+        {20, {"RBCustomWebBrowser", true}},         {99, {"RBSettingViewController", true}},
+    };
+    ASSERT_EQ(reached.size(), expected.size());
+    for (const auto& r : reached) {
+        const auto& [className, inDetail] = expected.at(r.flag);
+        EXPECT_EQ(inDetail ? r.detailTop : r.masterTop, className) << r.flag;
+        EXPECT_FALSE(r.title.empty()) << r.flag;
+        // Detail screens replaced what the detail column showed.
+        if (inDetail) {
+            EXPECT_EQ(r.detailCount, 2u) << r.flag;
+        }
+    }
+    EXPECT_EQ(reached[4].title, "Recently Deleted");
+    EXPECT_GT(colours, 8u);
+    EXPECT_EQ(activatedTop, "RBSettingViewController");
+    EXPECT_EQ(oneScreenReplace, 2u) << "the root is never replaced";
+    EXPECT_EQ(afterReplace, 2u);
+    EXPECT_EQ(noTestAnswer, 0);
+    EXPECT_EQ(swappedTitle, "Real settings");
+}
+
+}  // namespace rb_router_test_detail
+}  // namespace

@@ -1,0 +1,123 @@
+// ctest-labels: unit
+#include "app/site/center/QXSite.h"
+
+#include <gtest/gtest.h>
+
+#include "app/site/plugins/QXSiteXMLInfo.h"
+#include "app/site/plugins/SiteItem.h"
+#include "app/site/rules/SiteDocument.h"
+
+using lunvex::QXSite;
+using lunvex::SiteItem;
+
+namespace {
+namespace qxsite_test_detail {
+
+std::shared_ptr<SiteItem> siteTestEntry(const char* pname, std::int64_t type, const char* sid) {
+    auto item = std::make_shared<SiteItem>();
+    item->pname = pname;
+    item->stype = type;
+    item->sid = sid;
+    item->serverUrl = "https://srv.invalid/p";
+    return item;
+}
+
+pf::xml::DocumentPtr siteTestDoc(const std::string& body, const char* version = "1") {
+    return lunvex::SiteXMLString(std::string("<site version=\"") + version + "\">" + body + "</site>");
+}
+
+}  // namespace qxsite_test_detail
+}  // namespace
+
+using namespace qxsite_test_detail;
+
+TEST(QXSite, MadeFromAnEntryItAnswersItsIdentityAlsoWithoutIt) {
+    EXPECT_FALSE(QXSite::siteWithItem(nullptr));
+    auto item = siteTestEntry("apps", 10, "a1");
+    auto site = QXSite::siteWithItem(item);
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->className(), "QXSite");  // only the centre chooses the kind
+    EXPECT_TRUE(site->isAppSite());
+    EXPECT_EQ(site->siteItemEntry(), item);
+    EXPECT_EQ(site->plugName(), "apps");
+    EXPECT_EQ(site->plugId(), std::optional<std::string>("a1"));
+    EXPECT_EQ(site->plugServerUrl(), item->serverUrl);
+    EXPECT_TRUE(site->shouldLoadingInfo);
+    EXPECT_FALSE(site->shouldLoadingRule);
+    EXPECT_FALSE(site->registered());
+    EXPECT_EQ(site->plugIdentifier(), item->plugIdentifier());
+    site->setSiteItem(nullptr);
+    EXPECT_EQ(site->plugName(), "apps");
+    EXPECT_EQ(site->plugType(), 10);
+    EXPECT_EQ(site->siteid, "a1");
+
+    // Without a plug-bound entry the load answers at once.
+    int calls = 0;
+    site->synLoadXMInfo([&](const std::shared_ptr<QXSite>& s, bool loaded) {
+        EXPECT_EQ(s, site);
+        EXPECT_FALSE(loaded);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(QXSite, CopiesShareTheDocumentButNeverRegisterOrHold) {
+    auto item = siteTestEntry("copysite", 1, "c1");
+    auto site = QXSite::siteWithItem(item);
+    site->updateDoc(siteTestDoc("<configure><charsets>utf-8</charsets></configure>"
+                                "<rule><plugin>[{\"trigger\":[{\"url-filter\":\"/open/\"}]}]</plugin></rule>"
+                                "<web><css> a{} </css></web>"),
+                    std::string("h1"), 1.0F);
+    site->setRegistered(true);
+    site->useRule = true;
+    ASSERT_EQ(site->web_css(), std::optional<std::string>("a{}"));
+
+    auto full = site->copy();
+    auto light = site->easyCopy();
+    EXPECT_TRUE(full->isCopyObject() && !full->isEasyObject());
+    EXPECT_TRUE(light->isEasyObject() && !light->isCopyObject());
+    for (const auto& copy : {full, light}) {
+        EXPECT_FALSE(copy->registered());
+        EXPECT_FALSE(copy->plug() || copy->siteOnly());
+        EXPECT_EQ(copy->siteDoc, site->siteDoc);
+        EXPECT_EQ(copy->charsets, site->charsets);
+        EXPECT_EQ(copy->variables, site->variables);
+        EXPECT_FALSE(copy->shouldLoadingInfo || copy->shouldLoadingRule);
+        EXPECT_EQ(copy->siteItemEntry(), item);
+        copy->setRegistered(true);
+        EXPECT_FALSE(copy->keepRegister());
+        EXPECT_FALSE(copy->autoUnregister());  // never reaches the centre
+    }
+    EXPECT_TRUE(full->useRule);
+    EXPECT_FALSE(light->useRule);
+    EXPECT_EQ(full->webPluginRules.size(), 1u);
+    EXPECT_TRUE(light->webPluginRules.empty());
+    EXPECT_TRUE(full->pluginWithUrlString("http://x.example/open/1"));
+    EXPECT_FALSE(full->pluginWithUrlString("http://x.example/closed/1"));
+    EXPECT_EQ(light->web_css(), std::optional<std::string>("a{}"));  // rebuilt from the shared document
+}
+
+TEST(QXSite, ThePlugInsNotificationsReachOnlyTheSitesOfThatPlugIn) {
+    auto site = QXSite::siteWithItem(siteTestEntry("notesite", 1, "n1"));
+    auto stranger = QXSite::siteWithItem(siteTestEntry("othersite", 1, "o1"));
+    site->addPlugXMLMessage();
+    stranger->addPlugXMLMessage();
+    site->addPlugXMLMessage();  // a second call does nothing
+    EXPECT_TRUE(site->isPlugXMLMessageAdded());
+
+    auto plug = std::make_shared<lunvex::QXSiteXMLInfo>("notesite", 1, std::nullopt, nullptr);
+    auto doc = siteTestDoc("<configure><pagefromzero>1</pagefromzero></configure>", "3");
+    plug->plugVersion = 3.0F;
+    plug->setSiteDocHash(std::string("h3"));
+    plug->setSiteDoc(doc);
+    EXPECT_EQ(site->siteDoc, doc);
+    EXPECT_EQ(site->siteDocHash, std::optional<std::string>("h3"));
+    EXPECT_TRUE(site->pageStartFromZero());
+    EXPECT_FALSE(stranger->siteDoc);
+
+    site->removePlugXMLMessage();
+    EXPECT_FALSE(site->isPlugXMLMessageAdded());
+    plug->setSiteDocHash(std::string("h4"));
+    plug->setSiteDoc(siteTestDoc("", "4"));
+    EXPECT_EQ(site->siteDoc, doc);
+}

@@ -1,0 +1,65 @@
+// ctest-labels: unit
+#include "app/ui/tables/RBTableViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "YWKit/QXUtils/QXLocker.h"
+#include "YWKit/UI/Category/UIScrollView+EX.h"
+#include "ui/test/UITest.h"
+
+using namespace lunvex::ui;
+
+namespace {
+namespace rb_table_view_controller_test_detail {
+class TrackingTable : public RBTableViewController {
+public:
+    void tableViewScrollFromState(pf::ui::TableView&, std::int8_t from, std::int8_t to, bool, long) override {
+        states.emplace_back(from, to);
+    }
+    std::vector<std::pair<int, int>> states;
+};
+class RowHeights : public QXWTableViewController {
+public:
+    void didLoadConfigTableRowHeight() override { ++configured; }
+    int configured = 0;
+};
+}  // namespace rb_table_view_controller_test_detail
+}  // namespace
+
+using namespace rb_table_view_controller_test_detail;
+
+TEST(RBTableViewController, TheTableIsTheRootViewAndRowsAreNeverLocked) {
+    pf::ui::test::startHeadless();
+    auto controller = std::make_shared<TrackingTable>();
+    controller->loadViewIfNeeded();
+    auto table = controller->tableView();
+    EXPECT_EQ(std::static_pointer_cast<pf::ui::View>(table), controller->view());
+    EXPECT_TRUE(table->hasStyleClass("bgTView"));
+    EXPECT_TRUE(table->dequeueReusableCell("UITableViewCell"));
+    // A lock set by mistake is not taken: counting cannot block.
+    controller->mDataSourceLocker = std::make_unique<yw::QXLocker>();
+    controller->mDataSourceLocker->lock();
+    controller->setDataSource({pf::Value("a"), pf::Value("b")});
+    EXPECT_EQ(controller->dataSourceCount(), 2);
+    controller->mDataSourceLocker->unlock();
+
+    yw::track_scrollViewWillBeginDragging(*table);
+    EXPECT_FALSE(controller->states.empty());
+}
+
+TEST(QXWTableViewController, InsetsOffARowPerEntryAndTheHeightHook) {
+    pf::ui::test::startHeadless();
+    auto controller = std::make_shared<RowHeights>();
+    controller->loadViewIfNeeded();
+    EXPECT_EQ(controller->configured, 1);
+    auto table = controller->tableView();
+    EXPECT_EQ(table->contentInsetAdjustmentBehavior, pf::ui::ContentInsetAdjustmentBehavior::Never);
+    controller->setDataSource({pf::Value("a"), pf::Value("b"), pf::Value("c")});
+    EXPECT_EQ(controller->numberOfRows(*table, 0), 3);
+    auto first = controller->cellForRow(*table, {0, 0});
+    auto second = controller->cellForRow(*table, {0, 0});
+    EXPECT_NE(first, second);  // never dequeued
+    EXPECT_FALSE(controller->StoryboardWithName());
+    controller->addGestureRecognizerForHideKeyBoard();
+    EXPECT_FALSE(table->gestureRecognizers().empty());
+}
