@@ -42,7 +42,7 @@ public:
     std::string plugName() const override { return pname; }
     std::int64_t plugType() const override { return stype; }
     std::optional<std::string> plugId() const override { return sid; }
-    std::optional<std::string> plugServerUrl() const { return serverUrl; }
+    std::optional<std::string> plugServerUrl() const override { return serverUrl; }
     bool registered() const override { return registered_; }
     void setRegistered(bool r) override { registered_ = r; }
     std::int64_t registerState() const override { return registerState_; }
