@@ -1,7 +1,8 @@
 #include "app/site/plugins/QXSitePatchMg.h"
 
+#include "app/site/center/DUZCenter.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
-#include "foundation/crypto/Digest.h"
+#include "app/site/plugins/SiteItem.h"
 
 namespace lunvex {
 
@@ -14,21 +15,54 @@ std::shared_ptr<QXSitePatchCentre>& centreSlot() {
     static auto* slot = new std::shared_ptr<QXSitePatchCentre>();
     return *slot;
 }
+bool& centreChosen() {
+    static bool chosen = false;
+    return chosen;
+}
 }  // namespace qx_site_patch_mg
 
 void setQXSitePatchCentre(std::shared_ptr<QXSitePatchCentre> centre) {
     std::lock_guard lock(qx_site_patch_mg::centreLock());
     qx_site_patch_mg::centreSlot() = std::move(centre);
+    qx_site_patch_mg::centreChosen() = true;
 }
 
 std::shared_ptr<QXSitePatchCentre> qxSitePatchCentre() {
     std::lock_guard lock(qx_site_patch_mg::centreLock());
+    if (!qx_site_patch_mg::centreChosen()) {
+        qx_site_patch_mg::centreSlot() = std::make_shared<DUZCenterPatchCentre>();
+        qx_site_patch_mg::centreChosen() = true;
+    }
     return qx_site_patch_mg::centreSlot();
 }
 
-std::string QXSitePatchMg::patchSiteId(std::int64_t siteType, const std::string& patch) {
-    const std::string text = "patch:" + std::to_string(siteType) + ":" + patch;
-    return pf::hexString(pf::digest(pf::DigestAlgorithm::MD5, std::string_view(text)));
+DUZCenterPatchCentre::DUZCenterPatchCentre() {
+    auto& center = DUZCenter::shared();
+    center.setSiteFactory(20, [](const std::shared_ptr<SiteItem>&) { return std::make_shared<QXSitePatch>(); });
+    center.setSiteFactory(21, [](const std::shared_ptr<SiteItem>&) { return std::make_shared<QXSiteUserPatch>(); });
+}
+
+DUZSitePlugPtr DUZCenterPatchCentre::patchEntry(const std::string& patch, const std::optional<std::string>& name,
+                                                const std::optional<std::string>& siteId, bool user) {
+    auto entry = user ? SiteItem::initWithUserPatch(patch, std::nullopt) : SiteItem::initWithPatch(patch, name);
+    if (entry && siteId) entry->sid = siteId;
+    return entry;
+}
+
+void DUZCenterPatchCentre::synSiteWithSiteItem(const DUZSitePlugPtr& entry,
+                                               const std::function<void(const std::shared_ptr<QXSite>&)>& configSite,
+                                               const SiteComplete& complete) {
+    auto item = std::dynamic_pointer_cast<SiteItem>(entry);
+    if (!item) return;
+    DUZCenter::shared().qx_synSiteWithSiteItem(
+        item, configSite,
+        [complete](const std::shared_ptr<SiteItem>& i, const std::shared_ptr<QXSite>& site, bool loaded) {
+            return complete ? complete(i, site, loaded) : true;
+        });
+}
+
+void DUZCenterPatchCentre::asynUnRegisterSiteItem(const DUZSitePlugPtr& entry, const std::shared_ptr<QXSite>& site) {
+    DUZCenter::shared().asynUnRegisterSiteItem(entry, site);
 }
 
 QXSitePatchMg::QXSitePatchMg(std::string patch, bool user) : patch_(std::move(patch)), user_(user) {}

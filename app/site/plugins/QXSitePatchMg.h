@@ -23,15 +23,17 @@
 
 namespace lunvex {
 
+// A patch lends its rules; it never loads its object rules by itself.
 class QXSitePatch : public QXSite {
 public:
+    QXSitePatch() { shouldLoadingRule = false; }
     std::string className() const override { return "QXSitePatch"; }
-    // A patch lends its rules; it never loads its object rules by itself.
     bool registerShouldLoadRules() const override { return false; }
 };
 
 class QXSiteUserPatch : public QXSite {
 public:
+    QXSiteUserPatch() { shouldLoadingRule = false; }
     std::string className() const override { return "QXSiteUserPatch"; }
     bool registerShouldLoadRules() const override { return false; }
 };
@@ -54,8 +56,20 @@ public:
                                      const SiteComplete& complete) = 0;
     virtual void asynUnRegisterSiteItem(const DUZSitePlugPtr& entry, const std::shared_ptr<QXSite>& site) = 0;
 };
-// The centre the managers use (none until the plug-in centre installs itself: loads then fail).
+// The centre the managers use: the plug-in centre unless another was set (null sets none).
 void setQXSitePatchCentre(std::shared_ptr<QXSitePatchCentre> centre);
+
+// The plug-in centre's own: patch entries are SiteItems, their sites the patch classes above.
+class DUZCenterPatchCentre : public QXSitePatchCentre {
+public:
+    DUZCenterPatchCentre();
+    DUZSitePlugPtr patchEntry(const std::string& patch, const std::optional<std::string>& name,
+                              const std::optional<std::string>& siteId, bool user) override;
+    void synSiteWithSiteItem(const DUZSitePlugPtr& entry,
+                             const std::function<void(const std::shared_ptr<QXSite>&)>& configSite,
+                             const SiteComplete& complete) override;
+    void asynUnRegisterSiteItem(const DUZSitePlugPtr& entry, const std::shared_ptr<QXSite>& site) override;
+};
 std::shared_ptr<QXSitePatchCentre> qxSitePatchCentre();
 
 class QXSitePatchMg : public std::enable_shared_from_this<QXSitePatchMg> {
@@ -75,9 +89,6 @@ public:
         return initWithPatch(patch, std::nullopt, std::nullopt, true, std::move(loadBlock));
     }
     ~QXSitePatchMg();
-
-    // The site id of a patch's entry: MD5 of "patch:<type>:<name>", lower-case hex.
-    static std::string patchSiteId(std::int64_t siteType, const std::string& patch);
 
     void loadSite(LoadBlock block);
     void checkPatch(StateBlock block);

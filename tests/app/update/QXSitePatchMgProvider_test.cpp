@@ -25,7 +25,7 @@ public:
     void setRegistered(bool) override {}
     std::int64_t registerState() const override { return 0; }
     void setRegisterState(std::int64_t) override {}
-    std::optional<std::string> plugId() const override { return QXSitePatchMg::patchSiteId(type, patch); }
+    std::optional<std::string> plugId() const override { return "id-" + patch; }
     std::shared_ptr<QXSiteXMLInfo> plug() const override { return nullptr; }
     void setPlug(const std::shared_ptr<QXSiteXMLInfo>&) override {}
     std::shared_ptr<SiteItemOnly> siteOnly() const override { return nullptr; }

@@ -239,8 +239,8 @@ TEST_F(SiteIcons, BusyPauseAndForce) {
     for (int round = 0; round < 2; ++round) {
         const int before = server.hits("/slow.png");
         Answer offline;
-        lunvex::asynGetIconOfSiteId(center, std::string("offline1"), std::nullopt, icons, {}, std::nullopt, false, false,
-                                    offline.core());
+        lunvex::asynGetIconOfSiteId(center, std::string("offline1"), std::nullopt, icons, {}, std::nullopt, false,
+                                    false, offline.core());
         ASSERT_TRUE(offline.wait());
         EXPECT_TRUE((*offline).failed);
         EXPECT_GT(server.hits("/slow.png"), before);
@@ -336,4 +336,21 @@ TEST_F(SiteIcons, ListThumbnailFilter) {
     // The centre made the filter the feed parser's.
     EXPECT_FALSE(lunvex::qxeThumbnailFilterAccepts("https://static.example.org/a.png"));
     EXPECT_TRUE(lunvex::qxeThumbnailFilterAccepts("http://pics.example/liked.jpg"));
+}
+
+TEST_F(SiteIcons, MainAddressSearchesAnswerOnTheMainQueueUnderTheAddress) {
+    LoopbackServer server;
+    server.handle("/favicon.ico", [](const LoopbackServer::Request&) { return answer("image/png", png(32, 32)); });
+    const auto main = *pf::URL::parse(server.url("/home"));
+    auto got = std::make_shared<std::optional<std::pair<std::string, bool>>>();
+    lunvex::asynGetIconOfMainUrl(
+        center, main, true, {}, false,
+        [got](const std::optional<std::string>& key, const std::optional<pf::URL>&, const std::optional<pf::Data>&,
+              const lunvex::OptIconImage& image, bool, bool) {
+            *got = std::make_pair(key.value_or(""), image.has_value() && corvik::QXDispatch::CURRENT_QUEUE_IS_MAIN());
+        });
+    ASSERT_TRUE(waitFor([got] { return got->has_value(); }, 20.0));
+    EXPECT_EQ((*got)->first, main.absoluteString());
+    EXPECT_TRUE((*got)->second);
+    EXPECT_TRUE(lunvex::cacheWebSiteIconImageForURLString(center, main.absoluteString()));
 }

@@ -10,8 +10,10 @@
 
 #include "PlugTestSupport.h"
 #include "TestSupport.h"
+#include "app/site/center/DUZCenter.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
+#include "app/site/plugins/SiteItem.h"
 #include "foundation/crypto/Digest.h"
 
 using lunvex::QXSitePatchMg;
@@ -50,7 +52,7 @@ public:
     lunvex::DUZSitePlugPtr patchEntry(const std::string& patch, const std::optional<std::string>& name,
                                       const std::optional<std::string>& siteId, bool user) override {
         const std::int64_t type = user ? 21 : 20;
-        auto e = std::make_shared<Entry>(patch, type, siteId.value_or(QXSitePatchMg::patchSiteId(type, patch)),
+        auto e = std::make_shared<Entry>(patch, type, siteId.value_or("own-" + patch),
                                          user ? std::nullopt : (name ? name : std::optional<std::string>(patch)));
         e->descriptor = descriptor;
         return e;
@@ -114,15 +116,13 @@ using namespace qx_site_patch_mg_test;
 
 TEST(QXSitePatchMg, EntriesOfBothPatchKinds) {
     CentreScope scope;
-    EXPECT_EQ(QXSitePatchMg::patchSiteId(20, "weather"), patchMd5("patch:20:weather"));
-    EXPECT_EQ(QXSitePatchMg::patchSiteId(21, "mine"), patchMd5("patch:21:mine"));
 
     auto site = QXSitePatchMg::initWithPatch("weather", std::string("Weather"), std::string("x"), false, nullptr);
     auto entry = std::dynamic_pointer_cast<Entry>(site->item());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->type, 20);
     // A one-character site id keeps the entry's own.
-    EXPECT_EQ(entry->sid, patchMd5("patch:20:weather"));
+    EXPECT_EQ(entry->sid, "own-weather");
     EXPECT_EQ(entry->name, "Weather");
     EXPECT_TRUE(site->isPatch());
     EXPECT_FALSE(site->isUserPatch());
@@ -233,4 +233,29 @@ TEST(QXSitePatchMg, UpdateAsksTheDescriptorOrReportsNothing) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return !scope.centre->descriptor->isChecking(); }, 20));
     std::lock_guard lock(m);
     EXPECT_EQ(reports.back(), std::make_pair(false, true));
+}
+
+TEST(QXSitePatchMg, TheCentresPatchEntriesAreSiteItemsWithTheirPatchIds) {
+    lunvex::DUZCenterPatchCentre centre;
+    auto site = std::dynamic_pointer_cast<lunvex::SiteItem>(
+        centre.patchEntry("weather", std::string("Weather"), std::nullopt, false));
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->stype, 20);
+    EXPECT_EQ(site->sid, patchMd5("patch:20:weather"));
+    EXPECT_EQ(site->pname, "weather");
+    EXPECT_EQ(site->name, "Weather");
+    auto user =
+        std::dynamic_pointer_cast<lunvex::SiteItem>(centre.patchEntry("mine", std::nullopt, std::nullopt, true));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->stype, 21);
+    EXPECT_EQ(user->sid, patchMd5("userPatch:21:mine"));
+    auto own = std::dynamic_pointer_cast<lunvex::SiteItem>(
+        centre.patchEntry("weather", std::nullopt, std::string("sid-9"), false));
+    EXPECT_EQ(own->sid, "sid-9");
+    // Loaded sites of the patch kinds are the patch classes, which never load their object rules.
+    auto made = lunvex::DUZCenter::shared().getNewSiteFromSiteItem(site);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->className(), "QXSitePatch");
+    EXPECT_FALSE(made->registerShouldLoadRules());
+    EXPECT_EQ(lunvex::DUZCenter::shared().getNewSiteFromSiteItem(user)->className(), "QXSiteUserPatch");
 }
