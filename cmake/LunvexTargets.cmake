@@ -20,6 +20,7 @@ set(LUNVEX_PCH_HEADERS
 # lunvex_pch(<target> [headers...]): the standard set plus the given headers.
 # The headers are chosen when the configure ends (lunvex_pch_finish).
 function(lunvex_pch target)
+  set_property(GLOBAL APPEND PROPERTY LUNVEX_OWN_TARGETS ${target})
   if(LUNVEX_PCH)
     set_property(TARGET ${target} PROPERTY LUNVEX_PCH_EXTRA "${ARGN}")
     set_property(GLOBAL APPEND PROPERTY LUNVEX_PCH_TARGETS ${target})
@@ -39,16 +40,18 @@ function(lunvex_pch_own target)
 endfunction()
 
 # lunvex_pch_finish(): gives every target of lunvex_pch its precompiled
-# header. With clang the libraries with the standard set, and the test
-# programs with it and GoogleTest, share one copy per kind of flags instead of
-# building one each: clang takes a copy made with fewer macros and include
-# folders, but not one made for other code generation (position-independent
-# executables, coverage feedback, the SSE flags of GTK's and WebKit's
-# pkg-config), so those make the kinds.
+# header. The libraries with the standard set, and the test programs with it
+# and GoogleTest, share one copy per kind of flags instead of building one
+# each (a copy costs 3-10 s, about 40 of them per build): clang and GCC take a
+# copy made with fewer macros and include folders, but not one made for other
+# code generation (position-independent executables, coverage feedback, the
+# SSE flags of GTK's and WebKit's pkg-config), so those make the kinds. GCC
+# warns (-Winvalid-pch) when it cannot use a copy, so a mismatch fails the
+# build that treats warnings as errors.
 function(lunvex_pch_finish)
   get_property(targets GLOBAL PROPERTY LUNVEX_PCH_TARGETS)
   set(shared OFF)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "^(Clang|GNU)$")
     set(shared ON)
   endif()
   foreach(target ${targets})
@@ -71,6 +74,9 @@ function(lunvex_pch_finish)
     if("-fsanitize=fuzzer-no-link" IN_LIST options)
       string(APPEND kind _coverage)
     endif()
+    if(kind MATCHES "^library" AND "-O0" IN_LIST options)
+      string(APPEND kind _O0)
+    endif()
     get_target_property(libs ${target} LINK_LIBRARIES)
     foreach(gtk PkgConfig::GTKMM PkgConfig::ADWAITA PkgConfig::GTK4X11 PkgConfig::WEBKIT)
       if(gtk IN_LIST libs)
@@ -87,6 +93,9 @@ function(lunvex_pch_finish)
         set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
         target_compile_options(${owner} PRIVATE -fPIE -O0 -g1)
         target_link_libraries(${owner} PRIVATE GTest::gtest)
+      endif()
+      if(kind MATCHES "_O0")
+        target_compile_options(${owner} PRIVATE -O0)
       endif()
       if(kind MATCHES "_coverage")
         target_compile_options(${owner} PRIVATE -fsanitize=fuzzer-no-link)
@@ -286,11 +295,27 @@ function(lunvex_add_fuzzers folder)
 endfunction()
 
 # lunvex_fuzz_coverage(): after every lunvex_add_fuzzers, instruments the
-# libraries they named for coverage feedback.
+# libraries they named for coverage feedback. The other libraries of that
+# build compile without the optimiser (LUNVEX_UNFUZZED_OPT): only the fuzzers
+# gain from faster code there, the tests spend their time in GLib, SQLite,
+# GTK and waiting (measured: the platform library's batches compiled 41%
+# faster at -O0, and its tests took the same CPU time).
+set(LUNVEX_UNFUZZED_OPT "-O0" CACHE STRING
+    "Optimisation of the AddressSanitizer build's libraries that no fuzz target exercises")
 function(lunvex_fuzz_coverage)
   get_property(covered GLOBAL PROPERTY LUNVEX_FUZZ_COVERED)
   list(REMOVE_DUPLICATES covered)
   foreach(target ${covered})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+  if(NOT LUNVEX_LIBFUZZER OR LUNVEX_UNFUZZED_OPT STREQUAL "")
+    return()
+  endif()
+  get_property(own GLOBAL PROPERTY LUNVEX_OWN_TARGETS)
+  foreach(target ${own})
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE" AND NOT target IN_LIST covered)
+      target_compile_options(${target} PRIVATE ${LUNVEX_UNFUZZED_OPT})
+    endif()
   endforeach()
 endfunction()
