@@ -1,0 +1,137 @@
+// ctest-labels: gui
+// ctest-asan-options: detect_leaks=0
+// Without LeakSanitizer, as the web view suites: WebKit's own threads keep
+// GLib buffers the leak tracer cannot unwind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LoopbackServer.h"
+#include "TestSupport.h"
+#include "app/ui/browser/QXBrowserRequest.h"
+#include "app/ui/browser/WebViewController.h"
+#include "tests/app/webview/WebViewTestFixture.h"
+#include "tests/app/webview/WebViewTestSupport.h"
+#include "ui/Window.h"
+#include "ui/test/UITest.h"
+
+using namespace lunvex::browser;
+
+namespace {
+namespace web_view_controller_test {
+
+class RecordingPage : public WebViewController {
+public:
+    std::string className() const override { return "WebViewController"; }
+    std::vector<long> states;
+    std::vector<std::string> messages;
+    void webViewLoadMainURLWithState(lunvex::QXWebKitView& host, const lunvex::QXURL& url, long state, bool history,
+                                     const std::optional<pf::Error>& error) override {
+        states.push_back(state);
+        WebViewController::webViewLoadMainURLWithState(host, url, state, history, error);
+    }
+    void showWebLoadErrorMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+// Whether `wanted` appears in `seen` in this order (others may come between).
+bool inOrder(const std::vector<long>& seen, const std::vector<long>& wanted) {
+    auto at = seen.begin();
+    for (long w : wanted) {
+        at = std::find(at, seen.end(), w);
+        if (at == seen.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+bool coverGone(WebViewController& page) {
+    return lunvex::test::waitFor(
+        [&] {
+            pf::ui::test::advanceFrames(0.5);
+            return !page.overView() || !page.overView()->superview();
+        },
+        15);
+}
+
+}  // namespace web_view_controller_test
+}  // namespace
+
+namespace wvct = web_view_controller_test;
+
+class WebViewControllerPage : public lunvex::test::WebViewTest {};
+
+TEST_F(WebViewControllerPage, LoadsStartTaskUnderCoverAndReportsIt) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/page", [](const auto&) { return lunvex::test::web::titledPage("Hello page"); });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    page->startURLTitle = "Start";
+    auto task = QXOpenURLWebTask::make();
+    task->url = page->startURL;
+    std::vector<bool> reports;
+    task->openCompletionBlock = [&](const lunvex::QXURL& start, const lunvex::QXURL&, bool success) {
+        EXPECT_EQ(start, pf::URL::parse(server.url("/page")));
+        reports.push_back(success);
+    };
+    setBrowser_Task(page->startURLInfo, task);
+
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 800, 600));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    // The cover is up before anything loaded.
+    EXPECT_TRUE(page->overViewShown());
+    EXPECT_EQ(page->navTitle, "Start");
+
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return std::count(page->states.begin(), page->states.end(), 9) > 0; }, 20));
+    EXPECT_TRUE(wvct::inOrder(page->states, {0, 1, 5, 9})) << ::testing::PrintToString(page->states);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Hello page"); }, 10));
+    EXPECT_TRUE(wvct::coverGone(*page));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !reports.empty(); }, 10));
+    EXPECT_TRUE(reports.front());
+    // Answered once: the task left the start information.
+    EXPECT_EQ(browser_Task(page->startURLInfo), nullptr);
+    EXPECT_EQ(page->toolbarNextItemEvent, kToolbarNextReload);
+    EXPECT_TRUE(page->messages.empty());
+
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    auto pixels = pf::ui::test::snapshot(*window);
+    ASSERT_FALSE(pixels.isEmpty());
+    EXPECT_GT(pixels.inkCount(pf::makeRect(0, 0, 800, 600)), 0);
+}
+
+TEST_F(WebViewControllerPage, MarksFeedResponseAndStopsRefusedLoadSilently) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/feed", [](const auto&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "application/rss+xml; charset=utf-8"}};
+        r.body = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>F</title></channel></rss>";
+        return r;
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    // No start URL: no cover.
+    EXPECT_FALSE(page->overViewShown());
+
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/feed")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->shouldCustomMIMEPlugin; }, 15));
+    pf::Dictionary info;
+    page->MIMEPluginInfo.inSyn([&](pf::Dictionary& d) { info = d; });
+    EXPECT_EQ(info.get("TYPE").asString(), "RSS");
+    EXPECT_EQ(info.get("MIMEType").asString(), "application/rss+xml");
+    EXPECT_EQ(info.get("CHARSET").asString(), "utf-8");
+    EXPECT_EQ(info.get("URL").asString(), server.url("/feed"));
+
+    // A refused port: state 7, the load stopped, no message.
+    page->states.clear();
+    std::string refused = server.url("/").substr(0, server.url("/").rfind(':')) + ":1/";
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(refused), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return std::count(page->states.begin(), page->states.end(), 7) > 0; }, 20))
+        << ::testing::PrintToString(page->states);
+    EXPECT_TRUE(page->messages.empty());
+    // A fresh provisional start cleared the feed mark.
+    EXPECT_FALSE(page->shouldCustomMIMEPlugin);
+}
