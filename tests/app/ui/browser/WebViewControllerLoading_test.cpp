@@ -50,7 +50,7 @@ TEST(WebViewControllerResponses, MarksFeedOpmlImageAndXmlResponses) {
          true, "OPML", 0, true, false},
         {"atom", wvclt::response(base + "a", "application/atom+xml"), true, "RSS_ATOM", 0, true, false},
         {"image", wvclt::response(base + "i.png", "image/png"), true, "IMAGE", 0, true, false},
-        {"image with CSP", wvclt::response(base + "i.png", "image/png", {{"Content-Security-Policy", "default-src 'none'"}}), true,
+        {"image with CSP", wvclt::response(base + "i.png", "image/png", {{"Content-Security-Policy", "sandbox"}}), true,
          "IMAGE", 0, true, true},
         {"application/xml", wvclt::response(base + "d", "application/xml"), true, nullptr, 1, true, false},
         {"text/plain at .XML", wvclt::response(base + "feed.XML", "text/plain"), true, nullptr, 2, true, false},
