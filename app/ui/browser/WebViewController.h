@@ -150,6 +150,24 @@ public:
     static long toolbarNextEvent(bool loading, bool canGoForward, bool hasMainURL, bool& enabled);
     void refreshPlugModel();
 
+    // Opening, refreshing and resetting.
+    using PageConfig = std::function<void(WebViewController& page, bool isNew)>;
+    // New window: a new page for the URL pushed on the navigation stack;
+    // otherwise this page loads it. Nothing at all to open answers false.
+    bool pushNewWebViewController(const QXURL& url, const pf::Value& object, bool newWindow, bool history,
+                                  const pf::Dictionary* useInfo, const PageConfig& config, bool animated);
+    // Whether a reload was started or is not needed.
+    bool webRefresh();
+    // Back to the null page with an empty bar.
+    virtual void reset();
+    // A page shown again; `failed` when its last main load failed or was cancelled.
+    void webWillReVisible(bool failed);
+    // The address field takes the keyboard on appearing (an empty idle tab).
+    bool didAppearShowAddressTextFieldKeyboard() const;
+    // A new user agent: a running load stops, then the page reloads.
+    void agentChangedTo(const std::string& agent);
+    void didReceiveMemoryWarning() override;
+
     // QXWebKitViewDelegate.
     void webViewAbleUpdateProgress(QXWebKitView&, double progress, bool timeout) override;
     void webViewUpdateProgress(QXWebKitView&, double progress) override;
@@ -162,6 +180,7 @@ public:
     void webViewUpdateTitle(QXWebKitView&, const std::optional<std::string>& title) override;
     void webViewWithBackForwardLoading(QXWebKitView&, bool back, bool forward, bool loading) override;
     std::optional<bool> webViewDecidePolicyForNavigationResponse(QXWebKitView&, const pf::web::PolicyDecision&) override;
+    std::optional<bool> webViewDecidePolicyForNavigationAction(QXWebKitView&, const pf::web::PolicyDecisionPtr&) override;
 
 protected:
     std::weak_ptr<WebViewController> weakPage();

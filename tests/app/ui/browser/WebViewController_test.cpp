@@ -153,3 +153,38 @@ TEST_F(WebViewControllerPage, MarksFeedResponseAndStopsRefusedLoadSilently) {
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 5))
         << ::testing::PrintToString(page->states) << page->webView()->realWebView()->url();
 }
+
+TEST_F(WebViewControllerPage, RefreshOpenAndReset) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
+    server.handle("/b", [](const auto&) { return lunvex::test::web::titledPage("B"); });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    // An empty idle tab puts the keyboard in its address field.
+    EXPECT_TRUE(page->didAppearShowAddressTextFieldKeyboard());
+
+    // Nothing to open in this page: nothing happens.
+    EXPECT_FALSE(page->pushNewWebViewController(std::nullopt, pf::Value(), false, false, nullptr, {}, false));
+    bool configured = false;
+    ASSERT_TRUE(page->pushNewWebViewController(pf::URL::parse(server.url("/a")), pf::Value(), false, false, nullptr,
+                                               [&](WebViewController&, bool isNew) { configured = !isNew; }, false));
+    EXPECT_TRUE(configured);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("A"); }, 15));
+
+    // The site reader mode never reloads; a bar URL other than the page's is loaded.
+    page->setCurrentMode(kRenderModeNativeSiteReader);
+    EXPECT_FALSE(page->webRefresh());
+    page->setCurrentMode(kRenderModeWeb);
+    page->navURL = pf::URL::parse(server.url("/b"));
+    EXPECT_TRUE(page->webRefresh());
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("B"); }, 15));
+    EXPECT_FALSE(page->didAppearShowAddressTextFieldKeyboard());
+
+    page->reset();
+    EXPECT_EQ(page->navTitle, std::nullopt);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->webView()->isNullPage() && !page->webView()->isLoading(); }, 15));
+    EXPECT_FALSE(page->webView()->canGoBack());
+}
