@@ -108,6 +108,7 @@ void WebViewController::viewWillDisappear(bool animated) {
 void WebViewController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
     isDidVisible = false;
+    plugin_viewDidDisappear(animated);
 }
 
 void WebViewController::viewDidLayoutSubviews() {

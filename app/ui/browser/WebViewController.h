@@ -168,6 +168,20 @@ public:
     void agentChangedTo(const std::string& agent);
     void didReceiveMemoryWarning() override;
 
+    // Parking: a page whose tab leaves the screen keeps its content
+    // (isBackgroundModal); outside any tab it is emptied.
+    // The root navigation controller of the tab holding the page (not owned).
+    std::atomic<pf::ui::NavigationController*> browserTabRootNavigationController{nullptr};
+    virtual void plugin_viewDidDisappear(bool animated);
+    // The pop-up menu is about to push another screen over the page.
+    void popMenuWillPushToVc() { isBackgroundModal = true; }
+    // Pauses a parked page's media, or resets a finished page without any.
+    void cacheModalPauseVideo();
+    void _stopWebVideoAndAudio(std::function<void(bool playing, std::optional<pf::Error>)> completion);
+    // The tab stack stops keeping the page.
+    void cancelBackgroundKeep();
+    void manualRelease();
+
     // QXWebKitViewDelegate.
     void webViewAbleUpdateProgress(QXWebKitView&, double progress, bool timeout) override;
     void webViewUpdateProgress(QXWebKitView&, double progress) override;

@@ -13,6 +13,7 @@
 #include "tests/app/webview/WebViewTestFixture.h"
 #include "tests/app/webview/WebViewTestSupport.h"
 #include "foundation/http/URLError.h"
+#include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
@@ -187,4 +188,28 @@ TEST_F(WebViewControllerPage, RefreshOpenAndReset) {
     EXPECT_EQ(page->navTitle, std::nullopt);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return page->webView()->isNullPage() && !page->webView()->isLoading(); }, 15));
     EXPECT_FALSE(page->webView()->canGoBack());
+}
+
+TEST_F(WebViewControllerPage, ParkedInsideATabEmptiedOutside) {
+    auto tabRoot = std::make_shared<pf::ui::NavigationController>(std::make_shared<pf::ui::ViewController>());
+    auto inTab = std::make_shared<wvct::RecordingPage>();
+    auto alone = std::make_shared<wvct::RecordingPage>();
+    inTab->browserTabRootNavigationController = tabRoot.get();
+    alone->startPara = pf::Value("from a reader");
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    for (auto& page : {inTab, alone}) {
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(page->webView());
+        ASSERT_TRUE(page->isDidVisible);
+        window->setRootViewController(std::make_shared<pf::ui::ViewController>());
+        EXPECT_FALSE(page->isDidVisible);
+    }
+    EXPECT_TRUE(inTab->isBackgroundModal);
+    EXPECT_FALSE(alone->isBackgroundModal);
+    EXPECT_TRUE(alone->startPara.isNull());
+
+    // The tab stack lets go of a page that is off screen.
+    inTab->cancelBackgroundKeep();
+    EXPECT_FALSE(inTab->isBackgroundModal);
 }
