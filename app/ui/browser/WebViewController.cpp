@@ -5,12 +5,14 @@
 #include "app/settings/Settings.h"
 #include "app/ui/browser/QXBrowserRequest.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/notification/NotificationCenter.h"
 
 namespace lunvex::browser {
 
 WebViewController::WebViewController() = default;
 
 WebViewController::~WebViewController() {
+    if (agentObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*agentObserver_);
     // The host keeps a plain pointer to its delegate.
     if (webView_) {
         webView_->setDelegate(nullptr);
@@ -119,7 +121,17 @@ void WebViewController::viewDidLayoutSubviews() {
 }
 
 void WebViewController::loadWebView() {
-    if (webView_) bKVOMainURL = true;
+    if (!webView_) return;
+    bKVOMainURL = true;
+    if (!agentObserver_) {
+        agentObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
+            kQXSettingsWebUserAgentChanged, nullptr, pf::DispatchQueue::main(),
+            [weak = weakPage()](const pf::Notification& n) {
+                const pf::Value& agent = n.userInfo.get("value");
+                if (!agent.isString() || agent.asString().empty()) return;
+                if (auto page = weak.lock()) page->agentChangedTo(agent.asString());
+            });
+    }
 }
 
 void WebViewController::webLoadingBeforeViewDidLoad() {

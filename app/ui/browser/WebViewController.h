@@ -207,6 +207,8 @@ private:
     long allModes_ = kRenderModeWeb;
     long currentMode_ = kRenderModeWeb;
     bool webLoaded_ = false;
+    // The user-agent subscription, while the host lives.
+    std::optional<std::uint64_t> agentObserver_;
 };
 using WebViewControllerPtr = std::shared_ptr<WebViewController>;
 

@@ -2,6 +2,7 @@
 // page and the user agent.
 #include "app/ui/browser/WebViewController.h"
 
+#include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "app/ui/common/url/URLForms.h"
 #include "ui/NavigationController.h"
 
@@ -71,7 +72,8 @@ bool WebViewController::didAppearShowAddressTextFieldKeyboard() const {
 }
 
 void WebViewController::agentChangedTo(const std::string& agent) {
-    if (!webView_ || webView_->userAgentString() == agent) return;
+    // The host keeps the agent with its suffix.
+    if (!webView_ || webView_->userAgentString() == yw::addUserAgentSuffix_WEBKIT(agent).value_or(agent)) return;
     if (webView_->isLoading()) webView_->stopLoading();
     webView_->setUserAgentString(agent);
     webView_->reload();

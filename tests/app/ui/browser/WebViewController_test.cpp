@@ -12,7 +12,9 @@
 #include "app/ui/browser/WebViewController.h"
 #include "tests/app/webview/WebViewTestFixture.h"
 #include "tests/app/webview/WebViewTestSupport.h"
+#include "app/settings/Settings.h"
 #include "foundation/http/URLError.h"
+#include "foundation/notification/NotificationCenter.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -183,6 +185,12 @@ TEST_F(WebViewControllerPage, RefreshOpenAndReset) {
     EXPECT_TRUE(page->webRefresh());
     ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("B"); }, 15));
     EXPECT_FALSE(page->didAppearShowAddressTextFieldKeyboard());
+
+    // A new user agent from the settings reaches the page's host; an empty one is ignored.
+    pf::NotificationCenter::defaultCenter().post(lunvex::kQXSettingsWebUserAgentChanged, nullptr, {{"value", "LunvexTest/1"}});
+    pf::NotificationCenter::defaultCenter().post(lunvex::kQXSettingsWebUserAgentChanged, nullptr, {{"value", ""}});
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->webView()->userAgentString().rfind("LunvexTest/1", 0) == 0; }, 5))
+        << page->webView()->userAgentString();
 
     page->reset();
     EXPECT_EQ(page->navTitle, std::nullopt);
