@@ -1,0 +1,94 @@
+// Opening a URL in this page or a new one, refreshing, resetting to the null
+// page and the user agent.
+#include "app/ui/browser/WebViewController.h"
+
+#include "YWKit/Network/NSString+HttpUserAgent.h"
+#include "app/ui/common/url/URLForms.h"
+#include "ui/NavigationController.h"
+
+namespace lunvex::browser {
+
+bool WebViewController::pushNewWebViewController(const QXURL& url, const pf::Value& object, bool newWindow, bool history,
+                                                 const pf::Dictionary* useInfo, const PageConfig& config, bool animated) {
+    if (newWindow) {
+        auto page = newWebViewController();
+        page->startURL = url;
+        page->startURLIsHistory = history;
+        page->fromWebView = webView_;
+        page->startPara = object;
+        if (useInfo) page->startURLInfo = *useInfo;
+        if (config) config(*page, true);
+        if (auto* nav = navigationController()) nav->push(page, animated);
+        return true;
+    }
+    if (!url && object.isNull() && !useInfo) return false;
+    startURL = url;
+    startPara = object;
+    if (config) config(*this, false);
+    gotoURL(url, navTitle, std::nullopt, history, useInfo);
+    return true;
+}
+
+bool WebViewController::webRefresh() {
+    if (currentMode_ == kRenderModeNativeSiteReader || !webView_) return false;
+    const QXURL& bar = navURL;
+    const QXURL& main = webView_->mainURL;
+    if (!bar) return main && isAppResourceURL(*main);
+    if (bar == main) {
+        if (isAppResourceURL(*bar)) return true;
+        webView_->reload();
+        return true;
+    }
+    return webView_->loadURL(bar);
+}
+
+void WebViewController::reset() {
+    startPara = pf::Value();
+    reseting = false;
+    if (webView_) {
+        webView_->stopLoading();
+        webView_->clearBackForwardList();
+        webView_->loadNULLPage({});
+    }
+    navTitle.reset();
+    navURL.reset();
+    showWebOverView(false, webView_, false);
+}
+
+void WebViewController::webWillReVisible(bool failed) {
+    if (failed || allModes_ != kRenderModeWeb) return;
+    refreshPlugModel();
+}
+
+bool WebViewController::didAppearShowAddressTextFieldKeyboard() const {
+    QXURL pageURL = navURL;
+    if (!pageURL || isAppResourceURL(*pageURL)) {
+        pageURL = webView_ ? webView_->currentWebValidURL : std::nullopt;
+        if (pageURL && isAppResourceURL(*pageURL)) pageURL.reset();
+    }
+    if (pageURL) return false;
+    if (startURL && webLoaded_) return false;
+    return !webView_ || !webView_->isLoading();
+}
+
+void WebViewController::agentChangedTo(const std::string& agent) {
+    // The host keeps the agent with its suffix.
+    if (!webView_ || webView_->userAgentString() == yw::addUserAgentSuffix_WEBKIT(agent).value_or(agent)) return;
+    if (webView_->isLoading()) webView_->stopLoading();
+    webView_->setUserAgentString(agent);
+    webView_->reload();
+}
+
+void WebViewController::didReceiveMemoryWarning() {
+    BaseViewController::didReceiveMemoryWarning();
+    // A cover on screen stays; one put away is made again when needed.
+    if (overView_ && !overView_->superview()) overView_.reset();
+}
+
+std::optional<bool> WebViewController::webViewDecidePolicyForNavigationAction(QXWebKitView&,
+                                                                               const pf::web::PolicyDecisionPtr& decision) {
+    if (decision) noteNavigationAction(pf::URL::parse(decision->url), false);
+    return std::nullopt;
+}
+
+}  // namespace lunvex::browser

@@ -1,0 +1,223 @@
+// ctest-labels: gui
+// ctest-asan-options: detect_leaks=0
+// Without LeakSanitizer, as the web view suites: WebKit's own threads keep
+// GLib buffers the leak tracer cannot unwind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LoopbackServer.h"
+#include "TestSupport.h"
+#include "app/ui/browser/QXBrowserRequest.h"
+#include "app/ui/browser/WebViewController.h"
+#include "tests/app/webview/WebViewTestFixture.h"
+#include "tests/app/webview/WebViewTestSupport.h"
+#include "app/settings/Settings.h"
+#include "foundation/http/URLError.h"
+#include "foundation/notification/NotificationCenter.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+#include "ui/test/UITest.h"
+
+using namespace lunvex::browser;
+
+namespace {
+namespace web_view_controller_test {
+
+class RecordingPage : public WebViewController {
+public:
+    std::string className() const override { return "WebViewController"; }
+    std::vector<long> states;
+    std::vector<std::string> messages;
+    void webViewLoadMainURLWithState(lunvex::QXWebKitView& host, const lunvex::QXURL& url, long state, bool history,
+                                     const std::optional<pf::Error>& error) override {
+        states.push_back(state);
+        WebViewController::webViewLoadMainURLWithState(host, url, state, history, error);
+    }
+    void showWebLoadErrorMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+// Whether `wanted` appears in `seen` in this order (others may come between).
+bool inOrder(const std::vector<long>& seen, const std::vector<long>& wanted) {
+    auto at = seen.begin();
+    for (long w : wanted) {
+        at = std::find(at, seen.end(), w);
+        if (at == seen.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+bool coverGone(WebViewController& page) {
+    return lunvex::test::waitFor(
+        [&] {
+            pf::ui::test::advanceFrames(0.5);
+            return !page.overView() || !page.overView()->superview();
+        },
+        15);
+}
+
+}  // namespace web_view_controller_test
+}  // namespace
+
+namespace wvct = web_view_controller_test;
+
+class WebViewControllerPage : public lunvex::test::WebViewTest {};
+
+TEST_F(WebViewControllerPage, LoadsStartTaskUnderCoverAndReportsIt) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/page", [](const auto&) { return lunvex::test::web::titledPage("Hello page"); });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    page->startURLTitle = "Start";
+    auto task = QXOpenURLWebTask::make();
+    task->url = page->startURL;
+    std::vector<bool> reports;
+    task->openCompletionBlock = [&](const lunvex::QXURL& start, const lunvex::QXURL&, bool success) {
+        EXPECT_EQ(start, pf::URL::parse(server.url("/page")));
+        reports.push_back(success);
+    };
+    setBrowser_Task(page->startURLInfo, task);
+
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 800, 600));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    // The cover is up before anything loaded.
+    EXPECT_TRUE(page->overViewShown());
+    EXPECT_EQ(page->navTitle, "Start");
+
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return std::count(page->states.begin(), page->states.end(), 9) > 0; }, 20));
+    EXPECT_TRUE(wvct::inOrder(page->states, {0, 1, 5, 9})) << ::testing::PrintToString(page->states);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Hello page"); }, 10));
+    EXPECT_TRUE(wvct::coverGone(*page));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !reports.empty(); }, 10));
+    EXPECT_TRUE(reports.front());
+    // Answered once: the task left the start information.
+    EXPECT_EQ(browser_Task(page->startURLInfo), nullptr);
+    EXPECT_EQ(page->toolbarNextItemEvent, kToolbarNextReload);
+    EXPECT_TRUE(page->messages.empty());
+
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    ASSERT_FALSE(pf::ui::test::snapshot(*window).isEmpty());
+    // A web page's own pixels are not readable in every build (the sanitizer
+    // build's copy stays blank), so the host's shot shows it fills the page.
+    auto shot = page->webView()->imageSnapshot();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size().width, 800);
+    EXPECT_EQ(shot.size().height, 600);
+}
+
+TEST_F(WebViewControllerPage, MarksFeedResponseAndStopsRefusedLoadSilently) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/feed", [](const auto&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "application/rss+xml; charset=utf-8"}};
+        r.body = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>F</title></channel></rss>";
+        return r;
+    });
+    server.handle("/stall", [](const auto&) {
+        auto r = lunvex::test::web::titledPage("late");
+        r.delayMs = 8000;
+        return r;
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    // No start URL: no cover.
+    EXPECT_FALSE(page->overViewShown());
+
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/feed")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->shouldCustomMIMEPlugin; }, 15));
+    pf::Dictionary info;
+    page->MIMEPluginInfo.inSyn([&](pf::Dictionary& d) { info = d; });
+    EXPECT_EQ(info.get("TYPE").asString(), "RSS");
+    EXPECT_EQ(info.get("MIMEType").asString(), "application/rss+xml");
+    EXPECT_EQ(info.get("CHARSET").asString(), "utf-8");
+    EXPECT_EQ(info.get("URL").asString(), server.url("/feed"));
+
+    // A refused port: no message; the host shows its own error page.
+    std::string refused = server.url("/").substr(0, server.url("/").rfind(':')) + ":1/";
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(refused), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 20));
+    EXPECT_TRUE(page->messages.empty());
+    EXPECT_FALSE(page->shouldCustomMIMEPlugin);
+
+    // A main load failing before commit (state 7) shows its message and stops the load.
+    page->states.clear();
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/stall")), std::nullopt, std::nullopt, false, nullptr));
+    // Once the navigation is under way (its answer given).
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return std::count(page->states.begin(), page->states.end(), 1) > 0; }, 5));
+    page->webViewLoadMainURLWithState(*page->webView(), pf::URL::parse(server.url("/stall")), 7, false,
+                                      pf::Error(pf::kURLErrorDomain, pf::URLErrorTimedOut));
+    EXPECT_EQ(page->messages, std::vector<std::string>{"打开链接超时!"});
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 5))
+        << ::testing::PrintToString(page->states) << page->webView()->realWebView()->url();
+}
+
+TEST_F(WebViewControllerPage, RefreshOpenAndReset) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
+    server.handle("/b", [](const auto&) { return lunvex::test::web::titledPage("B"); });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    // An empty idle tab puts the keyboard in its address field.
+    EXPECT_TRUE(page->didAppearShowAddressTextFieldKeyboard());
+
+    // Nothing to open in this page: nothing happens.
+    EXPECT_FALSE(page->pushNewWebViewController(std::nullopt, pf::Value(), false, false, nullptr, {}, false));
+    bool configured = false;
+    ASSERT_TRUE(page->pushNewWebViewController(pf::URL::parse(server.url("/a")), pf::Value(), false, false, nullptr,
+                                               [&](WebViewController&, bool isNew) { configured = !isNew; }, false));
+    EXPECT_TRUE(configured);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("A"); }, 15));
+
+    // The site reader mode never reloads; a bar URL other than the page's is loaded.
+    page->setCurrentMode(kRenderModeNativeSiteReader);
+    EXPECT_FALSE(page->webRefresh());
+    page->setCurrentMode(kRenderModeWeb);
+    page->navURL = pf::URL::parse(server.url("/b"));
+    EXPECT_TRUE(page->webRefresh());
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("B"); }, 15));
+    EXPECT_FALSE(page->didAppearShowAddressTextFieldKeyboard());
+
+    // A new user agent from the settings reaches the page's host; an empty one is ignored.
+    pf::NotificationCenter::defaultCenter().post(lunvex::kQXSettingsWebUserAgentChanged, nullptr, {{"value", "LunvexTest/1"}});
+    pf::NotificationCenter::defaultCenter().post(lunvex::kQXSettingsWebUserAgentChanged, nullptr, {{"value", ""}});
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->webView()->userAgentString().rfind("LunvexTest/1", 0) == 0; }, 5))
+        << page->webView()->userAgentString();
+
+    page->reset();
+    EXPECT_EQ(page->navTitle, std::nullopt);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->webView()->isNullPage() && !page->webView()->isLoading(); }, 15));
+    EXPECT_FALSE(page->webView()->canGoBack());
+}
+
+TEST_F(WebViewControllerPage, ParkedInsideATabEmptiedOutside) {
+    auto tabRoot = std::make_shared<pf::ui::NavigationController>(std::make_shared<pf::ui::ViewController>());
+    auto inTab = std::make_shared<wvct::RecordingPage>();
+    auto alone = std::make_shared<wvct::RecordingPage>();
+    inTab->browserTabRootNavigationController = tabRoot.get();
+    alone->startPara = pf::Value("from a reader");
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    for (auto& page : {inTab, alone}) {
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(page->webView());
+        ASSERT_TRUE(page->isDidVisible);
+        window->setRootViewController(std::make_shared<pf::ui::ViewController>());
+        EXPECT_FALSE(page->isDidVisible);
+    }
+    EXPECT_TRUE(inTab->isBackgroundModal);
+    EXPECT_FALSE(alone->isBackgroundModal);
+    EXPECT_TRUE(alone->startPara.isNull());
+
+    // The tab stack lets go of a page that is off screen.
+    inTab->cancelBackgroundKeep();
+    EXPECT_FALSE(inTab->isBackgroundModal);
+}
