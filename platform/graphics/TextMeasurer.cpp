@@ -73,7 +73,9 @@ TextMeasurer::TextMeasurer(const AttributedString& text, double width, Font font
     d::applyAttributes(attrs, text);
     pango_layout_set_attributes(layout_, attrs);
     pango_attr_list_unref(attrs);
-    if (width > 0) {
+    // Pango widths are ints in Pango units: a width beyond that range (such
+    // as FLT_MAX for "no limit") cannot be converted and means unbounded.
+    if (width > 0 && width * PANGO_SCALE < double(G_MAXINT)) {
         pango_layout_set_width(layout_, int(width * PANGO_SCALE));
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     }

@@ -24,7 +24,8 @@ struct TextLine {
 
 class TextMeasurer {
 public:
-    // font is used where the string carries no font attribute; width <= 0 means unbounded.
+    // font is used where the string carries no font attribute; width <= 0, or one
+    // too large for Pango units, means unbounded.
     TextMeasurer(const AttributedString& text, double width, Font font = Font::systemFont(13));
     ~TextMeasurer();
     TextMeasurer(const TextMeasurer&) = delete;

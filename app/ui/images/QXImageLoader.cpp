@@ -183,17 +183,23 @@ std::uint64_t QXImageLoader::load(const std::string& url, QXImageLoadOptions opt
             if (!agent.empty()) headers["User-Agent"] = agent;
         }
         for (const auto& [name, value] : headers) request.setValue(value, name);
+        // The task keeps its callbacks and the load keeps its task: the
+        // callbacks hold the load weakly, or neither would ever be freed.
+        std::weak_ptr<Pending> weak = p;
         pf::URLSessionTaskCallbacks callbacks;
-        callbacks.didReceiveResponse = [p](pf::URLSessionTask&, const pf::HTTPURLResponse& response,
-                                           pf::ResponseDecision decide) {
-            if (response.expectedContentLength > kMaxBodyBytes) {
-                p->tooLarge = true;
+        callbacks.didReceiveResponse = [weak](pf::URLSessionTask&, const pf::HTTPURLResponse& response,
+                                              pf::ResponseDecision decide) {
+            auto p = weak.lock();
+            if (!p || response.expectedContentLength > kMaxBodyBytes) {
+                if (p) p->tooLarge = true;
                 decide(pf::URLSessionResponseDisposition::Cancel);
                 return;
             }
             decide(pf::URLSessionResponseDisposition::Allow);
         };
-        callbacks.downloadProgress = [p](pf::URLSessionTask& task, std::int64_t received, std::int64_t expected) {
+        callbacks.downloadProgress = [weak](pf::URLSessionTask& task, std::int64_t received, std::int64_t expected) {
+            auto p = weak.lock();
+            if (!p) return;
             if (received > kMaxBodyBytes) {
                 p->tooLarge = true;
                 task.cancel();
@@ -205,8 +211,14 @@ std::uint64_t QXImageLoader::load(const std::string& url, QXImageLoadOptions opt
                 });
             }
         };
-        callbacks.completion = [this, loadId, p](pf::URLSessionTask&, const std::optional<pf::HTTPURLResponse>& response,
-                                                 const pf::Data& body, const std::optional<pf::Error>& error) {
+        callbacks.completion = [this, loadId, weak](pf::URLSessionTask&, const std::optional<pf::HTTPURLResponse>& response,
+                                                    const pf::Data& body, const std::optional<pf::Error>& error) {
+            auto p = weak.lock();
+            if (!p) return;
+            {
+                std::lock_guard guard(p->taskLock);
+                p->task.reset();
+            }
             if (p->cancelled) return;
             if (p->tooLarge || std::int64_t(body.size()) > kMaxBodyBytes) {
                 finish(loadId, failure(loaderError(QXImageLoaderErrorTooLarge, "The image download is too large.", p->url), p->url));
@@ -302,7 +314,7 @@ void QXImageLoader::cancel(std::uint64_t loadId) {
     {
         std::lock_guard guard(p->taskLock);
         p->cancelled = true;
-        task = p->task;
+        task = std::move(p->task);
     }
     if (task) task->cancel();
 }

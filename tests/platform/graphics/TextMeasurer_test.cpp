@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 namespace text_measurer_test_detail {
 pf::graphics::Font fixedFont() { return pf::graphics::Font("DejaVu Sans Mono", 10); }
@@ -17,6 +19,12 @@ TEST(TextMeasuring, WrapsIntoTheWidthAndCountsLines) {
     EXPECT_GT(narrow.lineCount(), 3);
     EXPECT_LE(narrow.size().width, 60);
     EXPECT_GT(narrow.size().height, wide.size().height * 3);
+    // Widths beyond Pango's range ("no limit") measure like an unbounded one.
+    for (double huge : {double(std::numeric_limits<float>::max()), std::numeric_limits<double>::infinity(), 1e300}) {
+        pf::graphics::TextMeasurer unbounded(text, huge, text_measurer_test_detail::fixedFont());
+        EXPECT_EQ(unbounded.lineCount(), 1) << huge;
+        EXPECT_DOUBLE_EQ(unbounded.size().width, wide.size().width) << huge;
+    }
     // Lines cover the text without gaps, in UTF-16 positions.
     auto lines = narrow.lines();
     std::int64_t next = 0;
