@@ -298,10 +298,16 @@ TEST(AppShellProgram, SecondStartLeavesOneProcess) {
     if (std::system("command -v dbus-run-session >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-run-session";
     const auto home = lunvex::test::makeTempDir("single-home");
     const auto script = home / "twice.sh";
-    std::ofstream(script) << "\"$1\" & pid=$!\nsleep 2\ntimeout 10 \"$1\"\necho second=$?\n"
+    // The second start waits for the first to own the name: the news database
+    // opens only after the first window maps, which follows the registration.
+    // A loaded machine takes many seconds for either step.
+    const auto feedsDB = home / "Library" / "com.qx.appconfigs" / "feeds" / "feeds.db";
+    std::ofstream(script) << "\"$1\" & pid=$!\n"
+                             "i=0; while [ ! -e \"$2\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                             "timeout 60 \"$1\"\necho second=$?\n"
                              "kill -0 $pid && echo first-alive\nkill $pid\nwait $pid\n";
     const std::string command = "LUNVEX_HOME='" + home.string() + "' dbus-run-session -- sh '" + script.string() +
-                                "' '" + LUNVEX_PROGRAM + "' 2>/dev/null";
+                                "' '" + LUNVEX_PROGRAM + "' '" + feedsDB.string() + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
