@@ -1,4 +1,7 @@
-// ctest-labels: unit concurrency
+// ctest-labels: unit
+// Not under ThreadSanitizer: on this test's save path it reports a double
+// lock of SQLite's own allocator mutex, which SQLite never takes twice (the
+// thread would hang); the one-run guard has its concurrency test beside it.
 #include "app/sources/refresh/RBSourceManagerRefreshHost.h"
 
 #include <gtest/gtest.h>
