@@ -15,6 +15,7 @@
 #include "YWKit/UI/Category/UIImage+EX.h"
 #include "YWKit/UI/Category/UIImage+Effects.h"
 #include "foundation/files/Folders.h"
+#include "bench/support/TestCard.h"
 #include "graphics/Image.h"
 
 namespace {
@@ -40,22 +41,6 @@ double tool(const std::string& command) {
     });
 }
 
-// A photo-like test card: gradients with noise.
-pf::graphics::Image card(int w, int h) {
-    std::vector<std::uint8_t> px(std::size_t(w) * h * 4);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            std::uint8_t* p = &px[(std::size_t(y) * w + x) * 4];
-            p[0] = std::uint8_t(x * 255 / w ^ (seed >> 28));
-            p[1] = std::uint8_t(y * 255 / h);
-            p[2] = std::uint8_t((x + y) & 0xff);
-            p[3] = 255;
-        }
-    return pf::graphics::Image(w, h, std::move(px));
-}
-
 // ImageMagick's own program, ahead of any wrapper earlier on the path.
 std::string convertProgram() { return std::filesystem::exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert"; }
 
@@ -72,11 +57,11 @@ int main() {
     std::filesystem::create_directories(dir);
     const std::string png = dir + "/card.png", jpeg = dir + "/photo.jpg", out = dir + "/out.png";
     {
-        const pf::Data bytes = card(1920, 1080).encode(pf::graphics::ImageFormat::Png);
+        const pf::Data bytes = bench_support::testCard(1920, 1080).encode(pf::graphics::ImageFormat::Png);
         FILE* f = std::fopen(png.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-        const pf::Data photo = card(4000, 3000).encode(pf::graphics::ImageFormat::Jpeg, 85);
+        const pf::Data photo = bench_support::testCard(4000, 3000).encode(pf::graphics::ImageFormat::Jpeg, 85);
         f = std::fopen(jpeg.c_str(), "wb");
         std::fwrite(photo.data(), 1, photo.size(), f);
         std::fclose(f);

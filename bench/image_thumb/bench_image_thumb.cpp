@@ -12,6 +12,7 @@
 #include "app/ui/images/QXImageDecoder.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/Folders.h"
+#include "bench/support/TestCard.h"
 #include "graphics/Image.h"
 
 namespace {
@@ -30,22 +31,6 @@ double bestOf(const std::function<void()>& run) {
     return best;
 }
 
-// A photo-like test card: gradients with noise.
-pf::graphics::Image card(int w, int h) {
-    std::vector<std::uint8_t> px(std::size_t(w) * h * 4);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            std::uint8_t* p = &px[(std::size_t(y) * w + x) * 4];
-            p[0] = std::uint8_t(x * 255 / w ^ (seed >> 28));
-            p[1] = std::uint8_t(y * 255 / h);
-            p[2] = std::uint8_t((x + y) & 0xff);
-            p[3] = 255;
-        }
-    return pf::graphics::Image(w, h, std::move(px));
-}
-
 }  // namespace bench_image_thumb_detail
 }  // namespace
 
@@ -55,7 +40,7 @@ int main() {
     fs::path dir = fs::path(pf::folders::tmpDir()) / "bench_image_thumb";
     fs::create_directories(dir);
     fs::path jpeg = dir / "photo.jpg";
-    pf::Data bytes = card(4000, 3000).encode(pf::graphics::ImageFormat::Jpeg, 90);
+    pf::Data bytes = bench_support::testCard(4000, 3000).encode(pf::graphics::ImageFormat::Jpeg, 90);
     if (!pf::FileManager::defaultManager().createFileAtPath(jpeg.string(), &bytes)) {
         std::fprintf(stderr, "cannot write %s\n", jpeg.c_str());
         return 1;

@@ -1,4 +1,5 @@
 #include "graphics/Image.h"
+#include "graphics/ImagePixbuf.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -6,14 +7,7 @@
 
 namespace pf::graphics {
 
-namespace image_detail {
-
-void setError(std::optional<Error>* error, int code, const std::string& text) {
-    if (error) *error = Error::make(kImageErrorDomain, code, text);
-}
-
-// Copies a pixbuf into RGBA rows without padding.
-Image fromPixbuf(GdkPixbuf* pixbuf, double scale) {
+Image imageFromPixbuf(GdkPixbuf* pixbuf, double scale) {
     int w = gdk_pixbuf_get_width(pixbuf);
     int h = gdk_pixbuf_get_height(pixbuf);
     int stride = gdk_pixbuf_get_rowstride(pixbuf);
@@ -33,6 +27,12 @@ Image fromPixbuf(GdkPixbuf* pixbuf, double scale) {
     return Image(w, h, std::move(out), scale);
 }
 
+namespace image_detail {
+
+void setError(std::optional<Error>* error, int code, const std::string& text) {
+    if (error) *error = Error::make(kImageErrorDomain, code, text);
+}
+
 Image finishLoad(GdkPixbuf* raw, double scale, std::optional<Error>* error, GError* gerror) {
     if (!raw) {
         setError(error, 1, gerror ? gerror->message : "The image could not be decoded.");
@@ -41,7 +41,7 @@ Image finishLoad(GdkPixbuf* raw, double scale, std::optional<Error>* error, GErr
     }
     GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(raw);
     g_object_unref(raw);
-    Image image = fromPixbuf(upright, scale);
+    Image image = imageFromPixbuf(upright, scale);
     g_object_unref(upright);
     return image;
 }

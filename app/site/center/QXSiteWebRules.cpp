@@ -14,15 +14,6 @@ namespace lunvex {
 namespace {
 namespace site_web_rules_detail {
 
-std::optional<std::string> textAt(const pf::xml::DocumentPtr& doc, const std::string& xpath) {
-    if (!doc) return std::nullopt;
-    auto root = doc->rootElement();
-    if (!root) return std::nullopt;
-    auto node = elementForXPath(*root, xpath);
-    if (!node) return std::nullopt;
-    return node->stringValue();
-}
-
 std::vector<pf::xml::ElementPtr> elementsAt(const pf::xml::Element& root, const std::string& xpath) {
     return elementsForXPath(root, xpath).value_or(std::vector<pf::xml::ElementPtr>{});
 }
@@ -55,7 +46,7 @@ std::optional<std::string> QXSite::web_css() {
     if (!siteDoc) return std::nullopt;
     std::lock_guard lock(webMutex_);
     if (!cacheWebCss_)
-        if (auto text = textAt(siteDoc, "./web/css")) cacheWebCss_ = yw::filterAllWarningString(*text);
+        if (auto text = textForXPath(siteDoc, "./web/css")) cacheWebCss_ = yw::filterAllWarningString(*text);
     return cacheWebCss_;
 }
 
@@ -63,7 +54,7 @@ std::optional<std::string> QXSite::web_nightcss() {
     if (!siteDoc) return std::nullopt;
     std::lock_guard lock(webMutex_);
     if (!cacheWebNightCss_)
-        if (auto text = textAt(siteDoc, "./web/nightcss")) cacheWebNightCss_ = yw::filterAllWarningString(*text);
+        if (auto text = textForXPath(siteDoc, "./web/nightcss")) cacheWebNightCss_ = yw::filterAllWarningString(*text);
     return cacheWebNightCss_;
 }
 
@@ -71,18 +62,18 @@ std::optional<std::string> QXSite::web_js() {
     if (!siteDoc) return std::nullopt;
     std::lock_guard lock(webMutex_);
     if (!cacheWebJS_)
-        if (auto text = textAt(siteDoc, "./web/js")) cacheWebJS_ = yw::trim(*text);
+        if (auto text = textForXPath(siteDoc, "./web/js")) cacheWebJS_ = yw::trim(*text);
     return cacheWebJS_;
 }
 
 std::string QXSite::layoutCss() const {
-    auto text = textAt(siteDoc, "./css");
+    auto text = textForXPath(siteDoc, "./css");
     return text ? yw::trim(*text) : std::string();
 }
 
 std::optional<std::string> QXSite::layoutScript() const {
     if (!siteDoc) return std::nullopt;
-    auto text = textAt(siteDoc, "./js");
+    auto text = textForXPath(siteDoc, "./js");
     return text ? yw::trim(*text) : std::string();
 }
 
@@ -163,7 +154,7 @@ std::optional<pf::Array> QXSite::photoModal() {
     std::lock_guard lock(webMutex_);
     if (webPhoto_ || !shouldResetWebPhoto) return webPhoto_;
     shouldResetWebPhoto = false;
-    auto text = textAt(siteDoc, "//photo");
+    auto text = textForXPath(siteDoc, "//photo");
     if (!text) return std::nullopt;
     auto json = yw::GQXJSONValue(pf::Value(*text));
     if (!json || !json->isArray() || json->asArray().empty()) return std::nullopt;

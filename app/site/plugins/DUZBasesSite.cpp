@@ -10,15 +10,6 @@ namespace lunvex {
 namespace {
 namespace bases_site_detail {
 
-std::optional<std::string> basesSiteNodeText(const pf::xml::DocumentPtr& doc, const char* xpath) {
-    if (!doc) return std::nullopt;
-    auto root = doc->rootElement();
-    if (!root) return std::nullopt;
-    auto node = elementForXPath(*root, xpath);
-    if (!node) return std::nullopt;
-    return node->stringValue();
-}
-
 std::shared_ptr<QXSiteXMLInfo> senderOf(const pf::Notification& n) {
     const auto& obj = n.userInfo.get("obj");
     if (obj.isObject()) return std::dynamic_pointer_cast<QXSiteXMLInfo>(obj.asObject());
@@ -120,11 +111,11 @@ std::optional<std::string> DUZBasesSite::contentBlockRuleId() const {
 }
 
 std::optional<std::string> DUZBasesSite::adBlockRuleJSONString() const {
-    return basesSiteNodeText(siteDocument(), "//rule/adblock");
+    return textForXPath(siteDocument(), "//rule/adblock");
 }
 
 std::optional<std::string> DUZBasesSite::contentBlockRuleJSONString() const {
-    return basesSiteNodeText(siteDocument(), "//rule/layout");
+    return textForXPath(siteDocument(), "//rule/layout");
 }
 
 std::shared_ptr<QXSiteXMLInfo> DUZBasesSite::plug() const {

@@ -258,6 +258,15 @@ pf::xml::ElementPtr elementForXPath(const pf::xml::Node& node, const std::string
     return site_document_detail::asElement(found->front());
 }
 
+std::optional<std::string> textForXPath(const pf::xml::DocumentPtr& doc, const std::string& xpath) {
+    if (!doc) return std::nullopt;
+    auto root = doc->rootElement();
+    if (!root) return std::nullopt;
+    auto node = elementForXPath(*root, xpath);
+    if (!node) return std::nullopt;
+    return node->stringValue();
+}
+
 std::optional<std::vector<pf::xml::ElementPtr>> elementsForXPath(const pf::xml::Node& node, const std::string& xpath,
                                                                 const std::function<void(const pf::xml::ElementPtr&)>& visitor) {
     auto list = site_document_detail::elements(node, xpath);

@@ -57,6 +57,9 @@ bool isRequestTag(const pf::xml::Node& node);
 std::optional<std::string> attr_imagelayout(const pf::xml::Node& node);
 
 pf::xml::ElementPtr elementForXPath(const pf::xml::Node& node, const std::string& xpath);
+// The text of the first element the path finds from the document's root;
+// nullopt without a document, a root or a match.
+std::optional<std::string> textForXPath(const pf::xml::DocumentPtr& doc, const std::string& xpath);
 // The element results in document order, each also given to the visitor; nullopt when none.
 std::optional<std::vector<pf::xml::ElementPtr>> elementsForXPath(
     const pf::xml::Node& node, const std::string& xpath,

@@ -74,6 +74,25 @@ bool RBSourceRefresh::enterRun() {
 
 void RBSourceRefresh::leaveRun() { activeLoadingCount().del(); }
 
+void RBSourceRefresh::refuseRun(const RBRefreshStartBlock& start, const RBRefreshCompletion& completion,
+                                std::int64_t code) {
+    if (start) start(false);
+    if (completion) completion(std::nullopt, code, 0, 0, 0);
+}
+
+bool RBSourceRefresh::admitRun(const RBRefreshStartBlock& start, const RBRefreshCompletion& completion) {
+    if (!enterRun()) {
+        refuseRun(start, completion, kRBRefreshInProgress);
+        return false;
+    }
+    if (!host_->dbReadyFinished()) {
+        leaveRun();
+        refuseRun(start, completion, kRBRefreshDatabaseNotReady);
+        return false;
+    }
+    return true;
+}
+
 RBRefreshCancelBlock RBSourceRefresh::wrapCancel(RBRefreshCancelBlock cancel) {
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     std::weak_ptr<RBSourceRefresh> weak = weak_from_this();

@@ -103,6 +103,11 @@ private:
     // Test and raise of the guard in one step: false when a run is in progress.
     static bool enterRun();
     static void leaveRun();
+    // A run refused: start told false, the completion told the code with no counts.
+    static void refuseRun(const RBRefreshStartBlock& start, const RBRefreshCompletion& completion, std::int64_t code);
+    // Raises the guard once no run is in progress and the database is ready;
+    // otherwise refuses the run and answers false.
+    bool admitRun(const RBRefreshStartBlock& start, const RBRefreshCompletion& completion);
     // The caller's cancel, asked without a source and sticky once true.
     RBRefreshCancelBlock wrapCancel(RBRefreshCancelBlock cancel);
     // The three steps in order (0 feeds, 1 accounts, 2 news), counts summed,

@@ -52,20 +52,12 @@ void RBSourceRefresh::forceCleanBackgroundFetch() { host_->forceCleanBackgroundF
 
 void RBSourceRefresh::p_backgroundUpdateTaskFeedData(bool all, bool manual, RBRefreshStartBlock start,
                                                      RBRefreshCancelBlock cancel, RBRefreshCompletion completion) {
-    auto refuse = [&](std::int64_t code) {
-        if (start) start(false);
-        if (completion) completion(std::nullopt, code, 0, 0, 0);
-    };
     // The foreground guard: two runs over the same feeds would fetch and save them twice.
-    if (!enterRun()) return refuse(kRBRefreshInProgress);
-    if (!host_->dbReadyFinished()) {
-        leaveRun();
-        return refuse(kRBRefreshDatabaseNotReady);
-    }
+    if (!admitRun(start, completion)) return;
     auto candidates = p_getBackgroundTryAllUpdateItems(all, manual);
     if (candidates.nothingToDo()) {
         leaveRun();
-        return refuse(kRBRefreshEnded);
+        return refuseRun(start, completion, kRBRefreshEnded);
     }
     sortByPriority(candidates.records);
     auto wrapped = wrapCancel(std::move(cancel));

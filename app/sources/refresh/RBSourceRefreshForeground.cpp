@@ -118,20 +118,12 @@ void RBSourceRefresh::cancelFetchAllFeed() { host_->cancelBackgroundLoopDownload
 
 void RBSourceRefresh::pv_foregroundAutoUpdateFeeds(bool all, bool manual, RBRefreshStartBlock start,
                                                    RBRefreshCancelBlock cancel, RBRefreshCompletion completion) {
-    auto refuse = [&](std::int64_t code) {
-        if (start) start(false);
-        if (completion) completion(std::nullopt, code, 0, 0, 0);
-    };
-    if (!enterRun()) return refuse(kRBRefreshInProgress);
-    if (!host_->dbReadyFinished()) {
-        leaveRun();
-        return refuse(kRBRefreshDatabaseNotReady);
-    }
+    if (!admitRun(start, completion)) return;
     auto candidates = p_getForegroundAllUpdateItems(all, manual);
     if (candidates.nothingToDo()) {
         // Lowered before the completion, so that it may start the next run.
         leaveRun();
-        return refuse(kRBRefreshNothingDue);
+        return refuseRun(start, completion, kRBRefreshNothingDue);
     }
     if (start) start(true);
     sortByPriority(candidates.records);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/ImagePixbuf.h"
+
 namespace lunvex {
 
 namespace qx_image_decoder {
@@ -44,26 +46,6 @@ void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
         if (int(fitted.width) != width || int(fitted.height) != height)
             gdk_pixbuf_loader_set_size(loader, std::max(1, int(fitted.width)), std::max(1, int(fitted.height)));
     }
-}
-
-pf::graphics::Image toImage(GdkPixbuf* pixbuf, double scale) {
-    int w = gdk_pixbuf_get_width(pixbuf);
-    int h = gdk_pixbuf_get_height(pixbuf);
-    int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const guint8* src = gdk_pixbuf_read_pixels(pixbuf);
-    std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        const guint8* row = src + std::size_t(y) * stride;
-        std::uint8_t* dst = out.data() + std::size_t(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            dst[4 * x] = row[channels * x];
-            dst[4 * x + 1] = row[channels * x + 1];
-            dst[4 * x + 2] = row[channels * x + 2];
-            dst[4 * x + 3] = channels == 4 ? row[channels * x + 3] : 255;
-        }
-    }
-    return pf::graphics::Image(w, h, std::move(out), scale);
 }
 
 GdkPixbuf* toPixbuf(const pf::graphics::Image& image) {
@@ -149,7 +131,7 @@ QXDecodedImage QXImageDecoder::decode(const pf::Data& data, const QXImageDecodeO
     if (GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader))
         result.animated = !gdk_pixbuf_animation_is_static_image(animation);
     GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
-    result.image = toImage(upright ? upright : pixbuf, options.scale > 0 ? options.scale : 1.0);
+    result.image = pf::graphics::imageFromPixbuf(upright ? upright : pixbuf, options.scale > 0 ? options.scale : 1.0);
     if (upright) g_object_unref(upright);
     g_object_unref(loader);
     return result;
@@ -184,7 +166,7 @@ pf::graphics::Image QXImageDecoder::resize(const pf::graphics::Image& image, pf:
     int dh = std::min(th, int(std::ceil(oy + sh * fy))) - dy;
     if (dw > 0 && dh > 0)
         gdk_pixbuf_scale(source, target, dx, dy, dw, dh, ox, oy, fx, fy, GDK_INTERP_BILINEAR);
-    pf::graphics::Image out = toImage(target, scale);
+    pf::graphics::Image out = pf::graphics::imageFromPixbuf(target, scale);
     g_object_unref(target);
     g_object_unref(source);
     return out;

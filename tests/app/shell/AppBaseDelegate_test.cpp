@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "StationTestDefaults.h"
+#include "WindowSnapshotTestSupport.h"
 #include "TestSupport.h"
 #include "YWKit/UI/Category/UIApplication+QXLaunch.h"
 #include "app/settings/Settings.h"
@@ -35,6 +36,7 @@ namespace app_base_delegate_test_detail {
 
 using lunvex::shell::AppBaseDelegate;
 using lunvex::shell::AppDelegate;
+using lunvex::shell_test::distinctColours;
 
 // Every delegate (and the program the tests start) checks only loopback servers.
 class LoopbackStation : public ::testing::Environment {
@@ -43,35 +45,6 @@ public:
 };
 [[maybe_unused]] ::testing::Environment* const gLoopbackStation =
     ::testing::AddGlobalTestEnvironment(new LoopbackStation);
-
-// The window as drawn: how many distinct colours its pixels hold.
-std::size_t distinctColours(Gtk::Widget& widget, const std::string& png, double* meanBrightness = nullptr) {
-    const int w = widget.get_width(), h = widget.get_height();
-    if (w <= 0 || h <= 0) return 0;
-    GdkPaintable* paintable = gtk_widget_paintable_new(widget.gobj());
-    GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), w, h);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    std::set<std::uint32_t> colours;
-    if (node) {
-        GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget.gobj()));
-        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, nullptr);
-        gdk_texture_save_to_png(texture, png.c_str());
-        const int tw = gdk_texture_get_width(texture), th = gdk_texture_get_height(texture);
-        std::vector<std::uint32_t> pixels(std::size_t(tw) * th);
-        gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), std::size_t(tw) * 4);
-        colours.insert(pixels.begin(), pixels.end());
-        if (meanBrightness && !pixels.empty()) {
-            double sum = 0;
-            for (auto p : pixels) sum += ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
-            *meanBrightness = sum / (3.0 * pixels.size());
-        }
-        g_object_unref(texture);
-        gsk_render_node_unref(node);
-    }
-    g_object_unref(paintable);
-    return colours.size();
-}
 
 // Runs the delegate's application until body calls done (or 20 s pass).
 void runApplication(AppBaseDelegate& delegate, std::function<void(std::function<void()> done)> body) {

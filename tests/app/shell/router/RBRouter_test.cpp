@@ -7,6 +7,7 @@
 #include <set>
 
 #include "../StationTestDefaults.h"
+#include "../WindowSnapshotTestSupport.h"
 #include "TestSupport.h"
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/RBMainSplitViewController.h"
@@ -18,29 +19,7 @@ namespace {
 namespace rb_router_test_detail {
 
 using namespace lunvex::shell;
-
-std::size_t distinctColours(Gtk::Widget& widget, const std::string& png) {
-    const int w = widget.get_width(), h = widget.get_height();
-    if (w <= 0 || h <= 0) return 0;
-    GdkPaintable* paintable = gtk_widget_paintable_new(widget.gobj());
-    GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), w, h);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    std::set<std::uint32_t> colours;
-    if (node) {
-        GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget.gobj()));
-        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, nullptr);
-        gdk_texture_save_to_png(texture, png.c_str());
-        const int tw = gdk_texture_get_width(texture), th = gdk_texture_get_height(texture);
-        std::vector<std::uint32_t> pixels(std::size_t(tw) * th);
-        gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), std::size_t(tw) * 4);
-        colours.insert(pixels.begin(), pixels.end());
-        g_object_unref(texture);
-        gsk_render_node_unref(node);
-    }
-    g_object_unref(paintable);
-    return colours.size();
-}
+using lunvex::shell_test::distinctColours;
 
 // The first list row under a widget.
 GtkWidget* firstListRow(GtkWidget* widget) {

@@ -20,6 +20,7 @@
 #include "app/site/plugins/SiteItemOnly.h"
 #include "app/site/rules/DUZRequest.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "tests/app/site/objects/SiteObjectsTestSupport.h"
 #include "tests/app/site/parsers/SiteFixtureTestSupport.h"
 #include "tests/app/site/plugins/PlugTestSupport.h"
 
@@ -30,6 +31,7 @@ using lunvex::test::waitFor;
 
 namespace {
 namespace center_register_test_detail {
+using lunvex::site_objects_test::flattenObjects;
 
 class NoNetwork : public lunvex::DUZNetworkState {
 public:
@@ -90,17 +92,6 @@ struct Bound {
         };
     }
 };
-
-void flattenObjects(const pf::ObjectPtr& entry, std::vector<lunvex::QXEObjectPtr>& out) {
-    if (auto object = std::dynamic_pointer_cast<lunvex::QXEObject>(entry)) {
-        out.push_back(object);
-        return;
-    }
-    auto group = std::dynamic_pointer_cast<lunvex::QXEGroupObject>(entry);
-    if (!group) return;
-    out.insert(out.end(), group->outObjects.begin(), group->outObjects.end());
-    for (const auto& o : std::as_const(*group).wrapOutObjects()) flattenObjects(o, out);
-}
 
 }  // namespace center_register_test_detail
 }  // namespace

@@ -28,6 +28,7 @@
 #include "app/site/rules/SiteDocument.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "tests/app/site/objects/SiteObjectsTestSupport.h"
 #include "tests/app/site/parsers/SiteFixtureTestSupport.h"
 
 using lunvex::DUZRequest;
@@ -41,6 +42,7 @@ namespace {
 namespace qxe_downloadable_object_test_detail {
 
 using lunvex::site_fixture_test::siteFixture;
+using lunvex::site_objects_test::flattenObjects;
 
 std::shared_ptr<lunvex::QXSite> dotSite(const std::string& rules, const std::string& id, std::int64_t plugType) {
     auto site = std::make_shared<lunvex::QXSite>();
@@ -90,22 +92,10 @@ const char* kDotLinkRules = R"(<?xml version="1.0" encoding="UTF-8"?>
   </parsers:shortlink>
 </site>)";
 
-// The engine objects of a delivery's groups, nested groups flattened.
-void dotFlatten(const pf::ObjectPtr& entry, std::vector<QXEObjectPtr>& out) {
-    if (auto object = std::dynamic_pointer_cast<lunvex::QXEObject>(entry)) {
-        out.push_back(object);
-        return;
-    }
-    auto group = std::dynamic_pointer_cast<lunvex::QXEGroupObject>(entry);
-    if (!group) return;
-    out.insert(out.end(), group->outObjects.begin(), group->outObjects.end());
-    for (const auto& o : std::as_const(*group).wrapOutObjects()) dotFlatten(o, out);
-}
-
 std::vector<QXEObjectPtr> dotObjects(const std::optional<std::vector<pf::ObjectPtr>>& groups) {
     std::vector<QXEObjectPtr> out;
     if (groups)
-        for (const auto& g : *groups) dotFlatten(g, out);
+        for (const auto& g : *groups) flattenObjects(g, out);
     return out;
 }
 

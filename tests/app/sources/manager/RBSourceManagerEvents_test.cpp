@@ -15,33 +15,6 @@ using namespace source_manager_test;
 
 namespace source_manager_events_test {
 
-// A folder that records the events it hears.
-struct RecordingAggregate : RBSourceAggregateItem {
-    struct Heard {
-        RBRssPtr source;
-        std::int64_t code;
-        pf::Dictionary info;
-    };
-    mutable std::mutex m;
-    std::vector<Heard> heard;
-    static std::shared_ptr<RecordingAggregate> make(std::int64_t aggid) {
-        auto a = std::shared_ptr<RecordingAggregate>(new RecordingAggregate());
-        auto record = QXEAggregate::make();
-        record->aggid = aggid;
-        record->bSubscribe = 1;
-        a->setItem(record);
-        return a;
-    }
-    void sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override {
-        std::lock_guard lock(m);
-        heard.push_back({source, code, info});
-    }
-    std::vector<Heard> copy() const {
-        std::lock_guard lock(m);
-        return heard;
-    }
-};
-
 std::atomic<int>& countLoads(const RBRssPtr& source, std::map<const void*, std::shared_ptr<std::atomic<int>>>& loads) {
     auto counter = std::make_shared<std::atomic<int>>(0);
     loads[source.get()] = counter;

@@ -19,33 +19,6 @@ using namespace source_manager_test;
 
 namespace source_manager_queries_test {
 
-// A folder that records the events it hears.
-struct ListeningAggregate : RBSourceAggregateItem {
-    struct Heard {
-        RBRssPtr source;
-        std::int64_t code;
-        pf::Dictionary info;
-    };
-    mutable std::mutex m;
-    std::vector<Heard> heard;
-    static std::shared_ptr<ListeningAggregate> make(std::int64_t aggid) {
-        auto a = std::shared_ptr<ListeningAggregate>(new ListeningAggregate());
-        auto record = QXEAggregate::make();
-        record->aggid = aggid;
-        record->bSubscribe = 1;
-        a->setItem(record);
-        return a;
-    }
-    void sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override {
-        std::lock_guard lock(m);
-        heard.push_back({source, code, info});
-    }
-    std::vector<Heard> copy() const {
-        std::lock_guard lock(m);
-        return heard;
-    }
-};
-
 // A condition list testing one column, as the filter editor stores it.
 std::vector<QXFConditionEntry> testing(const std::string& column, std::int64_t value) {
     pf::Value v(value);
@@ -229,7 +202,7 @@ TEST(RBSourceManagerQueries, MarkingATenThousandArticleFolderReadIsOneBatchForTh
     for (const auto& a : fx.mg->sourceAgItemList())
         if (a->sourceCount() == 10) folder = a;
     ASSERT_TRUE(folder);
-    auto listener = ListeningAggregate::make(990);
+    auto listener = RecordingAggregate::make(990);
     ASSERT_EQ(fx.mg->_safe_addToSourceAggregateItem(listener), 1);
 
     // What a list screen hears of each member.
@@ -330,7 +303,7 @@ TEST(RBSourceManagerQueries, AFilterSetMarkTellsItselfAndEachFeedItTouched) {
     liked->enable = true;
     ASSERT_TRUE(set->addFilter(liked));
     ASSERT_FALSE(set->dbLoadFilterConsider().empty());
-    auto listener = ListeningAggregate::make(991);
+    auto listener = RecordingAggregate::make(991);
     ASSERT_EQ(fx.mg->_safe_addToSourceAggregateItem(listener), 1);
     std::map<std::int64_t, std::shared_ptr<std::atomic<int>>> recounts;
     for (auto rid : {a, b}) {

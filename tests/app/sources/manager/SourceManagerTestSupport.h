@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -102,6 +104,33 @@ struct NotificationCount {
     ~NotificationCount() { center.removeObserver(token); }
     NotificationCount(const NotificationCount&) = delete;
     NotificationCount& operator=(const NotificationCount&) = delete;
+};
+
+// A folder that records the events it hears.
+struct RecordingAggregate : RBSourceAggregateItem {
+    struct Heard {
+        RBRssPtr source;
+        std::int64_t code;
+        pf::Dictionary info;
+    };
+    mutable std::mutex m;
+    std::vector<Heard> heard;
+    static std::shared_ptr<RecordingAggregate> make(std::int64_t aggid) {
+        auto a = std::shared_ptr<RecordingAggregate>(new RecordingAggregate());
+        auto record = QXEAggregate::make();
+        record->aggid = aggid;
+        record->bSubscribe = 1;
+        a->setItem(record);
+        return a;
+    }
+    void sourceAssociateEvent(const RBRssPtr& source, std::int64_t code, const pf::Dictionary& info) override {
+        std::lock_guard lock(m);
+        heard.push_back({source, code, info});
+    }
+    std::vector<Heard> copy() const {
+        std::lock_guard lock(m);
+        return heard;
+    }
 };
 
 }  // namespace lunvex::source_manager_test
