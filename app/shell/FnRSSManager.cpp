@@ -2,6 +2,7 @@
 
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/shell/ListMenu.h"
+#include "app/shell/SiteDBService.h"
 #include "app/shell/station/QXWebStation.h"
 #include "app/shell/system/AppleDonate.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -27,10 +28,14 @@ FnRSSManager::FnRSSManager() {
 }
 
 // The station checks its servers a few seconds after launch and after every
-// return to the foreground.
+// return to the foreground; the site database asks the station for its
+// service at each of its own checks.
 void FnRSSManager::APP_DID_LAUNCH(const pf::Dictionary&) {
     AppleDonate::applicationPreload(kDonateProductIdentifier);
     QXWebStation::Center()->appToActive(5.0);
+    // Opening the site database reads SQLite: off the main thread.
+    pf::DispatchQueue::global(pf::QoS::Background)->async(
+        [] { startSiteDBService(QXEgConfigure::sharedConfigure(), [] { return QXWebStation::Center(); }); });
 }
 void FnRSSManager::APP_TO_FOREGROUND() { QXWebStation::Center()->appToActive(3.0); }
 

@@ -105,7 +105,10 @@ using namespace eg_configure_detail;
 
 QXEgConfigure::QXEgConfigure(Paths paths) : paths_(std::move(paths)) {}
 
-QXEgConfigure::~QXEgConfigure() { closeDB(); }
+QXEgConfigure::~QXEgConfigure() {
+    if (foregroundToken_) pf::NotificationCenter::defaultCenter().removeObserver(foregroundToken_);
+    closeDB();
+}
 
 QXEgConfigure::Paths QXEgConfigure::defaultPaths() {
     return {(fs::path(pf::Bundle::main().resourcePath()) / "sites.sqlite").string(),
@@ -301,6 +304,26 @@ bool QXEgConfigure::setupDBFromPath(const std::string& path, std::string* why) {
 void QXEgConfigure::setService(Service service) {
     std::lock_guard g(lock_);
     service_ = std::move(service);
+    serviceProvider_ = nullptr;
+}
+
+void QXEgConfigure::setServiceProvider(ServiceProvider provider) {
+    std::lock_guard g(lock_);
+    serviceProvider_ = std::move(provider);
+}
+
+void QXEgConfigure::observeForeground(const std::string& notificationName) {
+    auto& centre = pf::NotificationCenter::defaultCenter();
+    std::weak_ptr<QXEgConfigure> weak = std::static_pointer_cast<QXEgConfigure>(shared_from_this());
+    auto token = centre.addObserver(notificationName, nullptr, nullptr, [weak](const pf::Notification&) {
+        if (auto me = weak.lock()) me->backgroundCheck();
+    });
+    std::uint64_t old = 0;
+    {
+        std::lock_guard g(lock_);
+        old = std::exchange(foregroundToken_, token);
+    }
+    if (old) centre.removeObserver(old);
 }
 
 std::optional<pf::Date> QXEgConfigure::latestUpdate() const {
@@ -336,10 +359,13 @@ void QXEgConfigure::backgroundCheck() {
 
 void QXEgConfigure::checkDBFromServer(const std::function<void(bool, bool)>& completion) {
     Service service;
+    ServiceProvider provider;
     {
         std::lock_guard g(lock_);
         service = service_;
+        provider = serviceProvider_;
     }
+    if (provider && !pf::DispatchQueue::isMainThread()) service = provider();
     auto done = [&](bool received, bool skipped) {
         if (completion) completion(received, skipped);
     };

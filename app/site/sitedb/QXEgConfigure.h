@@ -94,6 +94,13 @@ public:
     static std::string checkCandidate(const std::string& path, float currentVersion, float* version);
 
     void setService(Service service);
+    // Asked at the start of every check, from the checking worker; while set it
+    // takes the place of the fixed service. Empty addresses mean no check.
+    using ServiceProvider = std::function<Service()>;
+    void setServiceProvider(ServiceProvider provider);
+    // Answers the named notification (the return to the foreground) with
+    // backgroundCheck; a later call replaces the earlier observation.
+    void observeForeground(const std::string& notificationName);
     bool isCheckDue() const;
     double checkInterval() const;
     // One server check; on a worker only (it waits for the network). The
@@ -181,6 +188,8 @@ private:
 
     Paths paths_;
     Service service_;
+    ServiceProvider serviceProvider_;
+    std::uint64_t foregroundToken_ = 0;
     mutable std::mutex lock_;
     std::shared_ptr<pf::sql::DatabaseQueue> dbQueue_;
     std::shared_ptr<pf::sql::DatabaseQueue> writeQueue_;
