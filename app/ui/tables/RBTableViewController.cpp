@@ -2,6 +2,7 @@
 
 #include "YWKit/UI/Category/UIScrollView+EX.h"
 #include "app/ui/framework/controllers/QXViewControllerUtils.h"
+#include "foundation/log/Log.h"
 
 namespace lunvex::ui {
 
@@ -46,6 +47,15 @@ void QXWTableViewController::addGestureRecognizerForHideKeyBoard() {
     utils_addGestureRecognizerFor(tableView().get(), [weak](pf::ui::GestureRecognizer&) {
         if (auto controller = std::static_pointer_cast<QXWTableViewController>(weak.lock())) utils_viewEndEditing(*controller);
     });
+}
+
+pf::ui::ViewControllerPtr QXWTableViewController::newViewControllerLike(const QXWTableViewController& probe) {
+    auto storyboard = probe.StoryboardWithName();
+    if (!storyboard) {
+        pf::log::write(probe.className() + " names no storyboard");
+        return nullptr;
+    }
+    return QXStoryboard::ViewControllerForStoryboardWithName(*storyboard, probe.className());
 }
 
 long QXWTableViewController::numberOfRows(pf::ui::TableView&, long) { return dataSourceCount(); }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/framework/controllers/QXStoryboard.h"
 #include "app/ui/tables/RBTableCommonViewController.h"
 
 namespace lunvex::ui {
@@ -45,6 +46,22 @@ public:
 
     // The storyboard a subclass's screens come from (none here).
     virtual std::optional<std::string> StoryboardWithName() const { return std::nullopt; }
+
+    // Puts T's scene, named after T, into T's storyboard (a no-op when T names none).
+    template <class T>
+    static void registerScene() {
+        T probe;
+        if (auto storyboard = probe.StoryboardWithName())
+            QXStoryboard::registerScene(*storyboard, probe.className(), [] { return std::make_shared<T>(); });
+    }
+    // A new T from the scene named after T in T's storyboard; nullptr (and a
+    // console line) when T names no storyboard, the scene is missing or it
+    // makes another class.
+    template <class T>
+    static std::shared_ptr<T> NewViewController() {
+        T probe;
+        return std::dynamic_pointer_cast<T>(newViewControllerLike(probe));
+    }
     // Runs right after the background is set up.
     virtual void didLoadConfigTableRowHeight() {}
     // A tap on the table ends editing in the view; the tap still reaches the table.
@@ -56,6 +73,9 @@ public:
     // One section, a row per entry, each a new plain cell; choosing does nothing.
     long numberOfRows(pf::ui::TableView& table, long section) override;
     pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
+
+private:
+    static pf::ui::ViewControllerPtr newViewControllerLike(const QXWTableViewController& probe);
 };
 
 }  // namespace lunvex::ui

@@ -9,8 +9,9 @@
 namespace lunvex::ui {
 
 ViewClassRegistry& ViewClassRegistry::shared() {
-    static ViewClassRegistry registry;
-    return registry;
+    // Never destroyed: cells and sizes may be asked for while the process exits.
+    static auto* registry = new ViewClassRegistry();
+    return *registry;
 }
 
 ViewClassRegistry::ViewClassRegistry() {

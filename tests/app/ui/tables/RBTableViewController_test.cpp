@@ -23,6 +23,17 @@ public:
     void didLoadConfigTableRowHeight() override { ++configured; }
     int configured = 0;
 };
+class DownloadsList : public QXWTableViewController {
+public:
+    std::string className() const override { return "DownloadsListTest"; }
+    std::optional<std::string> StoryboardWithName() const override { return "TableVariantsTest"; }
+};
+// Its scene is registered by hand to make the wrong class.
+class MisfiledList : public QXWTableViewController {
+public:
+    std::string className() const override { return "MisfiledListTest"; }
+    std::optional<std::string> StoryboardWithName() const override { return "TableVariantsTest"; }
+};
 }  // namespace rb_table_view_controller_test_detail
 }  // namespace
 
@@ -62,4 +73,27 @@ TEST(QXWTableViewController, InsetsOffARowPerEntryAndTheHeightHook) {
     EXPECT_FALSE(controller->StoryboardWithName());
     controller->addGestureRecognizerForHideKeyBoard();
     EXPECT_FALSE(table->gestureRecognizers().empty());
+}
+
+TEST(QXWTableViewController, NewViewControllerMakesTheSceneNamedAfterTheClass) {
+    pf::ui::test::startHeadless();
+    // Not registered yet: nothing is made.
+    EXPECT_FALSE(QXWTableViewController::NewViewController<DownloadsList>());
+    QXWTableViewController::registerScene<DownloadsList>();
+    EXPECT_TRUE(QXStoryboard::hasScene("TableVariantsTest", "DownloadsListTest"));
+    auto first = QXWTableViewController::NewViewController<DownloadsList>();
+    auto second = QXWTableViewController::NewViewController<DownloadsList>();
+    ASSERT_TRUE(first);
+    EXPECT_NE(first, second);  // a new screen each time
+    first->loadViewIfNeeded();
+    EXPECT_EQ(first->tableView()->contentInsetAdjustmentBehavior, pf::ui::ContentInsetAdjustmentBehavior::Never);
+
+    // A class naming no storyboard registers nothing and makes nothing.
+    QXWTableViewController::registerScene<RowHeights>();
+    EXPECT_FALSE(QXStoryboard::hasScene("", "QXWTableViewController"));
+    EXPECT_FALSE(QXWTableViewController::NewViewController<RowHeights>());
+
+    // A scene that makes another class is refused, not cast.
+    QXStoryboard::registerScene("TableVariantsTest", "MisfiledListTest", [] { return std::make_shared<DownloadsList>(); });
+    EXPECT_FALSE(QXWTableViewController::NewViewController<MisfiledList>());
 }
