@@ -279,6 +279,7 @@ struct ShippedPlugIn {
     std::size_t madeCount;
     const char* field;  // of the first object made
     const char* value;
+    const char* encode = nullptr;  // the plug-in's own page charset
 };
 
 }  // namespace center_register_test_detail
@@ -290,8 +291,8 @@ TEST(DUZCenterShippedPlugIns, EachInstallsAndItsRulesParseTheLoopbackPageOfItsKi
         {"quayforum", 0, "forum_topics.html", "text/html; charset=utf-8", "forum", 0, "topic", 2, "title", "Winter mooring"},
         {"lanternnovel", 2, "novel_book.html", "text/html; charset=utf-8", "book", 0, "book", 1, "title", "The Lantern Keeper"},
         {"tidesapi", 10, "../api_list.json", "application/json", "topic", 1, "item", 3, "title", "First story"},
-        // No charset in the header: the plug-in's own setting decodes the page.
-        {"harbourgbk", 10, "gbk_news_list.html", "text/html", "topic", 0, "item", 3, "title", "潮汐表已更新"},
+        // The header names no charset; the plug-in says GBK.
+        {"harbourgbk", 10, "gbk_news_list.html", "text/html", "topic", 0, "item", 3, "title", "潮汐表已更新", "gbk"},
     };
     lunvex::test::LoopbackServer server;
     for (const ShippedPlugIn& p : table) {
@@ -319,6 +320,7 @@ TEST(DUZCenterShippedPlugIns, EachInstallsAndItsRulesParseTheLoopbackPageOfItsKi
         auto plug = centre.registeredPlug(*item->plugCacheName());
         ASSERT_TRUE(plug);
         EXPECT_EQ(plug->from, 1);  // from the bundle
+        EXPECT_EQ(site->siteEncode.value_or(""), p.encode ? p.encode : "");
 
         auto fetched = std::make_shared<lunvex::QXEDownloadableObject>();
         fetched->setObjName(p.objName);
