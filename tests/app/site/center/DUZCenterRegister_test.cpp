@@ -263,3 +263,92 @@ TEST(DUZCenterNewsPlugIn, TheInstalledNewsPlugInTurnsTheLoopbackNewsListIntoNews
     ASSERT_TRUE(site->keepRegister());
     EXPECT_TRUE(site->autoUnregister());
 }
+
+namespace {
+namespace center_register_test_detail {
+
+// One shipped plug-in, the loopback page of its kind and what its rules must make of it.
+struct ShippedPlugIn {
+    const char* pname;
+    std::int64_t stype;
+    const char* page;         // under the parser fixtures' sites folder
+    const char* contentType;  // as the loopback server sends it
+    const char* objName;      // the object fetched
+    std::int64_t requestType;
+    const char* madeName;  // the objects its rules make
+    std::size_t madeCount;
+    const char* field;  // of the first object made
+    const char* value;
+    const char* encode = nullptr;  // the plug-in's own page charset
+};
+
+}  // namespace center_register_test_detail
+}  // namespace
+
+TEST(DUZCenterShippedPlugIns, EachInstallsAndItsRulesParseTheLoopbackPageOfItsKind) {
+    CentreScope scope;
+    const ShippedPlugIn table[] = {
+        {"quayforum", 0, "forum_topics.html", "text/html; charset=utf-8", "forum", 0, "topic", 2, "title", "Winter mooring"},
+        {"lanternnovel", 2, "novel_book.html", "text/html; charset=utf-8", "book", 0, "book", 1, "title", "The Lantern Keeper"},
+        {"tidesapi", 10, "../api_list.json", "application/json", "topic", 1, "item", 3, "title", "First story"},
+        // The header names no charset; the plug-in says GBK.
+        {"harbourgbk", 10, "gbk_news_list.html", "text/html", "topic", 0, "item", 3, "title", "潮汐表已更新", "gbk"},
+    };
+    lunvex::test::LoopbackServer server;
+    for (const ShippedPlugIn& p : table) {
+        std::string path = std::string("/") + p.pname;
+        std::string body = lunvex::site_fixture_test::siteFixture(p.page);
+        ASSERT_FALSE(body.empty()) << p.page;
+        std::string type = p.contentType;
+        server.handle(path, [body, type](const lunvex::test::LoopbackServer::Request&) {
+            lunvex::test::LoopbackServer::Response r;
+            r.headers = {{"Content-Type", type}};
+            r.body = body;
+            return r;
+        });
+    }
+    auto& centre = DUZCenter::shared();
+    for (const ShippedPlugIn& p : table) {
+        SCOPED_TRACE(p.pname);
+        auto item = centreEntry(p.pname, p.stype, (std::string(p.pname) + ".entry").c_str());
+        Bound bound;
+        centre.qx_synSiteWithSiteItem(item, nullptr, bound.complete());
+        ASSERT_TRUE(waitFor([&] { return bound.calls.load() == 1; }, 30));
+        ASSERT_TRUE(bound.loaded);
+        auto site = bound.site;
+        ASSERT_TRUE(site && site->siteDoc);
+        auto plug = centre.registeredPlug(*item->plugCacheName());
+        ASSERT_TRUE(plug);
+        EXPECT_EQ(plug->from, 1);  // from the bundle
+        EXPECT_EQ(site->siteEncode.value_or(""), p.encode ? p.encode : "");
+
+        auto fetched = std::make_shared<lunvex::QXEDownloadableObject>();
+        fetched->setObjName(p.objName);
+        auto request = lunvex::DUZRequest::requestFromUrl(server.url(std::string("/") + p.pname), std::nullopt, site);
+        request->type = p.requestType;
+        fetched->setRequest(request);
+        std::mutex m;
+        std::vector<lunvex::QXEObjectPtr> objects;
+        std::atomic<int> deliveries{0};
+        fetched->getObjectsWithSite(site, {}, nullptr,
+                                    [&](const std::optional<std::vector<pf::ObjectPtr>>& groups, const lunvex::QXEObjectPtr&) {
+                                        std::lock_guard lock(m);
+                                        if (groups)
+                                            for (const auto& g : *groups) flattenObjects(g, objects);
+                                        ++deliveries;
+                                    });
+        ASSERT_TRUE(waitFor([&] { return deliveries.load() == 1; }, 30));
+        std::vector<lunvex::QXEObjectPtr> made;
+        {
+            std::lock_guard lock(m);
+            for (const auto& o : objects)
+                if (o->objName() == p.madeName) made.push_back(o);
+        }
+        ASSERT_EQ(made.size(), p.madeCount);
+        EXPECT_EQ(made[0]->field(p.field).value_or("(unset)"), p.value);
+        ASSERT_TRUE(site->keepRegister());
+        EXPECT_TRUE(site->autoUnregister());
+        EXPECT_FALSE(centre.registeredPlug(*item->plugCacheName()));
+    }
+    EXPECT_EQ(centre.registeredPlugCount(), 0u);
+}
