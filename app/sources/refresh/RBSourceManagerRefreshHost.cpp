@@ -47,7 +47,7 @@ std::uint64_t RBSourceManagerRefreshHost::downloadPriority(const BTDBItemPtr& re
 
 bool RBSourceManagerRefreshHost::takeFeed(const RBSourceItemPtr& source, bool manual, std::int64_t option,
                                           std::int64_t type, const std::optional<pf::Date>& maxDate,
-                                          std::vector<BTDBItemPtr>& records) {
+                                          TakenRecords& taken) {
     namespace d = manager_refresh_host_detail;
     if (!source || !source->bsubscribe()) return false;
     auto record = RBSourceManager::engineRecordOfSource(source);
@@ -71,7 +71,8 @@ bool RBSourceManagerRefreshHost::takeFeed(const RBSourceItemPtr& source, bool ma
         take = true;
     }
     if (!take) return false;
-    if (std::find(records.begin(), records.end(), record) == records.end()) records.push_back(record);
+    // A set beside the list: thousands of feeds must not be searched once each.
+    if (taken.seen.insert(record.get()).second) taken.records.push_back(record);
     return true;
 }
 
@@ -87,6 +88,7 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
     RBRefreshCandidates out;
     auto manager = manager_.lock();
     if (!manager) return out;
+    TakenRecords taken{out.records, {}};
     auto addAccount = [&](const RBSourceCommonItemPtr& account) {
         if (takeAccount(account, manual, option, type) &&
             std::find(out.accounts.begin(), out.accounts.end(), account) == out.accounts.end()) {
@@ -95,7 +97,7 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
     };
     if (all) {
         // The lists are copies taken under the manager's locks.
-        for (const auto& source : manager->sourceItemList()) takeFeed(source, manual, option, type, maxDate, out.records);
+        for (const auto& source : manager->sourceItemList()) takeFeed(source, manual, option, type, maxDate, taken);
         auto news = manager->appNewsAggregateItem();
         if (news && news->bsubscribe()) {
             auto record = news->item();
@@ -109,7 +111,7 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
         auto source = manager->getSourceItemFromRSSId(id);
         if (!source) continue;
         if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
-            takeFeed(feed, manual, option, type, maxDate, out.records);
+            takeFeed(feed, manual, option, type, maxDate, taken);
         } else if (std::dynamic_pointer_cast<RBSourceAggregateItemAppNews>(source)) {
             out.news.reset();
         } else if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
@@ -117,7 +119,7 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
             if (!manual && !(record && record->autoUpdate())) continue;
             bool any = false;
             for (const auto& member : aggregate->sourceItems())
-                any = takeFeed(member, manual, option, type, maxDate, out.records) || any;
+                any = takeFeed(member, manual, option, type, maxDate, taken) || any;
             if (any) out.aggregates.push_back(aggregate);
         } else if (auto account = std::dynamic_pointer_cast<RBSourceCommonItem>(source)) {
             addAccount(account);

@@ -6,6 +6,7 @@
 // by the shell; the network state is the one the shell records. Thread-safe.
 #include <atomic>
 #include <memory>
+#include <unordered_set>
 
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/sources/refresh/RBRefreshHost.h"
@@ -48,9 +49,14 @@ public:
     void forceCleanBackgroundFetch() override;
 
 private:
-    // The feed test: whether the source's record is due (and then it is in records).
+    // The records chosen so far, in order, and the same as a set.
+    struct TakenRecords {
+        std::vector<BTDBItemPtr>& records;
+        std::unordered_set<const BTDBItem*> seen;
+    };
+    // The feed test: whether the source's record is due (and then it is taken).
     bool takeFeed(const RBSourceItemPtr& source, bool manual, std::int64_t option, std::int64_t type,
-                  const std::optional<pf::Date>& maxDate, std::vector<BTDBItemPtr>& records);
+                  const std::optional<pf::Date>& maxDate, TakenRecords& taken);
     // The account-feed test.
     bool takeAccount(const RBSourceCommonItemPtr& account, bool manual, std::int64_t option, std::int64_t type) const;
 
