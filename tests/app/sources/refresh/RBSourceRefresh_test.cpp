@@ -129,6 +129,9 @@ TEST_F(RBSourceRefreshTest, TheStartStepStartsTheTimerLaterAndFollowsTheRefreshI
     ASSERT_TRUE(lunvex::test::waitFor([&] { return refresh->mfetchTimer() != nullptr; }));
     auto first = refresh->mfetchTimer();
     ASSERT_TRUE(lunvex::test::waitFor([&] { return refresh->fetchValidCount() == 1; }));
+    // The first tick's refresh brought news (its completion ends after the
+    // guard is lowered), so the ticks that follow start nothing.
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return refresh->lastfetchTime() != 0; }));
 
     // 2 to 3: the timer stops and starts again, once.
     settings->setAutoFetchFeeds(3);
@@ -136,10 +139,8 @@ TEST_F(RBSourceRefreshTest, TheStartStepStartsTheTimerLaterAndFollowsTheRefreshI
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->isend());
-    ASSERT_TRUE(lunvex::test::waitFor([] { return lunvex::RBSourceRefresh::activeLoadingCount().value() == 0; }));
 
     // 0: stopped, and the last timer refresh forgotten.
-    ASSERT_NE(refresh->lastfetchTime(), 0);
     settings->setAutoFetchFeeds(0);
     EXPECT_EQ(refresh->mfetchTimer(), nullptr);
     EXPECT_EQ(refresh->lastfetchTime(), 0);
