@@ -15,6 +15,7 @@
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/bgtask/InProcessBgTaskScheduler.h"
 #include "app/shell/bgtask/QXAppBgTaskManager.h"
+#include "app/shell/system/AppFetchResultOutlet.h"
 #include "app/shell/system/AppLocalNotifications.h"
 #include "app/shell/system/AppNetworkChecks.h"
 #include "app/shell/theme/ThemeKitLoader.h"
@@ -70,6 +71,8 @@ AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>
 }
 
 AppBaseDelegate::~AppBaseDelegate() {
+    // The outlet points into this delegate's notifications.
+    if (initialised_) setFetchResultOutlet(nullptr);
     if (impl_->shortcuts) delete impl_->shortcuts;
     if (gShared == this) gShared = nullptr;
 }
@@ -96,7 +99,11 @@ void AppBaseDelegate::initialise() {
     defaults->setBool(isCurrentVersionFirstLaunch_, "_app_isCurrentVersionFirstLaunch");
     defaults->synchronize();
     // APP_FN_LIST
-    appFns_.push_back(std::make_shared<FnRSSManager>());
+    auto rss = std::make_shared<FnRSSManager>();
+    rss->useSourceManager();
+    appFns_.push_back(rss);
+    // Refresh results: a toast while a window is in front, else a notification.
+    setFetchResultOutlet(std::make_shared<AppFetchResultOutlet>(impl_->notifications, [this] { return !inBackground_; }));
 
     std::vector<std::string> permitted{kFeedRefreshTaskIdentifier, kArticleCleanTaskIdentifier};
     auto clock = glibBgTaskClock();

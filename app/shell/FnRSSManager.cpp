@@ -37,13 +37,19 @@ void FnRSSManager::APP_DID_LAUNCH(const pf::Dictionary&) {
     pf::DispatchQueue::global(pf::QoS::Background)->async(
         [] { startSiteDBService(QXEgConfigure::sharedConfigure(), [] { return QXWebStation::Center(); }); });
 }
-void FnRSSManager::APP_TO_FOREGROUND() { QXWebStation::Center()->appToActive(3.0); }
+void FnRSSManager::APP_TO_FOREGROUND() {
+    QXWebStation::Center()->appToActive(3.0);
+    sourcesAppEvent(SourcesEvent::Foreground);
+}
+void FnRSSManager::APP_TO_BACKGROUND() { sourcesAppEvent(SourcesEvent::Background); }
+void FnRSSManager::APP_TO_TERMINATE() { sourcesAppEvent(SourcesEvent::Exit); }
 
 void FnRSSManager::readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) {
     if (begin) begin();
     // Opening the database may upgrade it: never on the main thread.
     pf::DispatchQueue::global(pf::QoS::Utility)->async([this, finished] {
         const bool ok = QXNewsManager::mg() != nullptr;
+        if (ok && useSources_) connectSourceManager();
         pf::DispatchQueue::main()->async([this, finished, ok] {
             if (finished) finished(*this, ok);
         });

@@ -1,6 +1,7 @@
 #pragma once
 // The feed-reader application function: loads the news database for the
 // first window off the main thread and answers the List menu's commands.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,15 +33,21 @@ public:
     };
 
     FnRSSManager();
+    // The program's function: once the news database is open (off the main
+    // thread) the source manager is made and loads its sources, and from
+    // then on the home refresh, the background refresh and the background,
+    // foreground and exit events go to it and its refresh.
+    void useSourceManager();
+    bool sourceManagerReady() const { return sourcesReady_.load(); }
     void setHomeRefresh(HomeRefresh refresh) { homeRefresh_ = std::move(refresh); }
     void setBackgroundHooks(BackgroundHooks hooks) { background_ = std::move(hooks); }
     const BackgroundHooks& backgroundHooks() const { return background_; }
 
     void APP_WILL_LAUNCH(const pf::Dictionary&) override {}
     void APP_DID_LAUNCH(const pf::Dictionary&) override;
-    void APP_TO_BACKGROUND() override {}
+    void APP_TO_BACKGROUND() override;
     void APP_TO_FOREGROUND() override;
-    void APP_TO_TERMINATE() override {}
+    void APP_TO_TERMINATE() override;
     void readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) override;
     bool reMenuActionHandle(const pf::Value& propertyList) override;
     bool RegisterBackgroundTask(const std::string& identifier, QXAppBgTaskManager& manager) override;
@@ -51,6 +58,12 @@ public:
     void performCleanCacheInBackgroundTask(std::function<void(std::int64_t code)> completion);
 
 private:
+    // Makes the source manager and joins its refresh (off the main thread).
+    void connectSourceManager();
+    enum class SourcesEvent { Background, Foreground, Exit };
+    // Passes an application event on once the source manager is there.
+    void sourcesAppEvent(SourcesEvent event);
+    std::atomic<bool> useSources_{false}, sourcesReady_{false};
     HomeRefresh homeRefresh_;
     BackgroundHooks background_;
 };

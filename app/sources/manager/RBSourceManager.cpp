@@ -119,7 +119,26 @@ void RBSourceManager::runStartStep() {
         std::lock_guard lock(tokensMutex_);
         tokens_.push_back(accountToken);
     }
-    initState_ = 2;
+    std::vector<std::function<void()>> handlers;
+    {
+        std::lock_guard lock(tokensMutex_);
+        initState_ = 2;
+        handlers.swap(startHandlers_);
+    }
+    for (auto& handler : handlers)
+        if (handler) handler();
+}
+
+void RBSourceManager::addStartStepHandler(std::function<void()> handler) {
+    if (!handler) return;
+    {
+        std::lock_guard lock(tokensMutex_);
+        if (initState_.load() != 2) {
+            startHandlers_.push_back(std::move(handler));
+            return;
+        }
+    }
+    pf::DispatchQueue::main()->async(std::move(handler));
 }
 
 void RBSourceManager::cleanSourceData() {

@@ -94,6 +94,10 @@ public:
     // Runs the start step once, when the application data is ready.
     void observeAppDataReady();
     std::int64_t startStepRuns() const { return startStepRuns_.load(); }
+    // Start-step work of the parts built over the manager (the refresh
+    // timer): runs in the start step on the main thread, or on the main
+    // queue at once when the step has already run.
+    void addStartStepHandler(std::function<void()> handler);
     bool sourceDownloadFlag() const { return sourceDownloadFlag_.load(); }
 
     // Asks the database to get ready; every answer rebuilds the sources, a
@@ -478,6 +482,7 @@ private:
     std::atomic<bool> exiting_{false};
     std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;
+    std::vector<std::function<void()>> startHandlers_;  // under tokensMutex_
     std::mutex tokensMutex_;
 };
 

@@ -14,12 +14,6 @@ namespace manager_refresh_host_detail {
 // Download states that count as idle.
 bool idleState(std::int64_t state) { return state == 0 || state == 5 || state == 6; }
 
-std::optional<std::string> titleOf(const BTDBItem& record) {
-    if (record.name && !record.name->empty()) return record.name;
-    if (record.title && !record.title->empty()) return record.title;
-    return std::nullopt;
-}
-
 }  // namespace manager_refresh_host_detail
 
 RBSourceManagerRefreshHost::RBSourceManagerRefreshHost(std::shared_ptr<RBSourceManager> manager)
@@ -53,7 +47,7 @@ std::uint64_t RBSourceManagerRefreshHost::downloadPriority(const BTDBItemPtr& re
 
 bool RBSourceManagerRefreshHost::takeFeed(const RBSourceItemPtr& source, bool manual, std::int64_t option,
                                           std::int64_t type, const std::optional<pf::Date>& maxDate,
-                                          std::vector<BTDBItemPtr>& records) {
+                                          TakenRecords& taken) {
     namespace d = manager_refresh_host_detail;
     if (!source || !source->bsubscribe()) return false;
     auto record = RBSourceManager::engineRecordOfSource(source);
@@ -77,13 +71,15 @@ bool RBSourceManagerRefreshHost::takeFeed(const RBSourceItemPtr& source, bool ma
         take = true;
     }
     if (!take) return false;
-    if (std::find(records.begin(), records.end(), record) == records.end()) records.push_back(record);
+    // A set beside the list: thousands of feeds must not be searched once each.
+    if (taken.seen.insert(record.get()).second) taken.records.push_back(record);
     return true;
 }
 
-bool RBSourceManagerRefreshHost::takeAccount(const RBSourceCommonItemPtr& account, bool manual) const {
-    // FIXME: the account feeds' own download gates are not asked yet.
-    return account && account->isActive() && (account->autoUpdate() || manual) && !account->downloading();
+bool RBSourceManagerRefreshHost::takeAccount(const RBSourceCommonItemPtr& account, bool manual, std::int64_t option,
+                                             std::int64_t type) const {
+    return account && account->isActive() && (account->autoUpdate() || manual) && account->shouldDownload(option) &&
+           account->shouldBackgroundDownload(type, manual) && !account->downloading();
 }
 
 RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool manual, std::int64_t option,
@@ -92,15 +88,16 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
     RBRefreshCandidates out;
     auto manager = manager_.lock();
     if (!manager) return out;
+    TakenRecords taken{out.records, {}};
     auto addAccount = [&](const RBSourceCommonItemPtr& account) {
-        if (takeAccount(account, manual) &&
+        if (takeAccount(account, manual, option, type) &&
             std::find(out.accounts.begin(), out.accounts.end(), account) == out.accounts.end()) {
             out.accounts.push_back(account);
         }
     };
     if (all) {
         // The lists are copies taken under the manager's locks.
-        for (const auto& source : manager->sourceItemList()) takeFeed(source, manual, option, type, maxDate, out.records);
+        for (const auto& source : manager->sourceItemList()) takeFeed(source, manual, option, type, maxDate, taken);
         auto news = manager->appNewsAggregateItem();
         if (news && news->bsubscribe()) {
             auto record = news->item();
@@ -114,7 +111,7 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
         auto source = manager->getSourceItemFromRSSId(id);
         if (!source) continue;
         if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
-            takeFeed(feed, manual, option, type, maxDate, out.records);
+            takeFeed(feed, manual, option, type, maxDate, taken);
         } else if (std::dynamic_pointer_cast<RBSourceAggregateItemAppNews>(source)) {
             out.news.reset();
         } else if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
@@ -122,7 +119,7 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
             if (!manual && !(record && record->autoUpdate())) continue;
             bool any = false;
             for (const auto& member : aggregate->sourceItems())
-                any = takeFeed(member, manual, option, type, maxDate, out.records) || any;
+                any = takeFeed(member, manual, option, type, maxDate, taken) || any;
             if (any) out.aggregates.push_back(aggregate);
         } else if (auto account = std::dynamic_pointer_cast<RBSourceCommonItem>(source)) {
             addAccount(account);
@@ -131,57 +128,52 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
     return out;
 }
 
+namespace manager_refresh_host_detail {
+
+// The manager's step result as the refresh counts it.
+RBSourceManager::StepCompletion countsTo(RBRefreshStepDone done) {
+    return [done = std::move(done)](const OptText& title, std::int64_t, bool, std::int64_t items,
+                                    std::int64_t updateItems, std::int64_t added) {
+        RBRefreshCounts counts;
+        counts.items = items;
+        counts.updateItems = updateItems;
+        counts.added = added > 0 ? static_cast<std::uint64_t>(added) : 0;
+        counts.title = title;
+        done(counts);
+    };
+}
+
+}  // namespace manager_refresh_host_detail
+
 void RBSourceManagerRefreshHost::addRSSSourceDownloadQueue(bool background, const std::vector<BTDBItemPtr>& records,
-                                                           const std::vector<RBSourceAggregateItemPtr>&, bool,
-                                                           RBRefreshCancelBlock cancel, RBRefreshStepDone done) {
+                                                           const std::vector<RBSourceAggregateItemPtr>& aggregates,
+                                                           bool manual, RBRefreshCancelBlock cancel,
+                                                           RBRefreshStepDone done) {
     namespace d = manager_refresh_host_detail;
     auto manager = manager_.lock();
-    auto engine = manager ? manager->engine() : nullptr;
     std::vector<QXEItemPtr> items;
     for (const auto& r : records)
         if (auto item = std::dynamic_pointer_cast<QXEItem>(r)) items.push_back(item);
-    if (!engine || items.empty() || (cancel && cancel(nullptr))) return done({});
-    QXDownloadCategoryBlocks blocks;
-    blocks.onCancel = [cancel] { return cancel && cancel(nullptr); };
-    auto once = std::make_shared<std::atomic<bool>>(false);
-    blocks.onEnd = [done, once](const std::vector<QXEItemPtr>& run, const std::vector<QXEItemPtr>& brought, bool, bool,
-                                std::int64_t, std::int64_t, std::int64_t savedArticles) {
-        if (once->exchange(true)) return;
-        RBRefreshCounts counts;
-        counts.items = static_cast<std::int64_t>(run.size());
-        counts.updateItems = static_cast<std::int64_t>(brought.size());
-        counts.added = savedArticles > 0 ? static_cast<std::uint64_t>(savedArticles) : 0;
-        if (!brought.empty() && brought.front()) counts.title = d::titleOf(*brought.front());
-        done(counts);
-    };
-    engine->downloadSameCategoryItems(items, background ? kBackgroundEnvironment : kForegroundEnvironment, nullptr,
-                                      pf::Dictionary{{"background", pf::Value(background ? 1 : 0)}},
-                                      std::move(blocks));
+    if (!manager || items.empty() || (cancel && cancel(nullptr))) return done({});
+    // The manager picks the run environment: a background run of more than
+    // five feeds goes to a private serial queue.
+    manager->p_addRSSSourceDownloadQueue(background, items, aggregates, manual, std::move(cancel),
+                                         d::countsTo(std::move(done)));
 }
 
-void RBSourceManagerRefreshHost::updateAllAccounts(const std::vector<RBSourceCommonItemPtr>& accounts, bool,
-                                                   RBRefreshCancelBlock, RBRefreshStepDone done) {
-    // FIXME: the account feeds have no refresh of their own yet; they are counted as run.
-    RBRefreshCounts counts;
-    counts.items = static_cast<std::int64_t>(accounts.size());
-    done(counts);
+void RBSourceManagerRefreshHost::updateAllAccounts(const std::vector<RBSourceCommonItemPtr>& accounts, bool manual,
+                                                   RBRefreshCancelBlock cancel, RBRefreshStepDone done) {
+    auto manager = manager_.lock();
+    if (!manager || accounts.empty()) return done({});
+    manager->p_updateAllAccounts(accounts, manual, std::move(cancel),
+                                 manager_refresh_host_detail::countsTo(std::move(done)));
 }
 
 void RBSourceManagerRefreshHost::updateInnerNews(const std::shared_ptr<RBSourceAggregateItemAppNews>& news,
                                                  RBRefreshCancelBlock cancel, RBRefreshStepDone done) {
     auto manager = manager_.lock();
-    auto engine = manager ? manager->engine() : nullptr;
-    if (!news || !engine) return done({});
-    engine->loadAllNewsCategory(
-        false, [cancel] { return cancel && cancel(nullptr); },
-        [news, done](std::int64_t added) {
-            RBRefreshCounts counts;
-            counts.items = 1;
-            counts.updateItems = added > 0 ? 1 : 0;
-            counts.added = added > 0 ? static_cast<std::uint64_t>(added) : 0;
-            if (added > 0) counts.title = news->title();
-            done(counts);
-        });
+    if (!news || !manager) return done({});
+    manager->p_updateInnerNews(news, std::move(cancel), manager_refresh_host_detail::countsTo(std::move(done)));
 }
 
 void RBSourceManagerRefreshHost::cancelBackgroundLoopDownload() {

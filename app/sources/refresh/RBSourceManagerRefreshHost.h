@@ -1,11 +1,12 @@
 #pragma once
 // The refresh host over the source manager and its update engine: the
 // choice of due sources from the live lists (consistent copies taken under
-// the manager's locks), the feeds step as one engine run, the in-app news
-// step through the engine's news load. The life-cycle flags are set by the
-// shell; the network state is the one the shell records. Thread-safe.
+// the manager's locks) and the manager's three download steps (feeds as one
+// engine run, account syncs, the in-app news). The life-cycle flags are set
+// by the shell; the network state is the one the shell records. Thread-safe.
 #include <atomic>
 #include <memory>
+#include <unordered_set>
 
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/sources/refresh/RBRefreshHost.h"
@@ -47,15 +48,17 @@ public:
     void cancelBackgroundDownload() override;
     void forceCleanBackgroundFetch() override;
 
-    // The engine's run environments of the foreground and background feeds steps.
-    static constexpr std::int64_t kForegroundEnvironment = 8;
-    static constexpr std::int64_t kBackgroundEnvironment = 9;
-
 private:
-    // The feed test: whether the source's record is due (and then it is in records).
+    // The records chosen so far, in order, and the same as a set.
+    struct TakenRecords {
+        std::vector<BTDBItemPtr>& records;
+        std::unordered_set<const BTDBItem*> seen;
+    };
+    // The feed test: whether the source's record is due (and then it is taken).
     bool takeFeed(const RBSourceItemPtr& source, bool manual, std::int64_t option, std::int64_t type,
-                  const std::optional<pf::Date>& maxDate, std::vector<BTDBItemPtr>& records);
-    bool takeAccount(const RBSourceCommonItemPtr& account, bool manual) const;
+                  const std::optional<pf::Date>& maxDate, TakenRecords& taken);
+    // The account-feed test.
+    bool takeAccount(const RBSourceCommonItemPtr& account, bool manual, std::int64_t option, std::int64_t type) const;
 
     std::weak_ptr<RBSourceManager> manager_;
     std::atomic<bool> appInBackground_{false}, pauseFetchTask_{false}, appWillExit_{false};

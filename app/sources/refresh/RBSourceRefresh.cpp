@@ -25,6 +25,7 @@ RBSourceRefresh::RBSourceRefresh(std::shared_ptr<RBRefreshHost> host, Options op
 
 RBSourceRefresh::~RBSourceRefresh() {
     if (timer_) timer_->invalidate();
+    if (observedSettings_) observedSettings_->removeObserver(settingsToken_);
 }
 
 double RBSourceRefresh::now() const {

@@ -20,6 +20,7 @@
 #include "YWKit/QXUtils/QXTimer.h"
 #include "app/sources/refresh/RBRefreshHost.h"
 #include "foundation/defaults/UserDefaults.h"
+#include "foundation/object/Object.h"
 
 namespace lunvex {
 
@@ -44,6 +45,14 @@ public:
     ~RBSourceRefresh();
     RBSourceRefresh(const RBSourceRefresh&) = delete;
     RBSourceRefresh& operator=(const RBSourceRefresh&) = delete;
+
+    // ---- the source manager's start step
+    // Follows "autoFetchFeeds" from now on and starts the timer timerDelay
+    // seconds later on the main queue. Once; later calls do nothing.
+    void startStep(double timerDelay = kStartTimerDelay);
+    // The application exits: the timer stops, the background runs are
+    // dropped, then cancelled.
+    void appWillExit();
 
     // ---- the refresh timer
     void autoStartFetchFeedsTimer();
@@ -92,6 +101,7 @@ public:
     // 0 feeds, 1 account feeds, 2 or 3 in-app news went first last time.
     std::int64_t bgRefreshLastType() const { return bgRefreshLastType_.load(); }
 
+    static constexpr double kStartTimerDelay = 5;
     static constexpr double kMainRefreshSpacing = 60;
     static constexpr double kRefusedBlockDelay = 2;
     static constexpr double kStartedBlockDelay = 5;
@@ -125,6 +135,9 @@ private:
     std::atomic<std::int64_t> fetchCount_{0}, fetchValidCount_{0}, fetchInvalidCount_{0};
     std::atomic<double> lastfetchTime_{0};
     std::atomic<std::int64_t> bgRefreshLastType_{0};
+    std::atomic<bool> started_{false};
+    std::shared_ptr<pf::Object> observedSettings_;  // under mutex_
+    std::uint64_t settingsToken_ = 0;              // under mutex_
 };
 
 }  // namespace lunvex

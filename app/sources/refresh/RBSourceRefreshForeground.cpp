@@ -6,6 +6,31 @@
 
 namespace lunvex {
 
+void RBSourceRefresh::startStep(double timerDelay) {
+    if (started_.exchange(true)) return;
+    std::weak_ptr<RBSourceRefresh> weak = weak_from_this();
+    auto settings = Settings::set();
+    auto token = settings->addObserver("autoFetchFeeds", [weak](pf::Object&, const pf::KeyChange&) {
+        if (auto self = weak.lock()) self->autoFetchFeedsDidChange();
+    });
+    {
+        std::lock_guard lock(mutex_);
+        observedSettings_ = settings;
+        settingsToken_ = token;
+    }
+    corvik::QXDispatch::ASYN_After(timerDelay, [weak] {
+        // An exit within the delay keeps the timer away.
+        auto self = weak.lock();
+        if (self && !self->host_->isAppWillExit()) self->autoStartFetchFeedsTimer();
+    });
+}
+
+void RBSourceRefresh::appWillExit() {
+    autoStopFetchFeedsTimer();
+    forceCleanBackgroundFetch();
+    cancelBackgroundFetch();
+}
+
 void RBSourceRefresh::autoStartFetchFeedsTimer() {
     auto settings = Settings::set();
     if (settings->autoFetchFeeds() < 1) {

@@ -96,6 +96,28 @@ TEST_F(ListCommands, RefusedHomeRefreshPostsOnlyZeroTwoSecondsLater) {
     EXPECT_GE(posted[0].at - start, std::chrono::milliseconds(1900));
 }
 
+TEST_F(ListCommands, BeforeTheSourceManagerIsMadeItsHooksRefuseWithoutMakingIt) {
+    FnRSSManager fn;
+    fn.useSourceManager();
+    ASSERT_TRUE(fn.backgroundHooks().backgroundFetchFeedsBlock);
+    ASSERT_TRUE(fn.backgroundHooks().cancelBackgroundFetch);
+    std::vector<std::pair<bool, bool>> ends;
+    fn.performFetch([] { return false; }, [&](bool noData, bool finished) { ends.emplace_back(noData, finished); });
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], std::make_pair(true, false)) << "no source manager: nothing refreshed, not finished";
+    fn.backgroundHooks().cancelBackgroundFetch();
+    fn.backgroundHooks().forceCleanBackgroundFetch();
+    fn.APP_TO_BACKGROUND();
+    fn.APP_TO_TERMINATE();
+    EXPECT_FALSE(fn.sourceManagerReady());
+
+    // The home refresh is refused as before: the end is heard 2 s later.
+    EXPECT_TRUE(fn.reMenuActionHandle(pf::Value(std::string("menu_refreshHomeAction"))));
+    EXPECT_TRUE(posted.empty());
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !posted.empty(); }, 5));
+    EXPECT_EQ(value(posted[0], "state"), 0);
+}
+
 TEST(ListMenuTable, EveryCommandHasAnAcceleratorAndListCommandsTheirTarget) {
     int listCommands = 0;
     for (const auto& c : lunvex::shell::menuCommandTable()) {

@@ -118,12 +118,22 @@ TEST(RBSourceManagerLifeCycle, TwoDataReadyNotificationsRunTheStartStepOnce) {
     auto home = freshHome("srcmg-start");
     Fixture fx(home);
     fx.mg->observeAppDataReady();
+    std::atomic<int> early{0}, late{0};
+    fx.mg->addStartStepHandler([&] { ++early; });
     EXPECT_EQ(fx.mg->initState(), 0);
     fx.center.post(kQXAppDataReadyFinishedNotification);
     fx.center.post(kQXAppDataReadyFinishedNotification);
     ASSERT_TRUE(test::waitFor([&] { return fx.mg->initState() == 2; }));
     test::waitFor([&] { return fx.mg->startStepRuns() > 1; }, 0.3);
     EXPECT_EQ(fx.mg->startStepRuns(), 1);
+    EXPECT_EQ(early.load(), 1) << "a handler given before the start step runs in it, once";
+    // One given afterwards still runs, on the main queue.
+    fx.mg->addStartStepHandler([&] {
+        EXPECT_TRUE(pf::DispatchQueue::isMainThread());
+        ++late;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return late == 1; }));
+    EXPECT_EQ(early.load(), 1);
 
     fx.center.post("__QXENewsDownloadStateNotification__", nullptr, pf::Dictionary{{"downloadFlag", true}});
     ASSERT_TRUE(test::waitFor([&] { return fx.mg->sourceDownloadFlag(); }));

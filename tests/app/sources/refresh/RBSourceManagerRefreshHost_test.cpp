@@ -17,6 +17,7 @@
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXEItem.h"
 #include "app/update/QXHostGate.h"
+#include "foundation/dispatch/DispatchQueue.h"
 #include "tests/app/sources/manager/SourceManagerTestSupport.h"
 
 namespace lunvex {
@@ -133,6 +134,78 @@ TEST(RBSourceManagerRefreshHost, ManyRequestsStartOneRunAndEachFeedIsFetchedOnce
     for (const auto& r : env.server.requests()) ++hits[r.path];
     EXPECT_EQ(hits.size(), std::size_t(Env::kFeeds));
     for (const auto& [path, n] : hits) EXPECT_EQ(n, 1) << path;
+    EXPECT_EQ(RBSourceRefresh::activeLoadingCount().value(), 0);
+}
+
+namespace manager_refresh_host_test {
+
+// An account whose every sync brings gain unread articles.
+struct SyncingAccount : RBAccount {
+    std::string id;
+    bool active;
+    std::int64_t gain;
+    std::atomic<std::int64_t> unread{0};
+    std::atomic<int> syncs{0};
+    SyncingAccount(std::string i, bool a, std::int64_t g) : id(std::move(i)), active(a), gain(g) {}
+    std::string accountID() const override { return id; }
+    std::string nameForDisplay() const override { return "Account " + id; }
+    bool isActive() const override { return active; }
+    void setActive(bool on) override { active = on; }
+    std::int64_t unreadCount() const override { return unread; }
+    void refreshAll(std::function<void(const std::optional<RBAccountSyncError>&)> completion) override {
+        ++syncs;
+        unread += gain;
+        pf::DispatchQueue::global(pf::QoS::Utility)->async([completion] { completion(std::nullopt); });
+    }
+};
+
+}  // namespace manager_refresh_host_test
+
+TEST(RBSourceManagerRefreshHost, AManualRunSyncsTheActiveAccountFeedsAndCountsWhatTheyBrought) {
+    Fixture fx(freshHome("refresh-host-accounts"));
+    fx.mg->loadDataFromDB(true, false);
+    fx.mg->observeAppDataReady();
+    fx.center.post(kQXAppDataReadyFinishedNotification);
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->initState() == 2; }));
+    auto syncing = std::make_shared<SyncingAccount>("1", true, 3);
+    auto inactive = std::make_shared<SyncingAccount>("2", true, 5);
+    for (const auto& account : {syncing, inactive})
+        fx.center.post(kUserDidAddAccountNotification, nullptr,
+                       pf::Dictionary{{RBAccountUserInfoKey::account, pf::Value(std::make_shared<RBAccountBox>(account))}});
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->sourceCommonItemList().size() == 2; }));
+    inactive->active = false;  // switched off by the user since it was added
+    Settings::set()->setBgOnlyUpdateSessionSource(false);
+
+    auto host = std::make_shared<RBSourceManagerRefreshHost>(fx.mg);
+    auto choice = host->getAllUpdateItems(true, true, 0, 1, std::nullopt);
+    ASSERT_EQ(choice.accounts.size(), 1u) << "an inactive account feed is never refreshed";
+    EXPECT_EQ(choice.accounts[0]->dbIdString(), "ac_1_ac");
+
+    RBSourceRefresh::Options o;
+    o.defaults = fx.home.defaults;
+    auto refresh = RBSourceRefresh::create(host, o);
+    std::atomic<int> ends{0};
+    std::atomic<std::int64_t> code{99}, items{0}, updated{0};
+    std::atomic<std::uint64_t> added{0};
+    std::optional<std::string> title;
+    refresh->fetchAllFeed(true, false, nullptr, nullptr,
+                          [&](const std::optional<std::string>& t, std::int64_t c, std::int64_t i, std::int64_t u,
+                              std::uint64_t a) {
+                              title = t;
+                              code = c;
+                              items = i;
+                              updated = u;
+                              added = a;
+                              ++ends;
+                          });
+    ASSERT_TRUE(test::waitFor([&] { return ends == 1; }, 20));
+    EXPECT_EQ(code.load(), kRBRefreshEnded);
+    EXPECT_EQ(items.load(), 1);
+    EXPECT_EQ(updated.load(), 1);
+    EXPECT_EQ(added.load(), 3u);
+    EXPECT_EQ(title.value_or(""), "Account 1");
+    EXPECT_EQ(syncing->syncs.load(), 1);
+    EXPECT_EQ(inactive->syncs.load(), 0);
     EXPECT_EQ(RBSourceRefresh::activeLoadingCount().value(), 0);
 }
 

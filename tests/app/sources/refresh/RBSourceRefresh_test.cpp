@@ -121,6 +121,50 @@ TEST_F(RBSourceRefreshTest, TheTimerTicksAtTheCheckIntervalAndTheFirstTickComesA
     EXPECT_DOUBLE_EQ(settings->autoFetchFeedsTime(), 604800);
 }
 
+TEST_F(RBSourceRefreshTest, TheStartStepStartsTheTimerLaterAndFollowsTheRefreshIndex) {
+    make([](double) { return 1000.0; });
+    refresh->startStep(0.2);
+    refresh->startStep(0.2);
+    EXPECT_EQ(refresh->mfetchTimer(), nullptr) << "the timer waits for the delay";
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return refresh->mfetchTimer() != nullptr; }));
+    auto first = refresh->mfetchTimer();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return refresh->fetchValidCount() == 1; }));
+    // The first tick's refresh brought news (its completion ends after the
+    // guard is lowered), so the ticks that follow start nothing.
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return refresh->lastfetchTime() != 0; }));
+
+    // 2 to 3: the timer stops and starts again, once.
+    settings->setAutoFetchFeeds(3);
+    auto second = refresh->mfetchTimer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->isend());
+
+    // 0: stopped, and the last timer refresh forgotten.
+    settings->setAutoFetchFeeds(0);
+    EXPECT_EQ(refresh->mfetchTimer(), nullptr);
+    EXPECT_EQ(refresh->lastfetchTime(), 0);
+    EXPECT_EQ(defaults->doubleForKey(lunvex::kRBLastFetchTimeKey), 0);
+
+    // Exiting stops a running timer and drops and cancels the background runs.
+    settings->setAutoFetchFeeds(2);
+    ASSERT_NE(refresh->mfetchTimer(), nullptr);
+    refresh->appWillExit();
+    EXPECT_EQ(refresh->mfetchTimer(), nullptr);
+    EXPECT_EQ(host->forceCleans.load(), 1);
+    EXPECT_EQ(host->backgroundCancels.load(), 1);
+}
+
+TEST_F(RBSourceRefreshTest, AnExitWithinTheStartDelayKeepsTheTimerAway) {
+    make([](double) { return 1000.0; });
+    refresh->startStep(0.1);
+    host->exiting = true;
+    refresh->appWillExit();
+    lunvex::test::waitFor([] { return false; }, 0.4);
+    EXPECT_EQ(refresh->mfetchTimer(), nullptr);
+    EXPECT_EQ(refresh->fetchCount(), 0);
+}
+
 TEST_F(RBSourceRefreshTest, IntervalRulesFollowTheInjectedClock) {
     make();
     tick();  // lastfetchTime 0: due at once

@@ -94,6 +94,10 @@ public:
         end(newsCounts, std::move(cancel), std::move(done));
     }
 
+    std::atomic<int> forceCleans{0}, backgroundCancels{0};
+    void cancelBackgroundDownload() override { ++backgroundCancels; }
+    void forceCleanBackgroundFetch() override { ++forceCleans; }
+
     // Steps that ran (in order), records handed to the feeds step, choices made.
     std::vector<std::string> stepsSnapshot() {
         std::lock_guard lock(mutex);
