@@ -390,8 +390,10 @@ public:
 
     // ---- groupings for the source pickers (over copies of the registry lists)
     using SourceTest = std::function<bool(const RBRssPtr&)>;
+    // Every feed source under the feeds list's three header rows (new on each call).
+    RBFirstLetter allSourceItemFirstLetter();
     // Every feed source, with the given header rows first.
-    RBFirstLetter allSourceItemFirstLetter(const std::vector<RBFirstLetter::Row>& headerItems = {});
+    RBFirstLetter allSourceItemFirstLetter(const std::vector<RBFirstLetter::Row>& headerItems);
     // Feed sources, leaving out those the test answers YES for.
     RBFirstLetter interestSourceItemFirstLetter(const SourceTest& test);
     // Folders and filter sets but the in-app news, leaving out those the test answers YES for.
