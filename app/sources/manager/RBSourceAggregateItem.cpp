@@ -35,13 +35,6 @@ void RBSourceAggregateItem::setItem(QXEAggregatePtr item) {
     if (item) setBsubscribe(item->isSubscribed());
 }
 
-std::string RBSourceAggregateItem::title() const {
-    auto a = item();
-    if (!a) return {};
-    if (auto r = a->remarks(); r && !r->empty()) return *r;
-    return a->name.value_or("");
-}
-
 bool RBSourceAggregateItem::isSubscribed() const {
     if (bsubscribe()) return true;
     auto a = item();
