@@ -10,6 +10,7 @@
 #include "app/feeds/model/QXEAggregate.h"
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceLocker.h"
+#include "foundation/notification/NotificationCenter.h"
 
 namespace lunvex {
 
@@ -18,6 +19,14 @@ class RBSourceManager;
 
 inline constexpr const char* kRBSourceAggregateItemImageChangedNotification =
     "__RBSourceAggregateItemImageChangedNotification__";
+
+// An image as a notification's user information carries it.
+class RBImageBox : public pf::Object {
+public:
+    explicit RBImageBox(pf::graphics::Image i) : image(std::move(i)) {}
+    std::string className() const override { return "RBImageBox"; }
+    const pf::graphics::Image image;
+};
 
 class RBSourceAggregateItem;
 using RBSourceAggregateItemPtr = std::shared_ptr<RBSourceAggregateItem>;
@@ -56,6 +65,21 @@ public:
     OptInt listLastSessionId() const;
     bool matcheSearchKey(const std::string& key) const;
 
+    // ---- header image: (source, a second value that is always none, image)
+    using HeaderImageCallback =
+        std::function<void(const RBRssPtr&, const pf::ObjectPtr&, const std::optional<pf::graphics::Image>&)>;
+    std::optional<pf::graphics::Image> hImageCache() const;
+    // Queues the callback (when given) and answers every queued one on the
+    // main queue 0.7 s later.
+    void addHeaderImageLoadBlock(HeaderImageCallback callback);
+    void setHeaderImageCache(const std::optional<pf::graphics::Image>& image);
+    // Answers the queued callbacks with the cached image, then posts
+    // "__RBSourceAggregateItemImageChangedNotification__" (on the given centre,
+    // the default one when none).
+    void callImageBlocks();
+    void setNotificationCenter(pf::NotificationCenter* center) { center_.store(center); }
+    void cleanCache() override;
+
     // ---- update interval: the record's ttl in minutes; none or negative is automatic (-1)
     OptText _userTTLStringDesc() const;
     // {"name", "value", "selected": 1}
@@ -74,6 +98,8 @@ public:
     bool shouldDownload(std::int64_t kind) const;
     bool shouldBackgroundDownload(std::int64_t downloadType, bool manual) const;
     void cancelDownload();
+    // A changed interval starts a quiet automatic download when one is due.
+    void ttlChangedShouldAutoDownload();
     // The same completion as a feed's: (source, ok, feeds, added, message).
     bool autoDownloadData(bool force, bool manual, std::function<bool(const RBRssPtr&)> cancel,
                           RBSourceItem::ItemDownloadCompletion completion);
@@ -157,6 +183,10 @@ private:
     std::atomic<bool> bsubscribe_{false};
     yw::LockedValue<std::weak_ptr<RBSourceManager>> manager_;
     yw::LockedValue<RBSourceItemPtr> lastUpdateSourceItem_;
+    yw::LockedValue<std::optional<pf::graphics::Image>> hImageCache_;
+    std::mutex imageCallbacksMutex_;
+    std::vector<HeaderImageCallback> imageCallbacks_;
+    std::atomic<pf::NotificationCenter*> center_{nullptr};
 };
 
 // The single in-app news aggregate.
@@ -176,6 +206,15 @@ public:
     // Whenever the record carries a subscribed value; never unread.
     bool canSetReaded() const override;
     bool canSetUnReaded() const override { return false; }
+    // (deleted, remaining, unaccessed, unread); counters never reported stay -1.
+    using DeleteBlock = std::function<void(std::int64_t, std::int64_t, std::int64_t, std::int64_t)>;
+    // Deletes the in-app news articles of a kind; the number deleted is not
+    // passed on (the block's first value and the answer are -1). A deletion
+    // recounts the unread articles.
+    std::int64_t deleteArticle(QXNewsManager& news, std::int64_t type, const DeleteBlock& block);
+    // The same off the main thread; the block runs on the main queue. No
+    // notification is posted.
+    void asynDeleteArticle(std::shared_ptr<QXNewsManager> news, std::int64_t type, DeleteBlock block);
     // The in-app news ignores every event.
     void sourceAssociateEvent(const RBRssPtr&, std::int64_t, const pf::Dictionary&) override {}
 

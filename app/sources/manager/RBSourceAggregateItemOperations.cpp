@@ -116,3 +116,48 @@ void RBSourceAggregateItemAppNews::subscribeHubView(const std::function<void()>&
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+std::int64_t RBSourceAggregateItemAppNews::deleteArticle(QXNewsManager& news, std::int64_t type,
+                                                         const DeleteBlock& block) {
+    auto record = item();
+    std::int64_t remaining = -1, unaccessed = -1, unread = -1, deleted = 0;
+    if (record) {
+        auto add = [](std::int64_t& counter, std::int64_t value) {
+            if (value <= 0) return;
+            if (counter < 0) counter = 0;
+            counter += value;
+        };
+        news.deleteArticleFromAppNews(type, record,
+                                      [&](std::int64_t, std::int64_t d, std::int64_t r, std::int64_t u, std::int64_t a) {
+                                          if (d > 0) deleted += d;
+                                          add(remaining, r);
+                                          add(unaccessed, a);
+                                          add(unread, u);
+                                      });
+        if (deleted > 0) news.queryInnerNewsNextMoreCount();
+    }
+    if (block) block(-1, remaining, unaccessed, unread);
+    return -1;
+}
+
+void RBSourceAggregateItemAppNews::asynDeleteArticle(std::shared_ptr<QXNewsManager> news, std::int64_t type,
+                                                     DeleteBlock block) {
+    std::weak_ptr<RBSourceAggregateItemAppNews> weak =
+        std::static_pointer_cast<RBSourceAggregateItemAppNews>(shared_from_this());
+    corvik::QXDispatch::ASYN(corvik::QXDispatch::INITIATED(), [weak, news = std::move(news), type, block = std::move(block)] {
+        std::int64_t answer = -1, remaining = -1, unaccessed = -1, unread = -1;
+        if (auto self = weak.lock(); self && news)
+            answer = self->deleteArticle(*news, type, [&](std::int64_t, std::int64_t r, std::int64_t a, std::int64_t u) {
+                remaining = r;
+                unaccessed = a;
+                unread = u;
+            });
+        corvik::QXDispatch::ASYN_Main([block, answer, remaining, unaccessed, unread] {
+            if (block) block(answer, remaining, unaccessed, unread);
+        });
+    });
+}
+
+}  // namespace lunvex

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/feeds/newsdb/RBMgStyles.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBRelativeDate.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/common/foundation/StringSearch.h"
 #include "app/update/QXUpdateEnvironment.h"
+#include "corvik/QXDispatch.h"
 
 namespace lunvex {
 
@@ -206,11 +208,70 @@ bool RBSourceAggregateItem::autoDownloadData(bool force, bool manual, std::funct
     if (!mg) return false;
     std::weak_ptr<RBSourceAggregateItem> weak = std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this());
     // The network state is the engine's to judge, as for a feed.
+    std::weak_ptr<RBSourceManager> weakManager = mg;
     return mg->downloadRss(weak.lock(), force, manual, std::move(cancel),
-                           [completion = std::move(completion)](const RBRssPtr& s, bool ok, std::int64_t feeds,
-                                                                std::int64_t added) {
+                           [weak, weakManager, manual, completion = std::move(completion)](
+                               const RBRssPtr& s, bool ok, std::int64_t feeds, std::int64_t added) {
+                               // A manual update that brought articles marks the home row.
+                               auto self = weak.lock();
+                               auto manager = weakManager.lock();
+                               if (self && manager && added > 0 && manual && self->bsession())
+                                   if (auto styles = manager->styles())
+                                       styles->setLastUpdatedId(self->dbIdString());
                                if (completion) completion(s, ok, feeds, added, std::nullopt);
                            });
+}
+
+}  // namespace lunvex
+
+// ---------------------------------------------------------------- header image
+
+namespace lunvex {
+
+std::optional<pf::graphics::Image> RBSourceAggregateItem::hImageCache() const { return hImageCache_.get(); }
+
+void RBSourceAggregateItem::cleanCache() { hImageCache_.set(std::nullopt); }
+
+void RBSourceAggregateItem::addHeaderImageLoadBlock(HeaderImageCallback callback) {
+    if (callback) {
+        std::lock_guard lock(imageCallbacksMutex_);
+        imageCallbacks_.push_back(std::move(callback));
+    }
+    std::weak_ptr<RBSourceAggregateItem> weak = std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this());
+    // Later, so that the rows asking at once while a list loads are answered together.
+    corvik::QXDispatch::ASYN_After(0.7, [weak] {
+        if (auto self = weak.lock()) self->callImageBlocks();
+    });
+}
+
+void RBSourceAggregateItem::setHeaderImageCache(const std::optional<pf::graphics::Image>& image) {
+    if (!image) return;
+    auto cached = hImageCache();
+    if (cached && cached->rgba() == image->rgba() && cached->pixelWidth() == image->pixelWidth()) return;
+    hImageCache_.set(image);
+    callImageBlocks();
+}
+
+void RBSourceAggregateItem::callImageBlocks() {
+    auto image = hImageCache();
+    std::vector<HeaderImageCallback> pending;
+    {
+        std::lock_guard lock(imageCallbacksMutex_);
+        pending.swap(imageCallbacks_);
+    }
+    auto self = std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this());
+    for (const auto& callback : pending)
+        if (callback) callback(self, nullptr, image);
+    pf::NotificationCenter* center = center_.load();
+    if (!center) center = &pf::NotificationCenter::defaultCenter();
+    pf::Dictionary info{{"self", pf::Value(pf::ObjectPtr(self))}};
+    info["img"] = image ? pf::Value(pf::ObjectPtr(std::make_shared<RBImageBox>(*image))) : pf::Value::null();
+    center->post(kRBSourceAggregateItemImageChangedNotification, self, info);
+}
+
+void RBSourceAggregateItem::ttlChangedShouldAutoDownload() {
+    if (downloading() || !shouldBackgroundDownload(1, false)) return;
+    autoDownloadData(false, false, nullptr, nullptr);
 }
 
 }  // namespace lunvex

@@ -31,6 +31,7 @@ class QXEModel;
 class QXEItem;
 class QXEModelBase;
 class QXDownloadQueueHandle;
+class RBMgStyles;
 
 inline constexpr const char* kRSMUserSourceDBReadyNotification = "_RSM_USERSOURCE_DB_READY_NOTIF_";
 inline constexpr const char* kRSMUserSourceAddNotification = "_RSM_USERSOURCE_ADD_NOTIF_";
@@ -95,6 +96,10 @@ public:
     void observeAppDataReady();
     std::int64_t startStepRuns() const { return startStepRuns_.load(); }
     bool sourceDownloadFlag() const { return sourceDownloadFlag_.load(); }
+    // 0 no network, 1 Wi-Fi, 2 cellular, as the network-change notification last said.
+    std::int64_t netState() const { return netState_.load(); }
+    // The style record the start step loads (off the main thread); none before.
+    std::shared_ptr<RBMgStyles> styles();
 
     // Asks the database to get ready; every answer rebuilds the sources, a
     // usable database also posts "_RSM_USERSOURCE_DB_READY_NOTIF_".
@@ -430,6 +435,7 @@ private:
     };
 
     void runStartStep();
+    void observeOnMain(const char* name, std::function<void(RBSourceManager&, const pf::Notification&)> handler);
     void builderAllSourceItem();
     void builderSesstionItemList();
     std::vector<std::string>& groupIds(SessionGroup& group, const char* key);
@@ -477,6 +483,10 @@ private:
     std::atomic<std::int64_t> startStepRuns_{0};
     std::atomic<std::int64_t> buildCount_{0};
     std::atomic<bool> sourceDownloadFlag_{false};
+    std::atomic<std::int64_t> netState_{0};
+    std::mutex stylesMutex_;
+    std::shared_ptr<RBMgStyles> styles_;
+    std::weak_ptr<QXEOfflineReading> reading_;
     std::atomic<bool> exiting_{false};
     std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;

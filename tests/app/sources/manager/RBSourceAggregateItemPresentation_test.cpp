@@ -288,3 +288,64 @@ TEST(RBBaseSource, DefaultAnswersOfTheBaseChain) {
 }
 
 }  // namespace lunvex
+
+namespace lunvex {
+
+TEST(RBSourceAggregateItemPresentation, HeaderImageCallbacksAreAnsweredTogetherAndPosted) {
+    pf::NotificationCenter center;
+    auto a = RBSourceAggregateItem::make(QXEAggregate::make());
+    a->setNotificationCenter(&center);
+    std::vector<pf::Value> posted;
+    auto token = center.addObserver(kRBSourceAggregateItemImageChangedNotification, nullptr, nullptr,
+                                    [&](const pf::Notification& n) { posted.push_back(n.userInfo.get("img")); });
+    // A nil callback still schedules the answer, which posts.
+    a->addHeaderImageLoadBlock(nullptr);
+    EXPECT_TRUE(test::waitFor([&] { return posted.size() == 1; }));
+    EXPECT_TRUE(posted[0].isNull()) << "no image yet";
+
+    int answered = 0;
+    for (int i = 0; i < 2; ++i)
+        a->addHeaderImageLoadBlock([&](const RBRssPtr& s, const pf::ObjectPtr& second,
+                                       const std::optional<pf::graphics::Image>& image) {
+            if (s == a && !second && image) ++answered;
+        });
+    a->setHeaderImageCache(pf::graphics::Image(2, 2, std::vector<std::uint8_t>(16, 255)));
+    EXPECT_EQ(answered, 2) << "a new image answers the queue at once";
+    a->setHeaderImageCache(pf::graphics::Image(2, 2, std::vector<std::uint8_t>(16, 255)));
+    EXPECT_EQ(posted.size(), 2u) << "the same image again changes nothing";
+    ASSERT_TRUE(posted.back().asObjectOf<RBImageBox>());
+    test::waitFor([&] { return posted.size() >= 4; }, 1.0);
+    EXPECT_EQ(answered, 2) << "the delayed answers find the queue empty";
+    center.removeObserver(token);
+}
+
+TEST(RBSourceAggregateItemAppNews, DeletionHidesTheCountAndRecounts) {
+    Fixture fx(freshHome("appnews-delete"));
+    fx.mg->loadDataFromDB(true, false);
+    auto news = fx.mg->appNewsAggregateItem();
+    ASSERT_TRUE(news);
+    std::vector<std::int64_t> counts;
+    EXPECT_EQ(news->deleteArticle(*fx.news, 0, [&](std::int64_t d, std::int64_t r, std::int64_t a, std::int64_t u) {
+        counts = {d, r, a, u};
+    }), -1);
+    ASSERT_EQ(counts.size(), 4u);
+    EXPECT_EQ(counts[0], -1) << "the number deleted is not passed on";
+    bool onMain = false;
+    counts.clear();
+    news->asynDeleteArticle(fx.news, 0, [&](std::int64_t d, std::int64_t r, std::int64_t a, std::int64_t u) {
+        onMain = corvik::QXDispatch::CURRENT_QUEUE_IS_MAIN();
+        counts = {d, r, a, u};
+    });
+    EXPECT_TRUE(test::waitFor([&] { return !counts.empty(); }));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(counts[0], -1);
+
+    // Associate events change nothing, and subscribing calls no block.
+    bool called = false;
+    news->subscribeHubView([&] { called = true; }, [&](const RBRssPtr&) { called = true; },
+                           [&](const RBRssPtr&, bool, bool, const OptText&) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(fx.subscribeAppRss.load()) << "the manager subscribed the in-app news";
+}
+
+}  // namespace lunvex
