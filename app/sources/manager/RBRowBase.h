@@ -91,9 +91,9 @@ private:
     bool remindFlag_ = false;
     bool topFlag_ = false;
     bool doNotDisturb_ = false;
-    bool isGroup_ = false;
+    [[maybe_unused]] bool isGroup_ = false;
     std::string dateDes_;
-    std::int64_t badgeValue_ = 0;
+    [[maybe_unused]] std::int64_t badgeValue_ = 0;
     std::optional<pf::Date> topDate_;
     std::string dbIdString_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/feeds/model/QXEFilterStyle.h"
+#include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceManager.h"

@@ -131,9 +131,9 @@ void RBSourceManager::runStartStep() {
     });
     observeOnMain(kQXNetStateChangedNotification, [](RBSourceManager& self, const pf::Notification& n) {
         // The shell posts the new kind under "state".
-        const auto* state = n.userInfo.find("state");
-        if (!state || !state->isNumber()) return;
-        self.netState_ = state->integerValue();
+        const auto* posted = n.userInfo.find("state");
+        if (!posted || !posted->isNumber()) return;
+        self.netState_ = posted->integerValue();
         std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(self.shared_from_this());
         const auto state = self.netState_.load();
         corvik::QXDispatch::ASYN_After(0.5, [weak, state] {
