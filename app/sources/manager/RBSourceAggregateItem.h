@@ -63,6 +63,8 @@ public:
     // Only the in-app news is indexed.
     OptText spotlightUUID() const;
     OptInt listLastSessionId() const;
+    // Stored off the caller's thread when it differs from the current one.
+    void setListLastSessionId(const OptInt& sessionId);
     bool matcheSearchKey(const std::string& key) const;
 
     // ---- header image: (source, a second value that is always none, image)

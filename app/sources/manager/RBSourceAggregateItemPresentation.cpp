@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/feeds/newsdb/RBMgStyles.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBRelativeDate.h"
@@ -118,6 +119,19 @@ OptInt RBSourceAggregateItem::listLastSessionId() const {
     auto a = item();
     if (!a || !a->llsid || *a->llsid <= 0) return std::nullopt;
     return a->llsid;
+}
+
+void RBSourceAggregateItem::setListLastSessionId(const OptInt& sessionId) {
+    if (sessionId == listLastSessionId()) return;
+    std::weak_ptr<RBSourceAggregateItem> weak = std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this());
+    corvik::QXDispatch::ASYN_Background([weak, sessionId] {
+        auto self = weak.lock();
+        auto record = self ? self->item() : nullptr;
+        auto mg = self ? self->sourceManager() : nullptr;
+        if (!record || !record->aggid || !mg || !mg->news()) return;
+        pf::Dictionary info{{"llsid", sessionId ? pf::Value(*sessionId) : pf::Value(std::int64_t(0))}};
+        if (mg->news()->synAggregateItemId(record->aggid, info)) record->llsid = sessionId;
+    });
 }
 
 bool RBSourceAggregateItem::matcheSearchKey(const std::string& key) const {

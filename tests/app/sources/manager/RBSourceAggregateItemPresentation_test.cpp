@@ -205,6 +205,15 @@ TEST(RBSourceAggregateItemOperations, UnsubscribeQueriesAndTheSubscribeHook) {
                           });
     EXPECT_TRUE(test::waitFor([&] { return answered; }));
 
+    // The list's last session id is stored off the main thread.
+    folder->setListLastSessionId(OptInt(33));
+    EXPECT_TRUE(test::waitFor([&] { return folder->listLastSessionId() == OptInt(33); }));
+    fx.mg->loadDataFromDB(true, false);
+    auto rebuilt = std::dynamic_pointer_cast<RBSourceAggregateItem>(fx.mg->getSourceItemFromRSSId(aid(folderId)));
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->listLastSessionId(), OptInt(33)) << "read back from the database";
+    folder = rebuilt;
+
     // Not subscribed: nothing is deleted, the completion still comes on main.
     folder->item()->bSubscribe = 0;
     folder->setBsubscribe(false);
