@@ -103,6 +103,11 @@ void RBSourceManager::observeOnMain(const char* name,
     tokens_.push_back(token);
 }
 
+std::shared_ptr<QXEOfflineReading> RBSourceManager::offlineReading() {
+    std::lock_guard lock(engineMutex_);
+    return reading_.lock();
+}
+
 std::shared_ptr<RBMgStyles> RBSourceManager::styles() {
     std::lock_guard lock(stylesMutex_);
     return styles_;
@@ -117,7 +122,7 @@ void RBSourceManager::runStartStep() {
         if (!flag || !flag->isNumber()) return;
         self.sourceDownloadFlag_ = flag->boolValue();
         // Offline downloads wait for feed downloads (when the settings ask so).
-        if (auto reading = self.reading_.lock())
+        if (auto reading = self.offlineReading())
             if (reading->scheduler()) reading->scheduler()->setSourceDownloadFlag(flag->boolValue());
     });
     // New articles of a subscribed source reach the Today widget's queue.
@@ -138,7 +143,7 @@ void RBSourceManager::runStartStep() {
         const auto state = self.netState_.load();
         corvik::QXDispatch::ASYN_After(0.5, [weak, state] {
             auto me = weak.lock();
-            auto reading = me ? me->reading_.lock() : nullptr;
+            auto reading = me ? me->offlineReading() : nullptr;
             if (reading && reading->scheduler()) reading->scheduler()->setNetState(state);
         });
     });
@@ -323,8 +328,8 @@ void RBSourceManager::connectUpdateEngine(const std::shared_ptr<QXAppSiteMg>& en
     {
         std::lock_guard lock(engineMutex_);
         env_.engine = engine;
+        reading_ = reading;
     }
-    reading_ = reading;
     if (!reading) return engine->setOfflineTaskSink(nullptr);
     std::weak_ptr<OfflineArticleSink> sink = std::static_pointer_cast<OfflineArticleSink>(reading);
     engine->setOfflineTaskSink(std::make_shared<RBOfflineArticleBridge>(sink));

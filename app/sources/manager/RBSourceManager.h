@@ -435,6 +435,7 @@ private:
     };
 
     void runStartStep();
+    std::shared_ptr<QXEOfflineReading> offlineReading();
     void observeOnMain(const char* name, std::function<void(RBSourceManager&, const pf::Notification&)> handler);
     void builderAllSourceItem();
     void builderSesstionItemList();
@@ -486,7 +487,7 @@ private:
     std::atomic<std::int64_t> netState_{0};
     std::mutex stylesMutex_;
     std::shared_ptr<RBMgStyles> styles_;
-    std::weak_ptr<QXEOfflineReading> reading_;
+    std::weak_ptr<QXEOfflineReading> reading_;  // under engineMutex_
     std::atomic<bool> exiting_{false};
     std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;
