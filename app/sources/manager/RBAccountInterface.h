@@ -41,6 +41,10 @@ public:
     // What the refresh gate reads now.
     virtual RBAccountRefreshFacts refreshFacts() const { return {}; }
     virtual std::int64_t unreadCount() const { return 0; }
+    // The sync service's address, when it has one.
+    virtual std::optional<std::string> serverURL() const { return std::nullopt; }
+    // When an article of the account was last read (seconds since 1970).
+    virtual std::optional<double> lastReadArticleTime() const { return std::nullopt; }
     // One full sync; the completion gets no error on success, on any thread.
     virtual void refreshAll(std::function<void(const std::optional<RBAccountSyncError>&)> completion) {
         if (completion) completion(std::nullopt);

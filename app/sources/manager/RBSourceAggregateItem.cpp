@@ -5,6 +5,7 @@
 
 #include "app/feeds/model/QXEFilterStyle.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/sources/manager/RSpotlightCenter.h"
 #include "foundation/value/Date.h"
 
 namespace lunvex {
@@ -27,19 +28,20 @@ QXEAggregatePtr RBSourceAggregateItem::item() const {
 }
 
 void RBSourceAggregateItem::setItem(QXEAggregatePtr item) {
+    QXEAggregatePtr old;
     {
         std::lock_guard lock(itemMutex_);
         if (item == item_) return;
+        old = item_;
         item_ = item;
     }
+    // Only the in-app news is indexed for the desktop search.
+    if (isAppInnerNews()) {
+        auto& center = RSpotlightCenter::Center();
+        if (old && old->sourceIdString()) center.removeRssSourceFromCSSearch(*old->sourceIdString(), nullptr);
+        if (auto uuid = spotlightUUID()) center.addRssSourceToCSSearch(*uuid, title(), subTitle());
+    }
     if (item) setBsubscribe(item->isSubscribed());
-}
-
-std::string RBSourceAggregateItem::title() const {
-    auto a = item();
-    if (!a) return {};
-    if (auto r = a->remarks(); r && !r->empty()) return *r;
-    return a->name.value_or("");
 }
 
 bool RBSourceAggregateItem::isSubscribed() const {

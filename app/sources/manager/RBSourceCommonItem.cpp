@@ -1,5 +1,7 @@
 #include "app/sources/manager/RBSourceCommonItem.h"
 
+#include "app/sources/manager/RBRelativeDate.h"
+#include "app/sources/manager/RBUtils.h"
 #include "foundation/log/Log.h"
 #include "foundation/value/Date.h"
 
@@ -7,6 +9,20 @@ namespace lunvex {
 
 RBSourceCommonItemPtr RBSourceCommonItem::make(RBAccountPtr account) {
     return RBSourceCommonItemPtr(new RBSourceCommonItem(std::move(account)));
+}
+
+std::string RBSourceCommonItem::rssUrl() const {
+    return account_ ? account_->serverURL().value_or("") : std::string();
+}
+
+std::string RBSourceCommonItem::dateDes() const {
+    return account_ ? RBRelativeDate::text(account_->lastReadArticleTime()) : std::string();
+}
+
+std::optional<pf::graphics::Image> RBSourceCommonItem::rqImage(pf::Size iconSize) const {
+    const std::string url = rssUrl();
+    if (url.empty()) return std::nullopt;
+    return RBUtils::rqImage(iconSize, url);
 }
 
 bool RBSourceCommonItem::shouldDownload(const RBAccountRefreshFacts& f, double now) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/sources/manager/RBAccountInterface.h"
-#include "app/sources/manager/RBSourceProtocols.h"
+#include "app/sources/manager/RBBaseSource.h"
 
 namespace lunvex {
 
@@ -13,7 +13,7 @@ class RBSourceCommonItem;
 using RBSourceCommonItemPtr = std::shared_ptr<RBSourceCommonItem>;
 
 
-class RBSourceCommonItem : public RBRssCommonProtocol {
+class RBSourceCommonItem : public RBBaseSource {
 public:
     // Whether the account may refresh now.
     static bool shouldDownload(const RBAccountRefreshFacts& facts, double now);
@@ -34,6 +34,10 @@ public:
     bool bsubscribe() const override { return bsubscribe_.load(); }
     void setBsubscribe(bool on) override;
     bool isActive() const override { return account_ && account_->isActive(); }
+    std::string rssUrl() const override;
+    // How long ago an article of the account was last read.
+    std::string dateDes() const override;
+    std::optional<pf::graphics::Image> rqImage(pf::Size iconSize) const override;
 
     // ---- refresh: one full sync of the account
     // The gate for now (the kind is not used).

@@ -6,6 +6,8 @@
 
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/sources/manager/RBMainSignalQueue.h"
+#include "app/sources/manager/RBRelativeDate.h"
+#include "app/sources/manager/RBUtils.h"
 #include "foundation/value/Date.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -152,6 +154,23 @@ void RBSourceItem::setBsubscribe(bool on) {
 std::string RBSourceItem::rssUrl() const {
     auto r = item();
     return r ? r->url.value_or("") : std::string();
+}
+
+std::string RBSourceItem::dateDes() const {
+    auto r = item();
+    if (!r) return {};
+    OptReal othersPub;
+    if (r->others)
+        if (const auto* v = r->others->find("pubDateTime"); v && v->isNumber()) othersPub = v->doubleValue();
+    for (const auto& date : {r->flastAddDate, r->lpubdate, othersPub, r->flastRead, r->luptime, r->fSubscribeDate})
+        if (date) return RBRelativeDate::text(date);
+    return {};
+}
+
+std::optional<pf::graphics::Image> RBSourceItem::rqImage(pf::Size iconSize) const {
+    const std::string url = rssUrl();
+    if (url.empty()) return std::nullopt;
+    return RBUtils::rqImage(iconSize, url);
 }
 
 double RBSourceItem::lastAddedDate() const {

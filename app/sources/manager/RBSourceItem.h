@@ -47,9 +47,17 @@ public:
     bool bsubscribe() const override;
     void setBsubscribe(bool on) override;
     std::string rssUrl() const override;
+    // From the newest of the record's dates: added, published, published as
+    // its channel said, read, updated, subscribed.
+    std::string dateDes() const override;
+    std::optional<pf::graphics::Image> rqImage(pf::Size iconSize) const override;
     bool canSetReaded() const override { return true; }
     bool canSetUnReaded() const override { return true; }
     bool isSuppertFeedUrlPrefixReplace() const override { return true; }
+    // The number of values replaced through the record, -1 for prefixes
+    // that cannot be used or a source without a manager.
+    virtual std::int64_t replaceUrlPrefix(const std::string& prefix, const std::string& replacement, bool feed,
+                                          bool info, bool article);
 
     double lastAddedDate() const override;
     double lastAddedPublicDate() const override;
@@ -116,8 +124,10 @@ public:
     // keys are stored and announced.
     void setChangedSelectorStr(OptText key) override;
 
-private:
+protected:
     RBSourceItem() = default;
+
+private:
 
     mutable std::mutex itemMutex_;
     BTDBItemPtr item_;

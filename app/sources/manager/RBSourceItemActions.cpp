@@ -101,6 +101,14 @@ bool RBSourceItem::autoDownloadData(bool force, bool manual, std::function<bool(
                            });
 }
 
+std::int64_t RBSourceItem::replaceUrlPrefix(const std::string& prefix, const std::string& replacement, bool feed,
+                                           bool info, bool article) {
+    auto record = RBSourceManager::engineRecordOfSource(std::static_pointer_cast<RBSourceItem>(shared_from_this()));
+    auto mg = sourceManager();
+    if (!record || !mg || !mg->news()) return -1;
+    return record->replaceUrlPrefix(*mg->news(), prefix, replacement, feed, info, article);
+}
+
 void RBSourceItem::cancelDownload() {
     if (auto mg = sourceManager()) mg->cancelDownloadRss(std::static_pointer_cast<RBSourceItem>(shared_from_this()));
 }

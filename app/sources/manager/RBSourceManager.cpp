@@ -4,6 +4,7 @@
 
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/feeds/newsdb/RBMgStyles.h"
 #include "app/offline/QXEOfflineReading.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBMainSignalQueue.h"
@@ -91,34 +92,78 @@ void RBSourceManager::observeAppDataReady() {
     tokens_.push_back(token);
 }
 
+void RBSourceManager::observeOnMain(const char* name,
+                                   std::function<void(RBSourceManager&, const pf::Notification&)> handler) {
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
+    auto token = env_.center->addObserver(name, nullptr, pf::DispatchQueue::main(),
+                                          [weak, handler = std::move(handler)](const pf::Notification& n) {
+                                              if (auto self = weak.lock()) handler(*self, n);
+                                          });
+    std::lock_guard lock(tokensMutex_);
+    tokens_.push_back(token);
+}
+
+std::shared_ptr<QXEOfflineReading> RBSourceManager::offlineReading() {
+    std::lock_guard lock(engineMutex_);
+    return reading_.lock();
+}
+
+std::shared_ptr<RBMgStyles> RBSourceManager::styles() {
+    std::lock_guard lock(stylesMutex_);
+    return styles_;
+}
+
 void RBSourceManager::runStartStep() {
     int expected = 0;
     if (!initState_.compare_exchange_strong(expected, 1)) return;
     ++startStepRuns_;
-    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
-    auto token = env_.center->addObserver(
-        kQXENewsDownloadStateNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification& n) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto flag = n.userInfo.find("downloadFlag");
-            if (flag && flag->isNumber()) self->sourceDownloadFlag_ = flag->boolValue();
+    observeOnMain(kQXENewsDownloadStateNotification, [](RBSourceManager& self, const pf::Notification& n) {
+        auto flag = n.userInfo.find("downloadFlag");
+        if (!flag || !flag->isNumber()) return;
+        self.sourceDownloadFlag_ = flag->boolValue();
+        // Offline downloads wait for feed downloads (when the settings ask so).
+        if (auto reading = self.offlineReading())
+            if (reading->scheduler()) reading->scheduler()->setSourceDownloadFlag(flag->boolValue());
+    });
+    // New articles of a subscribed source reach the Today widget's queue.
+    observeOnMain(kQXESubscribeFeedItemOutAddedNotification, [](RBSourceManager& self, const pf::Notification& n) {
+        const auto* list = n.userInfo.find("models");
+        if (!list || !list->isArray() || list->asArray().empty()) return;
+        std::vector<std::shared_ptr<QXEModel>> models;
+        for (const auto& v : list->asArray())
+            if (auto m = v.asObjectOf<QXEModel>()) models.push_back(std::move(m));
+        if (auto styles = self.styles(); styles && !models.empty()) styles->pushToAddedQueue(models);
+    });
+    observeOnMain(kQXNetStateChangedNotification, [](RBSourceManager& self, const pf::Notification& n) {
+        // The shell posts the new kind under "state".
+        const auto* posted = n.userInfo.find("state");
+        if (!posted || !posted->isNumber()) return;
+        self.netState_ = posted->integerValue();
+        std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(self.shared_from_this());
+        const auto state = self.netState_.load();
+        corvik::QXDispatch::ASYN_After(0.5, [weak, state] {
+            auto me = weak.lock();
+            auto reading = me ? me->offlineReading() : nullptr;
+            if (reading && reading->scheduler()) reading->scheduler()->setNetState(state);
         });
-    {
-        std::lock_guard lock(tokensMutex_);
-        tokens_.push_back(token);
-    }
+    });
     // Account feeds follow the accounts added and deleted.
     for (auto [name, state] : {std::pair<const char*, std::int64_t>{kUserDidAddAccountNotification, 0},
                                {kUserDidDeleteAccountNotification, 1}}) {
-        auto accountToken = env_.center->addObserver(
-            name, nullptr, pf::DispatchQueue::main(), [weak, state = state](const pf::Notification& n) {
-                auto self = weak.lock();
-                auto box = self ? n.userInfo.get(RBAccountUserInfoKey::account).asObjectOf<RBAccountBox>() : nullptr;
-                if (box && box->account) self->sourceCommonChangedNotificationAccount(box->account, state);
-            });
-        std::lock_guard lock(tokensMutex_);
-        tokens_.push_back(accountToken);
+        observeOnMain(name, [state = state](RBSourceManager& self, const pf::Notification& n) {
+            auto box = n.userInfo.get(RBAccountUserInfoKey::account).asObjectOf<RBAccountBox>();
+            if (box && box->account) self.sourceCommonChangedNotificationAccount(box->account, state);
+        });
     }
+    // The style record is read from the database, so off the main thread.
+    std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
+    corvik::QXDispatch::ASYN_Task([weak] {
+        auto self = weak.lock();
+        if (!self || !self->env_.news) return;
+        auto styles = RBMgStyles::DBInit(self->env_.news);
+        std::lock_guard lock(self->stylesMutex_);
+        self->styles_ = std::move(styles);
+    });
     std::vector<std::function<void()>> handlers;
     {
         std::lock_guard lock(tokensMutex_);
@@ -302,6 +347,7 @@ void RBSourceManager::connectUpdateEngine(const std::shared_ptr<QXAppSiteMg>& en
     {
         std::lock_guard lock(engineMutex_);
         env_.engine = engine;
+        reading_ = reading;
     }
     if (!reading) return engine->setOfflineTaskSink(nullptr);
     std::weak_ptr<OfflineArticleSink> sink = std::static_pointer_cast<OfflineArticleSink>(reading);

@@ -31,6 +31,7 @@ class QXEModel;
 class QXEItem;
 class QXEModelBase;
 class QXDownloadQueueHandle;
+class RBMgStyles;
 
 inline constexpr const char* kRSMUserSourceDBReadyNotification = "_RSM_USERSOURCE_DB_READY_NOTIF_";
 inline constexpr const char* kRSMUserSourceAddNotification = "_RSM_USERSOURCE_ADD_NOTIF_";
@@ -99,6 +100,10 @@ public:
     // queue at once when the step has already run.
     void addStartStepHandler(std::function<void()> handler);
     bool sourceDownloadFlag() const { return sourceDownloadFlag_.load(); }
+    // 0 no network, 1 Wi-Fi, 2 cellular, as the network-change notification last said.
+    std::int64_t netState() const { return netState_.load(); }
+    // The style record the start step loads (off the main thread); none before.
+    std::shared_ptr<RBMgStyles> styles();
 
     // Asks the database to get ready; every answer rebuilds the sources, a
     // usable database also posts "_RSM_USERSOURCE_DB_READY_NOTIF_".
@@ -394,8 +399,10 @@ public:
 
     // ---- groupings for the source pickers (over copies of the registry lists)
     using SourceTest = std::function<bool(const RBRssPtr&)>;
+    // Every feed source under the feeds list's three header rows (new on each call).
+    RBFirstLetter allSourceItemFirstLetter();
     // Every feed source, with the given header rows first.
-    RBFirstLetter allSourceItemFirstLetter(const std::vector<RBFirstLetter::Row>& headerItems = {});
+    RBFirstLetter allSourceItemFirstLetter(const std::vector<RBFirstLetter::Row>& headerItems);
     // Feed sources, leaving out those the test answers YES for.
     RBFirstLetter interestSourceItemFirstLetter(const SourceTest& test);
     // Folders and filter sets but the in-app news, leaving out those the test answers YES for.
@@ -432,6 +439,8 @@ private:
     };
 
     void runStartStep();
+    std::shared_ptr<QXEOfflineReading> offlineReading();
+    void observeOnMain(const char* name, std::function<void(RBSourceManager&, const pf::Notification&)> handler);
     void builderAllSourceItem();
     void builderSesstionItemList();
     std::vector<std::string>& groupIds(SessionGroup& group, const char* key);
@@ -479,6 +488,10 @@ private:
     std::atomic<std::int64_t> startStepRuns_{0};
     std::atomic<std::int64_t> buildCount_{0};
     std::atomic<bool> sourceDownloadFlag_{false};
+    std::atomic<std::int64_t> netState_{0};
+    std::mutex stylesMutex_;
+    std::shared_ptr<RBMgStyles> styles_;
+    std::weak_ptr<QXEOfflineReading> reading_;  // under engineMutex_
     std::atomic<bool> exiting_{false};
     std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;

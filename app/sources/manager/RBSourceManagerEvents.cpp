@@ -28,6 +28,7 @@ void RBSourceManager::attachCountLoader(const RBRssPtr& source) {
             if (auto self = weak.lock()) self->updateSourceItemNextCount(s);
         });
     } else if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
+        aggregate->setSourceManager(weak);
         aggregate->setCountLoader([weak](const RBSourceAggregateItemPtr& a) {
             if (auto self = weak.lock()) self->refreshAsynDBLoading(a, nullptr);
         });

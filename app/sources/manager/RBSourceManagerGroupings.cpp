@@ -1,6 +1,7 @@
 // The first-letter groupings of the source pickers and the deleted-sources
 // view: each reads a copy of a registry list and builds outside the locker.
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/sources/manager/RBRSSheaderItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "foundation/value/Date.h"
 
@@ -17,6 +18,11 @@ std::vector<RBFirstLetter::Row> rowsOf(const std::vector<T>& list, const RBSourc
 }  // namespace source_manager_groupings_detail
 
 namespace smg = source_manager_groupings_detail;
+
+RBFirstLetter RBSourceManager::allSourceItemFirstLetter() {
+    const auto headers = RBRSSheaderItem::RSSSourceHeaderItems();
+    return allSourceItemFirstLetter(std::vector<RBFirstLetter::Row>(headers.begin(), headers.end()));
+}
 
 RBFirstLetter RBSourceManager::allSourceItemFirstLetter(const std::vector<RBFirstLetter::Row>& headerItems) {
     return RBFirstLetter(smg::rowsOf(sourceItemList(), nullptr), headerItems);

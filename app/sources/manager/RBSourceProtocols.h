@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/feeds/model/QXEModelProtocol.h"
+#include "foundation/geometry/Geometry.h"
+#include "graphics/Image.h"
 #include "foundation/object/Object.h"
 
 namespace lunvex {
@@ -38,6 +40,8 @@ public:
     virtual bool doNotDisturb() const { return false; }
     virtual bool isGroup() const { return false; }
     virtual bool canAddToGroup() const { return false; }
+    // How long ago the source last changed; empty when it never did.
+    virtual std::string dateDes() const { return {}; }
     // "s_%@_s", "a_%@_a" or "ac_%@_ac"; empty when the source has no id.
     virtual std::string dbIdString() const { return {}; }
     virtual bool bsession() const { return false; }
@@ -80,6 +84,9 @@ public:
     virtual bool canSetReaded() const { return false; }
     virtual bool canSetUnReaded() const { return false; }
     virtual bool isSuppertFeedUrlPrefixReplace() const { return false; }
+    // A QR code of the source's address with an icon of the given size in
+    // its middle; none for a source without one.
+    virtual std::optional<pf::graphics::Image> rqImage(pf::Size) const { return std::nullopt; }
 
     ConfigValueChangedBlock configValueChangedBlock() const;
     void setConfigValueChangedBlock(ConfigValueChangedBlock block);

@@ -22,8 +22,12 @@ TEST(RBSourceManagerGroupings, PickersGroupTheRegistryAndLeaveOutWhatTheTestPick
     fx.mg->tryItemToAlias(fx.mg->getSourceItemFromRSSRId(c), std::string("科学"));
 
     auto all = fx.mg->allSourceItemFirstLetter();
-    EXPECT_EQ(all.letterKeys(), (std::vector<std::string>{"A", "B", "K"}));
+    EXPECT_EQ(all.letterKeys(), (std::vector<std::string>{kUITableViewIndexSearch, "A", "B", "K"}));
     EXPECT_EQ(all.outDataSourceRssCount(), 3u);
+    ASSERT_EQ(all.outDataSource().front().second.size(), 3u) << "the feeds list's header rows come first";
+    EXPECT_EQ(all.outDataSource().front().second[2]->dbIdString(), "3");
+    EXPECT_NE(all.outDataSource().front().second[0], fx.mg->allSourceItemFirstLetter().outDataSource()[0].second[0])
+        << "new header rows on every call";
     auto skipped = fx.mg->interestSourceItemFirstLetter([](const RBRssPtr& s) { return s->title() == "beta"; });
     EXPECT_EQ(skipped.letterKeys(), (std::vector<std::string>{"A", "K"}));
 

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "SourceManagerTestSupport.h"
+#include "app/feeds/model/QXEModel.h"
+#include "app/feeds/newsdb/RBMgStyles.h"
+#include "app/update/QXAppSiteMg.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/value/JSON.h"
 
@@ -140,6 +143,27 @@ TEST(RBSourceManagerLifeCycle, TwoDataReadyNotificationsRunTheStartStepOnce) {
     fx.center.post("__QXENewsDownloadStateNotification__", nullptr, pf::Dictionary{});
     test::waitFor([] { return false; }, 0.1);
     EXPECT_TRUE(fx.mg->sourceDownloadFlag()) << "a notification without the flag is ignored";
+}
+
+TEST(RBSourceManagerLifeCycle, TheStartStepLoadsTheStylesAndObservesNewArticlesAndTheNetwork) {
+    Fixture fx(freshHome("srcmg-start-observers"));
+    fx.mg->observeAppDataReady();
+    EXPECT_FALSE(fx.mg->styles());
+    fx.center.post(kQXAppDataReadyFinishedNotification);
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->styles() != nullptr; })) << "loaded off the main thread";
+
+    pf::Array models;
+    for (int i = 0; i < 3; ++i) models.push_back(pf::Value(QXEModel::make()));
+    fx.center.post(kQXESubscribeFeedItemOutAddedNotification, nullptr,
+                   pf::Dictionary{{"models", pf::Value(std::move(models))}});
+    fx.center.post(kQXESubscribeFeedItemOutAddedNotification, nullptr, pf::Dictionary{{"models", pf::Value(pf::Array{})}});
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->styles()->queueCount() == 3; })) << "the Today widget's queue";
+
+    fx.center.post(kQXNetStateChangedNotification, nullptr, pf::Dictionary{{"state", pf::Value(std::int64_t(2))}});
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->netState() == 2; }));
+    fx.center.post(kQXNetStateChangedNotification, nullptr, pf::Dictionary{});
+    test::waitFor([] { return false; }, 0.1);
+    EXPECT_EQ(fx.mg->netState(), 2) << "a notification without a state is ignored";
 }
 
 namespace source_manager_lifecycle_test {
