@@ -28,6 +28,16 @@ RBlurredSnapshotView::RBlurredSnapshotView(pf::Rect frame, std::shared_ptr<pf::u
     : pf::ui::View(frame), parent_(std::move(parentView)) {
     setBackgroundColor(pf::graphics::Color::clear());
     setAlpha(0);
+}
+
+std::shared_ptr<RBlurredSnapshotView> RBlurredSnapshotView::initWithFrame(pf::Rect frame,
+                                                                          std::shared_ptr<pf::ui::View> parentView) {
+    auto view = std::make_shared<RBlurredSnapshotView>(frame, std::move(parentView));
+    view->setUp();
+    return view;
+}
+
+void RBlurredSnapshotView::setUp() {
     imageView_ = std::make_shared<pf::ui::ImageView>(bounds());
     imageView_->setImage(blurredSnapshot());
     addSubview(imageView_);

@@ -12,6 +12,8 @@ namespace lunvex::ui {
 
 class RBlurredSnapshotView : public pf::ui::View {
 public:
+    // The overlay over parentView, its snapshot shown and its tap in place.
+    static std::shared_ptr<RBlurredSnapshotView> initWithFrame(pf::Rect frame, std::shared_ptr<pf::ui::View> parentView);
     RBlurredSnapshotView(pf::Rect frame, std::shared_ptr<pf::ui::View> parentView);
     std::string className() const override { return "RBlurredSnapshotView"; }
 
@@ -26,6 +28,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void setUp();
     std::shared_ptr<pf::ui::View> parent_;
     std::shared_ptr<pf::ui::ImageView> imageView_;
     std::shared_ptr<pf::ui::TapGestureRecognizer> tap_;

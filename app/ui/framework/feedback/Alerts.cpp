@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "ui/View.h"
 
 namespace lunvex::ui {
 

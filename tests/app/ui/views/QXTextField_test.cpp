@@ -80,3 +80,30 @@ TEST(QXEWeakProxy, AGoneTargetAnswersNothing) {
 }
 
 }  // namespace lunvex::test
+
+#include "app/ui/views/RBlurredSnapshotView.h"
+
+namespace lunvex::test {
+
+TEST(RBlurredSnapshotView, TakesTapsOnlyOnItsRightQuarter) {
+    pf::ui::test::startHeadless();
+    auto parent = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 200, 100));
+    auto overlay = ui::RBlurredSnapshotView::initWithFrame(pf::makeRect(0, 0, 200, 100), parent);
+    EXPECT_EQ(overlay->alpha(), 0);
+    EXPECT_EQ(overlay->parent(), parent);
+    EXPECT_EQ(overlay->imageView()->frame().size, (pf::Size{200, 100}));
+    EXPECT_TRUE(overlay->blurredSnapshot().isNull()) << "a parent not on screen gives no snapshot";
+    EXPECT_FALSE(overlay->shouldReceiveTouch({100, 50}));
+    EXPECT_TRUE(overlay->shouldReceiveTouch({150, 50}));
+    EXPECT_TRUE(overlay->shouldReceiveTouch({199, 99}));
+    int taps = 0;
+    overlay->tap()->addTarget([&](pf::ui::GestureRecognizer& r) { taps += r.state() == pf::ui::GestureState::Ended; });
+    overlay->tap()->handleTouch(pf::ui::TouchPhase::Began, {20, 50});
+    overlay->tap()->handleTouch(pf::ui::TouchPhase::Ended, {20, 50});
+    EXPECT_EQ(taps, 0) << "a touch on the left is not delivered";
+    overlay->tap()->handleTouch(pf::ui::TouchPhase::Began, {180, 50});
+    overlay->tap()->handleTouch(pf::ui::TouchPhase::Ended, {180, 50});
+    EXPECT_EQ(taps, 1);
+}
+
+}  // namespace lunvex::test
