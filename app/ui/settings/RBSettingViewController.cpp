@@ -262,6 +262,7 @@ void RBSettingViewController::exportWith(bool sessions) {
         if (auto screen = lockScreen(weak)) screen->exportFinished(fileURL, ok, count);
     };
     auto manager = RBSourceManager::mg();
+    if (!manager) return exportFinished(url, false, 0);
     if (sessions)
         asynExportAllSessionSourceToOPMLUrl(manager, url, done);
     else
