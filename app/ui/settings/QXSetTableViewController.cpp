@@ -11,6 +11,7 @@
 #include "app/ui/settings/cells/QXSettingDescCell.h"
 #include "app/ui/settings/cells/QXSettingImageCells.h"
 #include "app/ui/settings/cells/QXSettingEditCell.h"
+#include "app/ui/settings/cells/QXSettingEditTextViewCell.h"
 #include "app/ui/settings/cells/QXSettingOptionCell.h"
 #include "YWKit/Category/NS_Category/ApplicationOpenURL.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
@@ -83,12 +84,14 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingAvatarCell>("QXSettingAvatarCell");
     table.registerClass<QXSettingRQImageCell>("QXSettingRQImageCell");
     table.registerClass<QXSettingOptionCell>("QXSettingOptionCell");
+    table.registerClass<QXSettingEditTextViewCell>("QXSettingEditTextViewCell");
     for (const auto& entry : kTypes) {
         std::string name = entry.cellClass;
         if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
             name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell" ||
             name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell" ||
-            name == "QXSettingAvatarCell" || name == "QXSettingRQImageCell" || name == "QXSettingOptionCell")
+            name == "QXSettingAvatarCell" || name == "QXSettingRQImageCell" || name == "QXSettingOptionCell" ||
+            name == "QXSettingEditTextViewCell")
             continue;
         table.registerClass<QXSettingBaseCell>(name);
     }
@@ -228,13 +231,15 @@ void QXSetTableViewController::tableViewShouldShowKeyboard(bool show) {
     auto table = tableView();
     if (!table) return;
     for (const auto& path : table->indexPathsForVisibleRows()) {
-        auto cell = std::dynamic_pointer_cast<QXSettingEditCell>(table->cellForRow(path));
-        if (!cell) continue;
+        auto found = table->cellForRow(path);
+        auto edit = std::dynamic_pointer_cast<QXSettingEditCell>(found);
+        auto textView = std::dynamic_pointer_cast<QXSettingEditTextViewCell>(found);
+        if (!edit && !textView) continue;
         if (show) {
-            cell->showKeyBoard();
+            edit ? edit->showKeyBoard() : textView->showKeyBoard();
             return;
         }
-        if (cell->hideKeyBoard()) return;
+        if (edit ? edit->hideKeyBoard() : textView->hideKeyBoard()) return;
     }
 }
 
@@ -296,6 +301,10 @@ pf::ui::TableViewCellPtr QXSetTableViewController::cellForRow(pf::ui::TableView&
         editCell->editEndBlock = [](QXSettingEditCell&, pf::ui::TextField&, const std::string&) {};
         editCell->editingBlock = [](QXSettingEditCell&, pf::ui::TextField&, const std::string&) { return true; };
     }
+    if (auto textCell = std::dynamic_pointer_cast<QXSettingEditTextViewCell>(cell)) {
+        textCell->editBeginBlock = [](QXSettingEditTextViewCell&) {};
+        textCell->editEndBlock = [](QXSettingEditTextViewCell&, pf::ui::TextView&, const std::string&) {};
+    }
     cell->indexPath = indexPath;
     cell->vc = weak;
     cell->setData(row);
@@ -326,8 +335,8 @@ double QXSetTableViewController::heightForRow(pf::ui::TableView& table, pf::ui::
         height = QXSettingDescCell::RunHeightForData(*row, width);
     else if (row->isDetail())
         height = QXSettingDetailCell::RunHeightForData(*row, width);
-    else if (row->isTextView() && row->rowHeight)
-        height = *row->rowHeight;
+    else if (row->isTextView())
+        height = row->rowHeight.value_or(QXSettingEditTextViewCell::DefaultHeight());
     else if (row->isConnectionLine())
         height = 30;
     else if (row->isIcon())

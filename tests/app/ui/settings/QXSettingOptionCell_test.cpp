@@ -219,3 +219,38 @@ TEST_F(SettingsSheets, TheFirstEditRowTakesFocusWhenTheScreenAppears) {
 }
 
 }  // namespace lunvex::test
+
+#include "app/ui/settings/cells/QXSettingEditTextViewCell.h"
+
+namespace lunvex::test {
+
+TEST_F(SettingsSheets, TextViewRowsTrimTheirCommitAndTakeFocusFirst) {
+    auto notes = BSSettingData::SettingName("Notes", pf::Value("old"), std::nullopt, "textview");
+    int asked = 0;
+    notes->valueShouldChangedBlock = [&](pf::Object*, BSSettingData&, const pf::Value&) { return ++asked, true; };
+    auto tall = BSSettingData::SettingName("Tall", pf::Value(""), std::nullopt, "textview");
+    tall->rowHeight = 120;
+    show({sectionWith({notes, tall})});
+    EXPECT_EQ(vc->heightForRow(*table, {0, 0}), 360);
+    EXPECT_EQ(vc->heightForRow(*table, {0, 1}), 120);
+    auto cell = std::dynamic_pointer_cast<ui::QXSettingEditTextViewCell>(table->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textView().text(), "old");
+    EXPECT_TRUE(cell->placeholderLable().isHidden());
+
+    vc->viewDidAppear(false);
+    EXPECT_TRUE(cell->textView().isFirstResponder()) << "a text view row is an editable row too";
+    cell->textView().userEdited("");
+    EXPECT_FALSE(cell->placeholderLable().isHidden()) << "an empty text shows the placeholder at once";
+    cell->textView().userEdited("  new text \n");
+    EXPECT_TRUE(cell->placeholderLable().isHidden());
+    vc->tableViewShouldShowKeyboard(false);
+    EXPECT_FALSE(cell->textView().isFirstResponder());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(notes->get_string(), "new text") << "always trimmed";
+    cell->textView().becomeFirstResponder();
+    cell->textView().resignFirstResponder();
+    EXPECT_EQ(asked, 1) << "no change, nothing asked";
+}
+
+}  // namespace lunvex::test
