@@ -13,6 +13,7 @@
 #include "app/ui/settings/cells/QXSettingEditCell.h"
 #include "app/ui/settings/cells/QXSettingEditTextViewCell.h"
 #include "app/ui/settings/cells/QXSettingOptionCell.h"
+#include "app/ui/settings/cells/QXSettingPictureCells.h"
 #include "YWKit/Category/NS_Category/ApplicationOpenURL.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/framework/feedback/Alerts.h"
@@ -71,7 +72,6 @@ long QXSetTableViewController::PositionCode(long row, long count) {
 }
 
 void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
-    // Types whose own cell class has not landed yet fall back to the base.
     table.registerClass<QXSettingTextCell>("QXSettingTextCell");
     table.registerClass<QXSettingSwitchCell>("QXSettingSwitchCell");
     table.registerClass<QXSettingCheckmarkCell>("QXSettingCheckmarkCell");
@@ -85,16 +85,10 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingRQImageCell>("QXSettingRQImageCell");
     table.registerClass<QXSettingOptionCell>("QXSettingOptionCell");
     table.registerClass<QXSettingEditTextViewCell>("QXSettingEditTextViewCell");
-    for (const auto& entry : kTypes) {
-        std::string name = entry.cellClass;
-        if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
-            name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell" ||
-            name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell" ||
-            name == "QXSettingAvatarCell" || name == "QXSettingRQImageCell" || name == "QXSettingOptionCell" ||
-            name == "QXSettingEditTextViewCell")
-            continue;
-        table.registerClass<QXSettingBaseCell>(name);
-    }
+    table.registerClass<QXSettingIconTextCell>("QXSettingIconTextCell");
+    table.registerClass<QXSettingAppDescCell>("QXSettingAppDescCell");
+    table.registerClass<QXSettingDetailImgCell>("QXSettingDetailImgCell");
+    table.registerClass<QXSettingConnectionCell>("QXSettingConnectionCell");
 }
 
 void QXSetTableViewController::setVcModel(const BSSettingVCModelPtr& model) {
@@ -338,9 +332,9 @@ double QXSetTableViewController::heightForRow(pf::ui::TableView& table, pf::ui::
     else if (row->isTextView())
         height = row->rowHeight.value_or(QXSettingEditTextViewCell::DefaultHeight());
     else if (row->isConnectionLine())
-        height = 30;
+        height = QXSettingConnectionCell::DefaultHeight();
     else if (row->isIcon())
-        height = 160;
+        height = QXSettingAppDescCell::DefaultHeight();
     else if (row->isAvatar())
         height = QXSettingAvatarCell::RunHeightForData(*row, width);
     else if (row->isRq())
