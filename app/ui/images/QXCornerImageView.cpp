@@ -26,31 +26,6 @@ constexpr unsigned kCorners[4] = {QXRectCornerTopLeft, QXRectCornerTopRight, QXR
 
 using namespace qx_corner_image_view;
 
-void QXAntiSemicircleView::draw(pf::graphics::GraphicsContext& context, pf::Rect) {
-    pf::Size s = frame().size;
-    if (s.width <= 0 || s.height <= 0) return;
-    // The square minus the quarter circle whose centre is the inner corner.
-    bool left = corner_ == QXRectCornerTopLeft || corner_ == QXRectCornerBottomLeft;
-    bool top = corner_ == QXRectCornerTopLeft || corner_ == QXRectCornerTopRight;
-    pf::Point outer{left ? 0 : s.width, top ? 0 : s.height};
-    pf::Point centre{left ? s.width : 0, top ? s.height : 0};
-    pf::graphics::BezierPath path;
-    path.moveTo(outer);
-    path.lineTo({centre.x, outer.y});
-    // Around the arc from the outer edge's end to the other edge's end.
-    double rx = s.width, ry = s.height;
-    const int steps = 16;
-    for (int i = 0; i <= steps; ++i) {
-        double t = (M_PI / 2) * i / steps;
-        double dx = std::sin(t) * rx, dy = std::cos(t) * ry;
-        path.lineTo({centre.x + (left ? -dx : dx), centre.y + (top ? -dy : dy)});
-    }
-    path.lineTo(outer);
-    path.close();
-    if (auto bg = backgroundColor()) context.setFillColor(*bg);
-    context.fill(path);
-}
-
 QXCornerImageView::QXCornerImageView(pf::Rect frame) : pf::ui::ImageView(frame) {
     contentMode = pf::ui::ContentMode::ScaleAspectFill;
 }
@@ -88,7 +63,7 @@ void QXCornerImageView::setAntiSemicircleBackgroundColor(pf::graphics::Color col
     if (color == antiColor_) return;
     antiColor_ = color;
     for (auto& v : corners_)
-        if (v) v->setBackgroundColor(color), v->setNeedsDisplay();
+        if (v) v->setCornerBackgroundColor(color);
 }
 
 std::shared_ptr<QXAntiSemicircleView> QXCornerImageView::cornerView(unsigned corner) const {
@@ -101,7 +76,7 @@ std::shared_ptr<QXAntiSemicircleView> QXCornerImageView::fetchCornerView(unsigne
     if (!corners_[slot]) {
         auto v = std::make_shared<QXAntiSemicircleView>(pf::Rect{{0, 0}, ansviewSize()}, corner);
         v->setHidden(true);
-        v->setBackgroundColor(antiColor_);
+        v->setCornerBackgroundColor(antiColor_);
         v->setUserInteractionEnabled(false);
         addSubview(v);
         corners_[slot] = v;

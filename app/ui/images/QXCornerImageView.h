@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ui/images/QXAntiSemicircleView.h"
 #include "app/ui/images/UIImageViewWebImage.h"
 #include "graphics/Color.h"
 #include "ui/Controls.h"
@@ -21,18 +22,6 @@ enum QXRectCorner : unsigned {
     QXRectCornerBottomLeft = 4,
     QXRectCornerBottomRight = 8,
     QXRectCornerAll = 15,
-};
-
-// Paints the area of its square outside the quarter circle of its corner.
-class QXAntiSemicircleView : public pf::ui::View {
-public:
-    QXAntiSemicircleView(pf::Rect frame, unsigned corner) : pf::ui::View(frame), corner_(corner) {}
-    std::string className() const override { return "QXAntiSemicircleView"; }
-    unsigned corner() const { return corner_; }
-    void draw(pf::graphics::GraphicsContext& context, pf::Rect rect) override;
-
-private:
-    unsigned corner_;
 };
 
 class QXCornerImageView : public pf::ui::ImageView {

@@ -118,6 +118,13 @@ void rb_updateImageFromURL(const ImageViewPtr& view, const std::optional<std::st
                            const std::optional<std::string>& defaultImage,
                            std::function<void(const pf::graphics::Image& image)> fill);
 
+namespace ui_image_view_web_image {
+// An image file read at the screen's scale (null when unreadable).
+pf::graphics::Image imageFromFile(const std::string& path);
+// A file inside the resource folder, or "" when the name leaves it.
+std::string bundlePath(const std::string& name);
+}  // namespace ui_image_view_web_image
+
 // The named image of the application's assets (null when missing).
 pf::graphics::Image QXAssetImage(const std::string& name);
 

@@ -11,6 +11,13 @@
 #include "app/ui/settings/cells/QXSettingDescCell.h"
 #include "app/ui/settings/cells/QXSettingImageCells.h"
 #include "app/ui/settings/cells/QXSettingEditCell.h"
+#include "app/ui/settings/cells/QXSettingEditTextViewCell.h"
+#include "app/ui/settings/cells/QXSettingOptionCell.h"
+#include "app/ui/settings/cells/QXSettingPictureCells.h"
+#include "YWKit/Category/NS_Category/ApplicationOpenURL.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/framework/feedback/Alerts.h"
+#include "app/ui/framework/feedback/QXStatusHUD.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/log/Log.h"
 #include "ui/Pasteboard.h"
@@ -65,7 +72,6 @@ long QXSetTableViewController::PositionCode(long row, long count) {
 }
 
 void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
-    // Types whose own cell class has not landed yet fall back to the base.
     table.registerClass<QXSettingTextCell>("QXSettingTextCell");
     table.registerClass<QXSettingSwitchCell>("QXSettingSwitchCell");
     table.registerClass<QXSettingCheckmarkCell>("QXSettingCheckmarkCell");
@@ -77,15 +83,12 @@ void QXSetTableViewController::RegisterCells(pf::ui::TableView& table) {
     table.registerClass<QXSettingButtonCenterCell>("QXSettingButtonCenterCell");
     table.registerClass<QXSettingAvatarCell>("QXSettingAvatarCell");
     table.registerClass<QXSettingRQImageCell>("QXSettingRQImageCell");
-    for (const auto& entry : kTypes) {
-        std::string name = entry.cellClass;
-        if (name == "QXSettingTextCell" || name == "QXSettingSwitchCell" || name == "QXSettingCheckmarkCell" ||
-            name == "QXSettingCheckBoxCell" || name == "QXSettingDescCell" || name == "QXSettingDetailCell" ||
-            name == "QXSettingEditCell" || name == "QXSettingButtonCell" || name == "QXSettingButtonCenterCell" ||
-            name == "QXSettingAvatarCell" || name == "QXSettingRQImageCell")
-            continue;
-        table.registerClass<QXSettingBaseCell>(name);
-    }
+    table.registerClass<QXSettingOptionCell>("QXSettingOptionCell");
+    table.registerClass<QXSettingEditTextViewCell>("QXSettingEditTextViewCell");
+    table.registerClass<QXSettingIconTextCell>("QXSettingIconTextCell");
+    table.registerClass<QXSettingAppDescCell>("QXSettingAppDescCell");
+    table.registerClass<QXSettingDetailImgCell>("QXSettingDetailImgCell");
+    table.registerClass<QXSettingConnectionCell>("QXSettingConnectionCell");
 }
 
 void QXSetTableViewController::setVcModel(const BSSettingVCModelPtr& model) {
@@ -207,6 +210,33 @@ void QXSetTableViewController::viewDidLoad() {
     loadDataSource();
 }
 
+void QXSetTableViewController::viewWillAppear(bool animated) {
+    RBTableCommonViewController::viewWillAppear(animated);
+    if (vcModel_) vcModel_->vcWillAppear(this, tableView().get());
+}
+
+void QXSetTableViewController::viewDidAppear(bool animated) {
+    RBTableCommonViewController::viewDidAppear(animated);
+    if (vcModel_) vcModel_->vcDidAppear(this, tableView().get());
+    tableViewShouldShowKeyboard(true);
+}
+
+void QXSetTableViewController::tableViewShouldShowKeyboard(bool show) {
+    auto table = tableView();
+    if (!table) return;
+    for (const auto& path : table->indexPathsForVisibleRows()) {
+        auto found = table->cellForRow(path);
+        auto edit = std::dynamic_pointer_cast<QXSettingEditCell>(found);
+        auto textView = std::dynamic_pointer_cast<QXSettingEditTextViewCell>(found);
+        if (!edit && !textView) continue;
+        if (show) {
+            edit ? edit->showKeyBoard() : textView->showKeyBoard();
+            return;
+        }
+        if (edit ? edit->hideKeyBoard() : textView->hideKeyBoard()) return;
+    }
+}
+
 BSSettingSectionDataPtr QXSetTableViewController::sectionAt(long section) {
     auto& rows = dataSource();
     if (section < 0 || std::size_t(section) >= rows.size()) return nullptr;
@@ -265,6 +295,10 @@ pf::ui::TableViewCellPtr QXSetTableViewController::cellForRow(pf::ui::TableView&
         editCell->editEndBlock = [](QXSettingEditCell&, pf::ui::TextField&, const std::string&) {};
         editCell->editingBlock = [](QXSettingEditCell&, pf::ui::TextField&, const std::string&) { return true; };
     }
+    if (auto textCell = std::dynamic_pointer_cast<QXSettingEditTextViewCell>(cell)) {
+        textCell->editBeginBlock = [](QXSettingEditTextViewCell&) {};
+        textCell->editEndBlock = [](QXSettingEditTextViewCell&, pf::ui::TextView&, const std::string&) {};
+    }
     cell->indexPath = indexPath;
     cell->vc = weak;
     cell->setData(row);
@@ -295,12 +329,12 @@ double QXSetTableViewController::heightForRow(pf::ui::TableView& table, pf::ui::
         height = QXSettingDescCell::RunHeightForData(*row, width);
     else if (row->isDetail())
         height = QXSettingDetailCell::RunHeightForData(*row, width);
-    else if (row->isTextView() && row->rowHeight)
-        height = *row->rowHeight;
+    else if (row->isTextView())
+        height = row->rowHeight.value_or(QXSettingEditTextViewCell::DefaultHeight());
     else if (row->isConnectionLine())
-        height = 30;
+        height = QXSettingConnectionCell::DefaultHeight();
     else if (row->isIcon())
-        height = 160;
+        height = QXSettingAppDescCell::DefaultHeight();
     else if (row->isAvatar())
         height = QXSettingAvatarCell::RunHeightForData(*row, width);
     else if (row->isRq())
@@ -384,11 +418,43 @@ void QXSetTableViewController::selectRow(QXSettingBaseCell* cell, BSSettingSecti
         return;
     }
     if (dynamic_cast<QXSettingDetailCell*>(cell)) {
-        selectDetailRow(cell, *row);
+        selectDetailRow(cell, *row, section);
+        return;
+    }
+    if (dynamic_cast<QXSettingDescCell*>(cell)) {
+        auto text = row->get_string();
+        if (row->canCopy && text && !text->empty()) {
+            std::weak_ptr<pf::Object> weak = weak_from_this();
+            std::string value = *text;
+            lastSheet_ = ACSheetSOPV(*this, std::nullopt, yw::localized("Copy"), {}, std::static_pointer_cast<pf::ui::View>(cell->shared_from_this()),
+                                     [weak, value](pf::ui::AlertAction&, long index) {
+                                         auto self = std::static_pointer_cast<QXSetTableViewController>(weak.lock());
+                                         if (self && index == 1) self->copyText(value);
+                                     });
+        } else if (row->selectedBlock) {
+            row->selectedBlock(this, cell, *row);
+        }
         return;
     }
     if (dynamic_cast<QXSettingTextCell*>(cell)) return;
+    // The option cell opens its chooser as the table selects it.
+    if (auto* option = dynamic_cast<QXSettingOptionCell*>(cell)) lastSheet_ = option->selected();
     if (row->selectedBlock) row->selectedBlock(this, cell, *row);
+}
+
+void QXSetTableViewController::copyText(const std::string& text) {
+    pf::ui::Pasteboard::general().setString(text);
+    hudTextSuccess();
+}
+
+void QXSetTableViewController::runExtraAction(QXSettingBaseCell* cell, BSSettingData& row, long index) {
+    row.outValueDictionary.set("actionIndex", pf::Value(index));
+    if (row.selectedBlock) row.selectedBlock(this, cell, row);
+    row.outValueDictionary.remove("actionIndex");
+}
+
+void QXSetTableViewController::routerInBrowserURL(const std::string& url) {
+    pf::log::write("routerInBrowserURL: not available (" + url + ")");
 }
 
 std::string QXSetTableViewController::LogPageHTML(const std::string& text) {
@@ -412,8 +478,69 @@ void QXSetTableViewController::openControllerForURL(const std::string& url, cons
     pf::log::write("openControllerForURL " + title + ": not available (" + url + ")");
 }
 
-void QXSetTableViewController::selectDetailRow(QXSettingBaseCell* cell, BSSettingData& row) {
+void QXSetTableViewController::selectDetailRow(QXSettingBaseCell* cell, BSSettingData& row,
+                                               BSSettingSectionData& section) {
     if (row.selectedBlock) row.selectedBlock(this, cell, row);
+    std::string text = row.get_string().value_or(row.name());
+    bool isLink = text.rfind("http", 0) == 0;
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<QXSetTableViewController>(weak.lock()); };
+    auto rowPtr = std::static_pointer_cast<BSSettingData>(row.shared_from_this());
+    std::weak_ptr<BSSettingData> weakRow = rowPtr;
+    auto anchor = std::static_pointer_cast<pf::ui::View>(cell->shared_from_this());
+    std::weak_ptr<pf::ui::View> weakCell = anchor;
+    std::vector<std::string> extras;
+    if (row.userInfo.get("actions").isArray())
+        for (const auto& title : row.userInfo.get("actions").asArray())
+            if (title.isString()) extras.push_back(title.asString());
+    if (row.isSubTypeDel()) {
+        std::vector<std::string> others;
+        if (row.isSubTypeCopy()) others.push_back(yw::localized("Copy"));
+        auto weakSection = std::weak_ptr<BSSettingSectionData>(
+            std::static_pointer_cast<BSSettingSectionData>(section.shared_from_this()));
+        lastSheet_ = ACSheetSOPV(*this, std::nullopt, yw::localized("删除"), others, anchor,
+                                 [self, weakRow, weakSection, text](pf::ui::AlertAction&, long index) {
+                                     auto me = self();
+                                     auto r = weakRow.lock();
+                                     if (!me || !r) return;
+                                     if (index == 1) {
+                                         if (r->selectedSubTypeBlock && r->selectedSubTypeBlock(me.get(), *r) == 1) {
+                                             if (auto sec = weakSection.lock()) sec->removeItem(r.get());
+                                             me->inner_reloadData();
+                                         }
+                                     } else if (index == 2) {
+                                         me->copyText(text);
+                                     }
+                                 });
+        return;
+    }
+    if (row.isSubTypeCopy()) {
+        row.outValueDictionary = pf::Dictionary();
+        std::vector<std::string> others;
+        if (isLink) others = {yw::localized("Open"), yw::localized("Open in Safari")};
+        long firstExtra = 2 + long(others.size());
+        others.insert(others.end(), extras.begin(), extras.end());
+        lastSheet_ = ACSheetSOPV(
+            *this, isLink ? std::nullopt : std::optional<std::string>(text), yw::localized("Copy"), others, anchor,
+            [self, weakRow, weakCell, text, isLink, firstExtra](pf::ui::AlertAction&, long index) {
+                auto me = self();
+                auto r = weakRow.lock();
+                if (!me || !r) return;
+                if (index == 1) {
+                    me->copyText(text);
+                } else if (isLink && index == 2) {
+                    me->routerInBrowserURL(text);
+                } else if (isLink && index == 3) {
+                    // Only web addresses leave the application.
+                    auto url = pf::URL::parse(text);
+                    if (url && (url->scheme() == "http" || url->scheme() == "https")) yw::openSchemeURL(url, {});
+                } else if (index >= firstExtra) {
+                    auto c = weakCell.lock();
+                    me->runExtraAction(dynamic_cast<QXSettingBaseCell*>(c.get()), *r, index - firstExtra);
+                }
+            });
+        return;
+    }
     if (row.isSubTypeLogfile()) {
         std::error_code ec;
         if (row.subTypeValue.empty() || !std::filesystem::is_regular_file(row.subTypeValue, ec)) return;

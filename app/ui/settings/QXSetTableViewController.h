@@ -10,6 +10,7 @@
 #include "app/settings/screens/BSSettingVCModel.h"
 #include "app/ui/tables/RBSwipeActions.h"
 #include "app/ui/tables/RBTableCommonViewController.h"
+#include "ui/AlertController.h"
 
 namespace lunvex::ui {
 
@@ -48,6 +49,14 @@ public:
     // Opens a page inside the application. The site page controller has not
     // landed, so the base reports it as not available.
     virtual void openControllerForURL(const std::string& url, const std::string& title);
+    // Opens a page in the application's browser; the browser shell has not
+    // landed, so the base reports it as not available.
+    virtual void routerInBrowserURL(const std::string& url);
+    // Keyboard focus: YES gives it to the first visible editable row, NO takes
+    // it from the first one that gives it up.
+    void tableViewShouldShowKeyboard(bool show);
+    // The sheet the last row selection raised (null when none).
+    const std::shared_ptr<pf::ui::AlertController>& lastSheet() const { return lastSheet_; }
     // The model's right button: its title, and its action block on a tap.
     std::optional<std::string> rightNavButtonTitle() const override;
     void rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) override;
@@ -58,6 +67,8 @@ public:
     void updateRightNavButtonEnable(bool enable);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     long numberOfSections(pf::ui::TableView& table) override;
     long numberOfRows(pf::ui::TableView& table, long section) override;
     pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
@@ -74,9 +85,12 @@ protected:
 
 private:
     std::optional<pf::Value> handleCommand(long command, const pf::Dictionary& info);
-    void selectDetailRow(QXSettingBaseCell* cell, settings::BSSettingData& row);
+    void selectDetailRow(QXSettingBaseCell* cell, settings::BSSettingData& row, BSSettingSectionData& section);
+    void copyText(const std::string& text);
+    void runExtraAction(QXSettingBaseCell* cell, settings::BSSettingData& row, long index);
     void selectRow(QXSettingBaseCell* cell, BSSettingSectionData& section, pf::ui::IndexPath path);
     BSSettingVCModelPtr vcModel_;
+    std::shared_ptr<pf::ui::AlertController> lastSheet_;
 };
 
 }  // namespace lunvex::ui

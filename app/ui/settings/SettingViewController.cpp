@@ -17,12 +17,7 @@ using settings::BSSettingDataPtr;
 using settings::BSSettingSectionData;
 using settings::BSSettingSectionDataPtr;
 
-namespace setting_view_controller {
-
-using Getter = bool (*)(const Settings&);
-using Setter = void (*)(Settings&, bool);
-
-BSSettingDataPtr optionSwitch(const std::string& title, Getter get, Setter set) {
+BSSettingDataPtr SettingViewController::OptionSwitch(const std::string& title, OptionGetter get, OptionSetter set) {
     auto s = Settings::set();
     return BSSettingData::SettingSwitch(yw::localized(title), s && get(*s),
                                         [set](pf::Object*, BSSettingData& row, const pf::Value& value) {
@@ -35,12 +30,27 @@ BSSettingDataPtr optionSwitch(const std::string& title, Getter get, Setter set) 
 }
 
 #define LUNVEX_OPTION_SWITCH(title, getter, setter)                                      \
-    optionSwitch(title, [](const Settings& s) { return bool(s.getter()); },            \
+    OptionSwitch(title, [](const Settings& s) { return bool(s.getter()); },            \
                  [](Settings& s, bool v) { s.setter(v); })
 
-}  // namespace setting_view_controller
+std::vector<BSSettingDataPtr> SettingViewController::ReadModeSwitches() {
+    return {LUNVEX_OPTION_SWITCH("智能阅读", enablePluginReadModel, setEnablePluginReadModel),
+            LUNVEX_OPTION_SWITCH("Display Native Plugin", enableDravonPluginModel, setEnableDravonPluginModel),
+            LUNVEX_OPTION_SWITCH("显示阅读视图", enableWebJSRichTextPlugin, setEnableWebJSRichTextPlugin),
+            LUNVEX_OPTION_SWITCH("显示RSS插件视图", enableWebRSSPlugin, setEnableWebRSSPlugin),
+            LUNVEX_OPTION_SWITCH("显示OPML插件视图", enableWebOPMLPlugin, setEnableWebOPMLPlugin),
+            LUNVEX_OPTION_SWITCH("Display Subscribe Plugin", enableWebSubscribePlugin, setEnableWebSubscribePlugin)};
+}
 
-using namespace setting_view_controller;
+BSSettingDataPtr SettingViewController::detailRow(const std::string& title, pf::Value value,
+                                                  std::function<void(SettingViewController&, BSSettingData&)> open) {
+    std::weak_ptr<pf::Object> weak = weak_from_this();
+    return BSSettingData::SettingDetail(yw::localized(title), std::move(value),
+                                        [weak, open](pf::Object*, pf::Object*, BSSettingData& row) {
+                                            auto me = std::static_pointer_cast<SettingViewController>(weak.lock());
+                                            if (me && open) open(*me, row);
+                                        });
+}
 
 std::shared_ptr<SettingViewController> SettingViewController::NewViewController() {
     return std::make_shared<SettingViewController>();
@@ -91,18 +101,14 @@ std::string SettingViewController::NextVersionNumber(const std::string& shortVer
 
 std::vector<BSSettingSectionDataPtr> SettingViewController::BuildSections() {
     auto s = Settings::set();
-    std::weak_ptr<pf::Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<SettingViewController>(weak.lock()); };
     std::vector<BSSettingSectionDataPtr> out;
     auto section = [&](const std::string& title) {
         out.push_back(BSSettingSectionData::make(yw::localized(title)));
         return out.back();
     };
-    auto detail = [&](const std::string& title, pf::Value value, std::function<void(SettingViewController&, BSSettingData&)> open) {
-        return BSSettingData::SettingDetail(yw::localized(title), std::move(value),
-                                            [self, open](pf::Object*, pf::Object*, BSSettingData& row) {
-                                                if (auto me = self()) open(*me, row);
-                                            });
+    auto detail = [this](const std::string& title, pf::Value value,
+                         std::function<void(SettingViewController&, BSSettingData&)> open) {
+        return detailRow(title, std::move(value), std::move(open));
     };
     auto rowPtr = [](BSSettingData& row) { return std::static_pointer_cast<BSSettingData>(row.shared_from_this()); };
 
@@ -122,13 +128,7 @@ std::vector<BSSettingSectionDataPtr> SettingViewController::BuildSections() {
     ops->items.push_back(LUNVEX_OPTION_SWITCH("智能无图", webLoadImage, setWebLoadImage));
     ops->items.push_back(LUNVEX_OPTION_SWITCH("活动标签暂停播放", webBgStopPlay, setWebBgStopPlay));
     section("List of articles")->items.push_back(LUNVEX_OPTION_SWITCH("显示子标题", showSubTitleInSourceList, setShowSubTitleInSourceList));
-    auto read = section("阅读模式");
-    read->items.push_back(LUNVEX_OPTION_SWITCH("智能阅读", enablePluginReadModel, setEnablePluginReadModel));
-    read->items.push_back(LUNVEX_OPTION_SWITCH("Display Native Plugin", enableDravonPluginModel, setEnableDravonPluginModel));
-    read->items.push_back(LUNVEX_OPTION_SWITCH("显示阅读视图", enableWebJSRichTextPlugin, setEnableWebJSRichTextPlugin));
-    read->items.push_back(LUNVEX_OPTION_SWITCH("显示RSS插件视图", enableWebRSSPlugin, setEnableWebRSSPlugin));
-    read->items.push_back(LUNVEX_OPTION_SWITCH("显示OPML插件视图", enableWebOPMLPlugin, setEnableWebOPMLPlugin));
-    read->items.push_back(LUNVEX_OPTION_SWITCH("Display Subscribe Plugin", enableWebSubscribePlugin, setEnableWebSubscribePlugin));
+    section("阅读模式")->items = ReadModeSwitches();
     auto block = section("拦截");
     std::string count = yw::localized("已拦截%@条");
     if (auto p = count.find("%@"); p != std::string::npos) count.replace(p, 2, std::to_string(s ? s->blockCount() : 0));
@@ -323,5 +323,7 @@ std::shared_ptr<QXSetTableViewController> SettingViewController::aboutUs(const s
 void SettingViewController::cleanData() {
     if (auto* nav = navigationController()) nav->push(QXCleanViewController::NewViewController(), true);
 }
+
+#undef LUNVEX_OPTION_SWITCH
 
 }  // namespace lunvex::ui

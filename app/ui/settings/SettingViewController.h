@@ -10,6 +10,10 @@
 
 #include "app/ui/settings/QXSetTableViewController.h"
 
+namespace lunvex {
+class Settings;
+}
+
 namespace lunvex::ui {
 
 class SettingViewController : public QXSetTableViewController {
@@ -40,8 +44,15 @@ public:
 
 protected:
     void loadDataSource() override;
-
-private:
+    // A switch on one option: writes a number's boolean with the setter and accepts.
+    using OptionGetter = bool (*)(const Settings&);
+    using OptionSetter = void (*)(Settings&, bool);
+    static settings::BSSettingDataPtr OptionSwitch(const std::string& title, OptionGetter get, OptionSetter set);
+    // The six switches of the reading-mode section, in order.
+    static std::vector<settings::BSSettingDataPtr> ReadModeSwitches();
+    // A detail row whose tap runs open with this screen, while the screen exists.
+    settings::BSSettingDataPtr detailRow(const std::string& title, pf::Value value,
+                                         std::function<void(SettingViewController&, settings::BSSettingData&)> open);
     std::shared_ptr<QXSetTableViewController> push(const std::string& title,
                                                    std::vector<settings::BSSettingSectionDataPtr> sections);
     std::shared_ptr<QXSetTableViewController> chooser(const std::string& title, const std::string& header,

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "ui/View.h"
 
 namespace lunvex::ui {
 
@@ -19,12 +20,12 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace alerts_detail
 
-std::shared_ptr<pf::ui::AlertController> qx_presentAlert(pf::ui::ViewController& controller, pf::ui::AlertStyle style,
-                                                         std::optional<std::string> title,
-                                                         std::optional<std::string> message,
-                                                         std::optional<std::string> cancel,
-                                                         std::optional<std::string> destructive,
-                                                         const std::vector<std::string>& others, QXAlertIndexBlock tap) {
+namespace alerts_detail {
+
+std::shared_ptr<pf::ui::AlertController> makeAlert(pf::ui::AlertStyle style, std::optional<std::string> title,
+                                                   std::optional<std::string> message, std::optional<std::string> cancel,
+                                                   std::optional<std::string> destructive,
+                                                   const std::vector<std::string>& others, QXAlertIndexBlock tap) {
     auto alert = pf::ui::AlertController::create(title.value_or(""), message.value_or(""), style);
     auto add = [&](const std::string& t, pf::ui::AlertActionStyle s, long index) {
         alert->addAction(std::make_shared<pf::ui::AlertAction>(t, s, [tap, index](pf::ui::AlertAction& a) {
@@ -34,11 +35,49 @@ std::shared_ptr<pf::ui::AlertController> qx_presentAlert(pf::ui::ViewController&
     if (cancel) add(*cancel, pf::ui::AlertActionStyle::Cancel, 0);
     if (destructive) add(*destructive, pf::ui::AlertActionStyle::Destructive, 1);
     for (std::size_t i = 0; i < others.size(); ++i) add(others[i], pf::ui::AlertActionStyle::Default, 2 + long(i));
+    return alert;
+}
+
+void presentFromTop(pf::ui::ViewController& controller, const std::shared_ptr<pf::ui::AlertController>& alert) {
     pf::ui::ViewController* from = &controller;
     while (from->presentedViewController() && from->presentedViewController().get() != from)
         from = from->presentedViewController().get();
     from->present(alert, true);
+}
+
+}  // namespace alerts_detail
+
+std::shared_ptr<pf::ui::AlertController> qx_presentAlert(pf::ui::ViewController& controller, pf::ui::AlertStyle style,
+                                                         std::optional<std::string> title,
+                                                         std::optional<std::string> message,
+                                                         std::optional<std::string> cancel,
+                                                         std::optional<std::string> destructive,
+                                                         const std::vector<std::string>& others, QXAlertIndexBlock tap) {
+    auto alert = alerts_detail::makeAlert(style, std::move(title), std::move(message), std::move(cancel),
+                                          std::move(destructive), others, std::move(tap));
+    alerts_detail::presentFromTop(controller, alert);
     return alert;
+}
+
+std::shared_ptr<pf::ui::AlertController> ACSheetSOPV(pf::ui::ViewController& controller, std::optional<std::string> title,
+                                                     std::optional<std::string> destructive,
+                                                     const std::vector<std::string>& others,
+                                                     const std::shared_ptr<pf::ui::View>& anchor, QXAlertIndexBlock tap) {
+    auto alert = alerts_detail::makeAlert(pf::ui::AlertStyle::ActionSheet, std::move(title), std::nullopt,
+                                          yw::localized("Cancel"), std::move(destructive), others, std::move(tap));
+    if (anchor) {
+        alert->popoverPresentationController().sourceView = anchor;
+        alert->popoverPresentationController().sourceRect = anchor->bounds();
+    }
+    alerts_detail::presentFromTop(controller, alert);
+    return alert;
+}
+
+std::shared_ptr<pf::ui::AlertController> ACSheetTitle(pf::ui::ViewController& controller, std::optional<std::string> title,
+                                                      std::optional<std::string> message,
+                                                      const std::vector<std::string>& others, QXAlertIndexBlock tap) {
+    return qx_presentAlert(controller, pf::ui::AlertStyle::ActionSheet, std::move(title), std::move(message),
+                           yw::localized("Cancel"), std::nullopt, others, std::move(tap));
 }
 
 std::shared_ptr<pf::ui::AlertController> ACAlertTitle(pf::ui::ViewController& controller, std::optional<std::string> title,

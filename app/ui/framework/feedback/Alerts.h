@@ -30,6 +30,16 @@ std::shared_ptr<pf::ui::AlertController> ACAlertTitle(pf::ui::ViewController& co
                                                       std::optional<std::string> message, std::optional<std::string> cancel,
                                                       std::optional<std::string> destructive,
                                                       const std::vector<std::string>& others, QXAlertIndexBlock tap);
+// An action sheet with a localised "Cancel", the destructive button and the
+// others, its popover pointing at anchor's bounds (the window's middle without one).
+std::shared_ptr<pf::ui::AlertController> ACSheetSOPV(pf::ui::ViewController& controller, std::optional<std::string> title,
+                                                     std::optional<std::string> destructive,
+                                                     const std::vector<std::string>& others,
+                                                     const std::shared_ptr<pf::ui::View>& anchor, QXAlertIndexBlock tap);
+// An action sheet with a title, a message, a localised "Cancel" and the others (2, 3, ...).
+std::shared_ptr<pf::ui::AlertController> ACSheetTitle(pf::ui::ViewController& controller, std::optional<std::string> title,
+                                                      std::optional<std::string> message,
+                                                      const std::vector<std::string>& others, QXAlertIndexBlock tap);
 // Title = message; cancel "Cancel", destructive "确认"; completion gets (message, index).
 std::shared_ptr<pf::ui::AlertController> ACMessage(pf::ui::ViewController& controller, const std::string& message,
                                                    const std::vector<std::string>& others,

@@ -47,17 +47,13 @@ double QXTwoColumnHeight(BSSettingData& row, double maxWidth, const std::string&
     return std::ceil(height);
 }
 
-namespace {
-
-pf::ui::TextAlignment valueAlignment(const BSSettingData& row) {
+pf::ui::TextAlignment QXSettingValueAlignment(const BSSettingData& row) {
     if (row.isSubTypeTextAlignment()) {
         if (row.isSubTypeTextAlignmentValue_Center()) return pf::ui::TextAlignment::Center;
         if (row.isSubTypeTextAlignmentValue_Left()) return pf::ui::TextAlignment::Natural;
     }
     return Settings::IsRTLLayout() ? pf::ui::TextAlignment::Left : pf::ui::TextAlignment::Right;
 }
-
-}  // namespace
 
 QXSettingDescCell::QXSettingDescCell(pf::ui::TableViewCellStyle style, std::string identifier)
     : QXSettingBaseCell(style, std::move(identifier)), value_(std::make_shared<pf::ui::Label>()) {
@@ -72,7 +68,7 @@ std::string QXSettingDescCell::valueText() const {
 void QXSettingDescCell::_updateUI() {
     QXSettingBaseCell::_updateUI();
     value_->setText(valueText());
-    if (data()) value_->setTextAlignment(valueAlignment(*data()));
+    if (data()) value_->setTextAlignment(QXSettingValueAlignment(*data()));
     const pf::Value* trail = data() ? data()->layoutInfo.find("titleTrailTC") : nullptr;
     titleTrailing_ = trail && trail->isNumber() ? trail->doubleValue() : defaultTitleTrailing();
     setNeedsLayout();

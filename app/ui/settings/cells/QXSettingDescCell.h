@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ui/settings/cells/QXSettingBaseCell.h"
+#include "ui/Label.h"
 
 namespace lunvex::ui {
 
@@ -20,6 +21,9 @@ using QXTextSizer = std::function<pf::Size(const std::string& text, double width
 // The two-column rule over measured sizes; changes the row's layoutInfo.
 double QXTwoColumnHeight(BSSettingData& row, double maxWidth, const std::string& value,
                          const QXTwoColumnMetrics& metrics, const QXTextSizer& sizer);
+// The value's alignment: "textAlignment" rows say center or left; otherwise
+// right, or left in a right-to-left interface.
+pf::ui::TextAlignment QXSettingValueAlignment(const BSSettingData& row);
 // Sizes with the theme's main and sub-text fonts.
 pf::Size QXThemeTextSize(const std::string& text, double width, bool subFont);
 

@@ -33,7 +33,7 @@ constexpr double kWidth = 480, kHeight = 640;
 struct SettingsWindow {
     std::shared_ptr<RBSettingViewController> vc = RBSettingViewController::NewViewController();
     std::shared_ptr<pf::ui::Window> window;
-    pf::ui::IndexPath subTitle{1, 0};
+    pf::ui::IndexPath subTitle{2, 0};
 
     void show() {
         window = pf::ui::Window::create(pf::makeRect(0, 0, kWidth, kHeight));

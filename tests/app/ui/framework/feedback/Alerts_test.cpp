@@ -83,3 +83,28 @@ TEST_F(AlertsHeadless, TimeSpansMultiplyAndRefuseZeroAndOverflow) {
     }
     EXPECT_EQ(calls, (std::vector<double>{172800}));
 }
+
+TEST_F(AlertsHeadless, SheetsNumberCancelDestructiveAndOthersAndPointAtTheirAnchor) {
+    auto anchor = std::make_shared<pf::ui::View>();
+    anchor->setFrame({{10, 20}, {80, 30}});
+    std::vector<long> indexes;
+    for (std::size_t press = 0; press < 3; ++press) {
+        auto sheet = lunvex::ui::ACSheetSOPV(*screen, std::nullopt, "Delete", {"Copy"}, anchor,
+                                             [&](pf::ui::AlertAction&, long i) { indexes.push_back(i); });
+        ASSERT_EQ(sheet->actions().size(), 3u);
+        EXPECT_EQ(sheet->preferredStyle(), pf::ui::AlertStyle::ActionSheet);
+        EXPECT_EQ(sheet->popoverPresentationController().sourceView.lock(), anchor);
+        EXPECT_EQ(sheet->popoverPresentationController().sourceRect->size.width, 80);
+        sheet->press(press);
+        pf::ui::test::finishTransitions();
+    }
+    for (std::size_t press : {1u, 2u}) {
+        auto sheet = lunvex::ui::ACSheetTitle(*screen, "Select Option", "a.opml", {"view", "share"},
+                                              [&](pf::ui::AlertAction&, long i) { indexes.push_back(i); });
+        EXPECT_EQ(sheet->message(), "a.opml");
+        EXPECT_EQ(sheet->actions().size(), 3u) << "cancel and the two others, no destructive button";
+        sheet->press(press);
+        pf::ui::test::finishTransitions();
+    }
+    EXPECT_EQ(indexes, (std::vector<long>{0, 1, 2, 2, 3}));
+}
