@@ -6,8 +6,7 @@
 #include <chrono>
 #include <optional>
 
-#include <spdlog/spdlog.h>
-
+#include "foundation/log/Log.h"
 #include "foundation/text/RegexCache.h"
 
 namespace pf {
@@ -95,7 +94,7 @@ void arm(icu::RegexMatcher& m, Deadline& d, std::int32_t limitMs, UErrorCode& st
 
 bool timedOut(const Deadline& d, UErrorCode status, const std::string& pattern, std::int32_t limitMs) {
     if (!d.expired && status != U_REGEX_STOPPED_BY_CALLER && status != U_REGEX_TIME_OUT) return false;
-    spdlog::warn("regex search ran out of time ({} ms): {}", limitMs, pattern);
+    log::write("regex search ran out of time (" + std::to_string(limitMs) + " ms): " + pattern);
     t_lastError = Error(kRegexErrorDomain, Regex::kTimeOutErrorCode,
                         Dictionary{{kLocalizedDescriptionKey, Value("The regular expression search ran out of time.")},
                                    {"NSInvalidValue", Value(pattern)}});
