@@ -74,8 +74,12 @@ TEST(RBRouterRoutes, EveryMeRowReachesItsScreen) {
                                                                                       : m->topViewController();
                     reached.push_back({row.flagType, m->topClassName(), d->topClassName(), top ? top->title() : "",
                                        d->stackCount()});
-                    if (row.flagType == 99) lunvex::test::waitFor([] { return false; }, 0.3);
-                    if (row.flagType == 99) colours = distinctColours(*delegate.window(), ::testing::TempDir() + "router-settings.png");
+                    // A loaded machine may take a while to draw the settings screen.
+                    if (row.flagType == 99)
+                        lunvex::test::waitFor([&] {
+                            colours = distinctColours(*delegate.window(), ::testing::TempDir() + "router-settings.png");
+                            return colours > 8;
+                        }, 10);
                     m->popToRootViewController(false);
                     d->popToRootViewController(false);
                 }
