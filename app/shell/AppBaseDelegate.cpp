@@ -96,7 +96,9 @@ void AppBaseDelegate::initialise() {
     defaults->setBool(isCurrentVersionFirstLaunch_, "_app_isCurrentVersionFirstLaunch");
     defaults->synchronize();
     // APP_FN_LIST
-    appFns_.push_back(std::make_shared<FnRSSManager>());
+    auto rss = std::make_shared<FnRSSManager>();
+    rss->connectSourceManager();
+    appFns_.push_back(rss);
 
     std::vector<std::string> permitted{kFeedRefreshTaskIdentifier, kArticleCleanTaskIdentifier};
     auto clock = glibBgTaskClock();

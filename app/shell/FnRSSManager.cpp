@@ -1,6 +1,7 @@
 #include "app/shell/FnRSSManager.h"
 
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/shell/FnRSSManagerSources.h"
 #include "app/shell/ListMenu.h"
 #include "app/shell/SiteDBService.h"
 #include "app/shell/station/QXWebStation.h"
@@ -37,13 +38,24 @@ void FnRSSManager::APP_DID_LAUNCH(const pf::Dictionary&) {
     pf::DispatchQueue::global(pf::QoS::Background)->async(
         [] { startSiteDBService(QXEgConfigure::sharedConfigure(), [] { return QXWebStation::Center(); }); });
 }
-void FnRSSManager::APP_TO_FOREGROUND() { QXWebStation::Center()->appToActive(3.0); }
+void FnRSSManager::APP_TO_FOREGROUND() {
+    if (sourcesConnected_) sourceManagerToForeground(true);
+    QXWebStation::Center()->appToActive(3.0);
+}
+void FnRSSManager::APP_TO_BACKGROUND() {
+    if (sourcesConnected_) sourceManagerToForeground(false);
+}
+void FnRSSManager::APP_TO_TERMINATE() {
+    if (sourcesConnected_) sourceManagerWillExit();
+}
 
 void FnRSSManager::readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) {
     if (begin) begin();
     // Opening the database may upgrade it: never on the main thread.
-    pf::DispatchQueue::global(pf::QoS::Utility)->async([this, finished] {
+    const bool sources = sourcesConnected_;
+    pf::DispatchQueue::global(pf::QoS::Utility)->async([this, finished, sources] {
         const bool ok = QXNewsManager::mg() != nullptr;
+        if (ok && sources) startSourceManager();
         pf::DispatchQueue::main()->async([this, finished, ok] {
             if (finished) finished(*this, ok);
         });

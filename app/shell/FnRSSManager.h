@@ -32,15 +32,20 @@ public:
     };
 
     FnRSSManager();
+    // The program's function: the home refresh and the background hooks go
+    // to the shared source manager's refresh, and the first window's data
+    // step also starts the source manager and its update engine.
+    void connectSourceManager();
+    bool sourceManagerConnected() const { return sourcesConnected_; }
     void setHomeRefresh(HomeRefresh refresh) { homeRefresh_ = std::move(refresh); }
     void setBackgroundHooks(BackgroundHooks hooks) { background_ = std::move(hooks); }
     const BackgroundHooks& backgroundHooks() const { return background_; }
 
     void APP_WILL_LAUNCH(const pf::Dictionary&) override {}
     void APP_DID_LAUNCH(const pf::Dictionary&) override;
-    void APP_TO_BACKGROUND() override {}
+    void APP_TO_BACKGROUND() override;
     void APP_TO_FOREGROUND() override;
-    void APP_TO_TERMINATE() override {}
+    void APP_TO_TERMINATE() override;
     void readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) override;
     bool reMenuActionHandle(const pf::Value& propertyList) override;
     bool RegisterBackgroundTask(const std::string& identifier, QXAppBgTaskManager& manager) override;
@@ -51,7 +56,12 @@ public:
     void performCleanCacheInBackgroundTask(std::function<void(std::int64_t code)> completion);
 
 private:
+    // Off the main thread, once per process: the source manager over the
+    // news database, its update engine, and its load from the database.
+    static void startSourceManager();
+
     HomeRefresh homeRefresh_;
+    bool sourcesConnected_ = false;
     BackgroundHooks background_;
 };
 
