@@ -76,6 +76,11 @@ public:
     static bool RouterToFlagVC(std::int64_t flagType);
     static bool RouterToRSSFavorites() { return RouterToFlagVC(0); }
     static bool RouterToRSSHistory() { return RouterToFlagVC(2); }
+    // Home, unless a subscription is being added (the add-source screen in
+    // the master navigation), then the add-source screen.
+    static void RoutToMainAddSourceController();
+    // True when the navigation holds the add-source screen: going home leaves it alone.
+    static bool homeStateKeep(RBNavigation& nav);
     // One of each in the detail column: a second ask while one is there does nothing.
     static bool RouterToAddSourceController(RBNavigation* from);
     static bool RouterToSourceList(RBNavigation* from);

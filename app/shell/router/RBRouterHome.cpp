@@ -59,6 +59,14 @@ bool pushOnce(const char* className, RBNavigation* from) {
 }
 }  // namespace rb_router_home_detail
 
+bool RBRouter::homeStateKeep(RBNavigation& nav) {
+    return _getExistControllerFrom("RBAddSourceViewController", &nav) != nullptr;
+}
+
+void RBRouter::RoutToMainAddSourceController() {
+    RouterToHome(homeStateKeep, [] { RouterToAddSourceController(nullptr); });
+}
+
 bool RBRouter::RouterToAddSourceController(RBNavigation* from) {
     return rb_router_home_detail::pushOnce("RBAddSourceViewController", from);
 }

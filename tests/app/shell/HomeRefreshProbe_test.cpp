@@ -18,6 +18,7 @@
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/ListMenu.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/sources/refresh/RBSourceRefresh.h"
 #include "app/update/QXEItem.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -125,6 +126,8 @@ TEST(AppShellHomeRefresh, MenuRefreshOf200FeedsKeepsTheMainLoopAnswering) {
             allStored = lunvex::test::waitFor(
                 [&] { return stored.load() >= std::uint64_t(kFeeds * kArticlesPerFeed); }, 120);
             probe.disconnect();
+            // The run ends (its counts and messages) before the program does.
+            lunvex::test::waitFor([] { return lunvex::RBSourceRefresh::activeLoadingCount().value() == 0; }, 30);
             polling = false;
             poller.join();
             finished = true;

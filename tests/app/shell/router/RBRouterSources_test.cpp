@@ -151,6 +151,8 @@ TEST(RBRouterSources, ListsSettingsAndDetailGoWhereTheSourceBelongs) {
 
 TEST(RBRouterHome, FlagListsAreReusedAndOneOfEachStaysInTheDetail) {
     std::size_t favouritesTwice = 0, afterHistory = 0, backToFavourites = 0, addSourceTwice = 0;
+    std::size_t keptWhileAdding = 0, homeOtherwise = 0;
+    std::string mainAddInDetail;
     std::int64_t topFlag = -1;
     bool addDisabled = false, givenNavDisabled = true;
     std::string detailAfterFlag;
@@ -181,7 +183,22 @@ TEST(RBRouterHome, FlagListsAreReusedAndOneOfEachStaysInTheDetail) {
         RBRouter::RouterToSourceList(master);
         givenNavDisabled = detail->topViewController()->disableNavigationView();
         clear();
+
+        // Going home leaves a subscription being added alone.
+        master->pushViewController(RBRouter::NewViewController("RBAddSourceViewController"), false);
+        master->pushViewController(RBRouter::NewViewController("Preview"), false);
+        RBRouter::RoutToMainAddSourceController();
+        keptWhileAdding = master->stackCount();
+        mainAddInDetail = detail->topClassName();
+        clear();
+        master->pushViewController(RBRouter::NewViewController("Other"), false);
+        RBRouter::RoutToMainAddSourceController();
+        homeOtherwise = master->stackCount();
+        clear();
     });
+    EXPECT_EQ(keptWhileAdding, 3u);
+    EXPECT_EQ(mainAddInDetail, "RBAddSourceViewController");
+    EXPECT_EQ(homeOtherwise, 1u);
     EXPECT_EQ(detailAfterFlag, "BRSplitDetailHomeEmpty") << "going home clears the detail";
     EXPECT_EQ(favouritesTwice, 2u);
     EXPECT_EQ(afterHistory, 2u) << "a history list replaces the favourites on the way home";
