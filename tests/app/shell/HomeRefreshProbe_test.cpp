@@ -94,7 +94,7 @@ TEST(AppShellHomeRefresh, MenuRefreshOf200FeedsKeepsTheMainLoopAnswering) {
 
     delegate.app().signal_activate().connect([&] {
         Glib::signal_idle().connect_once([&] {
-            ASSERT_TRUE(lunvex::test::waitFor([&] { return delegate.dataReady(); }, 20));
+            EXPECT_TRUE(lunvex::test::waitFor([&] { return delegate.dataReady(); }, 20));
             auto manager = lunvex::RBSourceManager::mg();
             lunvex::test::waitFor([&] { return manager->sourceItemList().size() == std::size_t(kFeeds); }, 20);
             sourcesLoaded = manager->sourceItemList().size();

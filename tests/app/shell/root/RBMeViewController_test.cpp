@@ -35,33 +35,36 @@ TEST(RBMeThemeButton, SwitchesBetweenDayAndNightWithWaitAndDone) {
     std::size_t nightColours = 0;
     delegate.app().signal_activate().connect([&] {
         Glib::signal_idle().connect_once([&] {
-            lunvex::test::waitFor([&] { return delegate.dataReady(); }, 20);
-            lunvex::test::waitFor([&] { return delegate.window() && delegate.window()->get_width() > 0; }, 10);
-            if (Settings::set()->night()) {
-                Settings::set()->setNight(false);
+            // A failed assertion leaves the body; the application still quits.
+            [&] {
+                lunvex::test::waitFor([&] { return delegate.dataReady(); }, 20);
+                lunvex::test::waitFor([&] { return delegate.window() && delegate.window()->get_width() > 0; }, 10);
+                if (Settings::set()->night()) {
+                    Settings::set()->setNight(false);
+                    lunvex::test::waitFor([] { return false; }, 0.3);
+                }
+                auto* root = delegate.rootForWindow(delegate.window());
+                root->selectTab("me");
+                auto& me = root->meViewController();
                 lunvex::test::waitFor([] { return false; }, 0.3);
-            }
-            auto* root = delegate.rootForWindow(delegate.window());
-            root->selectTab("me");
-            auto& me = root->meViewController();
-            lunvex::test::waitFor([] { return false; }, 0.3);
-            auto* window = delegate.window();
-            lunvex::shell_test::distinctColours(*window, ::testing::TempDir() + "me-day.png", &dayBrightness);
-            ASSERT_NE(me.rightNavButton(), nullptr);
-            dayIcon = me.rightNavButton()->get_icon_name();
-            // Pressing it: the night theme, and the button shows the day icon.
-            me.rightNavButton()->activate();
-            nightOn = lunvex::test::waitFor([] { return Settings::set()->night(); }, 5);
-            lunvex::test::waitFor([&] { return messages.size() >= 2; }, 5);
-            lunvex::test::waitFor([] { return false; }, 0.3);
-            nightIcon = me.rightNavButton()->get_icon_name();
-            nightColours =
-                lunvex::shell_test::distinctColours(*window, ::testing::TempDir() + "me-night.png", &nightBrightness);
-            me.rightNavButton()->activate();
-            dayAgain = lunvex::test::waitFor([] { return !Settings::set()->night(); }, 5);
-            lunvex::test::waitFor([&] { return messages.size() >= 4; }, 5);
-            backIcon = me.rightNavButton()->get_icon_name();
-            finished = true;
+                auto* window = delegate.window();
+                lunvex::shell_test::distinctColours(*window, ::testing::TempDir() + "me-day.png", &dayBrightness);
+                ASSERT_NE(me.rightNavButton(), nullptr);
+                dayIcon = me.rightNavButton()->get_icon_name();
+                // Pressing it: the night theme, and the button shows the day icon.
+                me.rightNavButton()->activate();
+                nightOn = lunvex::test::waitFor([] { return Settings::set()->night(); }, 5);
+                lunvex::test::waitFor([&] { return messages.size() >= 2; }, 5);
+                lunvex::test::waitFor([] { return false; }, 0.3);
+                nightIcon = me.rightNavButton()->get_icon_name();
+                const std::string nightPng = ::testing::TempDir() + "me-night.png";
+                nightColours = lunvex::shell_test::distinctColours(*window, nightPng, &nightBrightness);
+                me.rightNavButton()->activate();
+                dayAgain = lunvex::test::waitFor([] { return !Settings::set()->night(); }, 5);
+                lunvex::test::waitFor([&] { return messages.size() >= 4; }, 5);
+                backIcon = me.rightNavButton()->get_icon_name();
+                finished = true;
+            }();
             for (auto* w : delegate.windows()) w->close();
             delegate.quit();
         });

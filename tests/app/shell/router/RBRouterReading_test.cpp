@@ -96,78 +96,81 @@ TEST(RBRouterReading, ReadModelsOpenByTypeAndTheReaderIsReusedAndServed) {
     std::vector<std::int64_t> deleteOptions;
     delegate.app().signal_activate().connect([&] {
         Glib::signal_idle().connect_once([&] {
-            lunvex::test::waitFor([&] { return delegate.dataReady(); }, 20);
-            lunvex::test::waitFor([&] { return delegate.window() && delegate.window()->get_width() > 0; }, 10);
-            auto* detail = RBRouter::RootDetailNav();
-            auto record = [&](const pf::ObjectPtr&, std::int64_t option, QXPSource::Answer) {
-                callbackCodes.push_back(option);
-            };
-            // Not a read model, and a model that cannot be shown: the callback hears -1.
-            notModel = RBRouter::RouterToShow(std::make_shared<pf::Object>(), record);
-            EXPECT_TRUE(RBRouter::RouterToShow(model(9, -1), record));
+            // A failed assertion leaves the body; the application still quits.
+            [&] {
+                lunvex::test::waitFor([&] { return delegate.dataReady(); }, 20);
+                lunvex::test::waitFor([&] { return delegate.window() && delegate.window()->get_width() > 0; }, 10);
+                auto* detail = RBRouter::RootDetailNav();
+                auto record = [&](const pf::ObjectPtr&, std::int64_t option, QXPSource::Answer) {
+                    callbackCodes.push_back(option);
+                };
+                // Not a read model, and a model that cannot be shown: the callback hears -1.
+                notModel = RBRouter::RouterToShow(std::make_shared<pf::Object>(), record);
+                EXPECT_TRUE(RBRouter::RouterToShow(model(9, -1), record));
 
-            // The list: articles 1..3 in order.
-            std::map<std::int64_t, std::shared_ptr<Model>> list = {{1, model(1)}, {2, model(2)}, {3, model(3)}};
-            RBRouter::NavOptions nav = [&](const RBReadModelPtr& current, std::int64_t direction,
-                                           std::function<void(const RBReadModelPtr&)> completion) {
-                auto c = std::dynamic_pointer_cast<Model>(current);
-                std::int64_t id = c ? c->id : 0;
-                if (direction == -1) list.erase(id);
-                auto it = list.upper_bound(id);
-                if (direction == 0) {
-                    auto at = list.lower_bound(id);
-                    completion(at != list.begin() ? std::prev(at)->second : nullptr);
-                    return;
-                }
-                completion(it != list.end() ? it->second : nullptr);
-            };
-            // Something in the detail column: a new reader starts from its root.
-            detail->pushViewController(RBRouter::NewViewController("Other"), false);
-            detail->pushViewController(RBRouter::NewViewController("Other2"), false);
-            RBRouter::RouterToRssReadMode(list[1], nav);
-            detailAfterFirst = detail->stackCount();
-            // A second article reuses the reader.
-            RBRouter::RouterToRssReadMode(list[2], nav);
-            detailAfterSecond = detail->stackCount();
-            ASSERT_EQ(made.size(), 1u);
-            auto reader = made[0];
-            sourceAfterSecond = idOf(reader->source());
-            // The same article while it loads: nothing changes; after the load it resets.
-            reader->loading = true;
-            RBRouter::RouterToRssReadMode(model(2), nav);
-            sourceWhileLoading = reader->resets;
-            reader->loading = false;
-            RBRouter::RouterToRssReadMode(list[3], nav);
-            sourceAfterLoad = idOf(reader->source());
-            RBRouter::RouterToShow(model(7, 0, true), nullptr);
-            temps = reader->temps;
-            lunvex::test::waitFor([] { return false; }, 0.3);
-            colours = lunvex::shell_test::distinctColours(*delegate.window(), ::testing::TempDir() + "reader.png");
+                // The list: articles 1..3 in order.
+                std::map<std::int64_t, std::shared_ptr<Model>> list = {{1, model(1)}, {2, model(2)}, {3, model(3)}};
+                RBRouter::NavOptions nav = [&](const RBReadModelPtr& current, std::int64_t direction,
+                                               std::function<void(const RBReadModelPtr&)> completion) {
+                    auto c = std::dynamic_pointer_cast<Model>(current);
+                    std::int64_t id = c ? c->id : 0;
+                    if (direction == -1) list.erase(id);
+                    auto it = list.upper_bound(id);
+                    if (direction == 0) {
+                        auto at = list.lower_bound(id);
+                        completion(at != list.begin() ? std::prev(at)->second : nullptr);
+                        return;
+                    }
+                    completion(it != list.end() ? it->second : nullptr);
+                };
+                // Something in the detail column: a new reader starts from its root.
+                detail->pushViewController(RBRouter::NewViewController("Other"), false);
+                detail->pushViewController(RBRouter::NewViewController("Other2"), false);
+                RBRouter::RouterToRssReadMode(list[1], nav);
+                detailAfterFirst = detail->stackCount();
+                // A second article reuses the reader.
+                RBRouter::RouterToRssReadMode(list[2], nav);
+                detailAfterSecond = detail->stackCount();
+                ASSERT_EQ(made.size(), 1u);
+                auto reader = made[0];
+                sourceAfterSecond = idOf(reader->source());
+                // The same article while it loads: nothing changes; after the load it resets.
+                reader->loading = true;
+                RBRouter::RouterToRssReadMode(model(2), nav);
+                sourceWhileLoading = reader->resets;
+                reader->loading = false;
+                RBRouter::RouterToRssReadMode(list[3], nav);
+                sourceAfterLoad = idOf(reader->source());
+                RBRouter::RouterToShow(model(7, 0, true), nullptr);
+                temps = reader->temps;
+                lunvex::test::waitFor([] { return false; }, 0.3);
+                colours = lunvex::shell_test::distinctColours(*delegate.window(), ::testing::TempDir() + "reader.png");
 
-            // The reader's options, served by the list.
-            RBRouter::RouterToRssReadMode(list[2], nav);
-            next = ask(*reader->source(), 1);
-            prev = ask(*reader->source(), 0);
-            RBRouter::RouterToRssReadMode(list[3], nav);
-            noNext = ask(*reader->source(), 1);
-            // Deleting 2 moves on to 3; deleting the last one leaves none.
-            auto two = list[2];
-            RBRouter::RouterToRssReadMode(two, nav);
-            deletedNeighbour = ask(*reader->source(), 2);
-            deleteOptions = two->options;
-            RBRouter::RouterToRssReadMode(list[3], nav);
-            list.erase(1);
-            deletedLast = ask(*reader->source(), 2);
-            auto failing = model(5);
-            failing->deleteResult = 0;
-            RBRouter::RouterToRssReadMode(failing, nav);
-            deletedFailed = ask(*reader->source(), 2);
+                // The reader's options, served by the list.
+                RBRouter::RouterToRssReadMode(list[2], nav);
+                next = ask(*reader->source(), 1);
+                prev = ask(*reader->source(), 0);
+                RBRouter::RouterToRssReadMode(list[3], nav);
+                noNext = ask(*reader->source(), 1);
+                // Deleting 2 moves on to 3; deleting the last one leaves none.
+                auto two = list[2];
+                RBRouter::RouterToRssReadMode(two, nav);
+                deletedNeighbour = ask(*reader->source(), 2);
+                deleteOptions = two->options;
+                RBRouter::RouterToRssReadMode(list[3], nav);
+                list.erase(1);
+                deletedLast = ask(*reader->source(), 2);
+                auto failing = model(5);
+                failing->deleteResult = 0;
+                RBRouter::RouterToRssReadMode(failing, nav);
+                deletedFailed = ask(*reader->source(), 2);
 
-            // Open type 2: the in-app browser view in the detail column.
-            RBRouter::RouterToShow(model(8, 2), nullptr);
-            lunvex::test::waitFor([] { return false; }, 0.05);
-            safariTop = detail->topClassName();
-            finished = true;
+                // Open type 2: the in-app browser view in the detail column.
+                RBRouter::RouterToShow(model(8, 2), nullptr);
+                lunvex::test::waitFor([] { return false; }, 0.05);
+                safariTop = detail->topClassName();
+                finished = true;
+            }();
             for (auto* w : delegate.windows()) w->close();
             delegate.quit();
         });
