@@ -3,6 +3,7 @@
 
 #include <adwaita.h>
 #include <gtkmm.h>
+#include <openssl/crypto.h>
 
 #include <atomic>
 #include <map>
@@ -61,6 +62,9 @@ struct AppBaseDelegate::Impl {
 };
 
 AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>()) {
+    // Workers may still hash or cipher while the process exits: the crypto
+    // library keeps its state instead of freeing it from an exit handler.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     gShared = this;
     impl_->app = Gtk::Application::create(options.applicationId, options.nonUnique
                                                                      ? Gio::Application::Flags::NON_UNIQUE

@@ -1,10 +1,13 @@
 // FnRSSManager and the source manager: made once the news database is open,
 // then the home refresh, the background refresh task and the application's
 // events reach it and its refresh.
+#include <mutex>
+
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/FnRSSManager.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/sources/refresh/RBSourceRefreshLink.h"
+#include "app/update/QXAppSiteMg.h"
 #include "foundation/dispatch/DispatchQueue.h"
 
 namespace lunvex::shell {
@@ -50,7 +53,13 @@ void FnRSSManager::connectSourceManager() {
     // data-ready notification that runs it is posted.
     auto& link = RBSourceRefreshLink::shared();
     if (auto* app = AppBaseDelegate::shareApp()) link.appDidEnterBackgroundOrForeground(app->isActive());
-    RBSourceManager::mg()->readySourceFromDB();
+    auto manager = RBSourceManager::mg();
+    // The update engine the refresh runs through, once per process.
+    static std::once_flag engineOnce;
+    std::call_once(engineOnce, [&] {
+        manager->connectUpdateEngine(QXAppSiteMg::initWithAppName("Zaraza Lunvex", "9999999", "app_rss"), nullptr);
+    });
+    manager->readySourceFromDB();
     sourcesReady_ = true;
 }
 

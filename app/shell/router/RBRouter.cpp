@@ -47,7 +47,8 @@ void RBRouter::registerScreen(const std::string& className, ScreenFactory factor
 RBScreenPtr RBRouter::NewViewController(const std::string& className, const pf::Dictionary& parameters) {
     auto& table = rb_router_detail::factories();
     if (auto it = table.find(className); it != table.end() && it->second) return it->second(parameters);
-    return std::make_shared<RBPlaceholderScreen>(className, rb_router_detail::placeholderTitle(className, parameters));
+    return std::make_shared<RBPlaceholderScreen>(className, rb_router_detail::placeholderTitle(className, parameters),
+                                                 parameters);
 }
 
 Gtk::ApplicationWindow* RBRouter::AppFirstActivedWindow() {
@@ -144,12 +145,6 @@ bool RBRouter::RouterAddCustomFeed() { return rb_router_detail::pushUtility("Use
 void RBRouter::RouterToCustomWebBrowserCompletion(const std::function<void()>& completion) {
     rb_router_detail::pushUtility("RBCustomWebBrowser", true);
     if (completion) completion();
-}
-
-bool RBRouter::RouterToFlagVC(std::int64_t flagType) {
-    pf::Dictionary p;
-    p.set("flagType", pf::Value(flagType));
-    return rb_router_detail::pushUtility("RBFlagTableViewController", false, p);
 }
 
 bool RBRouter::RouterToSourceOption(std::int64_t ops, const std::string& title) {

@@ -10,7 +10,10 @@
 #include <map>
 #include <string>
 
+#include "app/shell/router/QXPSource.h"
 #include "app/shell/router/RBNavigation.h"
+#include "app/sources/manager/RBAddOption.h"
+#include "app/sources/manager/RBSourceProtocols.h"
 #include "foundation/value/Value.h"
 
 namespace Gtk {
@@ -44,6 +47,9 @@ public:
     // unless keep answers true; then completion.
     static void RouterToHome(const std::function<bool(RBNavigation&)>& keep, bool containsDetailNav, bool animated,
                              const std::function<void()>& completion);
+    static void RouterToHome(const std::function<bool(RBNavigation&)>& keep, const std::function<void()>& completion) {
+        RouterToHome(keep, true, false, completion);
+    }
     static void RouterToHome() { RouterToHome({}, true, false, {}); }
     static void RouterMainNavToHome(bool animated) { RouterToHome({}, false, animated, {}); }
     static bool RootNavPushViewController(const RBScreenPtr& screen, bool withDetail, bool topReplace, bool animated);
@@ -59,8 +65,73 @@ public:
     static bool RouterAddCustomFeed();
     // The application's browser in the detail column.
     static void RouterToCustomWebBrowserCompletion(const std::function<void()>& completion);
-    // The favourite (0), deleted (1) and history (2) article lists.
+    // The first screen of the class in a navigation (bottom first), or null.
+    static RBScreen* _getExistControllerFrom(const std::string& className, RBNavigation* nav);
+    static RBScreen* _getExistControllerFromDetailNav(const std::string& className);
+    // The home tab selected, then block.
+    static void _safe_RouterMainTab(const std::function<void()>& block);
+
+    // From home: the favourite (0), deleted (1) or history (2) article list;
+    // a list of that type already in the master navigation is popped to.
     static bool RouterToFlagVC(std::int64_t flagType);
+    static bool RouterToRSSFavorites() { return RouterToFlagVC(0); }
+    static bool RouterToRSSHistory() { return RouterToFlagVC(2); }
+    // Home, unless a subscription is being added (the add-source screen in
+    // the master navigation), then the add-source screen.
+    static void RoutToMainAddSourceController();
+    // True when the navigation holds the add-source screen: going home leaves it alone.
+    static bool homeStateKeep(RBNavigation& nav);
+    // One of each in the detail column: a second ask while one is there does nothing.
+    static bool RouterToAddSourceController(RBNavigation* from);
+    static bool RouterToSourceList(RBNavigation* from);
+    static bool RouterToSourceAccountsList(RBNavigation* from);
+
+    // A source's article list on the master navigation, by what the source is.
+    static bool RouterToRSSContentList(const RBRssPtr& source);
+    // A feed's list shown as part of an aggregate (feeds only).
+    static bool RouterToRSSContentList(const RBRssPtr& source, const RBRssPtr& aggregate);
+    // Home first (home tab selected), then the source's list.
+    static void RouterToLook(const RBRssPtr& source);
+    static void RouterToLookRssId(const std::string& rssId);
+    // The source's subscribe and detail screen on from, else the master navigation.
+    static void RouterRSSSourceDetail(const RBRssPtr& source, const RBAddOptionPtr& option, RBNavigation* from);
+    // A source's settings pages in the detail column; the all and base
+    // settings replace a settings page on top.
+    static bool RouterToRSSSourceSets(const RBRssPtr& source);
+    static bool RouterToRSSSourceDefaultSets(const RBRssPtr& source);
+    static bool RouterToRSSSourceOffline(const RBRssPtr& source);
+    static bool RouterToRSSSourceConfigStyles(const RBRssPtr& source);
+    static bool RouterToRSSSourceFilterStyles(const RBRssPtr& source);
+    // On from; without one, home first and then the detail column.
+    static bool RouterToRSSSourceChannel(const RBRssPtr& source, RBNavigation* from);
+
+    // ---- the reading road
+    // A list's neighbours of the current model: direction 1 next, 0
+    // previous, -1 the current one was deleted; completion gets the
+    // neighbour or null.
+    using NavOptions = std::function<void(const RBReadModelPtr& current, std::int64_t direction,
+                                          std::function<void(const RBReadModelPtr& next)> completion)>;
+    // What a shown model asks back: (model, the reader's option or -1 when
+    // nothing opened, the answer or null).
+    using MoreModelsBlock =
+        std::function<void(const pf::ObjectPtr& model, std::int64_t option, QXPSource::Answer answer)>;
+    // The model in its reader; the reader's options served by the list.
+    static bool RouterToRssReadMode(const RBReadModelPtr& model, NavOptions navOptions);
+    // By the model's open type; false for anything but a read model.
+    static bool RouterToShow(const pf::ObjectPtr& model, MoreModelsBlock moreModels);
+    // The in-app reader in the detail column; an existing one is reused.
+    static void RouterToReadMode(const RBReadModelPtr& model, MoreModelsBlock moreModels);
+    // The in-app browser view in the detail column: presented(YES) when
+    // shown, else presented(NO) and completion(url, url, false).
+    static void RouterToAppInSafari(const std::string& url, std::function<void(bool)> presented,
+                                    std::function<void(const std::string&, const std::string&, bool)> completion);
+    // The desktop's browser; completion(url, url, opened).
+    static void RouterToDeviceSafari(const std::string& url,
+                                     std::function<void(const std::string&, const std::string&, bool)> completion);
+    static constexpr const char* kReaderClass = "RBWebViewController";
+
+    // The class names of the source screens.
+    static constexpr const char* kSourceSettingsClass = "RBSourceBaseViewController";
     // The deleted feeds (ops 0) and other source option lists.
     static bool RouterToSourceOption(std::int64_t ops, const std::string& title);
 };

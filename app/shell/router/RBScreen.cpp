@@ -5,6 +5,9 @@
 
 namespace lunvex::shell {
 
+RBScreen::RBScreen() = default;
+RBScreen::~RBScreen() = default;
+
 Gtk::Widget& RBScreen::widget() {
     if (!widget_) widget_ = makeWidget();
     return *widget_;

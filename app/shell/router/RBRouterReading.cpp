@@ -1,0 +1,171 @@
+// RBRouter's reading road: a read model opens by its open type, in the
+// reader of the detail column (reused while one is there), the in-app
+// browser view or the desktop's browser; the reader's options are served
+// by the list it came from.
+#include <gio/gio.h>
+
+#include "app/shell/RBMainSplitViewController.h"
+#include "app/shell/router/RBRouter.h"
+#include "corvik/QXDispatch.h"
+
+namespace lunvex::shell {
+
+namespace rb_router_reading_detail {
+
+// The reader until the reading views bring theirs: the article's address on
+// an empty page.
+class RBPlaceholderReader : public RBPlaceholderScreen, public RBReaderScreen {
+public:
+    explicit RBPlaceholderReader(QXPSourcePtr source)
+        : RBPlaceholderScreen(RBRouter::kReaderClass, titleOf(source), {}, "x-office-document-symbolic"),
+          source_(std::move(source)) {}
+    const QXPSourcePtr& source() const override { return source_; }
+    void setSource(QXPSourcePtr source) override { source_ = std::move(source); }
+    void resetToSource(QXPSourcePtr source) override { source_ = std::move(source); }
+    void showTempSource(QXPSourcePtr source) override { source_ = std::move(source); }
+    bool isLoadingFlag() const override { return false; }
+
+private:
+    static std::string titleOf(const QXPSourcePtr& source) {
+        auto model = source ? source->lastReadMode() : nullptr;
+        return model && !model->webURL().empty() ? model->webURL() : "Reader";
+    }
+    QXPSourcePtr source_;
+};
+
+// A new reader screen: the registered class when it is a reader, else the placeholder.
+RBScreenPtr newReader(const QXPSourcePtr& source) {
+    pf::Dictionary p;
+    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(source)));
+    auto screen = RBRouter::NewViewController(RBRouter::kReaderClass, p);
+    if (auto* reader = dynamic_cast<RBReaderScreen*>(screen.get())) {
+        reader->setSource(source);
+        return screen;
+    }
+    return std::make_shared<RBPlaceholderReader>(source);
+}
+
+// The reader, brought to the top of the detail navigation.
+void bringForward(RBNavigation* nav, const RBScreen* reader) {
+    if (nav && reader && nav->topViewController() != reader) nav->popToViewController(reader, true);
+}
+
+}  // namespace rb_router_reading_detail
+
+bool RBRouter::RouterToRssReadMode(const RBReadModelPtr& model, NavOptions navOptions) {
+    if (!model) return false;
+    auto list = std::make_shared<NavOptions>(std::move(navOptions));
+    return RouterToShow(model, [list](const pf::ObjectPtr& object, std::int64_t option, QXPSource::Answer answer) {
+        auto current = std::dynamic_pointer_cast<RBReadModel>(object);
+        if (option == 0 || option == 1) {
+            if (!*list) return;
+            (*list)(current, option, [answer](const RBReadModelPtr& next) {
+                corvik::QXDispatch::ASYN_Task([answer, next] {
+                    if (answer) answer(next, next ? 0 : 1);
+                });
+            });
+            return;
+        }
+        if (option != 2 || !current) return;
+        current->tryOption(3, [list, answer](const RBReadModelPtr& deleted, std::int64_t, std::int64_t result) {
+            corvik::QXDispatch::ASYN_Main([list, answer, deleted, result] {
+                if (!*list) return;
+                (*list)(deleted, -1, [answer, result](const RBReadModelPtr& next) {
+                    corvik::QXDispatch::ASYN_Task([answer, next, result] {
+                        if (!answer) return;
+                        if (next) answer(next, 0);
+                        else answer(nullptr, result == 1 ? -9 : 2);
+                    });
+                });
+            });
+        });
+    });
+}
+
+bool RBRouter::RouterToShow(const pf::ObjectPtr& object, MoreModelsBlock moreModels) {
+    auto model = std::dynamic_pointer_cast<RBReadModel>(object);
+    if (!model) {
+        if (moreModels) moreModels(object, -1, nullptr);
+        return false;
+    }
+    const std::string url = model->webURL();
+    switch (model->webOpenType()) {
+    case -1:
+        if (moreModels) moreModels(model, -1, nullptr);
+        break;
+    case 2: {
+        std::weak_ptr<RBReadModel> weak = model;
+        RouterToAppInSafari(url, [](bool) {}, [weak](const std::string&, const std::string&, bool loaded) {
+            if (auto m = weak.lock(); m && loaded) m->tryAddModelAccess();
+        });
+        break;
+    }
+    case 3: {
+        std::weak_ptr<RBReadModel> weak = model;
+        RouterToDeviceSafari(url, [weak](const std::string&, const std::string&, bool opened) {
+            if (auto m = weak.lock(); m && opened) m->tryAddModelAccess();
+        });
+        break;
+    }
+    default: RouterToReadMode(model, std::move(moreModels)); break;
+    }
+    return true;
+}
+
+void RBRouter::RouterToReadMode(const RBReadModelPtr& model, MoreModelsBlock moreModels) {
+    using namespace rb_router_reading_detail;
+    corvik::QXDispatch::ASYN_Main([model, moreModels] {
+        auto source = QXPSource::initStartWebSource(model);
+        source->setOptionWebSource([moreModels](QXPSource& s, std::int64_t option, QXPSource::Answer answer) {
+            if (moreModels) moreModels(s.lastReadMode(), option, std::move(answer));
+        });
+        auto* nav = RootDetailNav();
+        if (!nav) return;
+        RBScreen* existing = _getExistControllerFromDetailNav(kReaderClass);
+        auto* reader = dynamic_cast<RBReaderScreen*>(existing);
+        if (reader) {
+            auto current = reader->source() ? reader->source()->lastReadMode() : nullptr;
+            // The same article still loading: nothing to do.
+            if (current && model->qxemode() && current->qxemode() == model->qxemode() && reader->isLoadingFlag())
+                return;
+            if (model->tempSource())
+                reader->showTempSource(source);
+            else
+                reader->resetToSource(source);
+            bringForward(nav, existing);
+            return;
+        }
+        // The desktop is the pad idiom: a new reader starts from the detail's root.
+        if (nav->stackCount() >= 2) nav->popToRootViewController(false);
+        auto screen = newReader(source);
+        if (!RootNavPushViewController(screen, true, false, true)) return;
+        bringForward(nav, screen.get());
+    });
+}
+
+void RBRouter::RouterToAppInSafari(const std::string& url, std::function<void(bool)> presented,
+                                   std::function<void(const std::string&, const std::string&, bool)> completion) {
+    corvik::QXDispatch::ASYN_Main([url, presented, completion] {
+        pf::Dictionary p;
+        p.set("title", pf::Value(url));
+        p.set("url", pf::Value(url));
+        if (RootNavPushViewController(NewViewController("RBSafariViewController", p), true, false, true)) {
+            if (presented) presented(true);
+            return;
+        }
+        if (presented) presented(false);
+        if (completion) completion(url, url, false);
+    });
+}
+
+void RBRouter::RouterToDeviceSafari(const std::string& url,
+                                    std::function<void(const std::string&, const std::string&, bool)> completion) {
+    corvik::QXDispatch::ASYN_Main([url, completion] {
+        // Only web addresses go to the desktop's handler.
+        const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+        const bool opened = web && g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);
+        if (completion) completion(url, url, opened);
+    });
+}
+
+}  // namespace lunvex::shell
