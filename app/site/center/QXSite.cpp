@@ -218,6 +218,16 @@ std::shared_ptr<QXSite> QXSite::easyCopy() const {
     return other;
 }
 
+QXSite::RequestCookiesBlock QXSite::siteRequestCustomCookies() const {
+    std::lock_guard lock(blockMutex_);
+    return siteRequestCustomCookies_;
+}
+
+void QXSite::setSiteRequestCustomCookies(RequestCookiesBlock block) {
+    std::lock_guard lock(blockMutex_);
+    siteRequestCustomCookies_ = std::move(block);
+}
+
 std::shared_ptr<DUZFunction> QXSite::getFunctionWithName(const std::string& name) {
     if (!siteDoc) return nullptr;
     auto root = siteDoc->rootElement();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "YWKit/Network/QXRequestCookies.h"
 #include "app/site/plugins/DUZBasesSite.h"
 #include "foundation/object/Object.h"
 #include "foundation/url/URL.h"
@@ -21,8 +22,13 @@
 #include "foundation/xml/XMLNode.h"
 #include "graphics/Image.h"
 
+namespace yw {
+class QXWebURLProtocol;
+}
+
 namespace lunvex {
 
+class DUZBase;
 class DUZCommonParser;
 class DUZCookies;
 class DUZData;
@@ -187,6 +193,13 @@ public:
     void clearTempCookie();
     // Replaces the jar's cookies (tests, stored sessions).
     void setTempCookie(pf::Array cookies);
+    // Cookies the download base adds to each request of the site: (site, download
+    // base, rule request, request being built) → cookies. Any thread.
+    using RequestCookiesBlock = std::function<yw::QXCookieList(
+        const std::shared_ptr<QXSite>&, const std::shared_ptr<DUZBase>&, const std::shared_ptr<DUZRequest>&,
+        const std::shared_ptr<yw::QXWebURLProtocol>&)>;
+    RequestCookiesBlock siteRequestCustomCookies() const;
+    void setSiteRequestCustomCookies(RequestCookiesBlock block);
 
     // A new function from "./functions/function[@name=...]", with this site as its site.
     std::shared_ptr<DUZFunction> getFunctionWithName(const std::string& name);
@@ -241,6 +254,8 @@ private:
     std::optional<FilterList> cacheWebURLRegexFilters_, cacheWebURLGoRegexFilters_;
     std::optional<pf::Array> webPhoto_;
     std::mutex cookieMutex_;
+    mutable std::mutex blockMutex_;
+    RequestCookiesBlock siteRequestCustomCookies_;
     std::shared_ptr<DUZCookies> tmpCookies_;
     std::int64_t configureCount_ = 0;
     mutable std::mutex mutex_;
