@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -85,7 +86,9 @@ public:
     std::optional<pf::graphics::Image> getSiteImage(bool download);
     // Fetches the icon through the centre, at most once per site every 300 s.
     void asynCheckIcon();
-    std::optional<pf::graphics::Image> iconImage;
+    // The icon once found; kept for the entry's life (locked: the fetch answers on the main queue).
+    std::optional<pf::graphics::Image> iconImage() const;
+    void setIconImage(const pf::graphics::Image& image);
     std::function<void(const std::shared_ptr<SiteItem>&, const pf::graphics::Image&)> iconImageReady;
     std::atomic<bool> iconloading{false};
     bool iconCancelLoading = false;
@@ -121,9 +124,12 @@ private:
     mutable std::optional<pf::URL> URLCache_;
     mutable bool URLCacheMade_ = false;
     // Outer empty: nothing cached; inner empty: the site has no usable home address.
+    std::mutex homeMutex_;
     std::optional<std::optional<pf::URL>> homeURLCache_;
     bool homeURLCacheUAFlag_ = false;
     std::optional<std::string> homeURLCacheNSpace_;
+    mutable std::mutex iconMutex_;
+    std::optional<pf::graphics::Image> iconImage_;
     bool easyObject = false;
     bool copyFlag = false;
 };

@@ -58,28 +58,34 @@ void SiteItem::setDesktopAgentCheck(std::function<bool()> check) {
 std::optional<pf::URL> SiteItem::homeURL(const std::optional<std::string>& nameSpaceIn) {
     const std::optional<std::string> nameSpace = nameSpaceIn ? nameSpaceIn : runnamespace;
     const bool desktop = site_item_home::desktopAgent();
-    if (homeURLCache_ && (desktop != homeURLCacheUAFlag_ || homeURLCacheNSpace_ != nameSpace)) homeURLCache_.reset();
-    if (!homeURLCache_) {
-        std::optional<std::string> text = sid ? site_item_home::homeText(*sid, desktop) : std::nullopt;
-        if (text && isQXEFunctionString(*text)) {
-            pf::Value run = DUZFunction::QXERunValue(pf::Value(*text), [&](DUZFunction& fn) {
-                fn.siteid = sid;
-                fn.setRunnamespace(nameSpace.value_or(""));
-            });
-            auto url = run.isString() ? yw::URLWithCommonString(run.asString()) : std::nullopt;
-            // A host-less result is not remembered, so the next call runs the function again.
-            if (url && url->host() && !url->host()->empty()) homeURLCache_.emplace(url);
-        } else if (text && !text->empty()) {
-            // Almost any text parses as a relative URL; one without a host is no
-            // usable home address, and that is remembered too.
-            auto url = yw::URLWithCommonString(*text);
-            if (url && (!url->host() || url->host()->empty())) url.reset();
-            homeURLCache_.emplace(url);
-        }
-        homeURLCacheNSpace_ = nameSpace;
-        homeURLCacheUAFlag_ = desktop;
+    {
+        std::lock_guard lock(homeMutex_);
+        if (homeURLCache_ && (desktop != homeURLCacheUAFlag_ || homeURLCacheNSpace_ != nameSpace)) homeURLCache_.reset();
+        if (homeURLCache_) return *homeURLCache_ ? **homeURLCache_ : URL();
     }
-    if (homeURLCache_ && *homeURLCache_) return *homeURLCache_;
+    // Asked outside the lock: two callers at once store the same answer.
+    std::optional<std::optional<pf::URL>> found;
+    std::optional<std::string> text = sid ? site_item_home::homeText(*sid, desktop) : std::nullopt;
+    if (text && isQXEFunctionString(*text)) {
+        pf::Value run = DUZFunction::QXERunValue(pf::Value(*text), [&](DUZFunction& fn) {
+            fn.siteid = sid;
+            fn.setRunnamespace(nameSpace.value_or(""));
+        });
+        auto url = run.isString() ? yw::URLWithCommonString(run.asString()) : std::nullopt;
+        // A host-less result is not remembered, so the next call runs the function again.
+        if (url && url->host() && !url->host()->empty()) found.emplace(url);
+    } else if (text && !text->empty()) {
+        // Almost any text parses as a relative URL; one without a host is no
+        // usable home address, and that is remembered too.
+        auto url = yw::URLWithCommonString(*text);
+        if (url && (!url->host() || url->host()->empty())) url.reset();
+        found.emplace(url);
+    }
+    std::lock_guard lock(homeMutex_);
+    homeURLCache_ = found;
+    homeURLCacheNSpace_ = nameSpace;
+    homeURLCacheUAFlag_ = desktop;
+    if (found && *found) return **found;
     return URL();
 }
 

@@ -35,16 +35,29 @@ std::optional<pf::graphics::Image> SiteItem::resourceSiteImage(const std::string
     return image;
 }
 
+std::optional<pf::graphics::Image> SiteItem::iconImage() const {
+    std::lock_guard lock(iconMutex_);
+    return iconImage_;
+}
+
+void SiteItem::setIconImage(const pf::graphics::Image& image) {
+    std::lock_guard lock(iconMutex_);
+    iconImage_ = image;
+}
+
 std::optional<pf::graphics::Image> SiteItem::getSiteImage(bool download) {
-    if (!iconImage) {
+    if (auto held = iconImage()) return held;
+    {
         std::optional<pf::graphics::Image> found = getSiteIconFromCache(DUZCenter::shared(), sid);
         if (!found)
             if (auto domain = siteDomain()) found = resourceSiteImage(*domain + ".ico");
         // Nothing shipped either: fetch it; the shipped placeholder answers meanwhile.
         if (!found && download) asynCheckIcon();
-        if (found) iconImage = found;
+        if (found) {
+            setIconImage(*found);
+            return found;
+        }
     }
-    if (iconImage) return iconImage;
     return resourceSiteImage("siteicon.png");
 }
 
@@ -76,7 +89,7 @@ void SiteItem::asynCheckIcon() {
                             if (!item) return;
                             item->iconloading = false;
                             if (!image) return;
-                            item->iconImage = image;
+                            item->setIconImage(*image);
                             if (item->iconImageReady) item->iconImageReady(item, *image);
                         });
 }

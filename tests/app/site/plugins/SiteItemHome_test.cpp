@@ -128,7 +128,7 @@ TEST_F(SiteItemIcons, WithoutAnyIconThePlaceholderAnswersAndNoDownloadStartsWhen
     auto image = item->getSiteImage(false);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 32);
-    EXPECT_FALSE(item->iconImage);
+    EXPECT_FALSE(item->iconImage());
     EXPECT_FALSE(item->iconloading);
     EXPECT_EQ(lunvex::runningIconSearchCount(), 0u);
 
@@ -146,7 +146,7 @@ TEST_F(SiteItemIcons, TheCentresCachedIconIsTakenOnce) {
     auto image = item->getSiteImage(true);
     ASSERT_TRUE(image);
     EXPECT_LE(image->pixelWidth(), 120);  // the cache's thumbnail
-    ASSERT_TRUE(item->iconImage);
+    ASSERT_TRUE(item->iconImage());
     EXPECT_FALSE(item->iconloading);
 }
 
@@ -186,8 +186,8 @@ TEST_F(SiteItemIcons, AMissingIconIsFetchedFromTheSiteAndAnnounced) {
     EXPECT_TRUE(item->iconloading);
     item->asynCheckIcon();  // already loading: nothing more starts
     ASSERT_TRUE(waitFor([&] { return ready.load() == 1 && !item->iconloading; }, 20.0));
-    ASSERT_TRUE(item->iconImage);
-    EXPECT_EQ(item->getSiteImage(false)->pixelWidth(), item->iconImage->pixelWidth());
+    ASSERT_TRUE(item->iconImage());
+    EXPECT_EQ(item->getSiteImage(false)->pixelWidth(), item->iconImage()->pixelWidth());
     EXPECT_EQ(ready.load(), 1);
 }
 
