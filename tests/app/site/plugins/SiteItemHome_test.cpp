@@ -9,6 +9,7 @@
 #include "app/site/center/DUZCenter.h"
 #include "app/site/center/DUZCenterIcons.h"
 #include "app/site/plugins/SiteItem.h"
+#include "foundation/value/UUID.h"
 
 using lunvex::SiteItem;
 using lunvex::test::LoopbackServer;
@@ -51,6 +52,9 @@ std::string iconPNG(int side) {
     pf::Data d = pf::graphics::Image(side, side, std::move(rgba)).encode(pf::graphics::ImageFormat::Png);
     return std::string(d.begin(), d.end());
 }
+
+// Site ids of their own, so that what one run stored never answers for another.
+std::string freshSid(const char* prefix) { return std::string(prefix) + pf::uuidString(); }
 
 double epochSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -125,6 +129,7 @@ TEST(SiteItemHome, MissingAndUnusableAddressesFallBackToTheEntryAddress) {
 
 TEST_F(SiteItemIcons, WithoutAnyIconThePlaceholderAnswersAndNoDownloadStartsWhenNotAllowed) {
     auto item = homeEntry();
+    item->sid = freshSid("h-none-");
     auto image = item->getSiteImage(false);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 32);
@@ -141,8 +146,9 @@ TEST_F(SiteItemIcons, WithoutAnyIconThePlaceholderAnswersAndNoDownloadStartsWhen
 TEST_F(SiteItemIcons, TheCentresCachedIconIsTakenOnce) {
     auto& center = lunvex::DUZCenter::shared();
     std::string png = iconPNG(300);
-    ASSERT_TRUE(lunvex::saveSiteIconToCacheData(center, pf::Data(png.begin(), png.end()), std::string("h1")));
     auto item = homeEntry();
+    item->sid = freshSid("h-cached-");
+    ASSERT_TRUE(lunvex::saveSiteIconToCacheData(center, pf::Data(png.begin(), png.end()), item->sid));
     auto image = item->getSiteImage(true);
     ASSERT_TRUE(image);
     EXPECT_LE(image->pixelWidth(), 120);  // the cache's thumbnail
@@ -174,7 +180,7 @@ TEST_F(SiteItemIcons, AMissingIconIsFetchedFromTheSiteAndAnnounced) {
         return r;
     });
     auto item = homeEntry(server.url("/").c_str());
-    item->sid = "h-fetch";
+    item->sid = freshSid("h-fetch-");
     std::atomic<int> ready{0};
     item->iconImageReady = [&](const std::shared_ptr<SiteItem>& who, const pf::graphics::Image& image) {
         EXPECT_EQ(who, item);
@@ -203,13 +209,13 @@ TEST_F(SiteItemIcons, ARecentAttemptOrNoAddressStartsNoDownload) {
         return r;
     });
     auto item = homeEntry(server.url("/").c_str());
-    item->sid = "h-recent";
-    center.savePlugCacheData(pf::Value(epochSeconds() - 10), lunvex::kDUZIconAttemptTimeKey, "h-recent");
+    item->sid = freshSid("h-recent-");
+    center.savePlugCacheData(pf::Value(epochSeconds() - 10), lunvex::kDUZIconAttemptTimeKey, *item->sid);
     item->asynCheckIcon();
     EXPECT_FALSE(item->iconloading);
 
     auto bare = std::make_shared<SiteItem>();
-    bare->sid = "h-bare";
+    bare->sid = freshSid("h-bare-");
     bare->asynCheckIcon();
     EXPECT_FALSE(bare->iconloading);
     EXPECT_FALSE(waitFor([&] { return hits.load() > 0; }, 0.5));
