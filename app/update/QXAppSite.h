@@ -65,6 +65,9 @@ public:
     // Registering without a document starts no rule-list load for this site.
     bool registerShouldLoadRules() const override { return false; }
 
+protected:
+    std::shared_ptr<QXSite> newSiteOfSameClass() const override { return std::make_shared<QXAppSite>(); }
+
 private:
     QXEGroupListPtr readGroupMap(bool recommend, const VersionGate& gate, const GroupBlock& group,
                                  const CategoryBlock& category);

@@ -83,6 +83,28 @@ pf::xml::DocumentPtr QXSite::siteDocument() const {
 
 std::optional<pf::URL> QXSite::URL() const { return siteItem_ ? siteItem_->URL() : std::nullopt; }
 
+std::optional<std::string> QXSite::name() const { return siteItem_ ? siteItem_->name : std::nullopt; }
+std::optional<std::string> QXSite::url() const { return siteItem_ ? siteItem_->url() : std::nullopt; }
+std::optional<std::string> QXSite::iconUrl() const { return siteItem_ ? siteItem_->iconUrl : std::nullopt; }
+std::optional<std::string> QXSite::siteDomain() const { return siteItem_ ? siteItem_->siteDomain() : std::nullopt; }
+std::optional<std::string> QXSite::siteAllHost() const { return siteItem_ ? siteItem_->siteAllHost() : std::nullopt; }
+
+std::optional<std::string> QXSite::siteHost() const {
+    if (siteItem_)
+        if (auto host = siteItem_->siteHost()) return host;
+    return siteHost_;
+}
+
+std::int64_t QXSite::state() const { return siteItem_ ? siteItem_->state : 0; }
+
+void QXSite::setState(std::int64_t state) {
+    if (siteItem_ && siteItem_->state != state) siteItem_->state = state;
+}
+
+std::optional<pf::graphics::Image> QXSite::getIcon() const {
+    return siteItem_ ? siteItem_->getSiteImage() : std::nullopt;
+}
+
 void QXSite::registerToPlug() {
     auto owner = plug();
     if (owner && owner->siteDoc()) updateDoc(owner->siteDoc(), owner->siteDocHash(), owner->plugVersion);
@@ -156,6 +178,7 @@ void QXSite::copyInto(QXSite& other, bool full) const {
     other.siteEncode = siteEncode;
     other.variables = variables;
     other.serverUrl = serverUrl;
+    other.siteHost_ = siteHost_;
     other.shouldLoadingInfo = false;
     other.shouldLoadingRule = false;
     if (full) {
@@ -180,7 +203,7 @@ void QXSite::copyInto(QXSite& other, bool full) const {
 }
 
 std::shared_ptr<QXSite> QXSite::copy() const {
-    auto other = std::make_shared<QXSite>();
+    auto other = newSiteOfSameClass();
     other->copyFlag_ = true;
     copyInto(*other, true);
     other->setSiteItem(siteItem_);
@@ -188,11 +211,21 @@ std::shared_ptr<QXSite> QXSite::copy() const {
 }
 
 std::shared_ptr<QXSite> QXSite::easyCopy() const {
-    auto other = std::make_shared<QXSite>();
+    auto other = newSiteOfSameClass();
     other->easyObject_ = true;
     copyInto(*other, false);
     other->setSiteItem(siteItem_);
     return other;
+}
+
+QXSite::RequestCookiesBlock QXSite::siteRequestCustomCookies() const {
+    std::lock_guard lock(blockMutex_);
+    return siteRequestCustomCookies_;
+}
+
+void QXSite::setSiteRequestCustomCookies(RequestCookiesBlock block) {
+    std::lock_guard lock(blockMutex_);
+    siteRequestCustomCookies_ = std::move(block);
 }
 
 std::shared_ptr<DUZFunction> QXSite::getFunctionWithName(const std::string& name) {

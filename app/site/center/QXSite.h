@@ -14,14 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "YWKit/Network/QXRequestCookies.h"
 #include "app/site/plugins/DUZBasesSite.h"
 #include "foundation/object/Object.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/Value.h"
 #include "foundation/xml/XMLNode.h"
+#include "graphics/Image.h"
+
+namespace yw {
+class QXWebURLProtocol;
+}
 
 namespace lunvex {
 
+class DUZBase;
 class DUZCommonParser;
 class DUZCookies;
 class DUZData;
@@ -29,7 +36,9 @@ class QXFRegexFiler;
 class SiteItem;
 class DUZFunction;
 class DUZExpression;
+class DUZRequest;
 class QXEObject;
+class QXEXMLInline;
 class QXESuperGlobalVariables;
 
 class QXSite : public DUZBasesSite {
@@ -70,6 +79,21 @@ public:
     pf::xml::DocumentPtr siteDocument() const override;
     bool hasValidParser() const { return siteDoc != nullptr; }
     std::optional<pf::URL> URL() const;
+    // What the entry says of the site (nothing without an entry).
+    std::optional<std::string> name() const;
+    std::optional<std::string> url() const;
+    std::optional<std::string> iconUrl() const;
+    std::optional<std::string> siteDomain() const;
+    std::optional<std::string> siteAllHost() const;
+    // The entry's host; a site without an entry answers the one set here.
+    std::optional<std::string> siteHost() const;
+    void setSiteHost(std::optional<std::string> host) { siteHost_ = std::move(host); }
+    std::int64_t state() const;
+    // Written to the entry only when it differs.
+    void setState(std::int64_t state);
+    std::optional<pf::graphics::Image> getIcon() const;
+    std::optional<std::string> getCacheDirectory() const { return siteDomain(); }
+    virtual void resetGlobalVariables() {}
 
     // ---- registration with the plug-in
     void registerToPlug() override;
@@ -103,9 +127,8 @@ public:
     pf::xml::DocumentPtr siteDoc;
     // The site's request variables: the one shared DUZVariable of every site.
     pf::ObjectPtr variables;
-    // What requests read of the site: its charset, host, user-agent kind and flags.
+    // What requests read of the site: its charset, user-agent kind and flags.
     std::optional<std::string> siteEncode;
-    std::optional<std::string> siteHost;
     std::int32_t useragent = 1;
     bool useWKUA = false;
     bool webEncode = false;
@@ -126,6 +149,7 @@ public:
     // drops what was derived from the old one and reads the configuration again.
     void updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash, std::optional<float> version) override;
     virtual void loadSiteConfigure();
+    std::optional<pf::Dictionary> siteAttributes() const;
     bool siteCacheAttribute() const { return attributeBool("cache", true); }
     bool siteAudioAttribute() const { return attributeBool("audio", false); }
     bool siteIgnoreContentError() const { return attributeBool("ignoreError", false); }
@@ -143,6 +167,7 @@ public:
     std::optional<FilterList> web_filter_regexs();
     std::optional<FilterList> web_go_filter_regexs();
     std::optional<pf::Dictionary> pluginWithUrlString(const std::string& url) const;
+    std::optional<pf::Dictionary> pluginWithURL(const pf::URL& url) const { return pluginWithUrlString(url.absoluteString()); }
     std::optional<pf::Array> photoModal();
     bool canShowPhotoPlug() { return photoModal().has_value(); }
     bool webPhotoValid(const std::string& imageURL, const pf::Dictionary& param);
@@ -168,6 +193,13 @@ public:
     void clearTempCookie();
     // Replaces the jar's cookies (tests, stored sessions).
     void setTempCookie(pf::Array cookies);
+    // Cookies the download base adds to each request of the site: (site, download
+    // base, rule request, request being built) → cookies. Any thread.
+    using RequestCookiesBlock = std::function<yw::QXCookieList(
+        const std::shared_ptr<QXSite>&, const std::shared_ptr<DUZBase>&, const std::shared_ptr<DUZRequest>&,
+        const std::shared_ptr<yw::QXWebURLProtocol>&)>;
+    RequestCookiesBlock siteRequestCustomCookies() const;
+    void setSiteRequestCustomCookies(RequestCookiesBlock block);
 
     // A new function from "./functions/function[@name=...]", with this site as its site.
     std::shared_ptr<DUZFunction> getFunctionWithName(const std::string& name);
@@ -180,17 +212,40 @@ public:
     pf::Value getGlobalStorageObject(const std::string& siteId, const std::string& nameSpace) const;
     void setGlobalStorageObject(const std::string& siteId, const std::string& nameSpace, pf::Value value);
 
+    // ---- features: engine objects made from the feature definitions, new on
+    // every call; nothing without a document. A missing feature name is the unnamed feature.
+    using ObjectList = std::vector<std::shared_ptr<QXEObject>>;
+    std::optional<ObjectList> getFeaturesRecommendObjects(const std::optional<std::string>& feature, std::uint64_t type);
+    std::optional<ObjectList> getFeaturesRecommendObjects(const std::optional<std::string>& feature);
+    std::optional<ObjectList> getFeaturesChannelObjects(const std::optional<std::string>& feature);
+    std::optional<ObjectList> getFeaturesShortLinkObjects();
+    std::shared_ptr<QXEObject> getFeaturesSearchObject(const std::optional<std::string>& feature);
+    std::shared_ptr<QXEObject> getFeaturesChannelSearch() { return getFeaturesSearchObject(std::string("channel")); }
+    // The topic parser conditions (one-entry dictionaries from a type word to its names).
+    std::optional<pf::Array> getTopicParsers() const;
+    std::shared_ptr<DUZRequest> getFeatureTopicRequest(const std::optional<std::string>& alias);
+    std::optional<std::vector<std::string>> getFeatureTopicRequestAlias();
+    // The inline definitions of the names ("a|b"): the first one found with the
+    // outputs of the later ones appended; null when none is found.
+    std::shared_ptr<QXEXMLInline> getSiteInline(const std::string& names);
+
     // The rule parser for an object's page by its request's type: 1 JSON,
     // 2 or 3 XML, else HTML; null without a request or object name.
     std::shared_ptr<DUZCommonParser> getParserVObject(const std::shared_ptr<QXEObject>& object, DUZData& data);
 
     pf::Value valueForKey(const std::string& key) const override;
 
+protected:
+    // A new, empty site of this site's own class, for the copies.
+    virtual std::shared_ptr<QXSite> newSiteOfSameClass() const { return std::make_shared<QXSite>(); }
+
 private:
     void copyInto(QXSite& other, bool full) const;
+    std::optional<ObjectList> featureObjects(const std::vector<pf::xml::ElementPtr>& definitions, std::uint64_t type);
     std::optional<FilterList> buildFilters(const char* name, bool splitHosts) const;
     bool attributeBool(const std::string& key, bool fallback) const;
     std::shared_ptr<SiteItem> siteItem_;
+    std::optional<std::string> siteHost_;
     bool keepSiteItemFlag_ = false;
     bool easyObject_ = false;
     bool copyFlag_ = false;
@@ -199,6 +254,8 @@ private:
     std::optional<FilterList> cacheWebURLRegexFilters_, cacheWebURLGoRegexFilters_;
     std::optional<pf::Array> webPhoto_;
     std::mutex cookieMutex_;
+    mutable std::mutex blockMutex_;
+    RequestCookiesBlock siteRequestCustomCookies_;
     std::shared_ptr<DUZCookies> tmpCookies_;
     std::int64_t configureCount_ = 0;
     mutable std::mutex mutex_;

@@ -87,6 +87,12 @@ void QXSite::loadSiteConfigure() {
     }
 }
 
+std::optional<pf::Dictionary> QXSite::siteAttributes() const {
+    const auto& attributes = others.get("attributes");
+    if (!attributes.isDictionary()) return std::nullopt;
+    return attributes.asDictionary();
+}
+
 bool QXSite::attributeBool(const std::string& key, bool fallback) const {
     const auto& attributes = others.get("attributes");
     if (!attributes.isDictionary()) return fallback;

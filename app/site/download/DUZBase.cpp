@@ -221,6 +221,10 @@ QXCookieList DUZBase::cookiesFor(const std::shared_ptr<DUZRequest>& req, const y
             auto extra = block(self(), req, webURL);
             list.insert(list.end(), extra.begin(), extra.end());
         }
+        if (auto siteBlock = s->siteRequestCustomCookies()) {
+            auto extra = siteBlock(s, self(), req, webURL);
+            list.insert(list.end(), extra.begin(), extra.end());
+        }
     }
     for (const pf::Value& v : req->getRequestHeaderCookies()) {
         if (!v.isDictionary()) continue;

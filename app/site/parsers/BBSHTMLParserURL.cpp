@@ -74,7 +74,7 @@ std::optional<std::string> BBSHTMLParser::addURLPath(const std::optional<std::st
     std::string F = source->finalURL().value_or("");
     std::optional<std::string> U = source->url();
     if (U && (!rules::hasPrefix(*U, "http") || rules::contains(*U, "lunvexjsevent"))) U.reset();
-    auto siteHost = s ? s->siteHost : std::nullopt;
+    auto siteHost = s ? s->siteHost() : std::nullopt;
     auto explicitBase = [&](const std::string& B) -> std::optional<std::string> {
         std::string lp = rules::lowered(p);
         if (rules::contains(B, "?") || rules::contains(B, "&") || rules::contains(B, "=")) return generalJoin(B, p);

@@ -44,8 +44,8 @@ std::shared_ptr<QXEObject> DUZCommonParser::parserGroupInline(const std::shared_
 std::optional<std::string> DUZCommonParser::handleInline(const pf::Value& inlineObjects, const yw::HTMLNode& node, bool& handled, bool prepare,
                                                          pf::Array& dependList) {
     if (!inlineObjects.isString() || !site || !site->siteDoc) return std::nullopt;
-    auto element = getSiteInlineElement(*site->siteDoc, inlineObjects.asString());
-    auto definition = element ? QXEXMLInline::QXEObjectWithElement(element, site) : nullptr;
+    // "a|b" names several definitions: the site merges them into the first.
+    auto definition = site->getSiteInline(inlineObjects.asString());
     if (!definition) return std::nullopt;
     auto here = yw::HTMLNode::initWithXMLNode(node.htmlNode());
     auto found = [&](const std::string& xpath) { return !getAllResult(false, xpath, BBSValue::ofNode(here), 0).isNull(); };

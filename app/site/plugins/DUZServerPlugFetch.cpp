@@ -11,7 +11,7 @@ QXSiteXMLInfo::ServerFetch DUZServerPlugFetch::centerFetch() {
         auto parsed = pf::URL::parse(url);
         if (!parsed || !DUZServerPlugCheck::allowedURL(url)) {
             completion(0, std::nullopt);
-            return;
+            return QXSiteXMLInfo::FetchCancel();
         }
         auto configure = [](const DUZCenterDownload::RequestPtr& request) {
             request->shouldRedirctBlock = [](const DUZCenterDownload::RequestPtr&, const pf::URLRequest& next) {
@@ -23,7 +23,7 @@ QXSiteXMLInfo::ServerFetch DUZServerPlugFetch::centerFetch() {
             return DUZServerPlugCheck::allowedURL(response.url().absoluteString()) &&
                    (length < 0 || static_cast<std::size_t>(length) <= maxBytes);
         };
-        DUZCenterDownload::shared()->downloadDataFromURL(
+        auto request = DUZCenterDownload::shared()->downloadDataFromURL(
             parsed, std::nullopt, kTimeoutSeconds, false, true, configure, allow,
             [maxBytes, completion](const DUZCenterDownload::RequestPtr& request, const std::optional<pf::Data>& data,
                                    const std::optional<pf::Error>& error) {
@@ -34,6 +34,11 @@ QXSiteXMLInfo::ServerFetch DUZServerPlugFetch::centerFetch() {
                 }
                 completion(status, data);
             });
+        if (!request) return QXSiteXMLInfo::FetchCancel();
+        std::weak_ptr<yw::QXAURLBaseRequest> weak = request;
+        return QXSiteXMLInfo::FetchCancel([weak] {
+            if (auto r = weak.lock()) DUZCenterDownload::shared()->removeRequest(r);
+        });
     };
 }
 

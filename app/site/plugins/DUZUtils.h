@@ -11,6 +11,7 @@
 #include "foundation/charset/Encoding.h"
 #include "foundation/error/Error.h"
 #include "foundation/value/Data.h"
+#include "foundation/url/URL.h"
 #include "foundation/value/Dictionary.h"
 
 namespace lunvex {
@@ -69,6 +70,12 @@ public:
     }
     // The engine root with "sites/browser" appended.
     static std::string AppServerURLString();
+    static std::optional<pf::URL> AppServerURL();
+
+    // ---- a download that waits for its answer (never on the main thread, whose
+    // loop delivers it: there it answers nothing at once)
+    // The body of a 200 answer, else nothing; a time-out of 0 or less means 20 s.
+    static std::optional<pf::Data> CommonGetContentDataFromURL(const std::optional<pf::URL>& url, double timeout = 20.0);
 
     // ---- reading and versions
     // Deciphered with the kit's data cipher when that works, else the bytes as UTF-8.

@@ -38,8 +38,12 @@ std::shared_ptr<QXSitePatchCentre> qxSitePatchCentre() {
 
 DUZCenterPatchCentre::DUZCenterPatchCentre() {
     auto& center = DUZCenter::shared();
-    center.setSiteFactory(20, [](const std::shared_ptr<SiteItem>&) { return std::make_shared<QXSitePatch>(); });
-    center.setSiteFactory(21, [](const std::shared_ptr<SiteItem>&) { return std::make_shared<QXSiteUserPatch>(); });
+    center.setSiteFactory(20, [](const std::shared_ptr<SiteItem>& item) -> std::shared_ptr<QXSite> {
+        return QXSite::siteWithItem<QXSitePatch>(item);
+    });
+    center.setSiteFactory(21, [](const std::shared_ptr<SiteItem>& item) -> std::shared_ptr<QXSite> {
+        return QXSite::siteWithItem<QXSiteUserPatch>(item);
+    });
 }
 
 DUZSitePlugPtr DUZCenterPatchCentre::patchEntry(const std::string& patch, const std::optional<std::string>& name,

@@ -29,6 +29,9 @@ public:
     QXSitePatch() { shouldLoadingRule = false; }
     std::string className() const override { return "QXSitePatch"; }
     bool registerShouldLoadRules() const override { return false; }
+
+protected:
+    std::shared_ptr<QXSite> newSiteOfSameClass() const override { return std::make_shared<QXSitePatch>(); }
 };
 
 class QXSiteUserPatch : public QXSite {
@@ -36,6 +39,9 @@ public:
     QXSiteUserPatch() { shouldLoadingRule = false; }
     std::string className() const override { return "QXSiteUserPatch"; }
     bool registerShouldLoadRules() const override { return false; }
+
+protected:
+    std::shared_ptr<QXSite> newSiteOfSameClass() const override { return std::make_shared<QXSiteUserPatch>(); }
 };
 
 // The operations of the plug-in centre a patch manager uses.

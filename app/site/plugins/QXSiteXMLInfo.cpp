@@ -153,12 +153,13 @@ void QXSiteXMLInfo::private_setupOrUpdateFromServer(bool keep, bool force, const
         self->backgroundCheckingFromServer_ = false;
         block(code == 0, code);
     };
+    cancelDownloadXMLData();
     auto versionURL = DUZUtils::ServerEncsiteSiteParserVersionURLString(name, type);
-    if (!versionURL || !DUZServerPlugCheck::allowedURL(*versionURL) || !fetch) {
+    if (!versionURL || !DUZServerPlugCheck::allowedURL(*versionURL) || !fetch || isCancelled()) {
         finish(-1, 0, nullptr);
         return;
     }
-    fetch(*versionURL, kDUZServerVersionMaxBytes, [self, fetch, finish](std::int64_t status, std::optional<pf::Data> data) {
+    startServerFetch(fetch, false, *versionURL, kDUZServerVersionMaxBytes, [self, fetch, finish](std::int64_t status, std::optional<pf::Data> data) {
         if (status != 200 && status != 304) {
             finish(-1, 0, nullptr);
             return;
@@ -184,12 +185,12 @@ void QXSiteXMLInfo::private_setupOrUpdateFromServer(bool keep, bool force, const
             return;
         }
         auto ruleURL = DUZUtils::ServerEncsiteSiteParserURLString(self->name, self->type);
-        if (!ruleURL || !DUZServerPlugCheck::allowedURL(*ruleURL)) {
+        if (!ruleURL || !DUZServerPlugCheck::allowedURL(*ruleURL) || self->isCancelled()) {
             finish(-1, 0, nullptr);
             return;
         }
         float version = *serverVersion;
-        fetch(*ruleURL, kDUZServerRuleMaxBytes, [self, finish, version, ruleURL](std::int64_t ruleStatus, std::optional<pf::Data> ruleData) {
+        self->startServerFetch(fetch, true, *ruleURL, kDUZServerRuleMaxBytes, [self, finish, version, ruleURL](std::int64_t ruleStatus, std::optional<pf::Data> ruleData) {
             if (ruleStatus != 200 || !ruleData || ruleData->empty()) {
                 finish(-1, version, nullptr);
                 return;
@@ -207,6 +208,38 @@ void QXSiteXMLInfo::private_setupOrUpdateFromServer(bool keep, bool force, const
             finish(0, version, &rule);
         });
     });
+}
+
+void QXSiteXMLInfo::startServerFetch(const ServerFetch& fetch, bool ruleFile, const std::string& url,
+                                     std::size_t maxBytes, FetchCompletion completion) {
+    auto pending = std::make_shared<PendingFetch>();
+    std::weak_ptr<QXSiteXMLInfo> weak = std::static_pointer_cast<QXSiteXMLInfo>(shared_from_this());
+    FetchCancel cancel = fetch(url, maxBytes, [weak, pending, ruleFile, completion](std::int64_t status, std::optional<pf::Data> data) {
+        pending->done = true;
+        if (auto self = weak.lock()) {
+            std::lock_guard lock(self->requestMutex_);
+            auto& slot = ruleFile ? self->updateXMLRequest_ : self->updateVersionRequest_;
+            if (slot == pending) slot.reset();
+        }
+        completion(status, std::move(data));
+    });
+    // A fetch that has already answered is not kept.
+    std::lock_guard lock(requestMutex_);
+    if (pending->done) return;
+    pending->cancel = std::move(cancel);
+    (ruleFile ? updateXMLRequest_ : updateVersionRequest_) = pending;
+}
+
+void QXSiteXMLInfo::cancelDownloadXMLData() {
+    PendingFetchPtr version, rule;
+    {
+        std::lock_guard lock(requestMutex_);
+        version.swap(updateVersionRequest_);
+        rule.swap(updateXMLRequest_);
+    }
+    // Outside the lock: a cancelled fetch answers at once, and its completion takes the lock.
+    for (const auto& pending : {version, rule})
+        if (pending && pending->cancel) pending->cancel();
 }
 
 void QXSiteXMLInfo::noteDocumentError(const pf::Error& error) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/site/plugins/DUZSitePlugProtocol.h"
@@ -115,12 +116,41 @@ public:
     // Fetches a URL of the web service: (HTTP status, body); no body when the fetch
     // failed, was redirected off the engine root or ran over maxBytes.
     using FetchCompletion = std::function<void(std::int64_t status, std::optional<pf::Data> data)>;
-    using ServerFetch = std::function<void(const std::string& url, std::size_t maxBytes, FetchCompletion completion)>;
+    // A fetch answers how to cancel it (nothing when it cannot be cancelled); a
+    // cancelled fetch still calls its completion, without a body.
+    using FetchCancel = std::function<void()>;
+    // Made from a callable answering a FetchCancel, or nothing (never cancellable).
+    class ServerFetch {
+    public:
+        ServerFetch() = default;
+        ServerFetch(std::nullptr_t) {}
+        template <class F>
+            requires std::is_invocable_v<F&, const std::string&, std::size_t, FetchCompletion> &&
+                     (!std::is_same_v<std::decay_t<F>, ServerFetch>)
+        ServerFetch(F f) {
+            if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::string&, std::size_t, FetchCompletion>>)
+                fn_ = [f = std::move(f)](const std::string& url, std::size_t maxBytes, FetchCompletion completion) mutable {
+                    f(url, maxBytes, std::move(completion));
+                    return FetchCancel();
+                };
+            else
+                fn_ = std::move(f);
+        }
+        FetchCancel operator()(const std::string& url, std::size_t maxBytes, FetchCompletion completion) const {
+            return fn_ ? fn_(url, maxBytes, std::move(completion)) : FetchCancel();
+        }
+        explicit operator bool() const { return static_cast<bool>(fn_); }
+
+    private:
+        std::function<FetchCancel(const std::string&, std::size_t, FetchCompletion)> fn_;
+    };
     // (succeeded, code): 0 installed, 1 same version, 2 older, -1 fetch failed,
     // -2 not a usable site document, 9 not stored, -200 not due or running.
     using ServerBlock = std::function<void(bool, std::int64_t)>;
     void private_setupOrUpdateFromServer(bool keep, bool force, const ServerFetch& fetch, ServerBlock block);
     bool isCheckingFromServer() const { return backgroundCheckingFromServer_; }
+    // Cancels the pending version and rule-file fetches of the server stage and drops them.
+    void cancelDownloadXMLData();
     // How the server stage of an update check fetches (by default through the centre's download front).
     void setServerFetch(ServerFetch fetch);
 
@@ -216,6 +246,16 @@ private:
     std::atomic<bool> registered_{false};
     std::atomic<std::int64_t> registerState_{0};
     ServerFetch serverFetch_;
+    // The server stage's pending fetches, each kept from its start until its completion.
+    struct PendingFetch {
+        std::atomic<bool> done{false};
+        FetchCancel cancel;
+    };
+    using PendingFetchPtr = std::shared_ptr<PendingFetch>;
+    void startServerFetch(const ServerFetch& fetch, bool ruleFile, const std::string& url, std::size_t maxBytes,
+                          FetchCompletion completion);
+    std::mutex requestMutex_;
+    PendingFetchPtr updateVersionRequest_, updateXMLRequest_;
     mutable std::mutex sitesMutex_;
     std::map<std::string, DUZSiteOnlyPlugPtr> registerMap_;
     yw::QXSAFECount safeCount_;

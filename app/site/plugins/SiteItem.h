@@ -5,13 +5,17 @@
 // name and type. Its holders keep it registered through the hold counter;
 // registration itself goes through the plug-in centre. The address caches are
 // unguarded: computing one twice gives the same value.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "app/site/plugins/DUZBasesSite.h"
 #include "foundation/archive/Coder.h"
 #include "foundation/url/URL.h"
+#include "graphics/Image.h"
 
 namespace lunvex {
 
@@ -62,6 +66,34 @@ public:
     std::optional<std::string> siteAllHost() const { return url_; }
     // The host, followed by the path with "/" made "_" when there is one.
     std::optional<std::string> siteDomain() const;
+    // The site database's home address of the site for the chosen user agent
+    // (a rule function string runs first), else URL(). Kept until the desktop
+    // user-agent choice or the name space (nil: runnamespace) differs.
+    std::optional<pf::URL> homeURL() { return homeURL(std::nullopt); }
+    std::optional<pf::URL> homeURL(const std::optional<std::string>& nameSpace);
+    std::optional<std::string> runnamespace;
+    // Where home addresses and the user-agent choice come from (tests replace
+    // them; nullptr restores the site database and the settings).
+    using HomeURLSource = std::function<std::optional<std::string>(const std::string& sid, bool desktop)>;
+    static void setHomeURLSource(HomeURLSource source);
+    static void setDesktopAgentCheck(std::function<bool()> check);
+
+    // ---- icons
+    // The icon once found: the centre's cached one, the shipped "<siteDomain>.ico",
+    // else (when download is true) a download is started and the shipped
+    // "siteicon" answers for now.
+    std::optional<pf::graphics::Image> getSiteImage() { return getSiteImage(true); }
+    std::optional<pf::graphics::Image> getSiteImage(bool download);
+    // Fetches the icon through the centre, at most once per site every 300 s.
+    void asynCheckIcon();
+    // The icon once found; kept for the entry's life (locked: the fetch answers on the main queue).
+    std::optional<pf::graphics::Image> iconImage() const;
+    void setIconImage(const pf::graphics::Image& image);
+    std::function<void(const std::shared_ptr<SiteItem>&, const pf::graphics::Image&)> iconImageReady;
+    std::atomic<bool> iconloading{false};
+    bool iconCancelLoading = false;
+    // The shipped image of a name in the site icons folder ("siteicon", "<domain>.ico").
+    static std::optional<pf::graphics::Image> resourceSiteImage(const std::string& fileName);
 
     // ---- identity
     std::string plugName() const override { return pname.value_or(""); }
@@ -91,6 +123,13 @@ private:
     std::optional<std::string> url_;
     mutable std::optional<pf::URL> URLCache_;
     mutable bool URLCacheMade_ = false;
+    // Outer empty: nothing cached; inner empty: the site has no usable home address.
+    std::mutex homeMutex_;
+    std::optional<std::optional<pf::URL>> homeURLCache_;
+    bool homeURLCacheUAFlag_ = false;
+    std::optional<std::string> homeURLCacheNSpace_;
+    mutable std::mutex iconMutex_;
+    std::optional<pf::graphics::Image> iconImage_;
     bool easyObject = false;
     bool copyFlag = false;
 };

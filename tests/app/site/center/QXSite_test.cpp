@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/site/center/DUZCenter.h"
+#include "app/site/plugins/QXSitePatchMg.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/site/plugins/SiteItem.h"
 #include "app/site/rules/SiteDocument.h"
@@ -120,4 +122,60 @@ TEST(QXSite, ThePlugInsNotificationsReachOnlyTheSitesOfThatPlugIn) {
     plug->setSiteDocHash(std::string("h4"));
     plug->setSiteDoc(siteTestDoc("", "4"));
     EXPECT_EQ(site->siteDoc, doc);
+}
+
+TEST(QXSite, ItsIdentityIsReadThroughTheEntry) {
+    auto item = siteTestEntry("forum", 0, "e1");
+    item->name = "Harbour forum";
+    item->setUrl(std::string("http://forum.example:8080/board/list"));
+    item->iconUrl = "http://forum.example/i.png";
+    auto site = QXSite::siteWithItem(item);
+    EXPECT_EQ(site->name(), item->name);
+    EXPECT_EQ(site->url(), std::optional<std::string>("http://forum.example:8080/board/list"));
+    EXPECT_EQ(site->iconUrl(), item->iconUrl);
+    EXPECT_EQ(site->siteDomain(), std::optional<std::string>("forum.example_board_list"));
+    EXPECT_EQ(site->getCacheDirectory(), site->siteDomain());
+    EXPECT_EQ(site->siteAllHost(), item->siteAllHost());
+    EXPECT_EQ(site->siteHost(), std::optional<std::string>("http://forum.example:8080/"));
+    EXPECT_EQ(site->state(), 0);
+    site->setState(1);
+    EXPECT_EQ(item->state, 1);
+    item->iconloading = true;  // as if a fetch ran: this test reaches no network
+    EXPECT_TRUE(site->getIcon());  // at least the shipped placeholder
+
+    // A site without an entry answers the host set on it.
+    auto bare = std::make_shared<QXSite>();
+    EXPECT_FALSE(bare->siteHost());
+    bare->setSiteHost(std::string("http://bare.example/"));
+    EXPECT_EQ(bare->siteHost(), std::optional<std::string>("http://bare.example/"));
+    EXPECT_FALSE(bare->name());
+    EXPECT_FALSE(bare->getIcon());
+    EXPECT_FALSE(bare->siteAttributes());
+    bare->updateDoc(siteTestDoc("<configure><others cache=\"no\" audio=\"yes\"/></configure>"), "a", 1.0f);
+    ASSERT_TRUE(bare->siteAttributes());
+    EXPECT_EQ(bare->siteAttributes()->get("audio").asString(), "yes");
+}
+
+TEST(QXSite, ThePatchKindsAreMadeBoundToTheirEntryAndCopyAsTheirOwnKind) {
+    lunvex::qxSitePatchCentre();  // installs the patch kinds with the centre
+    auto& center = lunvex::DUZCenter::shared();
+    auto patchItem = SiteItem::initWithPatch(std::string("fixes"), std::nullopt);
+    auto userItem = SiteItem::initWithUserPatch(std::string("mine"), std::nullopt);
+    auto patch = center.getNewSiteFromSiteItem(patchItem);
+    auto user = center.getNewSiteFromSiteItem(userItem);
+    ASSERT_TRUE(patch && user);
+    EXPECT_EQ(patch->className(), "QXSitePatch");
+    EXPECT_EQ(user->className(), "QXSiteUserPatch");
+    EXPECT_EQ(patch->siteItemEntry(), patchItem);
+    EXPECT_EQ(user->siteItemEntry(), userItem);
+    EXPECT_EQ(patch->plugName(), "fixes");
+    EXPECT_TRUE(patch->isPatchSite());
+    EXPECT_TRUE(user->isUserPatchSite());
+    for (const auto& copy : {patch->copy(), patch->easyCopy()}) {
+        EXPECT_EQ(copy->className(), "QXSitePatch");
+        EXPECT_FALSE(copy->registerShouldLoadRules());
+        EXPECT_EQ(copy->plugName(), "fixes");
+    }
+    EXPECT_EQ(user->copy()->className(), "QXSiteUserPatch");
+    EXPECT_EQ(center.getNewSiteFromSiteItem(siteTestEntry("plain", 1, "p1"))->copy()->className(), "QXSite");
 }

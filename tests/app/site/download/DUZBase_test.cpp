@@ -288,3 +288,31 @@ TEST(DUZBase, ScriptCookiesKeepThirtyDaysAndNeverReviveAnExpiredOne) {
     EXPECT_FALSE(jar.cookieForName("gone"));
     EXPECT_FALSE(DUZBase::cookieFromJScriptContentParser("var a = 1;"));
 }
+
+TEST(DUZBase, TheSitesRequestCookieHookAddsItsCookies) {
+    LoopbackServer server;
+    server.handle("/echo", [](const LoopbackServer::Request& r) {
+        LoopbackServer::Response out;
+        out.body = "cookie:" + r.header("Cookie");
+        return out;
+    });
+    auto site = btMakeSite("site.hook");
+    std::atomic<int> asked{0};
+    site->setSiteRequestCustomCookies([&](const std::shared_ptr<QXSite>& who, const std::shared_ptr<DUZBase>& base,
+                                          const std::shared_ptr<DUZRequest>& request, const yw::QXWebURLProtocolPtr& web) {
+        EXPECT_EQ(who, site);
+        EXPECT_TRUE(base && request && web);
+        ++asked;
+        QXCookie cookie;
+        cookie.set(yw::kQXCookieName, pf::Value(std::string("hook")));
+        cookie.set(yw::kQXCookieValue, pf::Value(std::string("42")));
+        cookie.set(yw::kQXCookieDomain, pf::Value(std::string("127.0.0.1")));
+        cookie.set(yw::kQXCookiePath, pf::Value(std::string("/")));
+        return yw::QXCookieList{cookie};
+    });
+    auto echoed = btFetch(site, btRequestFor(server.url("/echo"), site))->text();
+    EXPECT_NE(echoed.find("hook=42"), std::string::npos) << echoed;
+    EXPECT_GE(asked.load(), 1);
+    site->setSiteRequestCustomCookies(nullptr);
+    EXPECT_EQ(btFetch(site, btRequestFor(server.url("/echo"), site))->text(), "cookie:");
+}

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto site = std::make_shared<lunvex::QXSite>();
-    site->siteHost = "http://site.example/";
+    site->setSiteHost("http://site.example/");
     parser->source = lunvex::DUZRequest::requestFromUrl(std::string("http://site.example/a/b.html"), std::nullopt, site);
     auto text = std::make_shared<lunvex::DUZExpression>();
     text->scope = lunvex::DUZExpression::Text;

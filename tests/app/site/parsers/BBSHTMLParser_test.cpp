@@ -51,7 +51,7 @@ struct Fixture {
     std::shared_ptr<lunvex::QXSite> site = std::make_shared<lunvex::QXSite>();
     std::shared_ptr<lunvex::BBSHTMLParser> parser;
     explicit Fixture(const std::string& base = "") {
-        site->siteHost = "http://site.example/";
+        site->setSiteHost("http://site.example/");
         parser = lunvex::BBSHTMLParser::parserWithString(page(base));
         parser->source = lunvex::DUZRequest::requestFromUrl(std::string("http://site.example/dir/page.html"), std::nullopt, site);
     }

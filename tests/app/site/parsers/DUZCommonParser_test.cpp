@@ -60,7 +60,7 @@ std::unique_ptr<SiteRun> parse(const std::string& rules, const std::string& page
     r->site->in_plugType = plugType;
     r->site->siteDoc = lunvex::SiteXMLString(siteFixture(rules));
     EXPECT_TRUE(r->site->siteDoc) << rules;
-    r->site->siteHost = url.substr(0, url.find('/', 8) + 1);
+    r->site->setSiteHost(url.substr(0, url.find('/', 8) + 1));
     r->object = lunvex::QXEObject::initWithName(objName);
     auto request = lunvex::DUZRequest::requestFromUrl(url, std::nullopt, r->site);
     request->type = requestType;

@@ -132,3 +132,45 @@ TEST(DUZServerPlugCheck, ServerStageInstallsOnlyCheckedNewerCopies) {
     info->private_setupOrUpdateFromServer(true, false, server.fetch(), [&](bool, std::int64_t c) { code = c; });
     EXPECT_EQ(code, -200);
 }
+
+TEST(DUZServerPlugCheck, PendingServerFetchesAreCancelledAndDropped) {
+    EngineRootScope scope;
+    auto info = std::make_shared<QXSiteXMLInfo>("srv", 1, std::nullopt, std::make_shared<ServerStore>());
+    info->plugVersion = 1.0F;
+    // Holds each fetch until it is cancelled; a cancelled fetch answers without a body.
+    struct HeldFetches {
+        std::vector<QXSiteXMLInfo::FetchCompletion> held;
+        int cancels = 0;
+    };
+    auto fetches = std::make_shared<HeldFetches>();
+    QXSiteXMLInfo::ServerFetch hold = [fetches](const std::string&, std::size_t, QXSiteXMLInfo::FetchCompletion done) {
+        fetches->held.push_back(done);
+        std::size_t index = fetches->held.size() - 1;
+        return QXSiteXMLInfo::FetchCancel([fetches, index] {
+            ++fetches->cancels;
+            auto answer = std::move(fetches->held[index]);
+            if (answer) answer(0, std::nullopt);
+        });
+    };
+    std::int64_t code = 99;
+    info->private_setupOrUpdateFromServer(true, true, hold, [&](bool, std::int64_t c) { code = c; });
+    ASSERT_EQ(fetches->held.size(), 1U);
+    EXPECT_EQ(code, 99);
+    EXPECT_TRUE(info->isCheckingFromServer());
+    info->cancelDownloadXMLData();
+    EXPECT_EQ(fetches->cancels, 1);
+    EXPECT_EQ(code, -1);
+    EXPECT_FALSE(info->isCheckingFromServer());
+    info->cancelDownloadXMLData();  // dropped: nothing is cancelled twice
+    EXPECT_EQ(fetches->cancels, 1);
+
+    // A fetch that answered is not kept; a cancelled check starts no fetch.
+    FakeServer server;
+    server.files[kRoot + "version.xml"] = {304, ""};
+    info->private_setupOrUpdateFromServer(true, true, server.fetch(), [&](bool, std::int64_t c) { code = c; });
+    EXPECT_EQ(code, 1);
+    info->cancel();
+    info->private_setupOrUpdateFromServer(true, true, server.fetch(), [&](bool, std::int64_t c) { code = c; });
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(server.asked.size(), 1U);
+}

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <atomic>
+#include <thread>
+
+#include "LoopbackServer.h"
 #include "PlugTestSupport.h"
 #include "TestSupport.h"
 #include "YWKit/Category/NS_Category/DataExtensions.h"
@@ -144,6 +148,8 @@ TEST(DUZUtilsFiles, ServerURLsStayBelowTheEngineRoot) {
     EXPECT_EQ(DUZUtils::ServerEncsiteSiteParserURLString(std::nullopt, 1), std::nullopt);
     EXPECT_EQ(DUZUtils::AppServerSiteParserURLString(std::string("p"), 1, OptString("icon.png")),
               "http://127.0.0.1:8123/rssappcommon/sites/browser/new/p/icon.png");
+    ASSERT_TRUE(DUZUtils::AppServerURL());
+    EXPECT_EQ(DUZUtils::AppServerURL()->absoluteString(), "http://127.0.0.1:8123/rssappcommon/sites/browser");
     defaults->setObject(pf::Value(), lunvex::kQXWebStationBaseServerKey);
     EXPECT_EQ(lunvex::QXWebStation::Center().qxEnginRootFolderURL().rfind("https://", 0), 0U);
 }
@@ -235,4 +241,35 @@ TEST(DUZUtilsNames, TypesEncodingsRulesAndPaging) {
         std::int64_t start, result;
     } pages[] = {{{0, 1, 2, 5}, 0, 3}, {{1, 2}, 0, 0}, {{0}, 0, 0}, {{-1, 0, 1}, 0, 2}, {{}, 4, 4}};
     for (const auto& c : pages) EXPECT_EQ(DUZUtils::autofitIndexFrom(c.numbers, c.start), c.result);
+}
+
+TEST(DUZUtilsDownload, AWaitedDownloadKeepsOnlyA200BodyAndNeverWaitsOnTheMainThread) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/ok", [](const lunvex::test::LoopbackServer::Request&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.body = "plain body";
+        return r;
+    });
+    server.handle("/gone", [](const lunvex::test::LoopbackServer::Request&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.status = 404;
+        r.body = "not here";
+        return r;
+    });
+    // From the main thread it answers nothing at once.
+    EXPECT_FALSE(DUZUtils::CommonGetContentDataFromURL(pf::URL::parse(server.url("/ok"))));
+    EXPECT_FALSE(DUZUtils::CommonGetContentDataFromURL(std::nullopt));
+
+    std::optional<pf::Data> ok, gone;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        ok = DUZUtils::CommonGetContentDataFromURL(pf::URL::parse(server.url("/ok")), 0);
+        gone = DUZUtils::CommonGetContentDataFromURL(pf::URL::parse(server.url("/gone")), 10);
+        finished = true;
+    });
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return finished.load(); }, 30.0));
+    worker.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(std::string(ok->begin(), ok->end()), "plain body");
+    EXPECT_FALSE(gone);
 }
