@@ -15,6 +15,7 @@ WebViewController::~WebViewController() {
     if (agentObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*agentObserver_);
     // The host keeps a plain pointer to its delegate.
     if (webView_) {
+        webView_->endQXEJSBSDK();
         webView_->setDelegate(nullptr);
         webView_->stopLoading();
     }
@@ -53,6 +54,7 @@ void WebViewController::setAllModes(long modes) {
     if (modes == allModes_) return;
     if (allModes_ == 0 && currentMode_ <= 0) currentMode_ = kRenderModeWeb;
     allModes_ = modes;
+    onMain([](WebViewController& page) { page.showTipForAutoRead(); });
 }
 
 void WebViewController::setCurrentMode(long mode) {
@@ -85,6 +87,7 @@ void WebViewController::viewWillAppear(bool animated) {
 void WebViewController::viewDidAppear(bool animated) {
     bool wasVisible = isDidVisible;
     BaseViewController::viewDidAppear(animated);
+    if (auto* plugin = renderPlugin()) plugin->refreshSite();
     if (auto task = browser_Task(startURLInfo)) {
         if (task->dataWebHandled()) {
             if (startURL && !webView_->isLoadingNullPage && !webView_->isNullPage() && !webLoaded_) willShouldLoadStartInfo();
@@ -104,6 +107,9 @@ void WebViewController::viewDidAppear(bool animated) {
 
 void WebViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
+    // A page off screen holds no mask over the window.
+    maskToolbar(false);
+    maskHeader(false);
     isDidVisible = false;
 }
 
@@ -122,6 +128,7 @@ void WebViewController::viewDidLayoutSubviews() {
 
 void WebViewController::loadWebView() {
     if (!webView_) return;
+    webView_->startQXEJSBSDK(this);
     bKVOMainURL = true;
     if (!agentObserver_) {
         agentObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
@@ -253,7 +260,7 @@ void WebViewController::webLoadingAutoHideOverView() {
         auto& host = *page->webView_;
         if (host.suppressesIncrementalRendering || !host.isLoading()) return;
         if (host.mainURLLoadState < BWEBLS_CtxEnd) return;
-        if (page->webThemeId == 1) {
+        if (page->webThemeId() == 1) {
             page->showWebOverView(false, page->webView_, true);
         } else if (host.webJSThemeState != 0) {
             pf::DispatchQueue::main()->after(1.0, [weak] {
