@@ -13,6 +13,7 @@ WebViewController::WebViewController() = default;
 
 WebViewController::~WebViewController() {
     if (agentObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*agentObserver_);
+    for (auto token : settingsObservers_) Settings::set()->removeObserver(token);
     // The host keeps a plain pointer to its delegate.
     if (webView_) {
         webView_->endQXEJSBSDK();
@@ -77,6 +78,7 @@ void WebViewController::viewWillAppear(bool animated) {
             host.setUserAgentString(defaultWebUseragent());
         });
         view()->addSubview(webView_);
+        observeSettingsValue("webSliderLeft", pf::Value(Settings::set()->webSliderLeft()));
         loadWebView();
         webLoadingBeforeViewDidLoad();
         willShouldLoadStartInfo();
@@ -130,6 +132,17 @@ void WebViewController::loadWebView() {
     if (!webView_) return;
     webView_->startQXEJSBSDK(this);
     bKVOMainURL = true;
+    if (settingsObservers_.empty()) {
+        auto weak = weakPage();
+        for (const char* key : {"webSliderLeft", "notraceModal"}) {
+            settingsObservers_.push_back(Settings::set()->addObserver(key, [weak](pf::Object&, const pf::KeyChange& change) {
+                // Settings change on any thread; the page follows on the main one.
+                pf::DispatchQueue::main()->async([weak, change] {
+                    if (auto page = weak.lock()) page->observeSettingsValue(change.key, change.newValue);
+                });
+            }));
+        }
+    }
     if (!agentObserver_) {
         agentObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
             kQXSettingsWebUserAgentChanged, nullptr, pf::DispatchQueue::main(),
@@ -155,6 +168,15 @@ void WebViewController::willShouldLoadStartInfo() {
         webLoaded_ = webView_->loadHTMLString(*startDoc, startURL, startURLIsHistory);
     } else if (startURL) {
         webLoaded_ = webView_->loadURL(startURL, startURLTitle, startURLIsHistory, false, &startURLInfo);
+    }
+}
+
+void WebViewController::observeSettingsValue(const std::string& key, const pf::Value& value) {
+    if (key == "webSliderLeft") {
+        if (value.isNumber() && value.integerValue() >= 0 && value.integerValue() <= 3 && webView_)
+            webView_->setSliderDirection(static_cast<unsigned long>(value.integerValue()));
+    } else if (key == "notraceModal") {
+        setNotraceModal(value.isNumber() && value.boolValue());
     }
 }
 

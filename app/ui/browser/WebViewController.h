@@ -243,6 +243,12 @@ public:
     void resetAndCleanWeb(std::function<void(WebViewController&)> completion);
     bool notraceModal() const { return notraceModal_; }
     void up_notraceModal(bool on) { notraceModal_ = on; }
+    // The no-trace switch of the settings reached the page.
+    virtual void setNotraceModal(bool on) { notraceModal_ = on; }
+    // A settings key the page follows changed (on the main thread).
+    void observeSettingsValue(const std::string& key, const pf::Value& value);
+    // The response plug-in's cached screen (its Part fills it).
+    virtual void cleanCustomPluginCache() {}
     virtual bool disableSiteHandleScheme() const;
     virtual bool enableSiteSchemePrompt();
 
@@ -409,6 +415,8 @@ private:
     std::shared_ptr<pf::DispatchQueue> documentQueue_;
     // The user-agent subscription, while the host lives.
     std::optional<std::uint64_t> agentObserver_;
+    // The settings keys the page follows, while the host lives.
+    std::vector<pf::Object::Token> settingsObservers_;
 };
 using WebViewControllerPtr = std::shared_ptr<WebViewController>;
 

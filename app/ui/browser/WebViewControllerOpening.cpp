@@ -4,6 +4,7 @@
 
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "app/settings/Settings.h"
+#include "app/ui/browser/QXEWebExternalURLManager.h"
 #include "app/ui/common/url/URLForms.h"
 #include "ui/NavigationController.h"
 
@@ -145,6 +146,8 @@ void WebViewController::agentChangedTo(const std::string& agent) {
 
 void WebViewController::didReceiveMemoryWarning() {
     BaseViewController::didReceiveMemoryWarning();
+    QXEWebExternalURLManager::ClearExternalOpenURLListMemory();
+    if (currentMode_ <= kRenderModeWeb) cleanCustomPluginCache();
     // A cover on screen stays; one put away is made again when needed.
     if (overView_ && !overView_->superview()) overView_.reset();
 }

@@ -221,3 +221,44 @@ TEST_F(WebViewControllerPage, ParkedInsideATabEmptiedOutside) {
     inTab->cancelBackgroundKeep();
     EXPECT_FALSE(inTab->isBackgroundModal);
 }
+
+TEST_F(WebViewControllerPage, FollowsSettingsAndIsReusedForANewURL) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
+    auto settings = lunvex::Settings::set();
+    settings->setWebSliderLeft(2);
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    EXPECT_EQ(page->webView()->sliderDirection, 2u);
+    // 0 to 3 are directions; anything else is ignored.
+    settings->setWebSliderLeft(3);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->webView()->sliderDirection == 3u; }, 5));
+    settings->setWebSliderLeft(4);
+    lunvex::test::waitFor([] { return false; }, 0.2);
+    EXPECT_EQ(page->webView()->sliderDirection, 3u);
+    settings->setNotraceModal(true);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->notraceModal(); }, 5));
+
+    // A page that showed something is cleaned by script, then the null page;
+    // the completion gets the page with its no-trace flag as it was.
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/a")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("A") && !page->webView()->isLoading(); }, 15));
+    page->startURL = pf::URL::parse(server.url("/next"));
+    page->startURLTitle = "Next";
+    WebViewController* reused = nullptr;
+    page->resetAndCleanWeb([&](WebViewController& p) { reused = &p; });
+    EXPECT_TRUE(page->reseting);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return reused != nullptr; }, 15));
+    EXPECT_EQ(reused, page.get());
+    EXPECT_FALSE(page->reseting);
+    EXPECT_TRUE(page->notraceModal());
+    EXPECT_TRUE(page->webView()->isNullPage());
+    EXPECT_FALSE(page->webView()->canGoBack());
+    EXPECT_EQ(page->navTitle, std::optional<std::string>("Next"));
+    EXPECT_TRUE(page->overViewShown());
+    settings->setNotraceModal(false);
+    settings->setWebSliderLeft(1);
+}
