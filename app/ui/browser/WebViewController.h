@@ -217,6 +217,11 @@ public:
     virtual bool sitePluginBound() const { return site != nullptr; }
     // The bound site's page script and day and night style sheets.
     virtual std::optional<std::string> siteWebJS() const { return std::nullopt; }
+    // Whether the bound site's plug-in covers the URL's host.
+    virtual bool siteCoversURL(const QXURL& url) const {
+        (void)url;
+        return sitePluginBound();
+    }
     virtual std::optional<std::string> siteWebCss() const { return std::nullopt; }
     virtual std::optional<std::string> siteWebNightCss() const { return std::nullopt; }
 

@@ -3,7 +3,6 @@
 // synchronous prompt channel.
 #include "app/settings/Settings.h"
 #include "app/ui/browser/WebViewController.h"
-#include "app/ui/common/url/URLForms.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 
@@ -40,7 +39,9 @@ std::optional<std::string> WebViewController::extensionText(const std::string& k
 }
 
 std::optional<std::string> WebViewController::InitWebJS() {
-    auto js = siteWebJS();
+    // A site's script runs only on the pages its plug-in covers.
+    std::optional<std::string> js;
+    if (siteCoversURL(webView_ ? webView_->mainURL : std::nullopt)) js = siteWebJS();
     if (auto extra = extensionText("js"); extra) js = js.value_or("") + *extra;
     return js;
 }
@@ -189,7 +190,8 @@ pf::Value WebViewController::jsb_command_handleWindow(bool mainWindow, const std
     if (!wvcs::isUICommand(cmd)) return zero;
     // Only the main frame of a page bound to a site plug-in, or our own page,
     // may change what the window lets the user do.
-    bool ours = webView_ && webView_->mainURL && isAppResourceURL(*webView_->mainURL);
+    const QXURL main = webView_ ? webView_->mainURL : std::nullopt;
+    bool ours = main && (QXWebKitView::IsWebKitBundleInnerPageURL(main) || main->scheme() == std::string(kQXBundleScheme));
     if (!mainWindow || !(ours || sitePluginBound())) {
         pf::log::write("web cmd dropped [" + cmd + "]: not from a bound page's main frame");
         return zero;

@@ -190,6 +190,9 @@ TEST_F(WebViewControllerScripts, SiteStyleSheetsThemeAndCallGroups) {
         EXPECT_EQ(page.InitWebCss(), c.expected);
     }
     page.js = "var s=1;";
+    // Only a bound site's script, on the pages it covers.
+    EXPECT_EQ(page.InitWebJS(), std::nullopt);
+    page.bound = true;
     EXPECT_EQ(page.InitWebJS(), std::optional<std::string>("var s=1;"));
     EXPECT_EQ(page.web_call_app_syn_command_handle("getFontSize", "20"), std::nullopt);
 
