@@ -234,7 +234,12 @@ void WebViewController::maskToolbar(bool mask) {
 }
 
 void WebViewController::renderAppendData() {
-    // The render screen's appendData comes with the plug-in screens.
+    if (!webView_ || !renderPlugin()) return;
+    webView_->js_document([weak = weakPage()](std::optional<std::string> html) {
+        auto page = weak.lock();
+        if (!page || !html) return;
+        if (auto* plugin = page->renderPlugin()) plugin->appendData(*html);
+    });
 }
 
 }  // namespace lunvex::browser

@@ -46,6 +46,16 @@ public:
     }
 };
 
+// A render screen that keeps what the page appends.
+class AppendScreen : public pf::ui::ViewController, public QXPluginProtocol {
+public:
+    bool isStackPlugin() const override { return false; }
+    void appendData(const std::string& text) override { html = text; }
+    void willClose() override { ++closes; }
+    std::string html;
+    int closes = 0;
+};
+
 // The position of the first `level` in `seen`, or seen.size().
 std::size_t firstAt(const std::vector<long>& seen, long level) {
     return std::size_t(std::find(seen.begin(), seen.end(), level) - seen.begin());
@@ -169,6 +179,15 @@ TEST_F(WebViewControllerScripts, DisableUserOnlyFromABoundMainFrameAndOnlyUntilT
     EXPECT_FALSE(handled);
     page->jsb_command_handleWindow(true, "j2a_rssinfo", pf::Value(pf::Dictionary{}), false, handled);
     EXPECT_TRUE(handled);
+
+    // The page's HTML reaches its render screen; hiding the plug-in takes the screen off.
+    auto screen = std::make_shared<wvcst::AppendScreen>();
+    page->setRenderViewController(screen);
+    wvcst::sendCommand(*page->webView(), "j2a_append_data");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return screen->html.find("<title>B</title>") != std::string::npos; }, 10));
+    wvcst::sendCommand(*page->webView(), "j2a_hide_plugin");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return screen->closes == 1; }, 10));
+    EXPECT_EQ(page->currentMode(), kRenderModeWeb);
     pf::log::removeSink(sink);
 }
 
