@@ -2,9 +2,12 @@
 // QXPluginProtocol: what a page asks of a screen rendered over it (a site
 // reader, a feed preview, the reading mode). Every operation has a neutral
 // default; screens override what they do.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "foundation/value/Value.h"
 
 #include "foundation/error/Error.h"
 #include "foundation/url/URL.h"
@@ -46,6 +49,14 @@ public:
     virtual void refreshSite() {}
     virtual void appendData(const std::string& html) { (void)html; }
     virtual void willTobackground() {}
+    // The site reader takes the page it reads: "url", "title", "main_url",
+    // "wb_param", "para" and "doc"; the block answers whether it can show the
+    // page and, maybe, a new start object.
+    using RefreshBlock = std::function<void(bool ok, const pf::Value& startPara)>;
+    virtual void refreshUI(const pf::Dictionary& info, RefreshBlock block) {
+        (void)info;
+        if (block) block(true, pf::Value());
+    }
 
     // The page that shows the screen, and its main controller.
     std::weak_ptr<pf::ui::ViewController> betoViewController;

@@ -295,6 +295,8 @@ public:
     // content ready, window ready, main page finished, content changed.
     virtual void webPageLoadingLevel(long level) { (void)level; }
     void private_updateDOCToPlug(long level);
+    // The site reader on show reads the page anew.
+    void refreshSiteReader();
     // The reader check: a page with an article offers the reading mode.
     void private_web_readerCheck();
     bool checkWebJSReaderMode() const;

@@ -3,6 +3,7 @@
 // synchronous prompt channel.
 #include "app/settings/Settings.h"
 #include "app/ui/browser/WebViewController.h"
+#include "app/webview/QXBrowserURLString.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 
@@ -136,9 +137,11 @@ void WebViewController::private_updateDOCToPlug(long level) {
         if (level == 2 && !host.isLoadingNullPage) page->showWebOverView(false, page->webView_, true);
         if (page->plugEnable() && page->siteEnable()) {
             page->updateDravonPulginReadMode();
-            if (page->hasRenderPlugin() &&
-                (host.isNullPage() || host.isLoadingNullPage || QXWebKitView::IsWebKitBundleInnerPageURL(host.URL())))
-                return;
+            if (page->hasRenderPlugin()) {
+                if (host.isNullPage() || host.isLoadingNullPage || QXWebKitView::IsWebKitBundleInnerPageURL(host.URL())) return;
+                long mode = page->currentMode_;
+                if (mode == kRenderModeSiteReader || mode == kRenderModeNativeSiteReader) page->refreshSiteReader();
+            }
         }
         if ((level == 1 || level == 2) && page->enableCustomMIMEPlugin() && page->shouldCustomMIMEPlugin) page->handleMIMEPlugin(level);
         if (level == 0 || level == 1) page->private_web_readerCheck();
@@ -149,6 +152,30 @@ void WebViewController::private_updateDOCToPlug(long level) {
         page->webPageLoadingLevel(level);
         // The page is let go on the main thread, never here.
         pf::DispatchQueue::main()->async([page = std::move(page)] {});
+    });
+}
+
+void WebViewController::refreshSiteReader() {
+    if (!webView_) return;
+    webView_->qx_js_api_document([weak = weakPage()](std::optional<std::string> url, pf::Value content,
+                                                      std::optional<pf::Dictionary> details, std::optional<pf::Error>) {
+        auto page = weak.lock();
+        auto* plugin = page ? page->renderPlugin() : nullptr;
+        if (!plugin) return;
+        pf::Dictionary info;
+        info.set("url", url.value_or(""));
+        info.set("title", page->navTitle.value_or(""));
+        info.set("main_url", page->webView_ && page->webView_->URL() ? page->webView_->URL()->absoluteString() : "");
+        info.set("wb_param", details ? pf::Value(*details) : pf::Value(pf::Dictionary{}));
+        info.set("para", page->startPara.isNull() ? pf::Value(pf::Dictionary{}) : page->startPara);
+        info.set("doc", content.isString() ? filterWBDoc(content.asString()) : std::string());
+        plugin->refreshUI(info, [weak](bool ok, const pf::Value& startPara) {
+            auto p = weak.lock();
+            if (!p) return;
+            // A site reader that cannot read the page gives it back to the web view.
+            if (!ok) p->unloadRenderPlugin(true, true);
+            else if (!startPara.isNull()) p->startPara = startPara;
+        });
     });
 }
 

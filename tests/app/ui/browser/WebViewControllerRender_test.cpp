@@ -4,6 +4,8 @@
 // GLib buffers the leak tracer cannot unwind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "app/settings/Settings.h"
@@ -33,6 +35,17 @@ public:
     long renderMode() const override { return kRenderModeSiteReader; }
     std::optional<std::string> main_url() const override { return std::string("http://127.0.0.1/book/1"); }
     std::optional<std::string> url_title() const override { return std::string("Book one"); }
+};
+
+// A site reader that reads each page it is given, and may refuse it.
+class ReadingSiteReader : public FakeSiteReader {
+public:
+    bool accepts = true;
+    std::vector<std::string> docs;
+    void refreshUI(const pf::Dictionary& info, RefreshBlock block) override {
+        docs.push_back(info.get("doc").asString());
+        block(accepts, accepts ? pf::Value("next chapter") : pf::Value());
+    }
 };
 
 class ReaderPage : public WebViewController {
@@ -158,4 +171,32 @@ TEST_F(WebViewControllerRender, AutomaticDecisionAndSiteReaderScreen) {
     EXPECT_EQ(page->currentMode(), kRenderModeWeb);
     // No photo browser: the image mode does not open.
     EXPECT_FALSE(page->loadWebImagePlugin(std::nullopt, true, true));
+}
+
+TEST_F(WebViewControllerRender, SiteReaderReadsEachPageAndGivesARefusedOneBack) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/c1", [](const auto&) { return lunvex::test::web::titledPage("Chapter one"); });
+    server.handle("/c2", [](const auto&) { return lunvex::test::web::titledPage("Chapter two"); });
+    auto page = std::make_shared<wvcrt::ReaderPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    auto reader = std::make_shared<wvcrt::ReadingSiteReader>();
+    page->setRenderViewController(reader);
+    ASSERT_EQ(page->currentMode(), kRenderModeSiteReader);
+
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/c1")), std::nullopt, std::nullopt, false, nullptr));
+    auto read = [&](const std::string& text) {
+        return std::any_of(reader->docs.begin(), reader->docs.end(),
+                           [&](const std::string& d) { return d.find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return read("Chapter one"); }, 15));
+    EXPECT_EQ(page->startPara, pf::Value("next chapter"));
+    EXPECT_EQ(page->renderViewController(), reader);
+
+    reader->accepts = false;
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/c2")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->renderViewController() == nullptr; }, 15));
+    EXPECT_TRUE(read("Chapter two"));
+    EXPECT_EQ(page->currentMode(), kRenderModeWeb);
 }
