@@ -40,10 +40,13 @@ public:
 // A site reader that reads each page it is given, and may refuse it.
 class ReadingSiteReader : public FakeSiteReader {
 public:
-    bool accepts = true;
+    // Pages holding this text are refused.
+    std::string refused = "\x01";
     std::vector<std::string> docs;
     void refreshUI(const pf::Dictionary& info, RefreshBlock block) override {
-        docs.push_back(info.get("doc").asString());
+        std::string doc = info.get("doc").asString();
+        docs.push_back(doc);
+        bool accepts = doc.find(refused) == std::string::npos;
         block(accepts, accepts ? pf::Value("next chapter") : pf::Value());
     }
 };
@@ -194,7 +197,7 @@ TEST_F(WebViewControllerRender, SiteReaderReadsEachPageAndGivesARefusedOneBack) 
     EXPECT_EQ(page->startPara, pf::Value("next chapter"));
     EXPECT_EQ(page->renderViewController(), reader);
 
-    reader->accepts = false;
+    reader->refused = "Chapter two";
     ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/c2")), std::nullopt, std::nullopt, false, nullptr));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return page->renderViewController() == nullptr; }, 15));
     EXPECT_TRUE(read("Chapter two"));
