@@ -79,6 +79,7 @@ void WebViewController::viewWillAppear(bool animated) {
         });
         view()->addSubview(webView_);
         observeSettingsValue("webSliderLeft", pf::Value(Settings::set()->webSliderLeft()));
+        updateWebViewBackground();
         loadWebView();
         webLoadingBeforeViewDidLoad();
         willShouldLoadStartInfo();
@@ -219,6 +220,38 @@ void WebViewController::_reportStartUrl(const QXURL& url, bool success) {
     });
 }
 
+// ---- colours -------------------------------------------------------------------
+
+namespace web_view_controller_colours {
+
+std::optional<pf::graphics::Color> themed(const pf::ColorPtr& c) {
+    if (!c) return std::nullopt;
+    return pf::graphics::Color::rgb(c->red, c->green, c->blue, c->alpha);
+}
+
+}  // namespace web_view_controller_colours
+
+std::optional<pf::graphics::Color> WebViewController::webBackgroundColor() const {
+    return web_view_controller_colours::themed(Settings::set()->webBackgroundColor());
+}
+
+void WebViewController::updateWebViewBackground() {
+    if (!webView_) return;
+    auto settings = Settings::set();
+    webView_->setBackgroundColor(web_view_controller_colours::themed(settings->webNavBgColor()));
+    if (auto page = webBackgroundColor()) webView_->setWebBackgroundColor(*page);
+    if (auto slider = web_view_controller_colours::themed(settings->sliderColor())) webView_->setSliderColor(*slider);
+}
+
+void WebViewController::updateBackground() {
+    BaseViewController::updateBackground();
+    if (isViewLoaded()) view()->setBackgroundColor(webBackgroundColor());
+    updateWebViewBackground();
+    updateWebViewJSBackground();
+    changeMenuBarButton(site);
+    if (overView_) overView_->updateBackground();
+}
+
 // ---- the cover ---------------------------------------------------------------
 
 bool WebViewController::overViewShown() const {
@@ -246,6 +279,11 @@ void WebViewController::showWebOverView(bool show, const pf::ui::ViewPtr& contai
                 page.overView_->setFrame(bounds);
             } else {
                 page.overView_ = ui::QXWebOverView::create(bounds);
+                page.overView_->customBgColor = [weak = page.weakPage()]() -> std::optional<pf::graphics::Color> {
+                    auto p = weak.lock();
+                    return p ? p->webOverViewBgColor() : std::nullopt;
+                };
+                page.overView_->updateBackground();
             }
             if (page.overView_->superview() != container) {
                 container->addSubview(page.overView_);

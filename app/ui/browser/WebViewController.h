@@ -225,6 +225,14 @@ public:
     virtual std::optional<std::string> siteWebCss() const { return std::nullopt; }
     virtual std::optional<std::string> siteWebNightCss() const { return std::nullopt; }
 
+    // ---- colours of the theme ----
+    virtual std::optional<pf::graphics::Color> webBackgroundColor() const;
+    // The cover's colour, asked each time the cover draws its background.
+    virtual std::optional<pf::graphics::Color> webOverViewBgColor() const { return webBackgroundColor(); }
+    void updateWebViewBackground();
+    void updateWebViewJSBackground() { refreshNightMode(); }
+    void updateBackground() override;
+
     // ---- loading: configuration, feed links, the plug-in model ----
     // Stage 0 takes the bundle script "Action.js", stage 1 "action_web.js".
     std::optional<std::string> webViewInitConfigurationJS(QXWebKitView&, int stage) override;

@@ -35,6 +35,10 @@ public:
         WebViewController::webViewLoadMainURLWithState(host, url, state, history, error);
     }
     void showWebLoadErrorMessage(const std::string& text) override { messages.push_back(text); }
+    std::optional<pf::graphics::Color> coverColour;
+    std::optional<pf::graphics::Color> webOverViewBgColor() const override {
+        return coverColour ? coverColour : WebViewController::webOverViewBgColor();
+    }
 };
 
 // Whether `wanted` appears in `seen` in this order (others may come between).
@@ -249,6 +253,7 @@ TEST_F(WebViewControllerPage, FollowsSettingsAndIsReusedForANewURL) {
     page->startURL = pf::URL::parse(server.url("/next"));
     page->startURLTitle = "Next";
     WebViewController* reused = nullptr;
+    page->coverColour = pf::graphics::Color::rgb(0.9, 0.1, 0.1);
     page->resetAndCleanWeb([&](WebViewController& p) { reused = &p; });
     EXPECT_TRUE(page->reseting);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return reused != nullptr; }, 15));
@@ -259,6 +264,8 @@ TEST_F(WebViewControllerPage, FollowsSettingsAndIsReusedForANewURL) {
     EXPECT_FALSE(page->webView()->canGoBack());
     EXPECT_EQ(page->navTitle, std::optional<std::string>("Next"));
     EXPECT_TRUE(page->overViewShown());
+    // The cover takes the page's colour.
+    EXPECT_EQ(page->overView()->backgroundColor(), page->coverColour);
     settings->setNotraceModal(false);
     settings->setWebSliderLeft(1);
 }
