@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
@@ -60,6 +66,47 @@ bool coverGone(WebViewController& page) {
         },
         15);
 }
+
+// A port on 127.0.0.1 that reads each request and closes the connection
+// without an answer.
+class DroppingServer {
+public:
+    DroppingServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0) break;
+                char buf[4096];
+                (void)::recv(c, buf, sizeof buf, 0);
+                ::close(c);
+                ++drops;
+            }
+        });
+    }
+    ~DroppingServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::atomic<int> drops{0};
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 }  // namespace web_view_controller_test
 }  // namespace
@@ -268,4 +315,19 @@ TEST_F(WebViewControllerPage, FollowsSettingsAndIsReusedForANewURL) {
     EXPECT_EQ(page->overView()->backgroundColor(), page->coverColour);
     settings->setNotraceModal(false);
     settings->setWebSliderLeft(1);
+}
+
+TEST_F(WebViewControllerPage, ADroppedConnectionNamesTheAddressAndStopsTheLoad) {
+    wvct::DroppingServer server;
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    std::string url = server.url("/gone");
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(url), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !page->messages.empty(); }, 20)) << ::testing::PrintToString(page->states);
+    EXPECT_EQ(page->messages.front().rfind("无法访问[" + url + "],原因:", 0), 0u) << page->messages.front();
+    EXPECT_TRUE(std::count(page->states.begin(), page->states.end(), 7) > 0);
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 10));
 }
