@@ -132,6 +132,8 @@ TEST_F(WebViewControllerScripts, DisableUserOnlyFromABoundMainFrameAndOnlyUntilT
         std::lock_guard lock(linesMutex);
         lines.push_back(line);
     });
+    // The sink goes however the test ends.
+    std::shared_ptr<void> sinkGuard(nullptr, [sink](void*) { pf::log::removeSink(sink); });
     auto dropped = [&] {
         std::lock_guard lock(linesMutex);
         return std::any_of(lines.begin(), lines.end(),
@@ -188,7 +190,6 @@ TEST_F(WebViewControllerScripts, DisableUserOnlyFromABoundMainFrameAndOnlyUntilT
     wvcst::sendCommand(*page->webView(), "j2a_hide_plugin");
     ASSERT_TRUE(lunvex::test::waitFor([&] { return screen->closes == 1; }, 10));
     EXPECT_EQ(page->currentMode(), kRenderModeWeb);
-    pf::log::removeSink(sink);
 }
 
 TEST_F(WebViewControllerScripts, SiteStyleSheetsThemeAndCallGroups) {
