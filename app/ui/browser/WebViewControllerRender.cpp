@@ -26,12 +26,14 @@ bool WebViewController::autoOpenReadModePlugin() const { return Settings::set()-
 
 bool WebViewController::autoShowRichTextPlugin() const { return Settings::set()->enableWebJSRichTextPlugin(); }
 
+// Each kind follows its own switch: a feed opens by itself when feed
+// responses may, an OPML list when OPML responses may.
 bool WebViewController::autoShowMIMETypeRSSPlugin() const {
-    return autoShowMIMETypeImagePlugin() && enableCustomOPMLMIMEPlugin() && Settings::set()->enableWebRSSPlugin();
+    return autoShowMIMETypeImagePlugin() && enableCustomRSSMIMEPlugin() && Settings::set()->enableWebRSSPlugin();
 }
 
 bool WebViewController::autoShowMIMETypeOPMLPlugin() const {
-    return autoShowMIMETypeImagePlugin() && enableCustomRSSMIMEPlugin() && Settings::set()->enableWebOPMLPlugin();
+    return autoShowMIMETypeImagePlugin() && enableCustomOPMLMIMEPlugin() && Settings::set()->enableWebOPMLPlugin();
 }
 
 // ---- switching ---------------------------------------------------------------------

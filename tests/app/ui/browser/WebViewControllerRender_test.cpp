@@ -65,6 +65,15 @@ public:
     void pushPlugin(const std::shared_ptr<pf::ui::ViewController>& screen) override { stack.push_back(screen->className()); }
     bool autoShowDRAVONPlugin() const override { return siteReaderOffered; }
     void loadDravonPlugin(const lunvex::QXURL&, bool, bool) override { ++siteReaderOpens; }
+    // A feed response with the OPML plug-in switched off.
+    bool feedResponse = false;
+    int customOpens = 0;
+    bool _haveCustomRSSPlugin() const override { return feedResponse; }
+    bool enableCustomOPMLMIMEPlugin() const override { return false; }
+    void loadCustomPlugin(bool, bool, std::function<void(bool)> complete) override {
+        ++customOpens;
+        complete(true);
+    }
 };
 
 bool inPage(WebViewController& page) {
@@ -149,6 +158,16 @@ TEST_F(WebViewControllerRender, AutomaticDecisionAndSiteReaderScreen) {
     page->showTipForAutoRead();
     EXPECT_EQ(page->siteReaderOpens, 1);
     settings->setEnablePluginReadModel(true);
+
+    // A feed response opens its plug-in by itself, whatever the OPML switch says.
+    page->setAllModes(kRenderModeWeb);
+    page->feedResponse = true;
+    page->shouldCustomMIMEPlugin = true;
+    page->setAllModes(kRenderModeWeb | kRenderModeCustomMIME);
+    EXPECT_EQ(page->customOpens, 1);
+    EXPECT_EQ(page->currentMode(), kRenderModeCustomMIME);
+    page->setCurrentMode(kRenderModeWeb);
+    page->shouldCustomMIMEPlugin = false;
 
     // A site-reader screen: pushed on the stack, the bar shows its book and the modes follow it.
     page->siteReaderOffered = false;
