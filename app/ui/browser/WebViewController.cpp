@@ -13,8 +13,10 @@ WebViewController::WebViewController() = default;
 
 WebViewController::~WebViewController() {
     if (agentObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*agentObserver_);
+    for (auto token : settingsObservers_) Settings::set()->removeObserver(token);
     // The host keeps a plain pointer to its delegate.
     if (webView_) {
+        webView_->endQXEJSBSDK();
         webView_->setDelegate(nullptr);
         webView_->stopLoading();
     }
@@ -53,6 +55,7 @@ void WebViewController::setAllModes(long modes) {
     if (modes == allModes_) return;
     if (allModes_ == 0 && currentMode_ <= 0) currentMode_ = kRenderModeWeb;
     allModes_ = modes;
+    onMain([](WebViewController& page) { page.showTipForAutoRead(); });
 }
 
 void WebViewController::setCurrentMode(long mode) {
@@ -75,6 +78,8 @@ void WebViewController::viewWillAppear(bool animated) {
             host.setUserAgentString(defaultWebUseragent());
         });
         view()->addSubview(webView_);
+        observeSettingsValue("webSliderLeft", pf::Value(Settings::set()->webSliderLeft()));
+        updateWebViewBackground();
         loadWebView();
         webLoadingBeforeViewDidLoad();
         willShouldLoadStartInfo();
@@ -85,6 +90,7 @@ void WebViewController::viewWillAppear(bool animated) {
 void WebViewController::viewDidAppear(bool animated) {
     bool wasVisible = isDidVisible;
     BaseViewController::viewDidAppear(animated);
+    if (auto* plugin = renderPlugin()) plugin->refreshSite();
     if (auto task = browser_Task(startURLInfo)) {
         if (task->dataWebHandled()) {
             if (startURL && !webView_->isLoadingNullPage && !webView_->isNullPage() && !webLoaded_) willShouldLoadStartInfo();
@@ -104,6 +110,9 @@ void WebViewController::viewDidAppear(bool animated) {
 
 void WebViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
+    // A page off screen holds no mask over the window.
+    maskToolbar(false);
+    maskHeader(false);
     isDidVisible = false;
 }
 
@@ -122,7 +131,19 @@ void WebViewController::viewDidLayoutSubviews() {
 
 void WebViewController::loadWebView() {
     if (!webView_) return;
+    webView_->startQXEJSBSDK(this);
     bKVOMainURL = true;
+    if (settingsObservers_.empty()) {
+        auto weak = weakPage();
+        for (const char* key : {"webSliderLeft", "notraceModal"}) {
+            settingsObservers_.push_back(Settings::set()->addObserver(key, [weak](pf::Object&, const pf::KeyChange& change) {
+                // Settings change on any thread; the page follows on the main one.
+                pf::DispatchQueue::main()->async([weak, change] {
+                    if (auto page = weak.lock()) page->observeSettingsValue(change.key, change.newValue);
+                });
+            }));
+        }
+    }
     if (!agentObserver_) {
         agentObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
             kQXSettingsWebUserAgentChanged, nullptr, pf::DispatchQueue::main(),
@@ -148,6 +169,15 @@ void WebViewController::willShouldLoadStartInfo() {
         webLoaded_ = webView_->loadHTMLString(*startDoc, startURL, startURLIsHistory);
     } else if (startURL) {
         webLoaded_ = webView_->loadURL(startURL, startURLTitle, startURLIsHistory, false, &startURLInfo);
+    }
+}
+
+void WebViewController::observeSettingsValue(const std::string& key, const pf::Value& value) {
+    if (key == "webSliderLeft") {
+        if (value.isNumber() && value.integerValue() >= 0 && value.integerValue() <= 3 && webView_)
+            webView_->setSliderDirection(static_cast<unsigned long>(value.integerValue()));
+    } else if (key == "notraceModal") {
+        setNotraceModal(value.isNumber() && value.boolValue());
     }
 }
 
@@ -190,6 +220,38 @@ void WebViewController::_reportStartUrl(const QXURL& url, bool success) {
     });
 }
 
+// ---- colours -------------------------------------------------------------------
+
+namespace web_view_controller_colours {
+
+std::optional<pf::graphics::Color> themed(const pf::ColorPtr& c) {
+    if (!c) return std::nullopt;
+    return pf::graphics::Color::rgb(c->red, c->green, c->blue, c->alpha);
+}
+
+}  // namespace web_view_controller_colours
+
+std::optional<pf::graphics::Color> WebViewController::webBackgroundColor() const {
+    return web_view_controller_colours::themed(Settings::set()->webBackgroundColor());
+}
+
+void WebViewController::updateWebViewBackground() {
+    if (!webView_) return;
+    auto settings = Settings::set();
+    webView_->setBackgroundColor(web_view_controller_colours::themed(settings->webNavBgColor()));
+    if (auto page = webBackgroundColor()) webView_->setWebBackgroundColor(*page);
+    if (auto slider = web_view_controller_colours::themed(settings->sliderColor())) webView_->setSliderColor(*slider);
+}
+
+void WebViewController::updateBackground() {
+    BaseViewController::updateBackground();
+    if (isViewLoaded()) view()->setBackgroundColor(webBackgroundColor());
+    updateWebViewBackground();
+    updateWebViewJSBackground();
+    changeMenuBarButton(site);
+    if (overView_) overView_->updateBackground();
+}
+
 // ---- the cover ---------------------------------------------------------------
 
 bool WebViewController::overViewShown() const {
@@ -217,6 +279,11 @@ void WebViewController::showWebOverView(bool show, const pf::ui::ViewPtr& contai
                 page.overView_->setFrame(bounds);
             } else {
                 page.overView_ = ui::QXWebOverView::create(bounds);
+                page.overView_->customBgColor = [weak = page.weakPage()]() -> std::optional<pf::graphics::Color> {
+                    auto p = weak.lock();
+                    return p ? p->webOverViewBgColor() : std::nullopt;
+                };
+                page.overView_->updateBackground();
             }
             if (page.overView_->superview() != container) {
                 container->addSubview(page.overView_);
@@ -253,7 +320,7 @@ void WebViewController::webLoadingAutoHideOverView() {
         auto& host = *page->webView_;
         if (host.suppressesIncrementalRendering || !host.isLoading()) return;
         if (host.mainURLLoadState < BWEBLS_CtxEnd) return;
-        if (page->webThemeId == 1) {
+        if (page->webThemeId() == 1) {
             page->showWebOverView(false, page->webView_, true);
         } else if (host.webJSThemeState != 0) {
             pf::DispatchQueue::main()->after(1.0, [weak] {

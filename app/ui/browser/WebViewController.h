@@ -19,10 +19,20 @@
 #include "YWKit/Network/Category/QXURLResponse.h"
 #include "YWKit/QXUtils/QXSAFEList.h"
 #include "YWKit/QXUtils/QXSAFEMap.h"
+#include "app/ui/browser/CALLGroup.h"
 #include "app/ui/browser/QXOpenURLWebTask.h"
+#include "app/ui/browser/QXPluginProtocol.h"
 #include "app/ui/framework/controllers/BaseViewController.h"
 #include "app/ui/tables/QXWebOverView.h"
 #include "app/webview/QXWebKitView.h"
+
+namespace pf {
+class DispatchQueue;
+}  // namespace pf
+
+namespace lunvex {
+class QXSite;
+}  // namespace lunvex
 
 namespace lunvex::browser {
 
@@ -39,7 +49,12 @@ enum : long {
 // What the tool bar's forward button does now.
 enum : long { kToolbarNextForward = 0, kToolbarNextReload = 1, kToolbarNextStop = 2 };
 
-class WebViewController : public ui::BaseViewController, public QXWebKitViewDelegate {
+// The tag of the mask laid over the tool bar while the page takes the user's input away.
+inline constexpr long kToolbarMaskTag = 9087;
+
+class WebViewController : public ui::BaseViewController,
+                          public QXWebKitViewDelegate,
+                          public QXWebKitViewQXEJSBSDKDelegate {
 public:
     WebViewController();
     ~WebViewController() override;
@@ -130,8 +145,6 @@ public:
     static double webOverViewHideDelay(bool animated, bool night, double progress);
     // After a commit and on the page script's theme event.
     void webLoadingAutoHideOverView();
-    // The page's theme id as the page script reports it.
-    std::int64_t webThemeId = 0;
 
     // Loading.
     virtual std::string defaultWebUseragent() const;
@@ -149,6 +162,8 @@ public:
     // The forward button's next event and whether it is enabled.
     static long toolbarNextEvent(bool loading, bool canGoForward, bool hasMainURL, bool& enabled);
     void refreshPlugModel();
+    // The stage hooks a main-load state runs (once each per load).
+    void runLoadStateCallGroups(const QXURL& url, long state);
 
     // Opening, refreshing and resetting.
     using PageConfig = std::function<void(WebViewController& page, bool isNew)>;
@@ -196,8 +211,209 @@ public:
     std::optional<bool> webViewDecidePolicyForNavigationResponse(QXWebKitView&, const pf::web::PolicyDecision&) override;
     std::optional<bool> webViewDecidePolicyForNavigationAction(QXWebKitView&, const pf::web::PolicyDecisionPtr&) override;
 
+    // The site plug-in bound to the page (its binding fills it), and whether
+    // one is bound: UI commands of a page script need one, or our own page.
+    std::shared_ptr<QXSite> site;
+    virtual bool sitePluginBound() const { return site != nullptr; }
+    // The bound site's page script and day and night style sheets.
+    virtual std::optional<std::string> siteWebJS() const { return std::nullopt; }
+    // Whether the bound site's plug-in covers the URL's host.
+    virtual bool siteCoversURL(const QXURL& url) const {
+        (void)url;
+        return sitePluginBound();
+    }
+    virtual std::optional<std::string> siteWebCss() const { return std::nullopt; }
+    virtual std::optional<std::string> siteWebNightCss() const { return std::nullopt; }
+
+    // ---- colours of the theme ----
+    virtual std::optional<pf::graphics::Color> webBackgroundColor() const;
+    // The cover's colour, asked each time the cover draws its background.
+    virtual std::optional<pf::graphics::Color> webOverViewBgColor() const { return webBackgroundColor(); }
+    void updateWebViewBackground();
+    void updateWebViewJSBackground() { refreshNightMode(); }
+    void updateBackground() override;
+
+    // ---- loading: configuration, feed links, the plug-in model ----
+    // Stage 0 takes the bundle script "Action.js", stage 1 "action_web.js".
+    std::optional<std::string> webViewInitConfigurationJS(QXWebKitView&, int stage) override;
+    std::optional<bool> webViewIsHandleCustomRequestScheme(QXWebKitView&, const pf::URL& url) override;
+    void webViewHandleCustomRequestScheme(QXWebKitView&, const pf::URL& url) override;
+    void webViewMainURLDidChangedToURL(QXWebKitView&, const QXURL& oldURL, const QXURL& newURL, bool history) override;
+    // What the page's site can offer for a URL (the site binding answers; changed:
+    // the page's main URL moved meanwhile).
+    virtual void startHandlePluginFor(const QXURL& url, std::function<void(bool changed)> completion) {
+        (void)url;
+        if (completion) completion(false);
+    }
+    void private_updatePlugModelFrom(const QXURL& url);
+    void private_updateHeadView(const QXURL& url);
+
+    // ---- presentation, no-trace flag, outside schemes ----
+    bool webViewPresentedInCurrentNavigation() const;
+    bool webPresented() const;
+    // Reuses the page for a new URL: the page body is cleaned by script when it
+    // showed something, then the null page; completion gets the page.
+    void resetAndCleanWeb(std::function<void(WebViewController&)> completion);
+    bool notraceModal() const { return notraceModal_; }
+    void up_notraceModal(bool on) { notraceModal_ = on; }
+    // The no-trace switch of the settings reached the page.
+    virtual void setNotraceModal(bool on) { notraceModal_ = on; }
+    // A settings key the page follows changed (on the main thread).
+    void observeSettingsValue(const std::string& key, const pf::Value& value);
+    // The response plug-in's cached screen (its Part fills it).
+    virtual void cleanCustomPluginCache() {}
+    virtual bool disableSiteHandleScheme() const;
+    virtual bool enableSiteSchemePrompt();
+
+    // ---- page scripts: set-up answers ----
+    virtual bool enableJSB() const { return false; }
+    bool enableWebJSCSS() override { return true; }
+    virtual void sendMessageToJSBridge() {}
+    virtual bool webExtensionEnable() const { return false; }
+    virtual void readyExtension(const QXURL&) {}
+    // Extra script and style text per page URL (absolute string) for the web
+    // extension feature, as {"js": text, "css": text}.
+    yw::QXSAFEMap webExtensionContent;
+    std::int64_t webThemeId() override;
+    std::optional<std::string> InitWebJS() override;
+    std::optional<std::string> InitWebCss() override;
+    virtual void refreshNightMode();
+    // Synchronous commands of the prompt channel; nothing for unknown ones.
+    virtual std::optional<std::string> web_call_app_syn_command_handle(const std::string& cmd, const std::string& param);
+
+    // ---- page scripts: stages of a load ----
+    // One call state per stage name; a stage hook runs once between resets
+    // unless forced.
+    const std::shared_ptr<CALLGroup>& webCallGroups();
+    void webCallGroupsCall(const std::string& name, bool force) override;
+    long webJSState = 0;
+    void web_webJSState(long state) override { webJSState = state; }
+    virtual void web_init() {}
+    virtual void web_start();
+    virtual void web_redirct_start() {}
+    virtual void web_docStart() {}
+    virtual void inner_web_docContentReady();
+    virtual void web_docContentReady();
+    virtual void web_windowReady();
+    virtual void inner_web_finished();
+    virtual void web_finished();
+    void web_contentAbleChanged() override;
+    void web_ThemeChanged(std::int64_t themeId) override;
+    // Called after each document update (off the main thread), levels 0-3:
+    // content ready, window ready, main page finished, content changed.
+    virtual void webPageLoadingLevel(long level) { (void)level; }
+    void private_updateDOCToPlug(long level);
+    // The site reader on show reads the page anew.
+    void refreshSiteReader();
+    // The reader check: a page with an article offers the reading mode.
+    void private_web_readerCheck();
+    bool checkWebJSReaderMode() const;
+
+    // ---- page scripts: bridge commands ----
+    pf::Value jsb_command_handleWindow(bool mainWindow, const std::string& cmd, const pf::Value& param, bool wantsReturn,
+                                       bool& handled) override;
+    // The tool bar mask (one mask view per call with true, the first removed per false).
+    void maskToolbar(bool mask);
+    void maskHeader(bool mask) { headerMasked = mask; }
+    long toolbarMaskCount = 0;
+    bool toolbarUserInteraction = true;
+    bool headerMasked = false;
+    // The render screen takes the page's HTML.
+    void renderAppendData();
+    // The prompt channel: "yw_syn_cmd:" prompts of the main frame are answered
+    // at once; a sub-frame's prompt gets its default text.
+    bool webViewRunJavaScriptTextInputPanel(QXWebKitView&, const std::string& prompt, const std::string& defaultText,
+                                            const QXFrameInfo& frame,
+                                            std::function<void(std::optional<std::string>)> completion) override;
+
+    // ---- hooks of the plug-in Parts, neutral here ----
+    virtual bool plugEnable() const { return true; }
+    virtual bool siteEnable() const { return true; }
+    virtual bool enablePlugWebJsReaderMode() const { return true; }
+    virtual void updateDravonPulginReadMode() {}
+    virtual void handleMIMEPlugin(long level) { (void)level; }
+    virtual void handleWebRssInfo(const pf::Value& info) { (void)info; }
+    virtual void loadDravonPlugin(const QXURL& url, bool animated, bool manual) {
+        (void)url;
+        (void)animated;
+        (void)manual;
+    }
+    virtual void changeMenuBarButton(const std::shared_ptr<QXSite>& site) { (void)site; }
+    virtual void routeToFeedSubscribe(const pf::URL& url) { (void)url; }
+    virtual bool plug_showPhotoBrowser(bool animated) {
+        (void)animated;
+        return false;
+    }
+    // The response plug-in's screen (feed preview, OPML import); completes with whether it shows.
+    virtual void loadCustomPlugin(bool animated, bool manual, std::function<void(bool)> complete) {
+        (void)animated;
+        (void)manual;
+        if (complete) complete(false);
+    }
+    // A new reading-mode screen; the reading mode is unavailable without one.
+    virtual std::shared_ptr<pf::ui::ViewController> NewRichTextViewController() { return nullptr; }
+    virtual void pushPlugin(const std::shared_ptr<pf::ui::ViewController>& screen) { (void)screen; }
+    virtual bool autoShowDRAVONPlugin() const { return false; }
+    virtual bool enableDravonPlugin() const { return true; }
+    virtual bool enableImagePlugin() const { return true; }
+    virtual bool enableCustomRSSMIMEPlugin() const { return true; }
+    virtual bool enableCustomOPMLMIMEPlugin() const { return true; }
+    virtual bool _haveCustomRSSPlugin() const { return false; }
+    virtual bool _haveCustomOPMLPlugin() const { return false; }
+    virtual bool _ableCustomPlugin() const { return false; }
+    virtual bool _havePlugin() const { return false; }
+    virtual bool photoBrowserShown() const { return false; }
+    // Shown images of the page's image list (0 without one).
+    virtual long webImagesShownCount() const { return 0; }
+    virtual bool extensionWebSharePending() const { return false; }
+
+    // ---- render modes ----
+    const std::shared_ptr<pf::ui::ViewController>& renderViewController() const { return renderViewController_; }
+    void setRenderViewController(std::shared_ptr<pf::ui::ViewController> screen);
+    // The render screen's page interface, when it has one.
+    QXPluginProtocol* renderPlugin() const;
+    bool hasRenderPlugin() const { return renderViewController_ != nullptr; }
+    virtual void pluginControllerDidChanged() {}
+    bool _showedPlugin() const { return allModes_ != kRenderModeWeb && currentMode_ > kRenderModeWeb; }
+    bool _haveImageReadMode() const { return allModes_ & kRenderModeImage; }
+    bool _haveWebImages() const { return webImagesShownCount() > 0; }
+    bool _haveWebJsReadMode() const { return allModes_ & kRenderModeReading; }
+    bool _showedWebJsReadModePlugin() const { return _haveWebJsReadMode() && currentMode_ == kRenderModeReading; }
+    bool _showedWebShareMenu() const { return extensionWebSharePending(); }
+    bool isSafePluginRender() const { return currentMode_ > kRenderModeWeb; }
+    bool isSafeNotPluginRender() const { return currentMode_ < kRenderModeImage; }
+    // The render screen's view lies in the page's view; any thread may ask.
+    bool isPluginRender();
+    virtual bool autoOpenReadModePlugin() const;
+    virtual bool autoShowRichTextPlugin() const;
+    virtual bool autoShowCustomPlugin() const { return true; }
+    virtual bool autoShowImagePlugin() const { return false; }
+    virtual bool autoShowMIMETypeImagePlugin() const { return shouldCustomMIMEPlugin && enableCustomMIMEPlugin(); }
+    virtual bool autoShowMIMETypeRSSPlugin() const;
+    virtual bool autoShowMIMETypeOPMLPlugin() const;
+    // The user's request for a mode (the bar's reading button).
+    void switchRenderMode(long mode);
+    void _setReaderModeToNormal();
+    // Opens a mode the page offers by itself, once a page has loaded.
+    void showTipForAutoRead();
+    bool loadWebImagePlugin(const QXURL& url, bool animated, bool manual);
+    void loadRichTextPlugin(bool animated, bool manual, std::function<void(bool)> complete);
+    void _removeWebJsReadMode();
+    void cleanRichTextPluginCache();
+    // Takes the render screen off the page; `clear` also lets it go.
+    void unloadRenderPlugin(bool animated, bool clear);
+    void _unloadRenderPlugin(bool animated, bool clear);
+    pf::graphics::Image getTransitionImageFromView(const pf::ui::ViewPtr& view) const;
+    // The old page's snapshot dissolving into the new render screen.
+    void animateWithImage(const pf::graphics::Image& image, bool animate);
+    bool autoLayout() const { return false; }
+    // The page's main response status (0 before one arrived).
+    long mainResponseStatusCode = 0;
+
 protected:
     std::weak_ptr<WebViewController> weakPage();
+    // The extension's text of a kind ("js", "css") for the main URL, when longer than 3.
+    std::optional<std::string> extensionText(const std::string& kind);
     // Runs the block on the main queue, inline when already there.
     void onMain(std::function<void(WebViewController&)> block);
 
@@ -207,8 +423,15 @@ private:
     long allModes_ = kRenderModeWeb;
     long currentMode_ = kRenderModeWeb;
     bool webLoaded_ = false;
+    bool notraceModal_ = false;
+    std::shared_ptr<CALLGroup> webCallGroups_;
+    std::shared_ptr<pf::ui::ViewController> renderViewController_;
+    // The document updates of the page, in order, off the main thread.
+    std::shared_ptr<pf::DispatchQueue> documentQueue_;
     // The user-agent subscription, while the host lives.
     std::optional<std::uint64_t> agentObserver_;
+    // The settings keys the page follows, while the host lives.
+    std::vector<pf::Object::Token> settingsObservers_;
 };
 using WebViewControllerPtr = std::shared_ptr<WebViewController>;
 

@@ -9,6 +9,12 @@
 #include "app/ui/browser/WebViewController.h"
 #include "app/ui/framework/feedback/QXStatusHUD.h"
 #include "foundation/http/URLError.h"
+#include "foundation/log/Log.h"
+#include "app/ui/common/url/URLClassification.h"
+#include "app/ui/framework/feedback/QXMessageHelpers.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/files/FileManager.h"
 
 namespace lunvex::browser {
 
@@ -68,6 +74,7 @@ void WebViewController::webViewUpdateProgress(QXWebKitView& host, double progres
 void WebViewController::webViewDidStartProvisionalNavigation(QXWebKitView&, const std::string&) { resetMIMEPlugin(); }
 
 void WebViewController::webViewDidCommitNavigation(QXWebKitView& host, const std::string& url) {
+    if (auto* plugin = renderPlugin()) plugin->startLoadWeb();
     QXURL committed = pf::URL::parse(url);
     _reportStartUrl(committed ? committed : host.URL(), true);
     webLoadingAutoHideOverView();
@@ -75,8 +82,9 @@ void WebViewController::webViewDidCommitNavigation(QXWebKitView& host, const std
 
 void WebViewController::webViewDidFailNavigation(QXWebKitView&, const pf::Error&) {}
 
-void WebViewController::webViewDidInnerFailProvisionalWithError(QXWebKitView& host, const pf::Error&) {
+void WebViewController::webViewDidInnerFailProvisionalWithError(QXWebKitView& host, const pf::Error& error) {
     showWebOverView(false, webView_, true);
+    if (auto* plugin = renderPlugin()) plugin->stopLoadWithError(error);
     _reportStartUrl(host.URL(), false);
 }
 
@@ -109,8 +117,32 @@ void WebViewController::showWebLoadErrorMessage(const std::string& text) {
     if (!text.empty()) ui::hudFail(text);
 }
 
+void WebViewController::runLoadStateCallGroups(const QXURL& url, long state) {
+    auto& groups = *webCallGroups();
+    std::string text = url ? url->absoluteString() : std::string();
+    switch (state) {
+        case BWEBLS_Init:
+            groups.reset();
+            webCallGroupsCall("web_init", false);
+            break;
+        case BWEBLS_START: webCallGroupsCall("web_start", false); break;
+        case BWEBLS_REDIRECT_START: webCallGroupsCall("web_redirct_start", false); break;
+        case 6:
+        case BWEBLS_END:
+            webCallGroupsCall("inner_web_docContentReady", false);
+            webCallGroupsCall("web_windowReady", false);
+            webCallGroupsCall("inner_web_finished", false);
+            groups.reset();
+            break;
+        case 7: pf::log::write("[QXWEBLoadState 下载主页面--错误：" + text + "]"); break;
+        case 8: pf::log::write("[QXWEBLoadState 下载主页面-取消错误：" + text + "]"); break;
+        default: break;
+    }
+}
+
 void WebViewController::webViewLoadMainURLWithState(QXWebKitView& host, const QXURL& url, long state, bool,
                                                     const std::optional<pf::Error>& error) {
+    runLoadStateCallGroups(url, state);
     switch (state) {
         case BWEBLS_Init:
             testRequestURL.inSyn([](pf::Array& a) { a.clear(); });
@@ -118,7 +150,11 @@ void WebViewController::webViewLoadMainURLWithState(QXWebKitView& host, const QX
             break;
         case BWEBLS_START:
         case BWEBLS_REDIRECT_START:
+            // A new main load gives the user the window back.
+            maskToolbar(false);
+            maskHeader(false);
             setAllModes(kRenderModeWeb);
+            private_updatePlugModelFrom(url);
             break;
         case 7:
             if (auto message = webLoadErrorMessage(error, url)) showWebLoadErrorMessage(*message);
@@ -163,7 +199,69 @@ void WebViewController::webViewWithBackForwardLoading(QXWebKitView&, bool back, 
     webStateChanged(back, forward, loading);
 }
 
-void WebViewController::refreshPlugModel() { setAllModes(kRenderModeWeb); }
+void WebViewController::refreshPlugModel() {
+    setAllModes(kRenderModeWeb);
+    private_updatePlugModelFrom(webView_ ? webView_->mainURL : std::nullopt);
+}
+
+void WebViewController::private_updatePlugModelFrom(const QXURL& url) {
+    if (!(plugEnable() && siteEnable() && enableDravonPlugin())) {
+        private_updateHeadView(url);
+        return;
+    }
+    auto weak = weakPage();
+    pf::DispatchQueue::global(pf::QoS::UserInitiated)->async([weak, url] {
+        auto page = weak.lock();
+        if (!page) return;
+        page->startHandlePluginFor(url, [weak, url](bool changed) {
+            pf::DispatchQueue::main()->async([weak, url, changed] {
+                auto p = weak.lock();
+                if (!p) return;
+                p->private_updateHeadView(changed && p->webView_ ? p->webView_->mainURL : url);
+            });
+        });
+        // The page is let go on the main thread, never here.
+        pf::DispatchQueue::main()->async([page = std::move(page)] {});
+    });
+}
+
+void WebViewController::private_updateHeadView(const QXURL& url) {
+    onMain([url](WebViewController& page) {
+        page.updateDravonPulginReadMode();
+        if (page.autoBlockPlugin) {
+            // One automatic opening is skipped after going back to the web page.
+            page.autoBlockPlugin = false;
+            return;
+        }
+        if (page.autoShowDRAVONPlugin() && !page._showedPlugin()) page.loadDravonPlugin(url, false, false);
+    });
+}
+
+// ---- configuration, feed links and the main URL ---------------------------------------
+
+std::optional<std::string> WebViewController::webViewInitConfigurationJS(QXWebKitView&, int stage) {
+    const char* name = stage == 0 ? "Action" : stage == 1 ? "action_web" : nullptr;
+    if (!name) return std::nullopt;
+    auto path = pf::Bundle::main().pathForResource(name, "js");
+    if (!path) return std::nullopt;
+    auto data = pf::FileManager::defaultManager().contentsAtPath(*path);
+    if (!data) return std::nullopt;
+    return std::string(data->begin(), data->end());
+}
+
+std::optional<bool> WebViewController::webViewIsHandleCustomRequestScheme(QXWebKitView&, const pf::URL& url) {
+    return isFeedScheme(url);
+}
+
+void WebViewController::webViewHandleCustomRequestScheme(QXWebKitView&, const pf::URL& url) {
+    if (isFeedScheme(url)) routeToFeedSubscribe(url);
+}
+
+void WebViewController::webViewMainURLDidChangedToURL(QXWebKitView&, const QXURL&, const QXURL& newURL, bool) {
+    ui::dismissFVMessage(*this, true);
+    navURL = newURL;
+    if (webExtensionEnable()) readyExtension(newURL);
+}
 
 // ---- the response decision ---------------------------------------------------
 
@@ -245,6 +343,7 @@ yw::QXURLResponse webResponseOfDecision(const pf::web::PolicyDecision& decision)
 
 std::optional<bool> WebViewController::webViewDecidePolicyForNavigationResponse(QXWebKitView& host,
                                                                                  const pf::web::PolicyDecision& decision) {
+    if (decision.mainFrame) mainResponseStatusCode = decision.statusCode;
     canWebHandle(host.mainURL, webResponseOfDecision(decision), decision.mainFrame, decision.canShowMimeType);
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include "app/ui/browser/WebViewController.h"
 
 #include "YWKit/Network/NSString+HttpUserAgent.h"
+#include "app/settings/Settings.h"
+#include "app/ui/browser/QXEWebExternalURLManager.h"
 #include "app/ui/common/url/URLForms.h"
 #include "ui/NavigationController.h"
 
@@ -43,8 +45,12 @@ bool WebViewController::webRefresh() {
 }
 
 void WebViewController::reset() {
+    site.reset();
     startPara = pf::Value();
     reseting = false;
+    // The null page is never recorded, whatever the no-trace flag says.
+    bool notrace = notraceModal_;
+    notraceModal_ = false;
     if (webView_) {
         webView_->stopLoading();
         webView_->clearBackForwardList();
@@ -52,7 +58,66 @@ void WebViewController::reset() {
     }
     navTitle.reset();
     navURL.reset();
+    notraceModal_ = notrace;
     showWebOverView(false, webView_, false);
+}
+
+void WebViewController::resetAndCleanWeb(std::function<void(WebViewController&)> completion) {
+    reseting = true;
+    startPara = pf::Value();
+    site.reset();
+    _unloadRenderPlugin(false, true);
+    bool notrace = notraceModal_;
+    notraceModal_ = false;
+    auto weak = weakPage();
+    auto finish = [weak, notrace, completion] {
+        auto page = weak.lock();
+        if (!page) return;
+        page->navTitle = page->startURLTitle;
+        page->navURL = page->startURL;
+        page->up_notraceModal(notrace);
+        page->showWebOverView(true, page->webView_, false);
+        page->reseting = false;
+        if (completion) completion(*page);
+    };
+    bool clean = true;
+    if (webView_ && (webView_->isNullPage() || webView_->isLoadingNullPage))
+        clean = webView_->currentMainPageFinished || navURL || webView_->URL();
+    if (clean && webView_) {
+        webView_->evaluateInSDKWorld("BJA_cleanBody()", [weak, finish](std::optional<pf::Value>, std::optional<pf::Error>) {
+            auto page = weak.lock();
+            if (!page || !page->webView_) return;
+            page->webView_->clearBackForwardList();
+            page->webView_->loadNULLPage([finish](bool) { finish(); });
+        });
+        return;
+    }
+    if (webView_) webView_->clearBackForwardList();
+    finish();
+}
+
+bool WebViewController::webViewPresentedInCurrentNavigation() const {
+    auto* nav = navigationController();
+    if (!nav) return false;
+    for (const auto& c : nav->viewControllers())
+        if (c.get() == this) return true;
+    return false;
+}
+
+bool WebViewController::webPresented() const {
+    if (webViewPresentedInCurrentNavigation()) return true;
+    auto* tab = browserTabRootNavigationController.load();
+    if (!tab) return false;
+    for (const auto& c : tab->viewControllers())
+        if (c.get() == this) return true;
+    return false;
+}
+
+bool WebViewController::disableSiteHandleScheme() const { return Settings::set()->disableSiteHandleScheme(); }
+
+bool WebViewController::enableSiteSchemePrompt() {
+    return Settings::set()->enableSiteSchemePrompt() && !photoBrowserShown() && _havePlugin() && isSafePluginRender() &&
+           isPluginRender();
 }
 
 void WebViewController::webWillReVisible(bool failed) {
@@ -81,6 +146,8 @@ void WebViewController::agentChangedTo(const std::string& agent) {
 
 void WebViewController::didReceiveMemoryWarning() {
     BaseViewController::didReceiveMemoryWarning();
+    QXEWebExternalURLManager::ClearExternalOpenURLListMemory();
+    if (currentMode_ <= kRenderModeWeb) cleanCustomPluginCache();
     // A cover on screen stays; one put away is made again when needed.
     if (overView_ && !overView_->superview()) overView_.reset();
 }

@@ -18,8 +18,10 @@ void WebViewController::plugin_viewDidDisappear(bool) {
         if (Settings::set()->webBgStopPlay()) cacheModalPauseVideo();
     } else {
         isBackgroundModal = false;
+        _unloadRenderPlugin(false, true);
         setAllModes(kRenderModeWeb);
         setCurrentMode(kRenderModeWeb);
+        site.reset();
         startPara = pf::Value();
     }
 }
@@ -28,6 +30,7 @@ void WebViewController::cacheModalPauseVideo() {
     auto* nav = navigationController();
     bool top = nav && !nav->viewControllers().empty() && nav->viewControllers().back().get() == this;
     if (!top && !(nav == nullptr && browserTabRootNavigationController.load())) return;
+    if (auto* plugin = renderPlugin()) plugin->willTobackground();
     if (!webView_) return;
     if (webView_->isLoading()) {
         webView_->stopLoading();
@@ -59,12 +62,16 @@ void WebViewController::cancelBackgroundKeep() {
 
 void WebViewController::manualRelease() {
     isBackgroundModal = false;
+    _unloadRenderPlugin(false, true);
+    cleanRichTextPluginCache();
     setAllModes(kRenderModeWeb);
     setCurrentMode(kRenderModeWeb);
     if (webView_) {
         webView_->cancelAll_a2jsGetImage();
         webView_->stopLoading();
+        webView_->endQXEJSBSDK();
     }
+    site.reset();
     startPara = pf::Value();
 }
 

@@ -8,6 +8,7 @@ function BJA_exitPhotoModel(){return 0;}
 function BJA_getRangeObjectHtml(){var s=window.getSelection();if(!s||!s.rangeCount){return '';}var d=document.createElement('div');for(var i=0;i<s.rangeCount;i++){d.appendChild(s.getRangeAt(i).cloneContents());}return d.innerHTML;}
 function BJA_SetTextSize(level){var n=Number(level);if(!document.body||!(n>0)){return 0;}document.body.style.fontSize=n+'%';return 1;}
 function BJA_backgroundHandle(){var n=0,l=document.querySelectorAll('video,audio');for(var i=0;i<l.length;i++){if(!l[i].paused){l[i].pause();n++;}}return n;}
+function BJA_cleanBody(){var l=document.querySelectorAll('video,audio');for(var i=0;i<l.length;i++){l[i].pause();}if(document.body){document.body.innerHTML='';}return 1;}
 function BJA_willWhiteScreenCheck(){var b=document.body?(document.body.innerText||'').replace(/\s+/g,'').length:0;return {bodylen:b,anylen:document.getElementsByTagName('*').length};}
 /* Find in page: matches are wrapped in highlight spans, case-insensitively. */
 var qxb_highlights=[];

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
@@ -35,6 +41,10 @@ public:
         WebViewController::webViewLoadMainURLWithState(host, url, state, history, error);
     }
     void showWebLoadErrorMessage(const std::string& text) override { messages.push_back(text); }
+    std::optional<pf::graphics::Color> coverColour;
+    std::optional<pf::graphics::Color> webOverViewBgColor() const override {
+        return coverColour ? coverColour : WebViewController::webOverViewBgColor();
+    }
 };
 
 // Whether `wanted` appears in `seen` in this order (others may come between).
@@ -56,6 +66,47 @@ bool coverGone(WebViewController& page) {
         },
         15);
 }
+
+// A port on 127.0.0.1 that reads each request and closes the connection
+// without an answer.
+class DroppingServer {
+public:
+    DroppingServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0) break;
+                char buf[4096];
+                (void)::recv(c, buf, sizeof buf, 0);
+                ::close(c);
+                ++drops;
+            }
+        });
+    }
+    ~DroppingServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::atomic<int> drops{0};
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 }  // namespace web_view_controller_test
 }  // namespace
@@ -220,4 +271,63 @@ TEST_F(WebViewControllerPage, ParkedInsideATabEmptiedOutside) {
     // The tab stack lets go of a page that is off screen.
     inTab->cancelBackgroundKeep();
     EXPECT_FALSE(inTab->isBackgroundModal);
+}
+
+TEST_F(WebViewControllerPage, FollowsSettingsAndIsReusedForANewURL) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
+    auto settings = lunvex::Settings::set();
+    settings->setWebSliderLeft(2);
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    EXPECT_EQ(page->webView()->sliderDirection, 2u);
+    // 0 to 3 are directions; anything else is ignored.
+    settings->setWebSliderLeft(3);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->webView()->sliderDirection == 3u; }, 5));
+    settings->setWebSliderLeft(4);
+    lunvex::test::waitFor([] { return false; }, 0.2);
+    EXPECT_EQ(page->webView()->sliderDirection, 3u);
+    settings->setNotraceModal(true);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->notraceModal(); }, 5));
+
+    // A page that showed something is cleaned by script, then the null page;
+    // the completion gets the page with its no-trace flag as it was.
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/a")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("A") && !page->webView()->isLoading(); }, 15));
+    page->startURL = pf::URL::parse(server.url("/next"));
+    page->startURLTitle = "Next";
+    WebViewController* reused = nullptr;
+    page->coverColour = pf::graphics::Color::rgb(0.9, 0.1, 0.1);
+    page->resetAndCleanWeb([&](WebViewController& p) { reused = &p; });
+    EXPECT_TRUE(page->reseting);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return reused != nullptr; }, 15));
+    EXPECT_EQ(reused, page.get());
+    EXPECT_FALSE(page->reseting);
+    EXPECT_TRUE(page->notraceModal());
+    EXPECT_TRUE(page->webView()->isNullPage());
+    EXPECT_FALSE(page->webView()->canGoBack());
+    EXPECT_EQ(page->navTitle, std::optional<std::string>("Next"));
+    EXPECT_TRUE(page->overViewShown());
+    // The cover takes the page's colour.
+    EXPECT_EQ(page->overView()->backgroundColor(), page->coverColour);
+    settings->setNotraceModal(false);
+    settings->setWebSliderLeft(1);
+}
+
+TEST_F(WebViewControllerPage, ADroppedConnectionNamesTheAddressAndStopsTheLoad) {
+    wvct::DroppingServer server;
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    std::string url = server.url("/gone");
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(url), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !page->messages.empty(); }, 20)) << ::testing::PrintToString(page->states);
+    EXPECT_EQ(page->messages.front().rfind("无法访问[" + url + "],原因:", 0), 0u) << page->messages.front();
+    EXPECT_TRUE(std::count(page->states.begin(), page->states.end(), 7) > 0);
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 10));
 }

@@ -1,0 +1,230 @@
+// ctest-labels: gui
+// ctest-asan-options: detect_leaks=0
+// Without LeakSanitizer, as the web view suites: WebKit's own threads keep
+// GLib buffers the leak tracer cannot unwind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "LoopbackServer.h"
+#include "TestSupport.h"
+#include "app/ui/browser/WebViewController.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/log/Log.h"
+#include "tests/app/webview/WebViewTestFixture.h"
+#include "tests/app/webview/WebViewTestSupport.h"
+#include "ui/Window.h"
+
+using namespace lunvex::browser;
+
+namespace {
+namespace web_view_controller_scripts_test {
+
+class LevelPage : public WebViewController {
+public:
+    std::string className() const override { return "WebViewController"; }
+    bool bound = false;
+    std::optional<std::string> js, css, nightCss;
+    bool sitePluginBound() const override { return bound; }
+    std::optional<std::string> siteWebJS() const override { return js; }
+    std::optional<std::string> siteWebCss() const override { return css; }
+    std::optional<std::string> siteWebNightCss() const override { return nightCss; }
+
+    std::mutex mutex;
+    std::vector<long> levels;
+    bool onMainSeen = false;
+    void webPageLoadingLevel(long level) override {
+        std::lock_guard lock(mutex);
+        levels.push_back(level);
+        if (pf::DispatchQueue::isMainThread()) onMainSeen = true;
+    }
+    std::vector<long> seenLevels() {
+        std::lock_guard lock(mutex);
+        return levels;
+    }
+};
+
+// A render screen that keeps what the page appends.
+class AppendScreen : public pf::ui::ViewController, public QXPluginProtocol {
+public:
+    bool isStackPlugin() const override { return false; }
+    void appendData(const std::string& text) override { html = text; }
+    void willClose() override { ++closes; }
+    std::string html;
+    int closes = 0;
+};
+
+// The position of the first `level` in `seen`, or seen.size().
+std::size_t firstAt(const std::vector<long>& seen, long level) {
+    return std::size_t(std::find(seen.begin(), seen.end(), level) - seen.begin());
+}
+
+std::shared_ptr<pf::ui::Window> show(const std::shared_ptr<WebViewController>& page) {
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    return window;
+}
+
+void sendCommand(lunvex::QXWebKitView& host, const std::string& cmd) {
+    host.evaluateInSDKWorld("bj_callToApp(1,'" + cmd + "',{},0);");
+}
+
+}  // namespace web_view_controller_scripts_test
+}  // namespace
+
+namespace wvcst = web_view_controller_scripts_test;
+
+class WebViewControllerScripts : public lunvex::test::WebViewTest {};
+
+TEST_F(WebViewControllerScripts, LoadLevelsArriveOffMainInOrderAndPromptCommandsAnswer) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/page", [](const auto&) { return lunvex::test::web::titledPage("Levels"); });
+    auto page = std::make_shared<wvcst::LevelPage>();
+    auto window = wvcst::show(page);
+    ASSERT_TRUE(page->webView());
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/page")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto seen = page->seenLevels();
+            return std::count(seen.begin(), seen.end(), 2) > 0 && std::count(seen.begin(), seen.end(), 1) > 0;
+        },
+        20));
+    page->web_contentAbleChanged();
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto seen = page->seenLevels();
+            return std::count(seen.begin(), seen.end(), 3) > 0;
+        },
+        10));
+    auto seen = page->seenLevels();
+    EXPECT_LT(wvcst::firstAt(seen, 0), wvcst::firstAt(seen, 1)) << ::testing::PrintToString(seen);
+    EXPECT_LT(wvcst::firstAt(seen, 1), wvcst::firstAt(seen, 2)) << ::testing::PrintToString(seen);
+    EXPECT_LT(wvcst::firstAt(seen, 2), wvcst::firstAt(seen, 3)) << ::testing::PrintToString(seen);
+    EXPECT_FALSE(page->onMainSeen);
+    EXPECT_EQ(page->webJSState, 2);
+
+    // The prompt channel: our script's question is answered at once.
+    auto answer = lunvex::test::web::evalNow(*page->webView(), "BJA_syn_command('disableThemeDefaultCss','x')", true);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->asString(), "0");
+    // A sub-frame's command, and an unknown one.
+    std::vector<std::optional<std::string>> answers;
+    auto keep = [&](std::optional<std::string> a) { answers.push_back(a); };
+    EXPECT_TRUE(page->webViewRunJavaScriptTextInputPanel(*page->webView(), "yw_syn_cmd:disableThemeDefaultCss", "dflt",
+                                                         {false, "http://127.0.0.1"}, keep));
+    EXPECT_TRUE(page->webViewRunJavaScriptTextInputPanel(*page->webView(), "yw_syn_cmd:noSuchCommand", "dflt",
+                                                         {true, "http://127.0.0.1"}, keep));
+    // An ordinary prompt is not the channel's.
+    EXPECT_FALSE(page->webViewRunJavaScriptTextInputPanel(*page->webView(), "Your name?", "", {true, ""}, keep));
+    EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{"dflt", ""}));
+}
+
+TEST_F(WebViewControllerScripts, DisableUserOnlyFromABoundMainFrameAndOnlyUntilTheNextLoad) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
+    server.handle("/b", [](const auto&) { return lunvex::test::web::titledPage("B"); });
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+    auto sink = pf::log::addSink([&](const std::string& line) {
+        std::lock_guard lock(linesMutex);
+        lines.push_back(line);
+    });
+    // The sink goes however the test ends.
+    std::shared_ptr<void> sinkGuard(nullptr, [sink](void*) { pf::log::removeSink(sink); });
+    auto dropped = [&] {
+        std::lock_guard lock(linesMutex);
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("web cmd dropped [j2a_disable_user]") != std::string::npos; });
+    };
+
+    auto page = std::make_shared<wvcst::LevelPage>();
+    auto window = wvcst::show(page);
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/a")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("A"); }, 15));
+
+    // Not bound to a site plug-in: dropped and logged.
+    wvcst::sendCommand(*page->webView(), "j2a_disable_user");
+    ASSERT_TRUE(lunvex::test::waitFor(dropped, 10));
+    EXPECT_TRUE(page->toolbarUserInteraction);
+    EXPECT_FALSE(page->headerMasked);
+
+    // Bound: twice masked, once unmasked gives the tool bar back.
+    page->bound = true;
+    wvcst::sendCommand(*page->webView(), "j2a_disable_user");
+    wvcst::sendCommand(*page->webView(), "j2a_disable_user");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->toolbarMaskCount == 2; }, 10));
+    EXPECT_FALSE(page->toolbarUserInteraction);
+    EXPECT_TRUE(page->headerMasked);
+    wvcst::sendCommand(*page->webView(), "j2a_enable_user");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->toolbarUserInteraction; }, 10));
+    EXPECT_FALSE(page->headerMasked);
+
+    // A mask lasts until the next main load.
+    wvcst::sendCommand(*page->webView(), "j2a_disable_user");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !page->toolbarUserInteraction; }, 10));
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/b")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->toolbarUserInteraction && !page->headerMasked; }, 15));
+
+    // A sub-frame's command is never taken, bound or not.
+    bool handled = false;
+    page->jsb_command_handleWindow(false, "j2a_disable_user", pf::Value(), false, handled);
+    lunvex::test::waitFor([] { return false; }, 0.3);
+    EXPECT_TRUE(page->toolbarUserInteraction);
+    EXPECT_FALSE(handled);
+    // Only the feed report is marked handled; an unknown command is left alone.
+    page->jsb_command_handleWindow(true, "j2a_hide_plugin", pf::Value(), false, handled);
+    EXPECT_FALSE(handled);
+    page->jsb_command_handleWindow(true, "j2a_no_such", pf::Value(), false, handled);
+    EXPECT_FALSE(handled);
+    page->jsb_command_handleWindow(true, "j2a_rssinfo", pf::Value(pf::Dictionary{}), false, handled);
+    EXPECT_TRUE(handled);
+
+    // The page's HTML reaches its render screen; hiding the plug-in takes the screen off.
+    auto screen = std::make_shared<wvcst::AppendScreen>();
+    page->setRenderViewController(screen);
+    wvcst::sendCommand(*page->webView(), "j2a_append_data");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return screen->html.find("<title>B</title>") != std::string::npos; }, 10));
+    wvcst::sendCommand(*page->webView(), "j2a_hide_plugin");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return screen->closes == 1; }, 10));
+    EXPECT_EQ(page->currentMode(), kRenderModeWeb);
+}
+
+TEST_F(WebViewControllerScripts, SiteStyleSheetsThemeAndCallGroups) {
+    auto shared = std::make_shared<wvcst::LevelPage>();
+    auto& page = *shared;
+    struct Case {
+        std::optional<std::string> day, night, expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt},
+        {std::nullopt, "n{}", "||||n{}"},
+        {"d{}", std::nullopt, "d{}||||"},
+        {"d{}", "n{}", "d{}||||n{}"},
+    };
+    for (const auto& c : cases) {
+        page.css = c.day;
+        page.nightCss = c.night;
+        EXPECT_EQ(page.InitWebCss(), c.expected);
+    }
+    page.js = "var s=1;";
+    // Only a bound site's script, on the pages it covers.
+    EXPECT_EQ(page.InitWebJS(), std::nullopt);
+    page.bound = true;
+    EXPECT_EQ(page.InitWebJS(), std::optional<std::string>("var s=1;"));
+    EXPECT_EQ(page.web_call_app_syn_command_handle("getFontSize", "20"), std::nullopt);
+
+    // A stage runs once between resets unless forced; unknown names do nothing.
+    auto& groups = *page.webCallGroups();
+    EXPECT_EQ(groups.groups().size(), 7u);
+    page.webCallGroupsCall("inner_web_docContentReady", false);
+    page.webCallGroupsCall("inner_web_docContentReady", false);
+    EXPECT_EQ(groups.fn("inner_web_docContentReady")->call, 2);
+    page.webCallGroupsCall("no_such_stage", true);
+    EXPECT_EQ(groups.fn("no_such_stage"), nullptr);
+    groups.reset();
+    EXPECT_EQ(groups.fn("inner_web_docContentReady")->call, 0);
+    EXPECT_EQ(groups.add("extra"), groups.add("extra"));
+}
