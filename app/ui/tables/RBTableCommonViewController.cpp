@@ -28,6 +28,34 @@ void RBTableCommonViewController::viewDidLoad() {
     (void)tableView();
 }
 
+void RBTableCommonViewController::viewWillAppear(bool animated) {
+    QXBaseContentViewController::viewWillAppear(animated);
+    if (auto& search = searchVcl(); search && search->lastUpdatBg) {
+        search->lastUpdatBg = false;
+        search->updateBackground(*this);
+    }
+}
+
+void RBTableCommonViewController::initConfig_SearchResult(RBSearchResultsController& results) {
+    auto table = results.tableView();
+    auto me = std::static_pointer_cast<RBTableCommonViewController>(shared_from_this());
+    table->setDataSource(std::weak_ptr<pf::ui::TableViewDataSource>(me));
+    table->setDelegate(std::weak_ptr<pf::ui::TableViewDelegate>(me));
+    table->pf::ui::ScrollView::setDelegate(std::weak_ptr<pf::ui::ScrollViewDelegate>(me));
+}
+
+void RBTableCommonViewController::initConfig_SearchController(RBSearchController& search) {
+    search.updateBackground(*this);
+}
+
+void RBTableCommonViewController::setThemeIDChanged() {
+    QXBaseContentViewController::setThemeIDChanged();
+    if (auto& search = searchVcl()) {
+        search->lastUpdatBg = true;
+        search->updateBackground(*this);
+    }
+}
+
 void RBTableCommonViewController::viewDidLayoutSubviews() {
     QXBaseContentViewController::viewDidLayoutSubviews();
     if (auto table = tableView_.lock(); table && isViewLoaded()) table->setFrame(view()->bounds());

@@ -1,6 +1,8 @@
 #include "app/ui/tables/VMCollectionViewController.h"
 
+#include "YWKit/UI/Category/UIScrollView+EX.h"
 #include "app/ui/framework/controllers/QXMemoryOptimization.h"
+#include "app/ui/tables/RBTViewBGView.h"
 #include "app/ui/tables/ZCListFlowLayout.h"
 
 namespace lunvex::ui {
@@ -120,9 +122,13 @@ void VMCollectionViewController::_autoDeselectedTableViewRow(bool animated) {
 }
 
 pf::ui::ViewPtr VMCollectionViewController::createTableViewCustomBackgroundView() {
-    auto background = std::make_shared<pf::ui::View>(view()->bounds());
+    auto background = std::make_shared<RBTViewBGView>(view()->bounds());
     background->addStyleClass("tbbgView");
     return background;
+}
+
+void VMCollectionViewController::updateTableBackgroundColor(bool bottom) {
+    if (auto background = std::dynamic_pointer_cast<RBTViewBGView>(backgroundView_)) background->setBottomModel(bottom);
 }
 
 void VMCollectionViewController::qxViewDidLoadConfig() {
@@ -160,16 +166,76 @@ void VMCollectionViewController::navBackItemLoadWillDisappear(bool) {
         std::make_shared<pf::ui::BarButtonItem>(nextPageBackBarButtonItemTitle().value_or(std::string()));
 }
 
+void VMCollectionViewController::initConfig_SearchResult(RBSearchResultsController& results) {
+    auto table = results.tableView();
+    std::weak_ptr<VMCollectionViewController> weak = self();
+    auto registerView = [weak](const std::shared_ptr<pf::ui::TableView>& t) {
+        if (auto controller = weak.lock()) controller->registerSearchTable(t);
+    };
+    auto& model = vcModel();
+    if (model->searchTable) {
+        model->searchTable->updateVc(self(), table, registerView);
+    } else {
+        model->searchTable = searchTableViewModelClass();
+        model->searchTable->updateVc(self(), table, registerView);
+    }
+    yw::setStateChangedBlock(*table, [weak](pf::ui::ScrollView& scrollView, std::int8_t from, std::int8_t to,
+                                            bool changed, long edge) {
+        auto controller = weak.lock();
+        auto* t = dynamic_cast<pf::ui::TableView*>(&scrollView);
+        if (controller && t) controller->tableViewScrollFromState(*t, from, to, changed, edge);
+    });
+    model->searchTable->setBetoVc(std::static_pointer_cast<pf::ui::ViewController>(results.shared_from_this()));
+}
+
+void VMCollectionViewController::initConfig_SearchController(RBSearchController& search) {
+    search.updateBackground(*this);
+}
+
+void VMCollectionViewController::setConfig_SearchController(RBSearchController& search) {
+    // The bar follows the navigation bar, which is never translucent here.
+    if (navigationController()) search.searchBarTranslucent = false;
+}
+
+void VMCollectionViewController::RB_didDismissSearchController(RBSearchController& search) {
+    QXBaseContentViewController::RB_didDismissSearchController(search);
+    if (vcModel_ && vcModel_->searchTable) vcModel_->searchTable->releaseBetoVc();
+}
+
+bool VMCollectionViewController::canActiveSearchController() {
+    return QXBaseContentViewController::canActiveSearchController() && isVisible();
+}
+
+void VMCollectionViewController::setThemeIDChanged() {
+    QXBaseContentViewController::setThemeIDChanged();
+    if (auto& search = searchVcl()) {
+        search->lastUpdatBg = true;
+        search->updateBackground(*this);
+    }
+}
+
+namespace vm_collection_detail {
+
+// The results table while the search shows it.
+std::vector<std::shared_ptr<pf::ui::TableView>> activeSearchTables(const QXBaseContentViewController& screen) {
+    auto& search = screen.searchVcl();
+    if (!search || !search->isActive()) return {};
+    if (auto table = screen.searchResultTableView()) return {table};
+    return {};
+}
+
+}  // namespace vm_collection_detail
+
 void VMCollectionViewController::handleMemoryWarning(bool topVisible) {
     QXBaseContentViewController::handleMemoryWarning(topVisible);
     if (auto collection = collectionView_.lock()) handleMemoryOptimizationCollectionViews({collection}, topVisible);
-    handleMemoryOptimizationTables({}, topVisible);
+    handleMemoryOptimizationTables(vm_collection_detail::activeSearchTables(*this), topVisible);
 }
 
 void VMCollectionViewController::handleMemoryWarningReset() {
     QXBaseContentViewController::handleMemoryWarningReset();
     if (auto collection = collectionView_.lock()) handleMemoryOptimizationResetCollectionViews({collection});
-    handleMemoryOptimizationResetTables({});
+    handleMemoryOptimizationResetTables(vm_collection_detail::activeSearchTables(*this));
 }
 
 void VMCollectionViewController::viewDidLoad() {
@@ -190,6 +256,10 @@ void VMCollectionViewController::viewWillAppear(bool animated) {
         autoLoadContentListView();
     }
     if (enableAutoDeselectedTableRow() == 1) _autoDeselectedTableViewRow(animated);
+    if (auto& search = searchVcl(); search && search->lastUpdatBg) {
+        search->lastUpdatBg = false;
+        search->updateBackground(*this);
+    }
 }
 
 void VMCollectionViewController::viewDidAppear(bool animated) {

@@ -2,6 +2,7 @@
 
 #include "YWKit/UI/Category/UIScrollView+EX.h"
 #include "app/ui/framework/controllers/QXMemoryOptimization.h"
+#include "app/ui/tables/RBTViewBGView.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -120,9 +121,15 @@ pf::ui::ViewPtr VMTableCommonViewController::customTableViewHeaderView(pf::ui::T
 }
 
 pf::ui::ViewPtr VMTableCommonViewController::createTableViewCustomBackgroundView() {
-    auto background = std::make_shared<pf::ui::View>(view()->bounds());
+    auto background = std::make_shared<RBTViewBGView>(view()->bounds());
     background->addStyleClass("tbbgView");
     return background;
+}
+
+void VMTableCommonViewController::updateTableBackgroundColor(bool bottom) {
+    auto table = tableView_.lock();
+    if (auto background = table ? std::dynamic_pointer_cast<RBTViewBGView>(table->backgroundView()) : nullptr)
+        background->setBottomModel(bottom);
 }
 
 void VMTableCommonViewController::qxViewDidLoadConfig() {

@@ -46,6 +46,8 @@ public:
     static constexpr double kHiddenBandHeight = 2.2250738585072014e-308;
     virtual bool tableViewCustomBackgroundView() const { return true; }
     virtual pf::ui::ViewPtr createTableViewCustomBackgroundView();
+    // Bottom mode of the background view when it is the themed one.
+    void updateTableBackgroundColor(bool bottom);
     virtual std::optional<std::string> nextPageBackBarButtonItemTitle() const { return std::nullopt; }
     virtual void navBackItemLoadWillDisappear(bool animated);
     std::shared_ptr<pf::ui::ScrollView> emptyScrollView() const override { return tableView_.lock(); }
