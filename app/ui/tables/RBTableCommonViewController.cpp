@@ -1,5 +1,6 @@
 #include "app/ui/tables/RBTableCommonViewController.h"
 
+#include "app/ui/tables/VMSearchResultsBinding.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -30,10 +31,7 @@ void RBTableCommonViewController::viewDidLoad() {
 
 void RBTableCommonViewController::viewWillAppear(bool animated) {
     QXBaseContentViewController::viewWillAppear(animated);
-    if (auto& search = searchVcl(); search && search->lastUpdatBg) {
-        search->lastUpdatBg = false;
-        search->updateBackground(*this);
-    }
+    vmSearchWillAppear(*this, *this);
 }
 
 void RBTableCommonViewController::initConfig_SearchResult(RBSearchResultsController& results) {
@@ -50,10 +48,7 @@ void RBTableCommonViewController::initConfig_SearchController(RBSearchController
 
 void RBTableCommonViewController::setThemeIDChanged() {
     QXBaseContentViewController::setThemeIDChanged();
-    if (auto& search = searchVcl()) {
-        search->lastUpdatBg = true;
-        search->updateBackground(*this);
-    }
+    vmSearchThemeChanged(*this, *this);
 }
 
 void RBTableCommonViewController::viewDidLayoutSubviews() {

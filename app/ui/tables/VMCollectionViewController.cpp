@@ -1,8 +1,8 @@
 #include "app/ui/tables/VMCollectionViewController.h"
 
-#include "YWKit/UI/Category/UIScrollView+EX.h"
 #include "app/ui/framework/controllers/QXMemoryOptimization.h"
 #include "app/ui/tables/RBTViewBGView.h"
+#include "app/ui/tables/VMSearchResultsBinding.h"
 #include "app/ui/tables/ZCListFlowLayout.h"
 
 namespace lunvex::ui {
@@ -167,25 +167,7 @@ void VMCollectionViewController::navBackItemLoadWillDisappear(bool) {
 }
 
 void VMCollectionViewController::initConfig_SearchResult(RBSearchResultsController& results) {
-    auto table = results.tableView();
-    std::weak_ptr<VMCollectionViewController> weak = self();
-    auto registerView = [weak](const std::shared_ptr<pf::ui::TableView>& t) {
-        if (auto controller = weak.lock()) controller->registerSearchTable(t);
-    };
-    auto& model = vcModel();
-    if (model->searchTable) {
-        model->searchTable->updateVc(self(), table, registerView);
-    } else {
-        model->searchTable = searchTableViewModelClass();
-        model->searchTable->updateVc(self(), table, registerView);
-    }
-    yw::setStateChangedBlock(*table, [weak](pf::ui::ScrollView& scrollView, std::int8_t from, std::int8_t to,
-                                            bool changed, long edge) {
-        auto controller = weak.lock();
-        auto* t = dynamic_cast<pf::ui::TableView*>(&scrollView);
-        if (controller && t) controller->tableViewScrollFromState(*t, from, to, changed, edge);
-    });
-    model->searchTable->setBetoVc(std::static_pointer_cast<pf::ui::ViewController>(results.shared_from_this()));
+    vmBindSearchResults(*this, vcModel()->searchTable, results);
 }
 
 void VMCollectionViewController::initConfig_SearchController(RBSearchController& search) {
@@ -208,34 +190,19 @@ bool VMCollectionViewController::canActiveSearchController() {
 
 void VMCollectionViewController::setThemeIDChanged() {
     QXBaseContentViewController::setThemeIDChanged();
-    if (auto& search = searchVcl()) {
-        search->lastUpdatBg = true;
-        search->updateBackground(*this);
-    }
+    vmSearchThemeChanged(*this, *this);
 }
-
-namespace vm_collection_detail {
-
-// The results table while the search shows it.
-std::vector<std::shared_ptr<pf::ui::TableView>> activeSearchTables(const QXBaseContentViewController& screen) {
-    auto& search = screen.searchVcl();
-    if (!search || !search->isActive()) return {};
-    if (auto table = screen.searchResultTableView()) return {table};
-    return {};
-}
-
-}  // namespace vm_collection_detail
 
 void VMCollectionViewController::handleMemoryWarning(bool topVisible) {
     QXBaseContentViewController::handleMemoryWarning(topVisible);
     if (auto collection = collectionView_.lock()) handleMemoryOptimizationCollectionViews({collection}, topVisible);
-    handleMemoryOptimizationTables(vm_collection_detail::activeSearchTables(*this), topVisible);
+    handleMemoryOptimizationTables(vmActiveSearchTables(*this), topVisible);
 }
 
 void VMCollectionViewController::handleMemoryWarningReset() {
     QXBaseContentViewController::handleMemoryWarningReset();
     if (auto collection = collectionView_.lock()) handleMemoryOptimizationResetCollectionViews({collection});
-    handleMemoryOptimizationResetTables(vm_collection_detail::activeSearchTables(*this));
+    handleMemoryOptimizationResetTables(vmActiveSearchTables(*this));
 }
 
 void VMCollectionViewController::viewDidLoad() {
@@ -256,10 +223,7 @@ void VMCollectionViewController::viewWillAppear(bool animated) {
         autoLoadContentListView();
     }
     if (enableAutoDeselectedTableRow() == 1) _autoDeselectedTableViewRow(animated);
-    if (auto& search = searchVcl(); search && search->lastUpdatBg) {
-        search->lastUpdatBg = false;
-        search->updateBackground(*this);
-    }
+    vmSearchWillAppear(*this, *this);
 }
 
 void VMCollectionViewController::viewDidAppear(bool animated) {
