@@ -125,10 +125,47 @@ void VTableViewHFBaseLineView::layoutSubviews() {
     }
 }
 
+VTableViewHFBaseView::VTableViewHFBaseView(std::string reuseIdentifier)
+    : VTableViewHFBaseLineView(std::move(reuseIdentifier)) {
+    textLabel().setTextColor(textColor_);
+    textLabel().setFont(font_);
+}
+
 void VTableViewHFBaseView::setSelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
+    if (selected_) {
+        if (selectedFont_) textLabel().setFont(*selectedFont_);
+        if (selectedTextColor_) textLabel().setTextColor(*selectedTextColor_);
+    } else {
+        textLabel().setFont(font_);
+        textLabel().setTextColor(textColor_);
+    }
     _upBgColor();
+}
+
+void VTableViewHFBaseView::setTextColor(pf::graphics::Color color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    if (!selected_) textLabel().setTextColor(textColor_);
+}
+
+void VTableViewHFBaseView::setFont(pf::graphics::Font font) {
+    if (font == font_) return;
+    font_ = std::move(font);
+    if (!selected_) textLabel().setFont(font_);
+}
+
+void VTableViewHFBaseView::setSelectedTextColor(std::optional<pf::graphics::Color> color) {
+    if (color == selectedTextColor_) return;
+    selectedTextColor_ = color;
+    if (selected_ && selectedTextColor_) textLabel().setTextColor(*selectedTextColor_);
+}
+
+void VTableViewHFBaseView::setSelectedFont(std::optional<pf::graphics::Font> font) {
+    if (font == selectedFont_) return;
+    selectedFont_ = std::move(font);
+    if (selected_ && selectedFont_) textLabel().setFont(*selectedFont_);
 }
 
 void VTableViewHFBaseView::setLyselectedBackgroundColor(pf::graphics::Color color) {

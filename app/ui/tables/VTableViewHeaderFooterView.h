@@ -10,6 +10,7 @@
 
 #include "app/ui/tables/VMTableSection.h"
 #include "graphics/Color.h"
+#include "graphics/Font.h"
 #include "ui/IndexPath.h"
 #include "ui/TableViewCell.h"
 
@@ -89,15 +90,27 @@ private:
 // background turns to the selected colour while selected.
 class VTableViewHFBaseView : public VTableViewHFBaseLineView {
 public:
-    using VTableViewHFBaseLineView::VTableViewHFBaseLineView;
+    explicit VTableViewHFBaseView(std::string reuseIdentifier = {});
     std::string className() const override { return "VTableViewHFBaseView"; }
     std::string styleCalss() const override { return "rusection"; }
+    static pf::graphics::Font DefaultLabelFont() { return pf::graphics::Font::boldSystemFont(15); }
     std::string text() { return textLabel().text(); }
     void setText(const std::string& text);
     bool isSelected() const { return selected_; }
+    // Switches the title to the selected font and colour where they are set
+    // (back to the plain ones when deselected) and the background.
     void setSelected(bool selected);
     const pf::graphics::Color& lyselectedBackgroundColor() const { return lyselectedBackgroundColor_; }
     void setLyselectedBackgroundColor(pf::graphics::Color color);
+    // The title's look while not selected (shown at once unless selected) and while selected.
+    const pf::graphics::Color& textColor() const { return textColor_; }
+    void setTextColor(pf::graphics::Color color);
+    const pf::graphics::Font& font() const { return font_; }
+    void setFont(pf::graphics::Font font);
+    const std::optional<pf::graphics::Color>& selectedTextColor() const { return selectedTextColor_; }
+    void setSelectedTextColor(std::optional<pf::graphics::Color> color);
+    const std::optional<pf::graphics::Font>& selectedFont() const { return selectedFont_; }
+    void setSelectedFont(std::optional<pf::graphics::Font> font);
 
 protected:
     void adapterChangeAfter() override;
@@ -106,6 +119,10 @@ protected:
 private:
     bool selected_ = false;
     pf::graphics::Color lyselectedBackgroundColor_ = pf::graphics::Color::rgb(1, 1, 1);
+    pf::graphics::Color textColor_ = pf::graphics::Color::black();
+    pf::graphics::Font font_ = DefaultLabelFont();
+    std::optional<pf::graphics::Color> selectedTextColor_;
+    std::optional<pf::graphics::Font> selectedFont_;
 };
 
 class VTableViewHeaderView : public VTableViewHFBaseView {

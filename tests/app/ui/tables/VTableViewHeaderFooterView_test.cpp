@@ -98,3 +98,30 @@ TEST(VTableSectionViews, ASelectedSectionShowsTheSelectedBackground) {
     view->setSelected(false);
     EXPECT_EQ(view->backgroundView()->backgroundColor(), grey);
 }
+
+TEST(VTableSectionViews, TheTitleTakesTheSelectedLookOnlyWhereItIsSet) {
+    using lunvex::ui::VTableViewHFBaseView;
+    const auto black = pf::graphics::Color::black(), red = pf::graphics::Color::rgb(1, 0, 0),
+               blue = pf::graphics::Color::rgb(0, 0, 1);
+    auto view = std::make_shared<lunvex::ui::VTableViewFooterView>("VTableViewFooterView");
+    auto& label = view->textLabel();
+    EXPECT_EQ(label.textColor(), black);
+    EXPECT_EQ(label.font(), VTableViewHFBaseView::DefaultLabelFont());
+
+    // No selected colour: the title keeps its colour when selected.
+    view->setSelected(true);
+    EXPECT_EQ(label.textColor(), black);
+    view->setTextColor(red);
+    EXPECT_EQ(label.textColor(), black) << "the plain colour waits while selected";
+    view->setSelectedTextColor(blue);
+    EXPECT_EQ(label.textColor(), blue);
+    const auto big = pf::graphics::Font::systemFont(20);
+    view->setSelectedFont(big);
+    EXPECT_EQ(label.font(), big);
+    view->setSelected(false);
+    EXPECT_EQ(label.textColor(), red);
+    EXPECT_EQ(label.font(), VTableViewHFBaseView::DefaultLabelFont());
+    view->setSelected(true);
+    EXPECT_EQ(label.textColor(), blue);
+    EXPECT_EQ(label.font(), big);
+}
