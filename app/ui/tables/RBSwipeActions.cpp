@@ -50,9 +50,10 @@ std::shared_ptr<RBContextualAction> RBContextualAction::contextualActionDeleteTi
     std::weak_ptr<pf::ui::TableView> weakTable = table;
     action->handler = [maskConfirm, confirmation, deleteHandler, weakTable, indexPath, deleteTitle](
                           RBContextualAction& self, const pf::ui::ViewPtr& source, RBDeleteCompletion completion) {
-        auto confirmed = [&self, source, deleteHandler, completion](long result) {
+        // An alert may answer after the caller let the action go: it stays alive for it.
+        auto confirmed = [keep = self.shared_from_this(), source, deleteHandler, completion](long result) {
             if (result > 0 && deleteHandler) {
-                deleteHandler(self, source, result, completion);
+                deleteHandler(*keep, source, result, completion);
             } else if (completion) {
                 completion(false);
             }

@@ -172,3 +172,17 @@ TEST_F(LastFormTest, TheSheetReportsTheChosenOptionOrDeletesAtOnceWithoutOptions
     EXPECT_EQ(bare.deleted, (std::vector<long>{-1}));
     EXPECT_FALSE(shownAlert());
 }
+
+TEST_F(LastFormTest, AnAlertAnsweredAfterTheActionsAreGoneStillDeletes) {
+    {
+        auto actions = RBContextualAction::contextualActionLastTitle(std::nullopt, {}, "Delete", "Delete this feed?",
+                                                                     f.handler(), screen, f.table, {0, 0});
+        actions[0]->perform(f.row, f.completion());
+    }
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    alert->press(1);
+    pf::ui::test::finishTransitions();
+    EXPECT_EQ(f.deleted, (std::vector<long>{1}));
+    EXPECT_EQ(f.completions, (std::vector<bool>{true}));
+}
