@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/sources/custom/SVMViewModelUserPatch.h"
 #include "app/ui/framework/controllers/QXStoryboard.h"
 
 namespace lunvex::ui {
@@ -38,6 +39,15 @@ pf::ui::ViewControllerPtr RBModelBaseViewController::newViewControllerNamed(cons
 
 std::shared_ptr<RBModelBaseViewController> RBModelNav::mbvc(RBModelBaseNVC& navigation) {
     return std::dynamic_pointer_cast<RBModelBaseViewController>(navigation.rootViewController());
+}
+
+std::shared_ptr<RBModelBaseNVC> RBModelNav::NavViewControllerForUserPatch() {
+    return NavViewControllerFromClass<SVMViewModelUserPatch>([](SVMViewModelUserPatch&) {});
+}
+
+std::shared_ptr<RBModelBaseViewController> RBModelNav::UserPatchViewController() {
+    return RBModelBaseViewController::NewViewControllerFromModelClass<RBModelBaseViewController, SVMViewModelUserPatch>(
+        nullptr);
 }
 
 std::shared_ptr<RBModelBaseNVC> RBModelNav::navViewController(const std::string& navClassName,

@@ -76,6 +76,11 @@ public:
     // The root when it is a model-built screen, else nullptr.
     static std::shared_ptr<RBModelBaseViewController> mbvc(RBModelBaseNVC& navigation);
 
+    // The custom feed builder in its navigation controller (its model made at
+    // the first appearance), and the same screen alone, its model made now.
+    static std::shared_ptr<RBModelBaseNVC> NavViewControllerForUserPatch();
+    static std::shared_ptr<RBModelBaseViewController> UserPatchViewController();
+
 private:
     static std::shared_ptr<RBModelBaseNVC> navViewController(const std::string& navClassName,
                                                              std::function<BSSettingVCModelPtr()> makeModel);

@@ -1,5 +1,9 @@
 #include "app/ui/tables/RBSwipeActions.h"
 
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/common/theme/CKUtils.h"
+#include "app/ui/framework/feedback/Alerts.h"
+
 #include "ui/Label.h"
 
 namespace lunvex::ui {
@@ -46,9 +50,10 @@ std::shared_ptr<RBContextualAction> RBContextualAction::contextualActionDeleteTi
     std::weak_ptr<pf::ui::TableView> weakTable = table;
     action->handler = [maskConfirm, confirmation, deleteHandler, weakTable, indexPath, deleteTitle](
                           RBContextualAction& self, const pf::ui::ViewPtr& source, RBDeleteCompletion completion) {
-        auto confirmed = [&self, source, deleteHandler, completion](long result) {
+        // An alert may answer after the caller let the action go: it stays alive for it.
+        auto confirmed = [keep = self.shared_from_this(), source, deleteHandler, completion](long result) {
             if (result > 0 && deleteHandler) {
-                deleteHandler(self, source, result, completion);
+                deleteHandler(*keep, source, result, completion);
             } else if (completion) {
                 completion(false);
             }
@@ -77,6 +82,95 @@ std::shared_ptr<RBContextualAction> RBContextualAction::contextualActionDeleteTi
         }
     };
     return action;
+}
+
+namespace rb_swipe_detail {
+
+std::vector<std::shared_ptr<RBContextualAction>> lastForm(std::optional<std::string> lastTitle,
+                                                          RBContextualAction::LastHandler lastHandler,
+                                                          const std::string& deleteTitle,
+                                                          RBDeleteConfirmation confirmation, RBDeleteHandler deleteHandler,
+                                                          const std::shared_ptr<pf::ui::TableView>& table,
+                                                          pf::ui::IndexPath indexPath) {
+    const bool hasLast = lastTitle.has_value();
+    std::vector<std::shared_ptr<RBContextualAction>> actions{RBContextualAction::contextualActionDeleteTitle(
+        deleteTitle, hasLast, confirmation, deleteHandler, table, indexPath)};
+    if (!hasLast) return actions;
+    auto last = std::make_shared<RBContextualAction>();
+    last->title = *lastTitle;
+    if (auto c = CKUtils::AA_UIContextualActionBgColor1())
+        last->backgroundColor = pf::graphics::Color::rgb(c->red, c->green, c->blue, c->alpha);
+    std::weak_ptr<pf::ui::TableView> weakTable = table;
+    last->handler = [lastHandler, confirmation, deleteHandler, weakTable, indexPath](
+                        RBContextualAction& self, const pf::ui::ViewPtr& source, RBDeleteCompletion completion) {
+        if (!RBContextualAction::maskLabel(rbSwipeTarget(weakTable.lock(), indexPath))) {
+            if (lastHandler) lastHandler(self, source, completion);
+            return;
+        }
+        // The mask shows: this tap confirms the delete.
+        if (!confirmation) {
+            if (deleteHandler) {
+                deleteHandler(self, source, 0, completion);
+            } else if (completion) {
+                completion(false);
+            }
+            return;
+        }
+        // The answer may come later, from an alert: the action stays alive for it.
+        confirmation(self, source, [keep = self.shared_from_this(), source, deleteHandler, completion](long result) {
+            if (result >= 1 && deleteHandler) {
+                deleteHandler(*keep, source, result, completion);
+            } else if (completion) {
+                completion(false);
+            }
+        });
+    };
+    actions.push_back(last);
+    return actions;
+}
+
+}  // namespace rb_swipe_detail
+
+std::vector<std::shared_ptr<RBContextualAction>> RBContextualAction::contextualActionLastTitle(
+    std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+    std::optional<std::string> deleteAlertTitle, RBDeleteHandler deleteHandler,
+    const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+    pf::ui::IndexPath indexPath) {
+    RBDeleteConfirmation confirmation;
+    if (deleteAlertTitle && !deleteAlertTitle->empty()) {
+        std::weak_ptr<pf::ui::ViewController> weakScreen = screen;
+        confirmation = [weakScreen, message = *deleteAlertTitle](RBContextualAction&, const pf::ui::ViewPtr&,
+                                                                  std::function<void(long)> result) {
+            auto screen = weakScreen.lock();
+            if (!screen) return result(0);
+            ACMessageConfirm(*screen, message, [result](const std::string&, bool yes) { result(yes ? 1 : 0); });
+        };
+    }
+    return rb_swipe_detail::lastForm(std::move(lastTitle), std::move(lastHandler), deleteTitle, std::move(confirmation),
+                                     std::move(deleteHandler), table, indexPath);
+}
+
+std::vector<std::shared_ptr<RBContextualAction>> RBContextualAction::contextualActionSheetLastTitle(
+    std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+    std::optional<std::string> deleteSheetTitle, std::optional<std::string> deleteDestructiveTitle,
+    const std::vector<std::string>& deleteSheets, RBDeleteHandler deleteHandler,
+    const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+    pf::ui::IndexPath indexPath) {
+    RBDeleteConfirmation confirmation;
+    if (deleteDestructiveTitle || !deleteSheets.empty()) {
+        std::weak_ptr<pf::ui::ViewController> weakScreen = screen;
+        confirmation = [weakScreen, title = std::move(deleteSheetTitle), destructive = std::move(deleteDestructiveTitle),
+                        others = deleteSheets](RBContextualAction&, const pf::ui::ViewPtr&,
+                                               std::function<void(long)> result) {
+            auto screen = weakScreen.lock();
+            if (!screen) return result(0);
+            qx_presentAlert(*screen, pf::ui::AlertStyle::ActionSheet, title, std::nullopt, yw::localized("Cancel"),
+                            destructive, others,
+                            [result](pf::ui::AlertAction&, long index) { result(index < 0 ? -1 : index); });
+        };
+    }
+    return rb_swipe_detail::lastForm(std::move(lastTitle), std::move(lastHandler), deleteTitle, std::move(confirmation),
+                                     std::move(deleteHandler), table, indexPath);
 }
 
 }  // namespace lunvex::ui

@@ -9,11 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "graphics/Color.h"
 #include "ui/IndexPath.h"
 #include "ui/Menu.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 namespace lunvex::ui {
 
@@ -39,6 +42,29 @@ public:
     static std::shared_ptr<RBContextualAction> contextualActionDeleteTitle(
         const std::string& deleteTitle, bool maskConfirm, RBDeleteConfirmation confirmation, RBDeleteHandler deleteHandler,
         const std::shared_ptr<pf::ui::TableView>& table, pf::ui::IndexPath indexPath);
+    // The delete action and, with a last title, a last action beside it
+    // (the delete action then uses the mask): while the mask shows, the last
+    // action confirms the delete (index 0 without a confirmation); otherwise
+    // it runs the last handler. Alert form: a non-empty message is confirmed
+    // by an alert on screen (1 confirm, 0 cancel).
+    using LastHandler =
+        std::function<void(RBContextualAction& action, const pf::ui::ViewPtr& source, RBDeleteCompletion completion)>;
+    static std::vector<std::shared_ptr<RBContextualAction>> contextualActionLastTitle(
+        std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+        std::optional<std::string> deleteAlertTitle, RBDeleteHandler deleteHandler,
+        const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+        pf::ui::IndexPath indexPath);
+    // Sheet form: with a destructive title or other options, a sheet on
+    // screen confirms and reports the chosen option's index (−1 for none).
+    static std::vector<std::shared_ptr<RBContextualAction>> contextualActionSheetLastTitle(
+        std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+        std::optional<std::string> deleteSheetTitle, std::optional<std::string> deleteDestructiveTitle,
+        const std::vector<std::string>& deleteSheets, RBDeleteHandler deleteHandler,
+        const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+        pf::ui::IndexPath indexPath);
+    // The last action's colour (unset: the platform's).
+    std::optional<pf::graphics::Color> backgroundColor;
+
     // The same action as a context-menu item of the row shown by source.
     std::shared_ptr<pf::ui::MenuAction> menuAction(const pf::ui::ViewPtr& source, RBDeleteCompletion completion = {});
     // The mask showing on a row's cell or the table, if any.

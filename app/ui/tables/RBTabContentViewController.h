@@ -53,6 +53,10 @@ public:
         if (auto tabs = rbMainTabBarController()) return tabs.get();
         return Base::RB_searchControllerParent(search);
     }
+    pf::ui::ViewController* searchVCCurrentPresentationContext() override {
+        if (auto tabs = tabBarController()) return tabs.get();
+        return Base::searchVCCurrentPresentationContext();
+    }
 
     // The title also becomes the tab's title.
     void setTitle(std::string title) {
@@ -95,7 +99,7 @@ class RBTabCollectionViewController : public RBTabContentBase<VMCollectionViewCo
 public:
     std::string className() const override { return "RBTabCollectionViewController"; }
     // The results list of a search bar at the position.
-    virtual std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) {
+    std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) override {
         return std::make_shared<RBSearchResultsController>(position);
     }
     void viewWillDisappear(bool animated) override {
@@ -111,7 +115,7 @@ protected:
 class RBTabNormalContentTableViewController : public RBTabContentViewController {
 public:
     std::string className() const override { return "RBTabNormalContentTableViewController"; }
-    virtual std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) {
+    std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) override {
         return std::make_shared<RBSearchResultsController>(position);
     }
 };
@@ -132,12 +136,32 @@ public:
     std::string className() const override { return "RBTabSearchContentTableViewController"; }
     bool autoSupportSearchController() const override { return true; }
     long defaultSearchBarPostion() const override { return 1; }
-    virtual std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) {
+    std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) override {
         return std::make_shared<RBSearchResultsController>(position);
     }
     void viewDidLoad() override {
         largeTitle.navLargeTitleMode = 1;
         RBTabContentTableViewController::viewDidLoad();
+    }
+    // A drag on the search results hides the keyboard; other lists change nothing.
+    void scrollViewWillBeginDragging(pf::ui::ScrollView& scrollView) override {
+        auto& search = searchVcl();
+        if (!search) return;
+        if (auto results = search->searchResultsVcl(); results && results->tableView().get() == &scrollView)
+            search->dragResultTableViewAutoHideKeyBoard();
+    }
+};
+
+// The results of a search bar in the table header: no extended-layout
+// insets there (state only; the desktop lays nothing under its bars).
+class RBTabContentResultsController : public RBSearchResultsController {
+public:
+    using RBSearchResultsController::RBSearchResultsController;
+    std::string className() const override { return "RBTabContentResultsController"; }
+    static constexpr unsigned long kRectEdgeNone = 0, kRectEdgeAll = 15;
+    unsigned long edgesForExtendedLayout = kRectEdgeAll;
+    void fixAdjustsScrollViewInsets() override {
+        if (position() == 1) edgesForExtendedLayout = kRectEdgeNone;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/ui/tables/RBTableCommonViewController.h"
 
+#include "app/ui/tables/VMSearchResultsBinding.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -26,6 +27,28 @@ std::shared_ptr<pf::ui::TableView> RBTableCommonViewController::tableView() {
 void RBTableCommonViewController::viewDidLoad() {
     QXBaseContentViewController::viewDidLoad();
     (void)tableView();
+}
+
+void RBTableCommonViewController::viewWillAppear(bool animated) {
+    QXBaseContentViewController::viewWillAppear(animated);
+    vmSearchWillAppear(*this, *this);
+}
+
+void RBTableCommonViewController::initConfig_SearchResult(RBSearchResultsController& results) {
+    auto table = results.tableView();
+    auto me = std::static_pointer_cast<RBTableCommonViewController>(shared_from_this());
+    table->setDataSource(std::weak_ptr<pf::ui::TableViewDataSource>(me));
+    table->setDelegate(std::weak_ptr<pf::ui::TableViewDelegate>(me));
+    table->pf::ui::ScrollView::setDelegate(std::weak_ptr<pf::ui::ScrollViewDelegate>(me));
+}
+
+void RBTableCommonViewController::initConfig_SearchController(RBSearchController& search) {
+    search.updateBackground(*this);
+}
+
+void RBTableCommonViewController::setThemeIDChanged() {
+    QXBaseContentViewController::setThemeIDChanged();
+    vmSearchThemeChanged(*this, *this);
 }
 
 void RBTableCommonViewController::viewDidLayoutSubviews() {

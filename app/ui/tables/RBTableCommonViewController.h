@@ -22,7 +22,8 @@ using RBTableRows = std::vector<pf::Value>;
 
 class RBTableCommonViewController : public QXBaseContentViewController,
                                     public pf::ui::TableViewDataSource,
-                                    public pf::ui::TableViewDelegate {
+                                    public pf::ui::TableViewDelegate,
+                                    public pf::ui::ScrollViewDelegate {
 public:
     ~RBTableCommonViewController() override;
     std::string className() const override { return "RBTableCommonViewController"; }
@@ -54,7 +55,13 @@ public:
     long numberOfRows(pf::ui::TableView& table, long section) override;
     pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView& table, pf::ui::IndexPath indexPath) override;
 
+    // The search: this screen serves the results table too (rows, taps and scrolling).
+    void initConfig_SearchResult(RBSearchResultsController& results) override;
+    void initConfig_SearchController(RBSearchController& search) override;
+    void setThemeIDChanged() override;
+
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:

@@ -1,6 +1,8 @@
 #include "app/ui/tables/VMCollectionViewController.h"
 
 #include "app/ui/framework/controllers/QXMemoryOptimization.h"
+#include "app/ui/tables/RBTViewBGView.h"
+#include "app/ui/tables/VMSearchResultsBinding.h"
 #include "app/ui/tables/ZCListFlowLayout.h"
 
 namespace lunvex::ui {
@@ -120,9 +122,13 @@ void VMCollectionViewController::_autoDeselectedTableViewRow(bool animated) {
 }
 
 pf::ui::ViewPtr VMCollectionViewController::createTableViewCustomBackgroundView() {
-    auto background = std::make_shared<pf::ui::View>(view()->bounds());
+    auto background = std::make_shared<RBTViewBGView>(view()->bounds());
     background->addStyleClass("tbbgView");
     return background;
+}
+
+void VMCollectionViewController::updateTableBackgroundColor(bool bottom) {
+    if (auto background = std::dynamic_pointer_cast<RBTViewBGView>(backgroundView_)) background->setBottomModel(bottom);
 }
 
 void VMCollectionViewController::qxViewDidLoadConfig() {
@@ -160,16 +166,43 @@ void VMCollectionViewController::navBackItemLoadWillDisappear(bool) {
         std::make_shared<pf::ui::BarButtonItem>(nextPageBackBarButtonItemTitle().value_or(std::string()));
 }
 
+void VMCollectionViewController::initConfig_SearchResult(RBSearchResultsController& results) {
+    vmBindSearchResults(*this, vcModel()->searchTable, results);
+}
+
+void VMCollectionViewController::initConfig_SearchController(RBSearchController& search) {
+    search.updateBackground(*this);
+}
+
+void VMCollectionViewController::setConfig_SearchController(RBSearchController& search) {
+    // The bar follows the navigation bar, which is never translucent here.
+    if (navigationController()) search.searchBarTranslucent = false;
+}
+
+void VMCollectionViewController::RB_didDismissSearchController(RBSearchController& search) {
+    QXBaseContentViewController::RB_didDismissSearchController(search);
+    if (vcModel_ && vcModel_->searchTable) vcModel_->searchTable->releaseBetoVc();
+}
+
+bool VMCollectionViewController::canActiveSearchController() {
+    return QXBaseContentViewController::canActiveSearchController() && isVisible();
+}
+
+void VMCollectionViewController::setThemeIDChanged() {
+    QXBaseContentViewController::setThemeIDChanged();
+    vmSearchThemeChanged(*this, *this);
+}
+
 void VMCollectionViewController::handleMemoryWarning(bool topVisible) {
     QXBaseContentViewController::handleMemoryWarning(topVisible);
     if (auto collection = collectionView_.lock()) handleMemoryOptimizationCollectionViews({collection}, topVisible);
-    handleMemoryOptimizationTables({}, topVisible);
+    handleMemoryOptimizationTables(vmActiveSearchTables(*this), topVisible);
 }
 
 void VMCollectionViewController::handleMemoryWarningReset() {
     QXBaseContentViewController::handleMemoryWarningReset();
     if (auto collection = collectionView_.lock()) handleMemoryOptimizationResetCollectionViews({collection});
-    handleMemoryOptimizationResetTables({});
+    handleMemoryOptimizationResetTables(vmActiveSearchTables(*this));
 }
 
 void VMCollectionViewController::viewDidLoad() {
@@ -190,6 +223,7 @@ void VMCollectionViewController::viewWillAppear(bool animated) {
         autoLoadContentListView();
     }
     if (enableAutoDeselectedTableRow() == 1) _autoDeselectedTableViewRow(animated);
+    vmSearchWillAppear(*this, *this);
 }
 
 void VMCollectionViewController::viewDidAppear(bool animated) {

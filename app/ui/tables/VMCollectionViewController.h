@@ -6,6 +6,7 @@
 // pinned to the view below contentViewTop. The first appearance reloads the
 // list when it has data and refreshes the empty placeholder otherwise. Main
 // thread only; blocks hold the controller weakly.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,15 +58,25 @@ public:
     virtual ZCListAdapterPtr contentListViewModelClass(const std::shared_ptr<pf::ui::CollectionView>& collection) {
         return ZCListAdapter::initWithTableView(nullptr, collection, self());
     }
+    virtual VMTableVCModelPtr searchTableViewModelClass() const { return std::make_shared<VMTableVCModel>(); }
 
     // Hooks.
     virtual void viewDidLoadConfigListAdapterData() {}
+    virtual void registerTable(const std::shared_ptr<pf::ui::TableView>& table) { (void)table; }
+    // Called whenever the search table's model binds the results table.
+    virtual void registerSearchTable(const std::shared_ptr<pf::ui::TableView>& table) { (void)table; }
+    // The results table's scroll states (1 drag began … 5 drag ended without motion; edge 0 top, 1 bottom).
+    virtual void tableViewScrollFromState(pf::ui::TableView& table, std::int8_t from, std::int8_t to, bool changed, long edge) {
+        (void)table, (void)from, (void)to, (void)changed, (void)edge;
+    }
     virtual bool useAddContentViewLayout() const { return true; }
     virtual double contentViewTop() const { return 0; }
     virtual std::optional<std::string> customTableCasClass() const { return std::nullopt; }
     virtual std::shared_ptr<pf::ui::CollectionViewLayout> defaultCollectionViewLayout();
     virtual bool contentListViewCustomBackgroundView() const { return true; }
     virtual pf::ui::ViewPtr createTableViewCustomBackgroundView();
+    // Bottom mode of the background view when it is the themed one.
+    void updateTableBackgroundColor(bool bottom);
     // 0 off, 1 deselect in viewWillAppear, 2 in viewDidAppear.
     virtual long enableAutoDeselectedTableRow() const { return 0; }
     virtual std::optional<std::string> nextPageBackBarButtonItemTitle() const { return std::nullopt; }
@@ -90,6 +101,14 @@ public:
     std::optional<std::string> rightNavButtonImage() const override;
     void rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) override;
     void navBackItemLoadWillDisappear(bool animated);
+
+    // The search: its results table is served by the search table model.
+    void initConfig_SearchResult(RBSearchResultsController& results) override;
+    void initConfig_SearchController(RBSearchController& search) override;
+    void setConfig_SearchController(RBSearchController& search) override;
+    void RB_didDismissSearchController(RBSearchController& search) override;
+    bool canActiveSearchController() override;
+    void setThemeIDChanged() override;
 
     void qxViewDidLoadConfig() override;
     void handleMemoryWarning(bool topVisible) override;

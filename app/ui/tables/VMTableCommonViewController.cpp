@@ -2,6 +2,8 @@
 
 #include "YWKit/UI/Category/UIScrollView+EX.h"
 #include "app/ui/framework/controllers/QXMemoryOptimization.h"
+#include "app/ui/tables/RBTViewBGView.h"
+#include "app/ui/tables/VMSearchResultsBinding.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -120,9 +122,15 @@ pf::ui::ViewPtr VMTableCommonViewController::customTableViewHeaderView(pf::ui::T
 }
 
 pf::ui::ViewPtr VMTableCommonViewController::createTableViewCustomBackgroundView() {
-    auto background = std::make_shared<pf::ui::View>(view()->bounds());
+    auto background = std::make_shared<RBTViewBGView>(view()->bounds());
     background->addStyleClass("tbbgView");
     return background;
+}
+
+void VMTableCommonViewController::updateTableBackgroundColor(bool bottom) {
+    auto table = tableView_.lock();
+    if (auto background = table ? std::dynamic_pointer_cast<RBTViewBGView>(table->backgroundView()) : nullptr)
+        background->setBottomModel(bottom);
 }
 
 void VMTableCommonViewController::qxViewDidLoadConfig() {
@@ -158,14 +166,54 @@ void VMTableCommonViewController::rightNavButtonAction(pf::ui::BarButtonItem* it
     vcModel()->viewNavRightItemAction(sender);
 }
 
+void VMTableCommonViewController::initConfig_SearchResult(RBSearchResultsController& results) {
+    vmBindSearchResults(*this, vcModel()->searchTable, results);
+}
+
+void VMTableCommonViewController::initConfig_SearchController(RBSearchController& search) {
+    search.updateBackground(*this);
+}
+
+void VMTableCommonViewController::setConfig_SearchController(RBSearchController& search) {
+    // The bar follows the navigation bar, which is never translucent here.
+    if (navigationController()) search.searchBarTranslucent = false;
+}
+
+void VMTableCommonViewController::RB_didDismissSearchController(RBSearchController& search) {
+    QXBaseContentViewController::RB_didDismissSearchController(search);
+    if (vcModel_ && vcModel_->searchTable) vcModel_->searchTable->releaseBetoVc();
+}
+
+bool VMTableCommonViewController::canActiveSearchController() {
+    return QXBaseContentViewController::canActiveSearchController() && isVisible();
+}
+
+void VMTableCommonViewController::setThemeIDChanged() {
+    QXBaseContentViewController::setThemeIDChanged();
+    vmSearchThemeChanged(*this, *this);
+}
+
+namespace vm_table_common_detail {
+
+std::vector<std::shared_ptr<pf::ui::TableView>> memoryTables(const VMTableCommonViewController& screen,
+                                                             const std::shared_ptr<pf::ui::TableView>& table) {
+    auto tables = vmActiveSearchTables(screen);
+    if (table) tables.insert(tables.begin(), table);
+    return tables;
+}
+
+}  // namespace vm_table_common_detail
+
 void VMTableCommonViewController::handleMemoryWarning(bool topVisible) {
     QXBaseContentViewController::handleMemoryWarning(topVisible);
-    if (auto table = tableView_.lock()) handleMemoryOptimizationTables({table}, topVisible);
+    auto tables = vm_table_common_detail::memoryTables(*this, tableView_.lock());
+    if (!tables.empty()) handleMemoryOptimizationTables(tables, topVisible);
 }
 
 void VMTableCommonViewController::handleMemoryWarningReset() {
     QXBaseContentViewController::handleMemoryWarningReset();
-    if (auto table = tableView_.lock()) handleMemoryOptimizationResetTables({table});
+    auto tables = vm_table_common_detail::memoryTables(*this, tableView_.lock());
+    if (!tables.empty()) handleMemoryOptimizationResetTables(tables);
 }
 
 void VMTableCommonViewController::startQxActivityIndicatorView(bool start) {
@@ -197,6 +245,7 @@ void VMTableCommonViewController::viewWillAppear(bool animated) {
         autoLoadTableView();
     }
     if (enableAutoDeselectedTableRow == 1) _autoDeselectedTableViewRow(animated);
+    vmSearchWillAppear(*this, *this);
 }
 
 void VMTableCommonViewController::viewDidAppear(bool animated) {

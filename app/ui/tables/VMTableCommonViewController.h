@@ -24,6 +24,7 @@ public:
     // Classes of the models (factories).
     virtual VMViewControllerModelPtr viewModelClass() const { return std::make_shared<VMViewControllerModel>(); }
     virtual VMTableVCModelPtr tableViewModelClass() const { return std::make_shared<VMTableVCModel>(); }
+    virtual VMTableVCModelPtr searchTableViewModelClass() const { return std::make_shared<VMTableVCModel>(); }
 
     const VMViewControllerModelPtr& vcModel();
     void setVcModel(VMViewControllerModelPtr model);
@@ -35,6 +36,8 @@ public:
     double tableViewTop = 0;
     long enableAutoDeselectedTableRow = 1;
     virtual void registerTable(const std::shared_ptr<pf::ui::TableView>& table) { (void)table; }
+    // Called whenever the search table's model binds the results table.
+    virtual void registerSearchTable(const std::shared_ptr<pf::ui::TableView>& table) { (void)table; }
     // The table's scroll states (1 drag began … 5 drag ended without motion; edge 0 top, 1 bottom).
     virtual void tableViewScrollFromState(pf::ui::TableView& table, std::int8_t from, std::int8_t to, bool changed, long edge) {
         (void)table, (void)from, (void)to, (void)changed, (void)edge;
@@ -46,6 +49,8 @@ public:
     static constexpr double kHiddenBandHeight = 2.2250738585072014e-308;
     virtual bool tableViewCustomBackgroundView() const { return true; }
     virtual pf::ui::ViewPtr createTableViewCustomBackgroundView();
+    // Bottom mode of the background view when it is the themed one.
+    void updateTableBackgroundColor(bool bottom);
     virtual std::optional<std::string> nextPageBackBarButtonItemTitle() const { return std::nullopt; }
     virtual void navBackItemLoadWillDisappear(bool animated);
     std::shared_ptr<pf::ui::ScrollView> emptyScrollView() const override { return tableView_.lock(); }
@@ -56,6 +61,14 @@ public:
     std::optional<std::string> rightNavButtonTitle() const override;
     std::optional<std::string> rightNavButtonImage() const override;
     void rightNavButtonAction(pf::ui::BarButtonItem* item, pf::ui::Control* button) override;
+    // The search: its results table is served by the search table model.
+    void initConfig_SearchResult(RBSearchResultsController& results) override;
+    void initConfig_SearchController(RBSearchController& search) override;
+    void setConfig_SearchController(RBSearchController& search) override;
+    void RB_didDismissSearchController(RBSearchController& search) override;
+    bool canActiveSearchController() override;
+    void setThemeIDChanged() override;
+
     void qxViewDidLoadConfig() override;
     void handleMemoryWarning(bool topVisible) override;
     void handleMemoryWarningReset() override;

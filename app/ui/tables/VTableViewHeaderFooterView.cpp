@@ -1,5 +1,8 @@
 #include "app/ui/tables/VTableViewHeaderFooterView.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "app/ui/tables/VTableViewBaseCell.h"
 #include "app/ui/tables/ViewClassRegistry.h"
 #include "foundation/attributed/AttributedString.h"
@@ -58,6 +61,123 @@ double VTableViewHeaderFooterView::RunHeight(const VMTableSection* record, doubl
     return RunHeightForText(record->title(), maxWidth, defaultHeight);
 }
 
+namespace hf_base_line_detail {
+
+const pf::graphics::Color kGrey = pf::graphics::Color::rgb(0.5, 0.5, 0.5);
+
+}  // namespace hf_base_line_detail
+
+void VTableViewHFBaseLineView::setui() {
+    if (setUp_) return;
+    setUp_ = true;
+    // The default grey, applied by the refresh below.
+    if (!lybackgroundColor_) lybackgroundColor_ = hf_base_line_detail::kGrey;
+    if (haveBottomLine()) (void)bottomLine();
+    if (!backgroundView_) {
+        backgroundView_ = std::make_shared<pf::ui::View>(bounds());
+        backgroundView_->setBackgroundColor(hf_base_line_detail::kGrey);
+        insertSubview(backgroundView_, 0);
+    }
+    // The platform's own "pf-" classes do not count as a style of the theme.
+    const auto& classes = styleClasses();
+    if (std::none_of(classes.begin(), classes.end(), [](const std::string& c) { return c.rfind("pf-", 0) != 0; }))
+        addStyleClass(styleCalss());
+    _upBgColor();
+}
+
+const pf::ui::ViewPtr& VTableViewHFBaseLineView::bottomLine() {
+    if (!bottomLine_ && haveBottomLine()) {
+        // The theme's "ruvline" rule gives it its colour; red shows a missing rule.
+        bottomLine_ = std::make_shared<pf::ui::View>();
+        bottomLine_->setBackgroundColor(pf::graphics::Color::rgb(1, 0, 0));
+        bottomLine_->addStyleClass("ruvline");
+        addSubview(bottomLine_);
+        setNeedsLayout();
+    }
+    return bottomLine_;
+}
+
+void VTableViewHFBaseLineView::setLybackgroundColor(std::optional<pf::graphics::Color> color) {
+    if (color == lybackgroundColor_) return;
+    lybackgroundColor_ = color;
+    _upBgColor();
+}
+
+void VTableViewHFBaseLineView::applyBackground(const std::optional<pf::graphics::Color>& color) {
+    if (backgroundView_) backgroundView_->setBackgroundColor(color);
+}
+
+void VTableViewHFBaseLineView::_upBgColor() { applyBackground(lybackgroundColor_); }
+
+void VTableViewHFBaseLineView::willDisplayInSection(long section) {
+    VTableViewHeaderFooterView::willDisplayInSection(section);
+    setui();
+    _upBgColor();
+}
+
+void VTableViewHFBaseLineView::layoutSubviews() {
+    VTableViewHeaderFooterView::layoutSubviews();
+    const auto b = bounds();
+    if (backgroundView_) backgroundView_->setFrame(b);
+    if (bottomLine_) {
+        bottomLine_->setFrame({{0, b.size.height - kBottomLineHeight}, {b.size.width, kBottomLineHeight}});
+        bringSubviewToFront(bottomLine_);
+    }
+}
+
+VTableViewHFBaseView::VTableViewHFBaseView(std::string reuseIdentifier)
+    : VTableViewHFBaseLineView(std::move(reuseIdentifier)) {
+    textLabel().setTextColor(textColor_);
+    textLabel().setFont(font_);
+}
+
+void VTableViewHFBaseView::setSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    if (selected_) {
+        if (selectedFont_) textLabel().setFont(*selectedFont_);
+        if (selectedTextColor_) textLabel().setTextColor(*selectedTextColor_);
+    } else {
+        textLabel().setFont(font_);
+        textLabel().setTextColor(textColor_);
+    }
+    _upBgColor();
+}
+
+void VTableViewHFBaseView::setTextColor(pf::graphics::Color color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    if (!selected_) textLabel().setTextColor(textColor_);
+}
+
+void VTableViewHFBaseView::setFont(pf::graphics::Font font) {
+    if (font == font_) return;
+    font_ = std::move(font);
+    if (!selected_) textLabel().setFont(font_);
+}
+
+void VTableViewHFBaseView::setSelectedTextColor(std::optional<pf::graphics::Color> color) {
+    if (color == selectedTextColor_) return;
+    selectedTextColor_ = color;
+    if (selected_ && selectedTextColor_) textLabel().setTextColor(*selectedTextColor_);
+}
+
+void VTableViewHFBaseView::setSelectedFont(std::optional<pf::graphics::Font> font) {
+    if (font == selectedFont_) return;
+    selectedFont_ = std::move(font);
+    if (selected_ && selectedFont_) textLabel().setFont(*selectedFont_);
+}
+
+void VTableViewHFBaseView::setLyselectedBackgroundColor(pf::graphics::Color color) {
+    if (color == lyselectedBackgroundColor_) return;
+    lyselectedBackgroundColor_ = color;
+    _upBgColor();
+}
+
+void VTableViewHFBaseView::_upBgColor() {
+    applyBackground(selected_ ? std::optional<pf::graphics::Color>(lyselectedBackgroundColor_) : lybackgroundColor());
+}
+
 void VTableViewHFBaseView::setText(const std::string& text) { textLabel().setText(text); }
 
 void VTableViewHFBaseView::adapterChangeAfter() { setText(adapter() ? adapter()->title() : std::string()); }
@@ -72,7 +192,11 @@ CellClass builtInCell() {
 
 template <class View>
 SectionViewClass builtInSectionView(double defaultHeight) {
-    return {[](const std::string& identifier) { return std::make_shared<View>(identifier); },
+    return {[](const std::string& identifier) {
+                auto view = std::make_shared<View>(identifier);
+                if constexpr (std::is_base_of_v<VTableViewHFBaseLineView, View>) view->setui();
+                return view;
+            },
             [defaultHeight](const VMTableSection* record, double maxWidth) {
                 return VTableViewHeaderFooterView::RunHeight(record, maxWidth, defaultHeight);
             },
@@ -85,6 +209,8 @@ void registerBuiltInTableViews(ViewClassRegistry& registry) {
     registry.registerCell("VTableViewBaseCell", builtInCell<VTableViewBaseCell>());
     registry.registerSectionView("VTableViewHeaderFooterView",
                                  builtInSectionView<VTableViewHeaderFooterView>(VTableViewHeaderFooterView::kDefaultHeight));
+    registry.registerSectionView("VTableViewHFBaseLineView",
+                                 builtInSectionView<VTableViewHFBaseLineView>(VTableViewHeaderFooterView::kDefaultHeight));
     registry.registerSectionView("VTableViewHFBaseView",
                                  builtInSectionView<VTableViewHFBaseView>(VTableViewHeaderFooterView::kDefaultHeight));
     registry.registerSectionView("VTableViewHeaderView",

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/ui/tables/VMTableSection.h"
+#include "graphics/Color.h"
+#include "graphics/Font.h"
 #include "ui/IndexPath.h"
 #include "ui/TableViewCell.h"
 
@@ -50,22 +52,77 @@ private:
     std::optional<pf::ui::IndexPath> indexPath_;
 };
 
-// The standard section view: a title label showing the record's title.
-class VTableViewHFBaseView : public VTableViewHeaderFooterView {
+// A section view on a coloured background with a hairline along its bottom
+// edge. Its look is set up once (setui): when the registry makes it, else at
+// its first display; each display re-applies the background colour, so a
+// theme change made while it was off screen shows when it returns.
+class VTableViewHFBaseLineView : public VTableViewHeaderFooterView {
 public:
     using VTableViewHeaderFooterView::VTableViewHeaderFooterView;
+    std::string className() const override { return "VTableViewHFBaseLineView"; }
+    std::string styleCalss() const override { return "rutdefaultsection"; }
+    static constexpr double kBottomLineHeight = 0.5;
+
+    // Subclasses answer NO to have no bottom line.
+    virtual bool haveBottomLine() const { return true; }
+    const std::optional<pf::graphics::Color>& lybackgroundColor() const { return lybackgroundColor_; }
+    void setLybackgroundColor(std::optional<pf::graphics::Color> color);
+    // Made on first read (nullptr without a bottom line).
+    const pf::ui::ViewPtr& bottomLine();
+    const pf::ui::ViewPtr& backgroundView() const { return backgroundView_; }
+    void setui();
+    bool isSetUp() const { return setUp_; }
+
+    void willDisplayInSection(long section) override;
+    void layoutSubviews() override;
+
+protected:
+    virtual void _upBgColor();
+    void applyBackground(const std::optional<pf::graphics::Color>& color);
+
+private:
+    std::optional<pf::graphics::Color> lybackgroundColor_;
+    pf::ui::ViewPtr bottomLine_, backgroundView_;
+    bool setUp_ = false;
+};
+
+// The standard section view: a title label showing the record's title; its
+// background turns to the selected colour while selected.
+class VTableViewHFBaseView : public VTableViewHFBaseLineView {
+public:
+    explicit VTableViewHFBaseView(std::string reuseIdentifier = {});
     std::string className() const override { return "VTableViewHFBaseView"; }
     std::string styleCalss() const override { return "rusection"; }
+    static pf::graphics::Font DefaultLabelFont() { return pf::graphics::Font::boldSystemFont(15); }
     std::string text() { return textLabel().text(); }
     void setText(const std::string& text);
     bool isSelected() const { return selected_; }
-    void setSelected(bool selected) { selected_ = selected; }
+    // Switches the title to the selected font and colour where they are set
+    // (back to the plain ones when deselected) and the background.
+    void setSelected(bool selected);
+    const pf::graphics::Color& lyselectedBackgroundColor() const { return lyselectedBackgroundColor_; }
+    void setLyselectedBackgroundColor(pf::graphics::Color color);
+    // The title's look while not selected (shown at once unless selected) and while selected.
+    const pf::graphics::Color& textColor() const { return textColor_; }
+    void setTextColor(pf::graphics::Color color);
+    const pf::graphics::Font& font() const { return font_; }
+    void setFont(pf::graphics::Font font);
+    const std::optional<pf::graphics::Color>& selectedTextColor() const { return selectedTextColor_; }
+    void setSelectedTextColor(std::optional<pf::graphics::Color> color);
+    const std::optional<pf::graphics::Font>& selectedFont() const { return selectedFont_; }
+    void setSelectedFont(std::optional<pf::graphics::Font> font);
 
 protected:
     void adapterChangeAfter() override;
+    void _upBgColor() override;
 
 private:
     bool selected_ = false;
+    pf::graphics::Color lyselectedBackgroundColor_ = pf::graphics::Color::rgb(1, 1, 1);
+    pf::graphics::Color textColor_ = pf::graphics::Color::black();
+    pf::graphics::Font font_ = DefaultLabelFont();
+    std::optional<pf::graphics::Color> selectedTextColor_;
+    std::optional<pf::graphics::Font> selectedFont_;
 };
 
 class VTableViewHeaderView : public VTableViewHFBaseView {

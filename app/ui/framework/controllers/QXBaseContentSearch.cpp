@@ -3,6 +3,7 @@
 // as wide as its container, deactivate it when the screen goes away.
 #include <cmath>
 
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/framework/controllers/QXBaseContentViewController.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"
@@ -27,13 +28,20 @@ public:
 }  // namespace content_search_detail
 
 std::shared_ptr<RBSearchController> QXBaseContentViewController::installSearchController(long position) {
-    auto results = std::make_shared<RBSearchResultsController>(position);
+    auto results = setInstallSearchResultController(position);
+    if (!results) results = std::make_shared<RBSearchResultsController>(position);
     auto controller = std::make_shared<RBSearchController>(results, position);
     auto self = pf::ui::sharedFrom(this);
     controller->rb_Delegate = std::static_pointer_cast<RBSearchControllerDelegate>(self);
     controller->inContentViewController = self;
+    results->searchController = controller;
     controller->hidesNavigationBarDuringPresentation = true;
+    controller->searchBar()->setPlaceholder(searchBarPlaceHolderString());
     controller->StopUse();
+    initConfig_SearchResult(*results);
+    initConfig_SearchController(*controller);
+    if (auto* context = searchVCCurrentPresentationContext(); context && !context->weak_from_this().expired())
+        controller->presentationContext = pf::ui::sharedFrom(context);
     std::weak_ptr<QXBaseContentViewController> weak = self;
     controller->canActiveBlock = [weak](RBSearchController&) {
         auto screen = weak.lock();
@@ -41,6 +49,21 @@ std::shared_ptr<RBSearchController> QXBaseContentViewController::installSearchCo
     };
     search_.controller = controller;
     return controller;
+}
+
+std::shared_ptr<RBSearchResultsController> QXBaseContentViewController::searchResultsVcl() const {
+    return search_.controller ? search_.controller->searchResultsVcl() : nullptr;
+}
+
+std::shared_ptr<pf::ui::TableView> QXBaseContentViewController::searchResultTableView() const {
+    auto results = searchResultsVcl();
+    return results ? results->tableView() : nullptr;
+}
+
+bool QXBaseContentViewController::isSearchResultTableView(const pf::ui::TableView* table) const {
+    if (!table) return false;
+    auto results = searchResultsVcl();
+    return results && results->tableView().get() == table;
 }
 
 bool QXBaseContentViewController::hasSearchController() const {
@@ -106,6 +129,24 @@ void QXBaseContentViewController::pv_search_viewDidLoad() {
 void QXBaseContentViewController::pv_search_viewWillAppear(bool) {
     traceStep("pv_search_viewWillAppear");
     autoSetSearchController(defaultSearchBarPostion(), autoSupportSearchController());
+    if (autoSupportSearchController() && search_.controller) search_.controller->svWillAppear();
+}
+
+std::string QXBaseContentViewController::searchBarPlaceHolderString() const { return yw::localized("搜索"); }
+
+void QXBaseContentViewController::pv_search_viewWillLayoutSubviews() {
+    if (search_.controller) layerConfig_SearchController(*search_.controller);
+}
+
+std::vector<std::string> QXBaseContentViewController::TEST_SearchTextResult(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    const auto trimmed = text.substr(first, last - first + 1);
+    std::vector<std::string> results;
+    results.reserve(100);
+    for (int i = 0; i < 100; ++i) results.push_back(trimmed + "_" + std::to_string(i));
+    return results;
 }
 
 void QXBaseContentViewController::pv_search_viewDidAppear(bool) {
@@ -114,11 +155,13 @@ void QXBaseContentViewController::pv_search_viewDidAppear(bool) {
     if (autoActiveSearchController()) {
         if (alwaysActiveSearchController() || search_.controller->activeCount() == 0) {
             activeSearchController(activeSearchControllerDelay());
+            search_.controller->svDidAppear();
             fixedSearchBarWidthMiss();
             return;
         }
         pf::log::write("不需要激活search bar");
     }
+    search_.controller->svDidAppear();
     fixedSearchBarWidthMiss();
     std::weak_ptr<QXBaseContentViewController> weak = pf::ui::sharedFrom(this);
     corvik::QXDispatch::ASYN_After(1.5, [weak] {

@@ -100,8 +100,27 @@ public:
     virtual bool autoUnactiveSearchController() const { return true; }
     virtual bool memoryWarningClearSearchController() const { return false; }
     virtual bool canActiveSearchController();
+    virtual std::string searchBarPlaceHolderString() const;
     virtual void setConfig_SearchController(RBSearchController&) {}
+    // Told on each layout pass a screen runs pv_search_viewWillLayoutSubviews from.
+    virtual void layerConfig_SearchController(RBSearchController&) {}
+    void pv_search_viewWillLayoutSubviews();
+    // Sample results for trying a search: none for blank text, else the
+    // trimmed text with "_0" … "_99".
+    static std::vector<std::string> TEST_SearchTextResult(const std::string& text);
     pf::ui::ViewController* RB_searchControllerParent(RBSearchController&) override { return this; }
+    // The results controller of a new search at the position.
+    virtual std::shared_ptr<RBSearchResultsController> setInstallSearchResultController(long position) {
+        return std::make_shared<RBSearchResultsController>(position);
+    }
+    // Told of a new search's results controller, then of the search controller.
+    virtual void initConfig_SearchResult(RBSearchResultsController&) {}
+    virtual void initConfig_SearchController(RBSearchController&) {}
+    // The screen a search presents over.
+    virtual pf::ui::ViewController* searchVCCurrentPresentationContext() { return this; }
+    std::shared_ptr<RBSearchResultsController> searchResultsVcl() const;
+    std::shared_ptr<pf::ui::TableView> searchResultTableView() const;
+    bool isSearchResultTableView(const pf::ui::TableView* table) const;
 
     // The search of this screen.
     const std::shared_ptr<RBSearchController>& searchVcl() const { return search_.controller; }

@@ -1,5 +1,7 @@
 #include "app/ui/framework/search/RBSearchController.h"
 
+#include "app/ui/common/theme/CKUtils.h"
+#include "foundation/log/Log.h"
 #include "ui/NavigationController.h"
 
 namespace lunvex::ui {
@@ -8,6 +10,56 @@ RBSearchController::RBSearchController(std::shared_ptr<RBSearchResultsController
     : results_(std::move(results)), position_(position) {
     bar_ = std::make_shared<pf::ui::SearchBar>(pf::Rect{{0, 0}, {320, 44}});
     bar_->addStyleClass("RBSearchBar");
+}
+
+namespace search_controller_detail {
+
+std::optional<pf::graphics::Color> themeColor(const pf::ColorPtr& c) {
+    if (!c) return std::nullopt;
+    return pf::graphics::Color::rgb(c->red, c->green, c->blue, c->alpha);
+}
+
+}  // namespace search_controller_detail
+
+const std::shared_ptr<pf::ui::TableView>& RBSearchResultsController::tableView() {
+    if (!table_) table_ = std::make_shared<pf::ui::TableView>(pf::Rect{}, pf::ui::TableViewStyle::Plain);
+    return table_;
+}
+
+void RBSearchController::updateBackground(pf::ui::ViewController& host) {
+    (void)host;
+    using search_controller_detail::themeColor;
+    const bool translucent = searchBarTranslucent.value_or(false);
+    auto barColor = searchBarTintColor ? searchBarTintColor
+                                       : themeColor(translucent ? CKUtils::AA_SearchBarTranslucentTintColor()
+                                                                : CKUtils::AA_searchBarTintColor());
+    pf::log::write("searchBgC:" + (barColor ? barColor->cssString() : std::string("nil")));
+    barBgColor_ = barColor;
+    auto appearance = bar_->barAppearance();
+    appearance.tintColor = themeColor(CKUtils::AA_searchTintColor());
+    appearance.barTintColor = barColor;
+    bar_->setBarAppearance(appearance);
+    bar_->setPlaceholderColor(themeColor(CKUtils::AA_searchBarPlaceHolderColor()));
+}
+
+void RBSearchController::svWillAppear() {
+    results_->svWillAppear();
+    if (!active_ || !barBgColor_) return;
+    auto appearance = bar_->barAppearance();
+    appearance.barTintColor = barBgColor_;
+    bar_->setBarAppearance(appearance);
+}
+
+void RBSearchController::svDidAppear() { results_->svDidAppear(); }
+
+bool RBSearchController::hideKeyboard() {
+    if (!bar_->isFirstResponder()) return false;
+    return bar_->resignFirstResponder();
+}
+
+bool RBSearchController::dragResultTableViewAutoHideKeyBoard() {
+    if (!active_ || bar_->text().empty()) return false;
+    return hideKeyboard();
 }
 
 void RBSearchController::viewDidLoad() {

@@ -4,11 +4,14 @@
 // the presentation state, the activation gate and counter; the steps of a
 // presentation are told to its delegate. Main thread only.
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/Color.h"
 #include "ui/Controls.h"
+#include "ui/TableView.h"
 #include "ui/ViewController.h"
 
 namespace lunvex::ui {
@@ -22,15 +25,27 @@ public:
     virtual void RB_didPresentSearchController(RBSearchController&) {}
     virtual void RB_willDismissSearchController(RBSearchController&) {}
     virtual void RB_didDismissSearchController(RBSearchController&) {}
+    // Declared for screens; the controller never sends it.
+    virtual void RB_presentSearchController(RBSearchController&) {}
     virtual void RB_updateSearchResultsForSearchController(RBSearchController&) {}
     virtual pf::ui::ViewController* RB_searchControllerParent(RBSearchController&) { return nullptr; }
 };
 
-// The results list of a search.
+// The results list of a search: a plain table whose data source and delegate
+// the list screens take over.
 class RBSearchResultsController : public pf::ui::ViewController {
 public:
     explicit RBSearchResultsController(long position) : position_(position) {}
     std::string className() const override { return "RBSearchResultsController"; }
+    // Made on first read.
+    const std::shared_ptr<pf::ui::TableView>& tableView();
+    std::weak_ptr<RBSearchController> searchController;
+    // Extended-layout insets for the bar's position; nothing here.
+    virtual void fixAdjustsScrollViewInsets() {}
+    // The host screen will appear or did appear.
+    virtual void svWillAppear() { ++appearances_; }
+    virtual void svDidAppear() {}
+    int appearanceCount() const { return appearances_; }
     std::vector<std::string>& searchResultDataSource() { return results_; }
     void safeReloadData() { ++reloads_; }
     void safeClean() {
@@ -45,6 +60,8 @@ private:
     long position_;
     std::vector<std::string> results_;
     int reloads_ = 0;
+    std::shared_ptr<pf::ui::TableView> table_;
+    int appearances_ = 0;
 };
 
 enum class RBSearchBarState : long { None = 0, Requested, WillPresent, Presented, WillDismiss, Dismissed };
@@ -72,6 +89,28 @@ public:
     void reloadData() { results_->safeReloadData(); }
     void hideAndClean();
 
+    // Theme colours of the bar for the host screen: the search tint, the bar
+    // colour (forced, or the theme's translucent or opaque one) and the
+    // placeholder colour.
+    void updateBackground(pf::ui::ViewController& host);
+    // Forced translucency and bar colour (unset: the theme's opaque colour,
+    // as desktop bars are not translucent).
+    std::optional<bool> searchBarTranslucent;
+    std::optional<pf::graphics::Color> searchBarTintColor;
+    const std::optional<pf::graphics::Color>& searchBarBgColor() const { return barBgColor_; }
+    // Set by hosts on a theme change; the host's next appearance applies the colours again.
+    bool lastUpdatBg = false;
+    // The host screen's appearance: the results hear it; while active the bar's
+    // colours are put back.
+    void svWillAppear();
+    void svDidAppear();
+    // Resigns the bar's focus; YES when it had or could give it up.
+    bool hideKeyboard();
+    // While the results are dragged: hides the keyboard when active with text.
+    bool dragResultTableViewAutoHideKeyBoard();
+    // The screen that defines the presentation context (set by the host).
+    std::weak_ptr<pf::ui::ViewController> presentationContext;
+
     void startUse();
     void StopUse();
     // True while the bar takes input.
@@ -93,6 +132,7 @@ private:
     long showBeforeNav_ = 0;
     bool active_ = false;
     bool focusEnable_ = true;
+    std::optional<pf::graphics::Color> barBgColor_;
 };
 
 }  // namespace lunvex::ui

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/sources/custom/SVMViewModelUserPatch.h"
 #include "app/ui/framework/controllers/QXStoryboard.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
@@ -126,6 +127,34 @@ TEST(RBModelNav, AnotherRootIsLeftAlone) {
     EXPECT_FALSE(configured);
     EXPECT_EQ(navigation->rootViewController(), root);
     EXPECT_FALSE(RBModelNav::NavViewControllerFromClass<BSSettingVCModel>(nullptr, "NoSuchNavTest"));
+}
+
+TEST(RBModelNav, TheCustomFeedBuilderStartsEmpty) {
+    pf::ui::test::startHeadless();
+    auto navigation = RBModelNav::NavViewControllerForUserPatch();
+    ASSERT_TRUE(navigation);
+    auto root = RBModelNav::mbvc(*navigation);
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->vcModel());
+    navigation->viewWillAppear(false);
+    auto model = std::dynamic_pointer_cast<SVMViewModelUserPatch>(root->vcModel());
+    ASSERT_TRUE(model) << "the builder's own model class";
+    EXPECT_TRUE(model->dataSource.empty());
+    EXPECT_TRUE(model->title.empty());
+    navigation->viewDidAppear(false);
+    ASSERT_EQ(root->navigationItem().leftBarButtonItems.size(), 1u) << "it closes itself";
+
+    // Alone, the screen has its model at once; each call makes a new one.
+    auto screen = RBModelNav::UserPatchViewController();
+    ASSERT_TRUE(screen);
+    auto own = std::dynamic_pointer_cast<SVMViewModelUserPatch>(screen->vcModel());
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->dataSource.empty());
+    EXPECT_FALSE(screen->navigationController());
+    auto other = RBModelNav::UserPatchViewController();
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, screen);
+    EXPECT_NE(other->vcModel(), screen->vcModel());
 }
 
 }  // namespace lunvex::test

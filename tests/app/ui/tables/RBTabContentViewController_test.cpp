@@ -81,3 +81,49 @@ TEST_F(RBTabContentTest, TheTableControllerVariantsKeepTheirOwnTable) {
     EXPECT_EQ(std::static_pointer_cast<pf::ui::View>(table), screen->view());
     EXPECT_EQ(table->contentInsetAdjustmentBehavior, pf::ui::ContentInsetAdjustmentBehavior::Automatic);
 }
+
+TEST_F(RBTabContentTest, ADragOnTheSearchResultsHidesTheKeyboard) {
+    auto screen = std::make_shared<RBTabSearchContentTableViewController>();
+    auto tabs = std::make_shared<pf::ui::TabBarController>();
+    tabs->setViewControllers({screen});
+    auto nav = std::make_shared<pf::ui::NavigationController>(tabs);
+    auto window = pf::ui::Window::create();
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    pf::ui::test::finishTransitions();
+
+    auto search = screen->searchVcl();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->presentationContext.lock(), tabs) << "the search shows over the whole tab bar controller";
+    auto results = search->searchResultsVcl();
+    ASSERT_TRUE(results);
+    auto bar = search->searchBar();
+    screen->view()->addSubview(bar);
+    search->canActiveBlock = nullptr;
+    search->setActive(true);
+    ASSERT_TRUE(search->isActive());
+    search->startUse();
+
+    // No text yet: the keyboard stays.
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    results->tableView()->beginDragging();
+    EXPECT_TRUE(bar->isFirstResponder());
+    results->tableView()->endDragging({0, 0});
+
+    bar->setText("news");
+    screen->scrollViewWillBeginDragging(*screen->tableView());
+    EXPECT_TRUE(bar->isFirstResponder()) << "the screen's own list leaves it";
+    results->tableView()->beginDragging();
+    EXPECT_FALSE(bar->isFirstResponder());
+    results->tableView()->endDragging({0, 0});
+    search->setActive(false);
+}
+
+TEST_F(RBTabContentTest, HeaderSearchResultsLayNothingUnderTheBars) {
+    RBTabContentResultsController header(1), navigation(0);
+    header.fixAdjustsScrollViewInsets();
+    navigation.fixAdjustsScrollViewInsets();
+    EXPECT_EQ(header.edgesForExtendedLayout, RBTabContentResultsController::kRectEdgeNone);
+    EXPECT_EQ(navigation.edgesForExtendedLayout, RBTabContentResultsController::kRectEdgeAll);
+    EXPECT_EQ(header.className(), "RBTabContentResultsController");
+}

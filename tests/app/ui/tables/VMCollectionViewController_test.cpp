@@ -45,6 +45,19 @@ ZCListDataPtr tiles(long count) {
         std::vector<ZCListSectionPtr>{std::make_shared<ZCListSection>(std::nullopt, nullptr, nullptr, items)});
 }
 
+// A collection screen with a search bar it places itself.
+class SearchingCollection : public VMCollectionViewController {
+public:
+    bool autoSupportSearchController() const override { return true; }
+    long defaultSearchBarPostion() const override { return 3; }
+    void registerSearchTable(const std::shared_ptr<pf::ui::TableView>& table) override { registered = table; }
+    void tableViewScrollFromState(pf::ui::TableView&, std::int8_t from, std::int8_t to, bool, long) override {
+        states.emplace_back(from, to);
+    }
+    std::shared_ptr<pf::ui::TableView> registered;
+    std::vector<std::pair<int, int>> states;
+};
+
 void show(pf::ui::ViewController& controller, bool animated) {
     controller.beginAppearanceTransition(true, animated);
     controller.endAppearanceTransition();
@@ -129,6 +142,49 @@ TEST(VMCollectionViewController, AFirstPlainAppearanceOfAnEmptyListRefreshesTheP
     controller->endAppearanceTransition();
     show(*controller, false);
     EXPECT_EQ(controller->updateEmptyCount(), 1);
+}
+
+TEST(VMCollectionViewController, TheSearchResultsAreServedByTheSearchTableModel) {
+    pf::ui::test::startHeadless();
+    auto controller = std::make_shared<SearchingCollection>();
+    controller->loadViewIfNeeded();
+    show(*controller, false);
+    auto search = controller->searchVcl();
+    ASSERT_TRUE(search);
+    auto results = search->searchResultsVcl();
+    EXPECT_EQ(results->searchController.lock(), search);
+    auto table = results->tableView();
+    EXPECT_TRUE(controller->isSearchResultTableView(table.get()));
+    EXPECT_FALSE(controller->isSearchResultTableView(nullptr));
+
+    auto searchTable = controller->vcModel()->searchTable;
+    ASSERT_TRUE(searchTable);
+    EXPECT_EQ(searchTable->data()->table(), table);
+    EXPECT_EQ(searchTable->betoVc(), results);
+    EXPECT_EQ(searchTable->vc(), controller);
+    EXPECT_EQ(controller->registered, table) << "the screen registers the results table's cells";
+
+    // The results table's scroll states reach the screen.
+    table->beginDragging();
+    table->endDragging({0, 0});
+    ASSERT_FALSE(controller->states.empty());
+    EXPECT_EQ(controller->states.front().second, 1);
+
+    // A theme change applies the bar's colours now and again at the next appearance.
+    controller->setThemeIDChanged();
+    EXPECT_TRUE(search->lastUpdatBg);
+    controller->beginAppearanceTransition(false, false);
+    controller->endAppearanceTransition();
+    show(*controller, false);
+    EXPECT_FALSE(search->lastUpdatBg);
+    EXPECT_EQ(controller->searchVcl(), search) << "one search controller for the screen's life";
+
+    // A dismissed search lets its results controller and table go.
+    controller->RB_didDismissSearchController(*search);
+    EXPECT_FALSE(searchTable->betoVc());
+    EXPECT_FALSE(searchTable->data()->table());
+    // Not on screen, the gate refuses.
+    EXPECT_FALSE(controller->canActiveSearchController());
 }
 
 TEST(VMCollectionViewController, TheRightItemRunsTheTopBarAction) {

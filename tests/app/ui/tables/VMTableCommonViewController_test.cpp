@@ -206,3 +206,47 @@ TEST(VMTableControllerHooks, TheGroupedFillerTheBackgroundAndTheTopBar) {
     grouped->navBackItemLoadWillDisappear(false);
     EXPECT_EQ(grouped->navigationItem().backBarButtonItem->title(), "");
 }
+
+namespace {
+namespace vm_table_search_test_detail {
+
+// A table screen with its search bar as the table's header.
+class SearchingTable : public VMTableCommonViewController {
+public:
+    bool autoSupportSearchController() const override { return true; }
+    long defaultSearchBarPostion() const override { return 1; }
+    void registerSearchTable(const std::shared_ptr<pf::ui::TableView>& table) override { registered = table; }
+    std::shared_ptr<pf::ui::TableView> registered;
+};
+
+}  // namespace vm_table_search_test_detail
+}  // namespace
+
+TEST(VMTableControllerHooks, TheSearchResultsAreServedByTheSearchTableModel) {
+    pf::ui::test::startHeadless();
+    auto screen = std::make_shared<vm_table_search_test_detail::SearchingTable>();
+    screen->loadViewIfNeeded();
+    screen->beginAppearanceTransition(true, false);
+    screen->endAppearanceTransition();
+    auto search = screen->searchVcl();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(screen->tableView()->tableHeaderView()) << "the bar heads the table";
+    auto results = search->searchResultsVcl();
+    auto searchTable = screen->vcModel()->searchTable;
+    ASSERT_TRUE(searchTable);
+    EXPECT_NE(searchTable, screen->vcModel()->vmTable) << "the results have a model of their own";
+    EXPECT_EQ(searchTable->data()->table(), results->tableView());
+    EXPECT_EQ(searchTable->betoVc(), results);
+    EXPECT_EQ(screen->registered, results->tableView());
+    screen->setThemeIDChanged();
+    EXPECT_TRUE(search->lastUpdatBg);
+    screen->beginAppearanceTransition(false, false);
+    screen->endAppearanceTransition();
+    screen->beginAppearanceTransition(true, false);
+    screen->endAppearanceTransition();
+    EXPECT_FALSE(search->lastUpdatBg);
+    screen->RB_didDismissSearchController(*search);
+    EXPECT_FALSE(searchTable->betoVc());
+    EXPECT_FALSE(screen->canActiveSearchController()) << "not in a window";
+    pf::ui::Application::shared().resetForTesting();
+}

@@ -27,6 +27,27 @@ public:
     float activeSearchControllerDelay() const override { return 0.01f; }
 };
 
+// A screen that brings its own results controller and records the set-up hooks.
+class HookedSearchScreen : public SearchScreen {
+public:
+    class Results : public lunvex::ui::RBSearchResultsController {
+    public:
+        using RBSearchResultsController::RBSearchResultsController;
+    };
+    std::shared_ptr<lunvex::ui::RBSearchResultsController> setInstallSearchResultController(long p) override {
+        steps.push_back("results " + std::to_string(p));
+        return std::make_shared<Results>(p);
+    }
+    void initConfig_SearchResult(lunvex::ui::RBSearchResultsController& results) override {
+        steps.push_back(dynamic_cast<Results*>(&results) ? "initConfig_SearchResult own" : "initConfig_SearchResult");
+    }
+    void initConfig_SearchController(lunvex::ui::RBSearchController&) override {
+        steps.push_back("initConfig_SearchController");
+    }
+    void layerConfig_SearchController(lunvex::ui::RBSearchController&) override { steps.push_back("layer"); }
+    std::vector<std::string> steps;
+};
+
 }  // namespace content_search_test_detail
 }  // namespace
 
@@ -99,4 +120,33 @@ TEST_F(QXBaseContentSearch, ClearingAtTheTableHeaderDropsItAndTheNextAppearanceI
     EXPECT_NE(screen->searchVcl(), first);
     ASSERT_TRUE(screen->table->tableHeaderView());
     EXPECT_EQ(screen->table->tableHeaderView()->tag(), 2448);
+}
+
+TEST_F(QXBaseContentSearch, AScreensOwnResultsControllerIsSetUpBeforeTheSearchController) {
+    auto hooked = std::make_shared<content_search_test_detail::HookedSearchScreen>();
+    nav->pushViewController(hooked, false);
+    pf::ui::test::finishTransitions();
+    auto search = hooked->searchVcl();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(hooked->steps,
+              (std::vector<std::string>{"results 1", "initConfig_SearchResult own", "initConfig_SearchController"}));
+    EXPECT_EQ(search->searchResultsVcl()->searchController.lock(), search);
+    EXPECT_EQ(search->presentationContext.lock(), hooked) << "by default the screen itself";
+    EXPECT_FALSE(search->searchBar()->placeholder().empty());
+    EXPECT_EQ(search->searchBar()->placeholder(), hooked->searchBarPlaceHolderString());
+    EXPECT_EQ(search->searchResultsVcl()->appearanceCount(), 1) << "the results hear the screen appear";
+    EXPECT_TRUE(hooked->isSearchResultTableView(search->searchResultsVcl()->tableView().get()));
+    EXPECT_FALSE(hooked->isSearchResultTableView(hooked->table.get()));
+    hooked->pv_search_viewWillLayoutSubviews();
+    EXPECT_EQ(hooked->steps.back(), "layer");
+}
+
+TEST(QXBaseContentSearchSamples, SampleResultsAreTheTrimmedTextNumbered) {
+    using lunvex::ui::QXBaseContentViewController;
+    auto results = QXBaseContentViewController::TEST_SearchTextResult("  a \n");
+    ASSERT_EQ(results.size(), 100u);
+    EXPECT_EQ(results.front(), "a_0");
+    EXPECT_EQ(results.back(), "a_99");
+    EXPECT_TRUE(QXBaseContentViewController::TEST_SearchTextResult(" \t\r\n ").empty());
+    EXPECT_TRUE(QXBaseContentViewController::TEST_SearchTextResult("").empty());
 }
