@@ -30,6 +30,7 @@
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
 #include "foundation/value/Date.h"
+#include "ProgramTestSupport.h"
 
 namespace {
 namespace app_base_delegate_test_detail {
@@ -52,8 +53,7 @@ void runApplication(AppBaseDelegate& delegate, std::function<void(std::function<
     bool finished = false;
     auto done = [&] {
         finished = true;
-        for (auto* w : delegate.windows()) w->close();
-        delegate.quit();
+        lunvex::shell_test::closeAndQuit(delegate);
     };
     app.signal_activate().connect([&] { body(done); });
     auto timeout = Glib::signal_timeout().connect_seconds([&] {
@@ -61,9 +61,7 @@ void runApplication(AppBaseDelegate& delegate, std::function<void(std::function<
         done();
         return false;
     }, 60);
-    char name[] = "lunvex";
-    char* argv[] = {name, nullptr};
-    delegate.run(1, argv);
+    lunvex::shell_test::runProgram(delegate);
     timeout.disconnect();
     EXPECT_TRUE(finished);
 }

@@ -22,6 +22,7 @@
 #include "app/update/QXEItem.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "ProgramTestSupport.h"
 
 namespace {
 namespace home_refresh_probe_test_detail {
@@ -131,13 +132,10 @@ TEST(AppShellHomeRefresh, MenuRefreshOf200FeedsKeepsTheMainLoopAnswering) {
             polling = false;
             poller.join();
             finished = true;
-            for (auto* w : delegate.windows()) w->close();
-            delegate.quit();
+            lunvex::shell_test::closeAndQuit(delegate);
         });
     });
-    char name[] = "lunvex";
-    char* argv[] = {name, nullptr};
-    delegate.run(1, argv);
+    lunvex::shell_test::runProgram(delegate);
     centre.removeObserver(token);
 
     ASSERT_TRUE(finished);

@@ -13,6 +13,7 @@
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/root/RBMeViewController.h"
 #include "app/ui/framework/feedback/QXStatusHUD.h"
+#include "../ProgramTestSupport.h"
 
 namespace {
 namespace rb_me_view_controller_test_detail {
@@ -65,13 +66,10 @@ TEST(RBMeThemeButton, SwitchesBetweenDayAndNightWithWaitAndDone) {
                 backIcon = me.rightNavButton()->get_icon_name();
                 finished = true;
             }();
-            for (auto* w : delegate.windows()) w->close();
-            delegate.quit();
+            lunvex::shell_test::closeAndQuit(delegate);
         });
     });
-    char name[] = "lunvex";
-    char* argv[] = {name, nullptr};
-    delegate.run(1, argv);
+    lunvex::shell_test::runProgram(delegate);
     lunvex::ui::QXStatusHUD::shared().didShow = nullptr;
     ASSERT_TRUE(finished);
     EXPECT_EQ(dayIcon, "menu-night-symbolic");

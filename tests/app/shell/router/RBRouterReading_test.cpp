@@ -13,6 +13,7 @@
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/router/RBRouter.h"
+#include "../ProgramTestSupport.h"
 
 namespace {
 namespace rb_router_reading_test_detail {
@@ -171,13 +172,10 @@ TEST(RBRouterReading, ReadModelsOpenByTypeAndTheReaderIsReusedAndServed) {
                 safariTop = detail->topClassName();
                 finished = true;
             }();
-            for (auto* w : delegate.windows()) w->close();
-            delegate.quit();
+            lunvex::shell_test::closeAndQuit(delegate);
         });
     });
-    char name[] = "lunvex";
-    char* argv[] = {name, nullptr};
-    delegate.run(1, argv);
+    lunvex::shell_test::runProgram(delegate);
     RBRouter::registerScreen(RBRouter::kReaderClass, nullptr);
     ASSERT_TRUE(finished);
     EXPECT_FALSE(notModel);

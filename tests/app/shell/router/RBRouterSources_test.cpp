@@ -12,6 +12,7 @@
 #include "app/shell/router/RBRouter.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceItem.h"
+#include "../ProgramTestSupport.h"
 
 namespace {
 namespace rb_router_sources_test_detail {
@@ -37,13 +38,10 @@ void withWindow(const char* id, const std::function<void(AppDelegate&)>& body) {
             lunvex::test::waitFor([&] { return delegate.window() && delegate.window()->get_width() > 0; }, 10);
             body(delegate);
             finished = true;
-            for (auto* w : delegate.windows()) w->close();
-            delegate.quit();
+            lunvex::shell_test::closeAndQuit(delegate);
         });
     });
-    char name[] = "lunvex";
-    char* argv[] = {name, nullptr};
-    delegate.run(1, argv);
+    lunvex::shell_test::runProgram(delegate);
     ASSERT_TRUE(finished);
 }
 

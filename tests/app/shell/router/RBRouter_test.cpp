@@ -14,6 +14,7 @@
 #include "app/shell/root/RBMeViewController.h"
 #include "app/shell/root/RSMySectionData.h"
 #include "app/shell/router/RBRouter.h"
+#include "../ProgramTestSupport.h"
 
 namespace {
 namespace rb_router_test_detail {
@@ -103,13 +104,10 @@ TEST(RBRouterRoutes, EveryMeRowReachesItsScreen) {
             swappedTitle = RBRouter::RootDetailNav()->topViewController()->title();
             RBRouter::registerScreen("RBSettingViewController", nullptr);
             finished = true;
-            for (auto* w : delegate.windows()) w->close();
-            delegate.quit();
+            lunvex::shell_test::closeAndQuit(delegate);
         });
     });
-    char name[] = "lunvex";
-    char* argv[] = {name, nullptr};
-    delegate.run(1, argv);
+    lunvex::shell_test::runProgram(delegate);
     ASSERT_TRUE(finished);
     std::map<std::int64_t, std::pair<std::string, bool>> expected = {
         {0, {"RBFlagTableViewController", false}},  {1, {"RBFlagTableViewController", false}},
