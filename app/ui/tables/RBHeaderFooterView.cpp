@@ -59,15 +59,17 @@ void RBHeaderFooterView::setui() {
 }
 
 pf::ui::ViewPtr RBHeaderFooterView::bottomLine() {
-    if (!bottomLine_ && haveBottomLine()) {
-        bottomLine_ = std::make_shared<pf::ui::View>();
-        // The theme's "ruvline" gives the real colour.
-        bottomLine_->setBackgroundColor(pf::graphics::Color::rgb(1, 0, 0));
-        bottomLine_->addStyleClass("ruvline");
-        addSubview(bottomLine_);
-        setNeedsLayout();
-    }
+    if (!bottomLine_ && haveBottomLine()) bottomLine_ = addThemedBottomLine(*this);
     return bottomLine_;
+}
+
+pf::ui::ViewPtr addThemedBottomLine(pf::ui::View& host) {
+    auto line = std::make_shared<pf::ui::View>();
+    line->setBackgroundColor(pf::graphics::Color::rgb(1, 0, 0));
+    line->addStyleClass("ruvline");
+    host.addSubview(line);
+    host.setNeedsLayout();
+    return line;
 }
 
 void RBHeaderFooterView::updateCas() {

@@ -26,6 +26,10 @@ namespace lunvex::ui {
 
 class ViewClassRegistry;
 
+// A hair line added to host: the theme's "ruvline" rule colours it (red
+// shows a missing rule). The host lays it out.
+pf::ui::ViewPtr addThemedBottomLine(pf::ui::View& host);
+
 class RBHeaderFooterView : public pf::ui::TableViewHeaderFooterView {
 public:
     static constexpr const char* kClassName = "RBHeaderFooterView";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "app/ui/tables/RBHeaderFooterView.h"
 #include "app/ui/tables/VTableViewBaseCell.h"
 #include "app/ui/tables/ViewClassRegistry.h"
 #include "foundation/attributed/AttributedString.h"
@@ -86,14 +87,7 @@ void VTableViewHFBaseLineView::setui() {
 }
 
 const pf::ui::ViewPtr& VTableViewHFBaseLineView::bottomLine() {
-    if (!bottomLine_ && haveBottomLine()) {
-        // The theme's "ruvline" rule gives it its colour; red shows a missing rule.
-        bottomLine_ = std::make_shared<pf::ui::View>();
-        bottomLine_->setBackgroundColor(pf::graphics::Color::rgb(1, 0, 0));
-        bottomLine_->addStyleClass("ruvline");
-        addSubview(bottomLine_);
-        setNeedsLayout();
-    }
+    if (!bottomLine_ && haveBottomLine()) bottomLine_ = addThemedBottomLine(*this);
     return bottomLine_;
 }
 
