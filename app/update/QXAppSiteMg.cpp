@@ -22,20 +22,36 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
                                                           const std::string& plug,
                                                           std::shared_ptr<QXNewsManager> news) {
     auto engine = std::make_shared<QXAppSiteMg>(news ? std::move(news) : QXNewsManager::mg());
+    setQXEItemNewsManager(engine->news());
     // Entries of the application's plug type load as the application site.
     DUZCenter::shared().setSiteFactory(10, [](const std::shared_ptr<SiteItem>& item) -> std::shared_ptr<QXSite> {
         return QXSite::siteWithItem<QXAppSite>(item);
     });
-    // The application's own site (type 10). Its document comes from the
-    // plug-in centre; the ready hook runs once it is loaded.
-    auto site = std::make_shared<QXAppSite>();
-    site->siteid = siteId;
-    site->in_plugIdentifier = plug;
-    site->in_plugType = 10;
-    site->runnamespace = appName;
-    engine->configAppSite(site);
-    engine->setSite(std::move(site));
+    auto item = std::make_shared<SiteItem>();
+    item->name = appName;
+    item->sid = siteId;
+    item->pname = plug;
+    item->stype = 10;
+    engine->item_ = item;
     engine->observe();
+    // The plug-in centre makes the application's own site and loads its document;
+    // the ready hook runs once that is there.
+    std::weak_ptr<QXAppSiteMg> weakEngine = engine;
+    auto configured = std::make_shared<std::shared_ptr<QXSite>>();
+    DUZCenter::shared().qx_synSiteWithSiteItem(
+        item,
+        [weakEngine, appName, configured](const std::shared_ptr<QXSite>& site) {
+            if (auto app = std::dynamic_pointer_cast<QXAppSite>(site)) app->runnamespace = appName;
+            *configured = site;
+            if (auto self = weakEngine.lock()) self->configAppSite(site);
+        },
+        [weakEngine](const std::shared_ptr<SiteItem>&, const std::shared_ptr<QXSite>& site, bool loaded) {
+            auto self = weakEngine.lock();
+            return self ? self->siteBindingCompleted(site, loaded) : false;
+        });
+    // Feeds need the site, not its document: a document still on its way (from the
+    // plug-in's server) leaves the registered site in place until it arrives.
+    if (!engine->site_ && *configured) engine->setSite(*configured);
     // Requests open at once against one host, shared with the offline downloads.
     QXHostGate::shared().setLimit(static_cast<std::size_t>(std::max<std::int64_t>(1, Settings::set()->updateRequestsPerHost())));
     return engine;
@@ -89,12 +105,26 @@ void QXAppSiteMg::setSite(std::shared_ptr<QXSite> site) {
 
 std::shared_ptr<QXAppSite> QXAppSiteMg::appSite() const { return std::dynamic_pointer_cast<QXAppSite>(site_); }
 
-void QXAppSiteMg::configAppSite(const std::shared_ptr<QXAppSite>& site) {
+void QXAppSiteMg::configAppSite(const std::shared_ptr<QXSite>& site) {
     if (!site) return;
+    // The engine starts the site's rule lists itself (InitLoadRuleList), and they may be compiled.
+    site->setCustomLoadRule(true);
+    site->setUseRule(true);
+    auto app = std::dynamic_pointer_cast<QXAppSite>(site);
+    if (!app) return;
     std::weak_ptr<QXAppSiteMg> weakSelf = std::static_pointer_cast<QXAppSiteMg>(shared_from_this());
-    site->setPlugOnReady([weakSelf](const std::shared_ptr<QXAppSite>& ready) {
+    app->setPlugOnReady([weakSelf](const std::shared_ptr<QXAppSite>& ready) {
         if (auto self = weakSelf.lock()) self->bindReadySite(ready);
     });
+}
+
+void QXAppSiteMg::InitLoadRuleList() {
+    auto site = site_;
+    if (site && site->shounldCustomLoadRule.load()) {
+        site->customAsynLoadSiteRules();
+        return;
+    }
+    pf::log::write("\n--------------------------------InitLoadRuleList 失败------------------------\n");
 }
 
 void QXAppSiteMg::bindReadySite(const std::shared_ptr<QXAppSite>& site) {

@@ -31,6 +31,8 @@ class Timer;
 
 namespace lunvex {
 
+class SiteItem;
+
 class QXNewsManager;
 class QXSite;
 class QXAppSite;
@@ -130,6 +132,10 @@ public:
 
     const std::shared_ptr<QXSite>& site() const { return site_; }
     void setSite(std::shared_ptr<QXSite> site);
+    // The application site's entry: app name, site id, plug-in name, type 10.
+    const std::shared_ptr<SiteItem>& item() const { return item_; }
+    // Starts the application site's rule-list load that waited for the engine; logs when none waits.
+    void InitLoadRuleList();
     const std::shared_ptr<QXNewsManager>& news() const { return news_; }
     const pf::DispatchQueuePtr& saveQueue() const { return saveQueue_; }
     void setOfflineTaskSink(std::shared_ptr<QXEOfflineTaskSink> sink);
@@ -143,7 +149,7 @@ public:
     // The binding's configure block: custom rules on, and the ready hook that
     // stores the site, marks the document ready and, when subscribed, builds
     // the in-app news lists and updates the recommended articles.
-    void configAppSite(const std::shared_ptr<QXAppSite>& site);
+    void configAppSite(const std::shared_ptr<QXSite>& site);
     // The binding's completion: stores the site; on success posts the ready notification.
     bool siteBindingCompleted(const std::shared_ptr<QXSite>& site, bool success);
     void postReadyMsg();
@@ -279,6 +285,7 @@ private:
 
     std::shared_ptr<QXNewsManager> news_;
     std::shared_ptr<QXSite> site_;
+    std::shared_ptr<SiteItem> item_;
     pf::DispatchQueuePtr saveQueue_;
     std::atomic<bool> haveDownloading_{false};
     mutable std::mutex listLock_;
