@@ -187,8 +187,9 @@ TEST(QXSite, FeatureTopicRequestsAreFoundByAliasAndBoundToTheSite) {
     using namespace qxsite_test_detail;
     auto site = std::make_shared<QXSite>();
     EXPECT_FALSE(site->getFeatureTopicRequest(std::string("hot")));  // no document
-    site->siteDoc = siteTestDoc(
-        "<feature:topic><request alias=\"hot\" value=\"http://127.0.0.1:9/hot\" parser=\"list\"/></feature:topic>");
+    site->siteDoc = lunvex::SiteXMLString(lunvex::site_xmlFromContent(
+        "<feature:topic><request alias=\"hot\" value=\"http://127.0.0.1:9/hot\" parser=\"list\"/></feature:topic>",
+        std::nullopt));
     auto hot = site->getFeatureTopicRequest(std::string("hot"));
     ASSERT_TRUE(hot);
     EXPECT_EQ(hot->url(), "http://127.0.0.1:9/hot");
