@@ -230,18 +230,23 @@ void QXEItem::reloadPatch(ReloadBlock block) {
 }
 
 void QXEItem::nextCountChangeTo(const OptInt& count) {
+    // Numbered, so the background hop compares counters, not the record's field.
+    const std::uint64_t serial = ++nextCountSerial_;
     if (!rid || *rid <= 0) return;
     auto news = qxeItemNewsManager();
     auto owner = std::dynamic_pointer_cast<QXEItem>(weak_from_this().lock());
     if (!news || !owner) return;
     std::weak_ptr<QXEItem> weak = owner;
     std::weak_ptr<QXNewsManager> weakNews = news;
-    // A burst of changes writes once: only the hop that still sees its own count saves.
-    corvik::QXDispatch::ASYN_Background([weak, weakNews, count] {
+    const std::int64_t id = *rid;
+    // A burst of changes writes once: only the hop of the last change saves.
+    corvik::QXDispatch::ASYN_Background([weak, weakNews, count, serial, id] {
         auto self = weak.lock();
         auto mg = weakNews.lock();
-        if (!self || !mg || self->nextCount != count) return;
-        self->saveNextCountToDb(*mg);
+        if (!self || !mg || self->nextCountSerial_.load() != serial) return;
+        if (!mg->synItemRID(id, pf::Dictionary{{"nextCount", pf::Value(count.value_or(-1))},
+                                               {"udate", pf::Value(pf::Date::now().secondsSince1970)}}))
+            pf::log::write("save listNextCount failed!");
     });
 }
 

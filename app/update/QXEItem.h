@@ -300,6 +300,7 @@ private:
     std::optional<pf::Date> lastDownloadDate_, lastSaveDownloadDate_;
     std::int64_t repeatCount_ = 0;
     std::uint64_t errorCheckCount_ = 0;
+    std::atomic<std::uint64_t> nextCountSerial_{0};
 };
 
 }  // namespace lunvex
