@@ -34,24 +34,23 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
     item->stype = 10;
     engine->item_ = item;
     engine->observe();
-    // The plug-in centre makes the application's own site and loads its document;
-    // the ready hook runs once that is there.
+    // The plug-in centre makes the application's own site. Feeds need the site,
+    // not its document, so it is stored at once; registering it and loading its
+    // document (plug cache, parsing, perhaps the plug-in's server) run on the
+    // centre's queue, never on the thread that makes the engine (the window's).
+    // The ready hook runs once the document is there.
+    auto site = DUZCenter::shared().getNewSiteFromSiteItem(item);
+    if (auto app = std::dynamic_pointer_cast<QXAppSite>(site)) app->runnamespace = appName;
+    engine->configAppSite(site);
+    engine->setSite(site);
     std::weak_ptr<QXAppSiteMg> weakEngine = engine;
-    auto configured = std::make_shared<std::shared_ptr<QXSite>>();
-    DUZCenter::shared().qx_synSiteWithSiteItem(
-        item,
-        [weakEngine, appName, configured](const std::shared_ptr<QXSite>& site) {
-            if (auto app = std::dynamic_pointer_cast<QXAppSite>(site)) app->runnamespace = appName;
-            *configured = site;
-            if (auto self = weakEngine.lock()) self->configAppSite(site);
-        },
-        [weakEngine](const std::shared_ptr<SiteItem>&, const std::shared_ptr<QXSite>& site, bool loaded) {
-            auto self = weakEngine.lock();
-            return self ? self->siteBindingCompleted(site, loaded) : false;
-        });
-    // Feeds need the site, not its document: a document still on its way (from the
-    // plug-in's server) leaves the registered site in place until it arrives.
-    if (!engine->site_ && *configured) engine->setSite(*configured);
+    if (site)
+        DUZCenter::shared().qx_siteWithSiteItem(
+            item, site, false,
+            [weakEngine](const std::shared_ptr<SiteItem>&, const std::shared_ptr<QXSite>& bound, bool loaded) {
+                auto self = weakEngine.lock();
+                return self ? self->siteBindingCompleted(bound, loaded) : false;
+            });
     // Requests open at once against one host, shared with the offline downloads.
     QXHostGate::shared().setLimit(static_cast<std::size_t>(std::max<std::int64_t>(1, Settings::set()->updateRequestsPerHost())));
     return engine;
@@ -93,14 +92,18 @@ void QXAppSiteMg::observe() {
 }
 
 void QXAppSiteMg::setSite(std::shared_ptr<QXSite> site) {
-    if (site == site_) return;
+    if (site == site_) {
+        // A site stored before its registration finished takes its hold now.
+        if (site_ && !siteHeld_.load()) siteHeld_ = site_->keepRegister();
+        return;
+    }
     // The engine holds one registration of its site: the old one's goes, the new one's is taken.
-    if (auto old = site_; old && old->unkeepRegister() && old->shouldUnregister()) {
+    if (auto old = site_; old && siteHeld_.load() && old->unkeepRegister() && old->shouldUnregister()) {
         old->unLoadWebSite();
         DUZCenter::shared().asynUnRegisterSiteItem(nullptr, old);
     }
     site_ = std::move(site);
-    if (site_) site_->keepRegister();
+    siteHeld_ = site_ && site_->keepRegister();
 }
 
 std::shared_ptr<QXAppSite> QXAppSiteMg::appSite() const { return std::dynamic_pointer_cast<QXAppSite>(site_); }

@@ -285,6 +285,7 @@ private:
 
     std::shared_ptr<QXNewsManager> news_;
     std::shared_ptr<QXSite> site_;
+    std::atomic<bool> siteHeld_{false};
     std::shared_ptr<SiteItem> item_;
     pf::DispatchQueuePtr saveQueue_;
     std::atomic<bool> haveDownloading_{false};

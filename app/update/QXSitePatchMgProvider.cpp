@@ -78,10 +78,15 @@ void QXSitePatchMgProvider::checkThenUpdate(QXEItem& item, bool dropHolder, std:
     });
     auto manager = holderFor(item);
     auto site = manager ? manager->site() : nullptr;
-    if (dropHolder) keep(item, nullptr);
-    if (!success || !site) return done(loading, success);
-    // The manager goes with the holder, but the update keeps the site for its answer.
-    site->updateSitePlugFromNet([done, site](const std::shared_ptr<QXSite>&, bool updated) { done(false, updated); });
+    if (!success || !site) {
+        if (dropHolder) keep(item, nullptr);
+        return done(loading, success);
+    }
+    // The holder goes only once the update has answered: letting it go unregisters its site.
+    site->updateSitePlugFromNet([this, &item, dropHolder, done, manager](const std::shared_ptr<QXSite>&, bool updated) {
+        if (dropHolder) keep(item, nullptr);
+        done(false, updated);
+    });
 }
 
 void QXSitePatchMgProvider::reloadPatch(QXEItem& item, std::function<void(bool busy, bool success)> done) {
