@@ -252,6 +252,8 @@ TEST(QXAppSiteMgSite, TheApplicationSiteIsBoundThroughThePlugInCentreWithItsRule
     EXPECT_TRUE(site->customLoadRule);
     EXPECT_TRUE(site->useRule);
     EXPECT_TRUE(site->plugOnReady());
+    // Registered on the centre's queue, the stored site then gets the engine's one hold.
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return site->registered() && site->holdCountForTesting() == 1; }, 10));
 }
 
 TEST(QXAppSiteMgSite, InitLoadRuleListStartsOnlyALoadThatWaits) {
