@@ -1,5 +1,7 @@
 #include "app/update/QXAppSiteMg.h"
 
+#include <thread>
+
 #include "app/site/center/DUZCenter.h"
 #include "app/site/plugins/SiteItem.h"
 
@@ -36,21 +38,33 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
     engine->observe();
     // The plug-in centre makes the application's own site. Feeds need the site,
     // not its document, so it is stored at once; registering it and loading its
-    // document (plug cache, parsing, perhaps the plug-in's server) run on the
-    // centre's queue, never on the thread that makes the engine (the window's).
-    // The ready hook runs once the document is there.
+    // document (plug cache, parsing, perhaps the plug-in's server) run on a task
+    // queue, never on the thread that makes the engine (the window's). The ready
+    // hook runs once the document is there.
     auto site = DUZCenter::shared().getNewSiteFromSiteItem(item);
     if (auto app = std::dynamic_pointer_cast<QXAppSite>(site)) app->runnamespace = appName;
     engine->configAppSite(site);
     engine->setSite(site);
     std::weak_ptr<QXAppSiteMg> weakEngine = engine;
-    if (site)
-        DUZCenter::shared().qx_siteWithSiteItem(
-            item, site, false,
-            [weakEngine](const std::shared_ptr<SiteItem>&, const std::shared_ptr<QXSite>& bound, bool loaded) {
-                auto self = weakEngine.lock();
-                return self ? self->siteBindingCompleted(bound, loaded) : false;
-            });
+    if (site) {
+        auto bound = engine->binding_;
+        bound->done = false;
+        corvik::QXDispatch::ASYN_Task([item, site, weakEngine, bound] {
+            {
+                std::lock_guard lock(bound->lock);
+                bound->thread = std::this_thread::get_id();
+            }
+            DUZCenter::shared().qx_siteWithSiteItem(
+                item, site, true,
+                [weakEngine](const std::shared_ptr<SiteItem>&, const std::shared_ptr<QXSite>& loaded, bool success) {
+                    if (auto self = weakEngine.lock()) self->siteBindingCompleted(loaded, success);
+                    return true;
+                });
+            std::lock_guard lock(bound->lock);
+            bound->done = true;
+            bound->changed.notify_all();
+        });
+    }
     // Requests open at once against one host, shared with the offline downloads.
     QXHostGate::shared().setLimit(static_cast<std::size_t>(std::max<std::int64_t>(1, Settings::set()->updateRequestsPerHost())));
     return engine;
@@ -62,6 +76,12 @@ QXAppSiteMg::QXAppSiteMg(std::shared_ptr<QXNewsManager> news)
                                            pf::DispatchQueue::Attr::Serial, pf::QoS::Utility)) {}
 
 QXAppSiteMg::~QXAppSiteMg() {
+    {
+        // The site's registration writes the plug cache: it ends before the engine does.
+        std::unique_lock lock(binding_->lock);
+        if (binding_->thread != std::this_thread::get_id())
+            binding_->changed.wait(lock, [this] { return binding_->done; });
+    }
     for (auto token : notificationTokens_) pf::NotificationCenter::defaultCenter().removeObserver(token);
     if (settingsToken_) Settings::set()->removeObserver(settingsToken_);
     if (autoDownloadTimer_) autoDownloadTimer_->invalidate();
@@ -92,6 +112,11 @@ void QXAppSiteMg::observe() {
 }
 
 void QXAppSiteMg::setSite(std::shared_ptr<QXSite> site) {
+    std::lock_guard lock(siteLock_);
+    setSiteLocked(std::move(site));
+}
+
+void QXAppSiteMg::setSiteLocked(std::shared_ptr<QXSite> site) {
     if (site == site_) {
         // A site stored before its registration finished takes its hold now.
         if (site_ && !siteHeld_.load()) siteHeld_ = site_->keepRegister();
@@ -149,7 +174,11 @@ void QXAppSiteMg::bindReadySite(const std::shared_ptr<QXAppSite>& site) {
 }
 
 bool QXAppSiteMg::siteBindingCompleted(const std::shared_ptr<QXSite>& site, bool success) {
-    setSite(site);
+    {
+        // The site was stored when the binding began; one set since then stays.
+        std::lock_guard lock(siteLock_);
+        if (!site_ || site_ == site) setSiteLocked(site);
+    }
     if (success) {
         auto self = shared_from_this();
         QXDispatch::ASYN_Main([self] {

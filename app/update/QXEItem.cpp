@@ -243,7 +243,10 @@ void QXEItem::nextCountChangeTo(const OptInt& count) {
     corvik::QXDispatch::ASYN_Background([weak, weakNews, count, serial, id] {
         auto self = weak.lock();
         auto mg = weakNews.lock();
-        if (!self || !mg || self->nextCountSerial_.load() != serial) return;
+        if (!self || !mg) return;
+        // Check and write together, so a late earlier hop never writes over a later count.
+        std::lock_guard lock(self->nextCountSaveLock_);
+        if (self->nextCountSerial_.load() != serial) return;
         if (!mg->synItemRID(id, pf::Dictionary{{"nextCount", pf::Value(count.value_or(-1))},
                                                {"udate", pf::Value(pf::Date::now().secondsSince1970)}}))
             pf::log::write("save listNextCount failed!");

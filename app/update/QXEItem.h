@@ -301,6 +301,7 @@ private:
     std::int64_t repeatCount_ = 0;
     std::uint64_t errorCheckCount_ = 0;
     std::atomic<std::uint64_t> nextCountSerial_{0};
+    std::mutex nextCountSaveLock_;
 };
 
 }  // namespace lunvex
