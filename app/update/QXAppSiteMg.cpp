@@ -1,5 +1,7 @@
 #include "app/update/QXAppSiteMg.h"
 
+#include <thread>
+
 #include "app/site/center/DUZCenter.h"
 #include "app/site/plugins/SiteItem.h"
 
@@ -22,20 +24,47 @@ std::shared_ptr<QXAppSiteMg> QXAppSiteMg::initWithAppName(const std::string& app
                                                           const std::string& plug,
                                                           std::shared_ptr<QXNewsManager> news) {
     auto engine = std::make_shared<QXAppSiteMg>(news ? std::move(news) : QXNewsManager::mg());
+    setQXEItemNewsManager(engine->news());
     // Entries of the application's plug type load as the application site.
     DUZCenter::shared().setSiteFactory(10, [](const std::shared_ptr<SiteItem>& item) -> std::shared_ptr<QXSite> {
         return QXSite::siteWithItem<QXAppSite>(item);
     });
-    // The application's own site (type 10). Its document comes from the
-    // plug-in centre; the ready hook runs once it is loaded.
-    auto site = std::make_shared<QXAppSite>();
-    site->siteid = siteId;
-    site->in_plugIdentifier = plug;
-    site->in_plugType = 10;
-    site->runnamespace = appName;
-    engine->configAppSite(site);
-    engine->setSite(std::move(site));
+    auto item = std::make_shared<SiteItem>();
+    item->name = appName;
+    item->sid = siteId;
+    item->pname = plug;
+    item->stype = 10;
+    engine->item_ = item;
     engine->observe();
+    // The plug-in centre makes the application's own site. Feeds need the site,
+    // not its document, so it is stored at once; registering it and loading its
+    // document (plug cache, parsing, perhaps the plug-in's server) run on a task
+    // queue, never on the thread that makes the engine (the window's). The ready
+    // hook runs once the document is there.
+    auto site = DUZCenter::shared().getNewSiteFromSiteItem(item);
+    if (auto app = std::dynamic_pointer_cast<QXAppSite>(site)) app->runnamespace = appName;
+    engine->configAppSite(site);
+    engine->setSite(site);
+    std::weak_ptr<QXAppSiteMg> weakEngine = engine;
+    if (site) {
+        auto bound = engine->binding_;
+        bound->done = false;
+        corvik::QXDispatch::ASYN_Task([item, site, weakEngine, bound] {
+            {
+                std::lock_guard lock(bound->lock);
+                bound->thread = std::this_thread::get_id();
+            }
+            DUZCenter::shared().qx_siteWithSiteItem(
+                item, site, true,
+                [weakEngine](const std::shared_ptr<SiteItem>&, const std::shared_ptr<QXSite>& loaded, bool success) {
+                    if (auto self = weakEngine.lock()) self->siteBindingCompleted(loaded, success);
+                    return true;
+                });
+            std::lock_guard lock(bound->lock);
+            bound->done = true;
+            bound->changed.notify_all();
+        });
+    }
     // Requests open at once against one host, shared with the offline downloads.
     QXHostGate::shared().setLimit(static_cast<std::size_t>(std::max<std::int64_t>(1, Settings::set()->updateRequestsPerHost())));
     return engine;
@@ -47,6 +76,12 @@ QXAppSiteMg::QXAppSiteMg(std::shared_ptr<QXNewsManager> news)
                                            pf::DispatchQueue::Attr::Serial, pf::QoS::Utility)) {}
 
 QXAppSiteMg::~QXAppSiteMg() {
+    {
+        // The site's registration writes the plug cache: it ends before the engine does.
+        std::unique_lock lock(binding_->lock);
+        if (binding_->thread != std::this_thread::get_id())
+            binding_->changed.wait(lock, [this] { return binding_->done; });
+    }
     for (auto token : notificationTokens_) pf::NotificationCenter::defaultCenter().removeObserver(token);
     if (settingsToken_) Settings::set()->removeObserver(settingsToken_);
     if (autoDownloadTimer_) autoDownloadTimer_->invalidate();
@@ -77,24 +112,47 @@ void QXAppSiteMg::observe() {
 }
 
 void QXAppSiteMg::setSite(std::shared_ptr<QXSite> site) {
-    if (site == site_) return;
+    std::lock_guard lock(siteLock_);
+    setSiteLocked(std::move(site));
+}
+
+void QXAppSiteMg::setSiteLocked(std::shared_ptr<QXSite> site) {
+    if (site == site_) {
+        // A site stored before its registration finished takes its hold now.
+        if (site_ && !siteHeld_.load()) siteHeld_ = site_->keepRegister();
+        return;
+    }
     // The engine holds one registration of its site: the old one's goes, the new one's is taken.
-    if (auto old = site_; old && old->unkeepRegister() && old->shouldUnregister()) {
+    if (auto old = site_; old && siteHeld_.load() && old->unkeepRegister() && old->shouldUnregister()) {
         old->unLoadWebSite();
         DUZCenter::shared().asynUnRegisterSiteItem(nullptr, old);
     }
     site_ = std::move(site);
-    if (site_) site_->keepRegister();
+    siteHeld_ = site_ && site_->keepRegister();
 }
 
 std::shared_ptr<QXAppSite> QXAppSiteMg::appSite() const { return std::dynamic_pointer_cast<QXAppSite>(site_); }
 
-void QXAppSiteMg::configAppSite(const std::shared_ptr<QXAppSite>& site) {
+void QXAppSiteMg::configAppSite(const std::shared_ptr<QXSite>& site) {
     if (!site) return;
+    // The engine starts the site's rule lists itself (InitLoadRuleList), and they may be compiled.
+    site->setCustomLoadRule(true);
+    site->setUseRule(true);
+    auto app = std::dynamic_pointer_cast<QXAppSite>(site);
+    if (!app) return;
     std::weak_ptr<QXAppSiteMg> weakSelf = std::static_pointer_cast<QXAppSiteMg>(shared_from_this());
-    site->setPlugOnReady([weakSelf](const std::shared_ptr<QXAppSite>& ready) {
+    app->setPlugOnReady([weakSelf](const std::shared_ptr<QXAppSite>& ready) {
         if (auto self = weakSelf.lock()) self->bindReadySite(ready);
     });
+}
+
+void QXAppSiteMg::InitLoadRuleList() {
+    auto site = site_;
+    if (site && site->shounldCustomLoadRule.load()) {
+        site->customAsynLoadSiteRules();
+        return;
+    }
+    pf::log::write("\n--------------------------------InitLoadRuleList 失败------------------------\n");
 }
 
 void QXAppSiteMg::bindReadySite(const std::shared_ptr<QXAppSite>& site) {
@@ -116,7 +174,11 @@ void QXAppSiteMg::bindReadySite(const std::shared_ptr<QXAppSite>& site) {
 }
 
 bool QXAppSiteMg::siteBindingCompleted(const std::shared_ptr<QXSite>& site, bool success) {
-    setSite(site);
+    {
+        // The site was stored when the binding began; one set since then stays.
+        std::lock_guard lock(siteLock_);
+        if (!site_ || site_ == site) setSiteLocked(site);
+    }
     if (success) {
         auto self = shared_from_this();
         QXDispatch::ASYN_Main([self] {

@@ -11,14 +11,17 @@
 // engine holds running runs in its run list. Lock order: the run list, then a
 // run's lists, then a category cursor's lock.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/feeds/model/QXESectionModel.h"
 #include "app/update/QXDownloadQueueHandle.h"
 #include "app/update/QXEDownloadRecords.h"
 #include "app/update/QXEItem.h"
@@ -30,6 +33,8 @@ class Timer;
 }
 
 namespace lunvex {
+
+class SiteItem;
 
 class QXNewsManager;
 class QXSite;
@@ -130,6 +135,10 @@ public:
 
     const std::shared_ptr<QXSite>& site() const { return site_; }
     void setSite(std::shared_ptr<QXSite> site);
+    // The application site's entry: app name, site id, plug-in name, type 10.
+    const std::shared_ptr<SiteItem>& item() const { return item_; }
+    // Starts the application site's rule-list load that waited for the engine; logs when none waits.
+    void InitLoadRuleList();
     const std::shared_ptr<QXNewsManager>& news() const { return news_; }
     const pf::DispatchQueuePtr& saveQueue() const { return saveQueue_; }
     void setOfflineTaskSink(std::shared_ptr<QXEOfflineTaskSink> sink);
@@ -143,7 +152,7 @@ public:
     // The binding's configure block: custom rules on, and the ready hook that
     // stores the site, marks the document ready and, when subscribed, builds
     // the in-app news lists and updates the recommended articles.
-    void configAppSite(const std::shared_ptr<QXAppSite>& site);
+    void configAppSite(const std::shared_ptr<QXSite>& site);
     // The binding's completion: stores the site; on success posts the ready notification.
     bool siteBindingCompleted(const std::shared_ptr<QXSite>& site, bool success);
     void postReadyMsg();
@@ -158,6 +167,8 @@ public:
     std::int64_t loadingGroups() const { return loadingGroups_.load(); }
     std::shared_ptr<QXEGroupList> groupList() const;
     std::shared_ptr<QXEGroupList> recommendGroupList() const;
+    // One section per named group of the in-app news lists that has categories, in list order.
+    std::vector<QXESectionLoadModelPtr> sectionModelList() const;
     bool docUpdateNeedUpNews() const { return docUpdateNeedUpNews_.load(); }
     void setDocUpdateNeedUpNews(bool on) { docUpdateNeedUpNews_ = on; }
     bool recommendFromParser() const { return recommendFromParser_.load(); }
@@ -279,6 +290,18 @@ private:
 
     std::shared_ptr<QXNewsManager> news_;
     std::shared_ptr<QXSite> site_;
+    std::atomic<bool> siteHeld_{false};
+    std::mutex siteLock_;
+    void setSiteLocked(std::shared_ptr<QXSite> site);
+    // The site's registration on its task, which the engine's end waits for.
+    struct Binding {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool done = true;
+        std::thread::id thread;
+    };
+    std::shared_ptr<Binding> binding_ = std::make_shared<Binding>();
+    std::shared_ptr<SiteItem> item_;
     pf::DispatchQueuePtr saveQueue_;
     std::atomic<bool> haveDownloading_{false};
     mutable std::mutex listLock_;

@@ -74,6 +74,25 @@ std::shared_ptr<QXEGroupList> QXAppSiteMg::groupList() const {
     return groupList_;
 }
 
+std::vector<QXESectionLoadModelPtr> QXAppSiteMg::sectionModelList() const {
+    std::vector<QXESectionLoadModelPtr> sections;
+    auto list = groupList();
+    if (!list) return sections;
+    for (const auto& group : list->list) {
+        if (!group || !group->name || group->name->empty()) continue;
+        const auto ids = group->categoryIds();
+        if (ids.empty()) continue;
+        auto section = std::make_shared<QXESectionLoadModel>();
+        section->name = group->name;
+        if (group->gid) section->gid = std::to_string(*group->gid);
+        pf::Array types;
+        for (auto id : ids) types.push_back(pf::Value(id));
+        section->setTypes(std::move(types));
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
 std::shared_ptr<QXEGroupList> QXAppSiteMg::recommendGroupList() const {
     std::lock_guard lock(newsLock_);
     return recommendGroupList_;

@@ -1,10 +1,12 @@
 #include "app/update/QXEItem.h"
 
 #include "YWKit/Category/NS_Category/NSObjectExtensions.h"
+#include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/site/center/DUZCenter.h"
 #include "app/site/objects/QXEObject.h"
 #include "app/site/rules/DUZRequest.h"
 #include "app/update/QXSitePatchMgProvider.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"
 
 namespace lunvex {
@@ -14,6 +16,9 @@ std::mutex g_patchProviderLock;
 std::shared_ptr<QXESitePatchProvider> g_patchProvider;
 
 bool g_patchProviderChosen = false;
+
+std::mutex g_newsLock;
+std::weak_ptr<QXNewsManager> g_news;
 
 // The plug-in centre's patch managers serve unless a provider was chosen.
 std::shared_ptr<QXESitePatchProvider> patchProvider() {
@@ -31,6 +36,16 @@ void setQXESitePatchProvider(std::shared_ptr<QXESitePatchProvider> provider) {
     std::lock_guard lock(g_patchProviderLock);
     g_patchProvider = std::move(provider);
     g_patchProviderChosen = true;
+}
+
+void setQXEItemNewsManager(const std::shared_ptr<QXNewsManager>& news) {
+    std::lock_guard lock(g_newsLock);
+    g_news = news;
+}
+
+std::shared_ptr<QXNewsManager> qxeItemNewsManager() {
+    std::lock_guard lock(g_newsLock);
+    return g_news.lock();
 }
 
 QXEItemPtr QXEItem::RSSItemWithUrlString(const std::string& address) {
@@ -159,6 +174,82 @@ void QXEItem::checkPatch(const PatchBlock& block) {
     auto self = std::static_pointer_cast<QXEItem>(shared_from_this());
     provider->checkPatch(*this, [self, block](bool loading, bool success) {
         if (block) block(*self, loading, success);
+    });
+}
+
+void QXEItem::checkPatch(const PatchBlock& block, bool asyn) {
+    if (!asyn || isSitePatch() || isUserPatch()) return checkPatch(block);
+    auto self = std::static_pointer_cast<QXEItem>(shared_from_this());
+    corvik::QXDispatch::ASYN_Task([self, block] {
+        if (block) block(*self, false, true);
+    });
+}
+
+void QXEItem::asynCheckPatch(const PatchBlock& block) {
+    auto self = std::static_pointer_cast<QXEItem>(shared_from_this());
+    corvik::QXDispatch::ASYN_Task([self, block] { self->checkPatch(block, true); });
+}
+
+bool QXEItem::scriptError() const {
+    if (!isSitePatch() && !isUserPatch()) return false;
+    auto provider = patchProvider();
+    return provider && provider->scriptError(*this);
+}
+
+void QXEItem::cleanPatch() {
+    cleanQXEObject();
+    if (auto provider = patchProvider()) provider->dropPatch(*this);
+}
+
+bool QXEItem::canReloadPatch() const {
+    if (reloadingPatch.load()) return false;
+    if (!isSitePatch() && !isUserPatch()) return false;
+    const std::int64_t state = downloadState();
+    return state < 1 || state > 3;
+}
+
+void QXEItem::reloadPatch(ReloadBlock block) {
+    auto deliver = [block](bool busy, bool success) {
+        if (block) corvik::QXDispatch::ASYN_MainForce([block, busy, success] { block(busy, success); });
+    };
+    if (!canReloadPatch() || reloadingPatch.exchange(true)) return deliver(true, false);
+    auto self = std::static_pointer_cast<QXEItem>(shared_from_this());
+    // Loading a patch reads files and may reach the network: never on the caller's (window) thread.
+    corvik::QXDispatch::ASYN_Task([self, deliver] {
+        auto provider = patchProvider();
+        if (!provider) {
+            self->reloadingPatch = false;
+            return deliver(false, false);
+        }
+        provider->reloadPatch(*self, [self, deliver](bool busy, bool success) {
+            self->cleanQXEObject();
+            self->reloadingPatch = false;
+            deliver(busy, success);
+        });
+    });
+}
+
+void QXEItem::nextCountChangeTo(const OptInt& count) {
+    // Numbered, so the background hop compares counters, not the record's field.
+    const std::uint64_t serial = ++nextCountSerial_;
+    if (!rid || *rid <= 0) return;
+    auto news = qxeItemNewsManager();
+    auto owner = std::dynamic_pointer_cast<QXEItem>(weak_from_this().lock());
+    if (!news || !owner) return;
+    std::weak_ptr<QXEItem> weak = owner;
+    std::weak_ptr<QXNewsManager> weakNews = news;
+    const std::int64_t id = *rid;
+    // A burst of changes writes once: only the hop of the last change saves.
+    corvik::QXDispatch::ASYN_Background([weak, weakNews, count, serial, id] {
+        auto self = weak.lock();
+        auto mg = weakNews.lock();
+        if (!self || !mg) return;
+        // Check and write together, so a late earlier hop never writes over a later count.
+        std::lock_guard lock(self->nextCountSaveLock_);
+        if (self->nextCountSerial_.load() != serial) return;
+        if (!mg->synItemRID(id, pf::Dictionary{{"nextCount", pf::Value(count.value_or(-1))},
+                                               {"udate", pf::Value(pf::Date::now().secondsSince1970)}}))
+            pf::log::write("save listNextCount failed!");
     });
 }
 

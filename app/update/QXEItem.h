@@ -41,8 +41,20 @@ public:
     virtual void checkPatch(QXEItem& item, std::function<void(bool loading, bool success)> done) = 0;
     // The engine object of a patch source whose patch is loaded, or null.
     virtual std::shared_ptr<QXEObject> objectForPatch(QXEItem& item) = 0;
+    // Loads the source's patch again (the record has checked that it may): (busy, success).
+    virtual void reloadPatch(QXEItem&, std::function<void(bool busy, bool success)> done) {
+        if (done) done(false, false);
+    }
+    // Whether the source's patch failed to load.
+    virtual bool scriptError(const QXEItem&) { return false; }
+    // Lets go of what is kept for the source's patch.
+    virtual void dropPatch(const QXEItem&) {}
 };
 void setQXESitePatchProvider(std::shared_ptr<QXESitePatchProvider> provider);
+// The news database records save through when no caller hands one (the
+// update engine sets its own); none by default.
+void setQXEItemNewsManager(const std::shared_ptr<QXNewsManager>& news);
+std::shared_ptr<QXNewsManager> qxeItemNewsManager();
 
 class QXEItem : public BTDBItem {
 public:
@@ -158,8 +170,25 @@ public:
 
     // ---- patch check: (source, loading, success)
     using PatchBlock = std::function<void(QXEItem& item, bool loading, bool success)>;
+    // Checks on the calling thread; a patch that has to load loads there.
     void checkPatch(const PatchBlock& block);
+    // asyn: a source that needs no patch answers from the task queue.
+    void checkPatch(const PatchBlock& block, bool asyn);
+    void synCheckPatch(const PatchBlock& block) { checkPatch(block, false); }
+    // The whole check on the task queue.
+    void asynCheckPatch(const PatchBlock& block);
     std::atomic<bool> reloadingPatch{false};
+    // Patch kinds only, never while a reload runs or the source is queued, requesting or received.
+    bool canReloadPatch() const;
+    // (busy, success) on the main queue; (true, false) when a reload may not run.
+    using ReloadBlock = std::function<void(bool busy, bool success)>;
+    void reloadPatch(ReloadBlock block);
+    // The patch of a patch source failed to load.
+    bool scriptError() const;
+    // Drops the engine object and what is kept of the patch.
+    void cleanPatch();
+    // Saves a changed next count on a background queue, unless it changed again meanwhile.
+    void nextCountChangeTo(const OptInt& count) override;
 
     // ---- download state
     std::int64_t downloadState() const;
@@ -271,6 +300,8 @@ private:
     std::optional<pf::Date> lastDownloadDate_, lastSaveDownloadDate_;
     std::int64_t repeatCount_ = 0;
     std::uint64_t errorCheckCount_ = 0;
+    std::atomic<std::uint64_t> nextCountSerial_{0};
+    std::mutex nextCountSaveLock_;
 };
 
 }  // namespace lunvex

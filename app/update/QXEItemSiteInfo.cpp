@@ -86,12 +86,12 @@ void QXEItem::setDSIParserType(OptText name) {
 
 void QXEItem::setDSIParserPatch(OptText name) {
     setSiteInfoValue("patch", qx_eitem_site_info_detail::textValue(name), "DSIParserPatch");
-    if (isSitePatch() || isUserPatch()) cleanQXEObject();
+    if (isSitePatch() || isUserPatch()) cleanPatch();
 }
 
 void QXEItem::setDSIRequestName(OptText name) {
     setSiteInfoValue("requestName", qx_eitem_site_info_detail::textValue(name), "DSIRequestName");
-    if (isSitePatch() || isUserPatch()) cleanQXEObject();
+    if (isSitePatch() || isUserPatch()) cleanPatch();
 }
 
 void QXEItem::setDSIRequestUA(OptText agent) {

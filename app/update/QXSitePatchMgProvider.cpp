@@ -70,6 +70,45 @@ void QXSitePatchMgProvider::checkPatch(QXEItem& item, std::function<void(bool lo
     report(false, loaded);
 }
 
+void QXSitePatchMgProvider::checkThenUpdate(QXEItem& item, bool dropHolder, std::function<void(bool, bool)> done) {
+    bool loading = false, success = false;
+    checkPatch(item, [&](bool l, bool s) {
+        loading = l;
+        success = s;
+    });
+    auto manager = holderFor(item);
+    auto site = manager ? manager->site() : nullptr;
+    if (!success || !site) {
+        if (dropHolder) keep(item, nullptr);
+        return done(loading, success);
+    }
+    // The holder goes only once the update has answered: letting it go unregisters its site.
+    site->updateSitePlugFromNet([this, &item, dropHolder, done, manager](const std::shared_ptr<QXSite>&, bool updated) {
+        if (dropHolder) keep(item, nullptr);
+        done(false, updated);
+    });
+}
+
+void QXSitePatchMgProvider::reloadPatch(QXEItem& item, std::function<void(bool busy, bool success)> done) {
+    if (!done) done = [](bool, bool) {};
+    if (!item.isSitePatch() && !item.isUserPatch()) return done(true, false);
+    const std::int64_t scriptType = item.DSIScriptType();
+    const std::string patch = item.DSIParserPatch().value_or("");
+    if (auto manager = holderFor(item)) {
+        if (manager->site()) {
+            manager->updatePatch([this, &item, done, manager](bool loading, bool ready) {
+                keep(item, nullptr);
+                done(loading, ready);
+            });
+            return;
+        }
+        return checkThenUpdate(item, false, done);
+    }
+    DUZCenter::shared().removeSitePlugParser(patch, scriptType);
+    if (item.isUserPatch()) return done(false, true);
+    checkThenUpdate(item, true, done);
+}
+
 std::shared_ptr<QXEObject> QXSitePatchMgProvider::objectForPatch(QXEItem& item) {
     if (!item.isSitePatch() && !item.isUserPatch()) return nullptr;
     auto patch = item.DSIParserPatch();
@@ -90,8 +129,15 @@ std::shared_ptr<QXEObject> QXSitePatchMgProvider::objectForPatch(QXEItem& item) 
         pf::log::write("无效sitePatch topic");
         return nullptr;
     }
-    // Requests named by DSIRequestName come with the loaded site's features; until then the source's address serves.
+    // A named feature request of the patch's site comes first.
     std::shared_ptr<DUZRequest> request;
+    if (auto name = item.DSIRequestName(); name && !name->empty()) {
+        request = site->getFeatureTopicRequest(name);
+        if (request) {
+            if (!request->parser || request->parser->empty()) request->parser = item.DSIParserConditionName();
+            if (!item.url || item.url->empty()) item.url = request->url();
+        }
+    }
     if (!request) {
         if (!item.url || item.url->empty()) return nullptr;
         request = DUZRequest::requestFromUrl(item.url, std::nullopt, site);

@@ -20,11 +20,16 @@ class QXSitePatchMgProvider : public QXESitePatchProvider {
 public:
     void checkPatch(QXEItem& item, std::function<void(bool loading, bool success)> done) override;
     std::shared_ptr<QXEObject> objectForPatch(QXEItem& item) override;
+    // Kept holder: a loaded site asks its plug-in for an update, else the patch is
+    // checked again. No holder: the centre forgets the parsed rules first; a site
+    // patch is then loaded and updated, and its holder let go.
+    void reloadPatch(QXEItem& item, std::function<void(bool busy, bool success)> done) override;
+    void dropPatch(const QXEItem& item) override { keep(item, nullptr); }
 
     // The source's manager, or null.
     std::shared_ptr<QXSitePatchMg> holderFor(const QXEItem& item);
     // Whether the source's patch failed to load (its manager's load state is negative).
-    bool scriptError(const QXEItem& item);
+    bool scriptError(const QXEItem& item) override;
 
 private:
     struct Holder {
@@ -32,6 +37,8 @@ private:
         std::shared_ptr<QXSitePatchMg> manager;
     };
     void keep(const QXEItem& item, const std::shared_ptr<QXSitePatchMg>& manager);
+    // The check of a reload, then the site's update from its plug-in when it loaded.
+    void checkThenUpdate(QXEItem& item, bool dropHolder, std::function<void(bool, bool)> done);
     std::mutex mutex_;
     std::map<const QXEItem*, Holder> holders_;
 };

@@ -6,6 +6,7 @@
 #include "app/site/center/DUZCache.h"
 #include "app/site/center/DUZCenterIcons.h"
 #include "app/site/objects/QXEObject.h"
+#include "app/site/plugins/DUZUtils.h"
 #include "app/site/objects/QXERegisteredTypes.h"
 #include "YWKit/Network/QXWebpImage.h"
 
@@ -242,6 +243,11 @@ pf::Value DUZCenter::plugsDataCache_MMObjectForKey(const std::string& key) {
 }
 void DUZCenter::cleanDisk() {
     if (auto cache = plugsDataCache()) cache->removeAllDiskObjects();
+}
+void DUZCenter::removeSitePlugParser(const std::string& name, std::int64_t type) {
+    auto key = DUZUtils::CacheDataKeyForParser(name, type);
+    if (!key) return;
+    if (auto cache = plugsCache()) cache->removeObjectForKey(*key);
 }
 void DUZCenter::removeAllSiteCache() {
     if (auto cache = plugsCache()) cache->removeAllObjects();

@@ -64,6 +64,8 @@ public:
     pf::Value plugsDataCache_MMObjectForKey(const std::string& key);
     void cleanDisk();
     void removeAllSiteCache();
+    // Forgets the parsed rules stored for a plug name and site type, so they are read again.
+    void removeSitePlugParser(const std::string& name, std::int64_t type);
     void clearCacheData() {}
 
     // Image data for the caches: WebP comes out as PNG; anything over

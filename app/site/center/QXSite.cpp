@@ -6,6 +6,7 @@
 #include "app/site/plugins/SiteItem.h"
 #include "app/site/plugins/SiteItemOnly.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"
 
 #include "app/site/objects/QXEObject.h"
@@ -143,7 +144,25 @@ void QXSite::synLoadXMInfo(SiteLoadBlock completion) {
     only->synLoadXMInfo([weak, completion](const std::shared_ptr<SiteItemOnly>&, bool loaded) {
         auto site = weak.lock();
         if (!site || !site->shouldLoadingInfo || !completion) return;
+        if (site->shouldLoadingRule && !site->rulesLoading.load()) site->private_autoLoadSiteRules();
         completion(site, loaded);
+    });
+}
+
+void QXSite::autoLoadSiteRules(bool) {
+    // Nothing to compile or bring back without a content-rule store.
+}
+
+void QXSite::private_autoLoadSiteRules() {
+    if (!customLoadRule.load()) return autoLoadSiteRules(useRule);
+    shounldCustomLoadRule = true;
+}
+
+void QXSite::customAsynLoadSiteRules() {
+    if (!shounldCustomLoadRule.exchange(false)) return;
+    std::weak_ptr<QXSite> weak = std::static_pointer_cast<QXSite>(shared_from_this());
+    corvik::QXDispatch::ASYN_Background([weak] {
+        if (auto site = weak.lock()) site->autoLoadSiteRules(site->useRule);
     });
 }
 

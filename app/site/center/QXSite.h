@@ -113,6 +113,23 @@ public:
     bool autoLoadAdRuleList = false, autoLoadLayoutRuleList = false;
     virtual bool registerShouldLoadRules() const { return true; }
 
+    // ---- content rule lists. In custom mode an automatic load waits (marked)
+    // until the owner starts it with customAsynLoadSiteRules.
+    std::atomic<bool> customLoadRule{false};
+    std::atomic<bool> shounldCustomLoadRule{false};
+    std::atomic<bool> rulesLoading{false};
+    std::atomic<bool> shouldReload{false};
+    void setCustomLoadRule(bool on) { customLoadRule = on; }
+    void setUseRule(bool on) { useRule = on; }
+    // A load (compile: new lists may be compiled). The compiled lists come from
+    // the web view's content-rule store, which a browser site's class reaches;
+    // this class has no store and only keeps the gate.
+    virtual void autoLoadSiteRules(bool compile);
+    // The automatic start: a load with useRule, or, in custom mode, one marked for the owner.
+    void private_autoLoadSiteRules();
+    // Runs a marked load on the background queue; nothing without one.
+    void customAsynLoadSiteRules();
+
     // ---- copies: never registered, no plug, no entry-side hold of their own counting
     std::shared_ptr<QXSite> copy() const;
     std::shared_ptr<QXSite> easyCopy() const;

@@ -5,6 +5,8 @@
 #include "YWKit/Network/QXHttpUserAgent.h"
 #include "YWKit/Category/NS_Category/NSString+QXCore.h"
 #include "app/site/center/QXSite.h"
+
+#include "corvik/QXDispatch.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/rules/RuleSupport.h"
 #include "app/site/rules/SiteDocument.h"
@@ -57,6 +59,16 @@ void QXSite::updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash
     }
     loadSiteConfigure();
     ++configureCount_;
+    if (!shouldLoadingInfo) return;
+    if (rulesLoading.load()) {
+        shouldReload = true;
+        return;
+    }
+    std::weak_ptr<QXSite> weak = std::dynamic_pointer_cast<QXSite>(weak_from_this().lock());
+    if (weak.expired()) return;
+    corvik::QXDispatch::ASYN_Task([weak] {
+        if (auto site = weak.lock()) site->private_autoLoadSiteRules();
+    });
 }
 
 void QXSite::loadSiteConfigure() {

@@ -237,6 +237,14 @@ TEST(QXAppSiteMgNews, SiteReadyStoresTheListsAndDownloadsEachSourceOnce) {
     EXPECT_EQ(h.home.engine->loadingGroups(), 2);
     ASSERT_TRUE(h.home.engine->groupList());
     EXPECT_EQ(h.home.engine->groupList()->list.size(), 2u);
+    // Sections: the group without a name has none.
+    const auto sections = h.home.engine->sectionModelList();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0]->name, "Top");
+    EXPECT_EQ(sections[0]->gid, "7");
+    ASSERT_TRUE(sections[0]->types());
+    ASSERT_EQ(sections[0]->types()->size(), 2u);
+    EXPECT_EQ((*sections[0]->types())[0].integerValue(), 301);
     EXPECT_EQ(h.heard.count(kQXENewsCategoryGroupDidChangedNotification), 1u);
     // A new category map version is stored and announced.
     h.home.engine->private_dellocAppNews();

@@ -12,6 +12,7 @@
 #include "app/site/center/QXSite.h"
 #include "app/site/plugins/SiteItem.h"
 #include "app/update/QXEObjectDownload.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -206,4 +207,91 @@ TEST(QXAppSiteMgSite, TheEngineHoldsOneRegistrationOfItsSite) {
     // The engine's hold was the last one: the site is let go.
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !first->registered(); }, 30));
     EXPECT_EQ(home.engine->site(), second);
+}
+
+namespace {
+namespace app_site_mg_rules_test {
+
+class RuleCountingSite : public lunvex::QXSite {
+public:
+    void autoLoadSiteRules(bool compile) override {
+        std::lock_guard lock(mutex);
+        loads.push_back(compile);
+    }
+    std::size_t count() {
+        std::lock_guard lock(mutex);
+        return loads.size();
+    }
+    std::mutex mutex;
+    std::vector<bool> loads;
+};
+
+std::int64_t storedNextCount(lunvex::update_test::UpdateHome& home, std::int64_t rid) {
+    std::int64_t n = -99;
+    home.mg->queueDB()->inDatabase([&](pf::sql::Database& db) {
+        n = db.longForQuery("select ifnull(nextCount, -1) from mg_item_tb where rid=?", {pf::Value(rid)}).value_or(-99);
+    });
+    return n;
+}
+
+}  // namespace app_site_mg_rules_test
+}  // namespace
+
+TEST(QXAppSiteMgSite, TheApplicationSiteIsBoundThroughThePlugInCentreWithItsRuleListsLeftToTheEngine) {
+    lunvex::update_test::UpdateHome home("site-binding");
+    const auto& item = home.engine->item();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->name, "Lunvex");
+    EXPECT_EQ(item->sid, "9999999");
+    EXPECT_EQ(item->pname, "app_rss");
+    EXPECT_EQ(item->stype, 10);
+    auto site = home.engine->appSite();
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->plugName(), "app_rss");
+    EXPECT_EQ(site->siteid, "9999999");
+    EXPECT_TRUE(site->customLoadRule);
+    EXPECT_TRUE(site->useRule);
+    EXPECT_TRUE(site->plugOnReady());
+    // Registered on the centre's queue, the stored site then gets the engine's one hold.
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return site->registered() && site->holdCountForTesting() == 1; }, 10));
+}
+
+TEST(QXAppSiteMgSite, InitLoadRuleListStartsOnlyALoadThatWaits) {
+    using namespace app_site_mg_rules_test;
+    lunvex::update_test::UpdateHome home("site-rules");
+    auto site = std::make_shared<RuleCountingSite>();
+    site->setCustomLoadRule(true);
+    site->setUseRule(true);
+    home.engine->setSite(site);
+    home.engine->InitLoadRuleList();  // nothing waits: only logged
+    site->private_autoLoadSiteRules();
+    home.engine->InitLoadRuleList();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return site->count() == 1; }));
+    {
+        std::lock_guard lock(site->mutex);
+        EXPECT_TRUE(site->loads.at(0));
+    }
+    home.engine->InitLoadRuleList();
+    // Give a wrongly started second load the chance to show.
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    corvik::QXDispatch::ASYN_Background([ran] { *ran = true; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return ran->load(); }));
+    EXPECT_EQ(site->count(), 1u);
+    home.engine->setSite(nullptr);
+    home.engine->InitLoadRuleList();  // no site: only logged
+}
+
+TEST(QXEItemNextCount, AChangedNextCountIsSavedOnceItSettles) {
+    using namespace app_site_mg_rules_test;
+    lunvex::update_test::UpdateHome home("next-count");
+    auto feed = home.feed("http://127.0.0.1:9/next", "Next");
+    feed->setNextCount(7);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return storedNextCount(home, *feed->rid) == 7; }));
+    // A burst ends with the last value stored.
+    for (std::int64_t n = 10; n <= 15; ++n) feed->setNextCount(n);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return storedNextCount(home, *feed->rid) == 15; }));
+    // A record that is not stored has nothing to save through.
+    auto loose = lunvex::QXEItem::RSSItemWithUrlString("http://127.0.0.1:9/loose");
+    loose->setNextCount(3);
+    EXPECT_EQ(loose->nextMoreCount(), 3);
 }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
+#include "TestSupport.h"
 #include "app/site/center/DUZCenter.h"
 #include "app/site/plugins/QXSitePatchMg.h"
+#include "app/site/rules/DUZRequest.h"
 #include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/site/plugins/SiteItem.h"
 #include "app/site/rules/SiteDocument.h"
@@ -178,4 +183,75 @@ TEST(QXSite, ThePatchKindsAreMadeBoundToTheirEntryAndCopyAsTheirOwnKind) {
     }
     EXPECT_EQ(user->copy()->className(), "QXSiteUserPatch");
     EXPECT_EQ(center.getNewSiteFromSiteItem(siteTestEntry("plain", 1, "p1"))->copy()->className(), "QXSite");
+}
+
+namespace {
+namespace qxsite_test_detail {
+
+// Counts the loads that reach the store and the compile flag of each.
+class RuleCountingSite : public QXSite {
+public:
+    void autoLoadSiteRules(bool compile) override {
+        std::lock_guard lock(mutex);
+        loads.push_back(compile);
+    }
+    std::vector<bool> seen() {
+        std::lock_guard lock(mutex);
+        return loads;
+    }
+    std::mutex mutex;
+    std::vector<bool> loads;
+};
+
+}  // namespace qxsite_test_detail
+}  // namespace
+
+TEST(QXSite, InCustomModeAutomaticRuleLoadsWaitForTheOwnerAndRunOnce) {
+    using namespace qxsite_test_detail;
+    auto plain = std::make_shared<RuleCountingSite>();
+    plain->useRule = true;
+    plain->private_autoLoadSiteRules();
+    EXPECT_EQ(plain->seen(), (std::vector<bool>{true}));
+    EXPECT_FALSE(plain->shounldCustomLoadRule);
+    // Nothing waits: the owner's start does nothing.
+    plain->customAsynLoadSiteRules();
+
+    auto custom = std::make_shared<RuleCountingSite>();
+    custom->setCustomLoadRule(true);
+    custom->setUseRule(true);
+    custom->private_autoLoadSiteRules();
+    custom->private_autoLoadSiteRules();
+    EXPECT_TRUE(custom->seen().empty());
+    EXPECT_TRUE(custom->shounldCustomLoadRule);
+    custom->customAsynLoadSiteRules();
+    EXPECT_FALSE(custom->shounldCustomLoadRule);
+    custom->customAsynLoadSiteRules();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !custom->seen().empty(); }));
+    EXPECT_EQ(custom->seen(), (std::vector<bool>{true}));
+    EXPECT_EQ(plain->seen().size(), 1u);
+
+    // A new document marks a load too (from the task queue).
+    custom->updateDoc(siteTestDoc("", "2"), std::string("d2"), std::nullopt);
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return custom->shounldCustomLoadRule.load(); }));
+    // While a load runs, a new document asks for one more afterwards instead.
+    custom->shounldCustomLoadRule = false;
+    custom->rulesLoading = true;
+    custom->updateDoc(siteTestDoc("", "3"), std::string("d3"), std::nullopt);
+    EXPECT_TRUE(custom->shouldReload);
+}
+
+TEST(QXSite, FeatureTopicRequestsAreFoundByAliasAndBoundToTheSite) {
+    using namespace qxsite_test_detail;
+    auto site = std::make_shared<QXSite>();
+    EXPECT_FALSE(site->getFeatureTopicRequest(std::string("hot")));  // no document
+    site->siteDoc = lunvex::SiteXMLString(lunvex::site_xmlFromContent(
+        "<feature:topic><request alias=\"hot\" value=\"http://127.0.0.1:9/hot\" parser=\"list\"/></feature:topic>",
+        std::nullopt));
+    auto hot = site->getFeatureTopicRequest(std::string("hot"));
+    ASSERT_TRUE(hot);
+    EXPECT_EQ(hot->url(), "http://127.0.0.1:9/hot");
+    EXPECT_EQ(hot->parser, "list");
+    EXPECT_EQ(hot->site(), site);
+    EXPECT_FALSE(site->getFeatureTopicRequest(std::string("cold")));
+    EXPECT_FALSE(site->getFeatureTopicRequest(std::nullopt));
 }
