@@ -77,8 +77,10 @@ std::optional<pf::Array> QXSite::getTopicParsers() const {
 }
 
 std::shared_ptr<DUZRequest> QXSite::getFeatureTopicRequest(const std::optional<std::string>& alias) {
-    if (!siteDoc || !alias) return nullptr;
-    auto element = topicRequestElement(*siteDoc, alias);
+    // A patch site may carry no document of its own: its plug's serves.
+    auto doc = siteDocument();
+    if (!doc || !alias) return nullptr;
+    auto element = topicRequestElement(*doc, alias);
     if (!element) return nullptr;
     return DUZRequest::requestWithElement(element, std::static_pointer_cast<QXSite>(shared_from_this()));
 }
