@@ -1070,7 +1070,8 @@ void QXAURLBaseRequest::cancel() {
     if (state == pf::URLSessionTask::State::Running || state == pf::URLSessionTask::State::Suspended) {
         std::string reason =
             "[" + className() + "] cancelled URL request: " + task->originalRequest().url.absoluteString();
-        task->cancel();
+        // The cancel report is queued before the task is cancelled, so that it
+        // reaches the caller ahead of the task's own failure on the same queue.
         if (cancelBlock) {
             auto manager = sessionManager();
             pf::DispatchQueuePtr q = manager ? manager->completionQueue() : nullptr;
@@ -1083,6 +1084,7 @@ void QXAURLBaseRequest::cancel() {
                 if (s->cancelBlock) s->cancelBlock(s, std::nullopt, error);
             });
         }
+        task->cancel();
     }
     {
         std::lock_guard lk(mutex_);

@@ -226,7 +226,11 @@ void QXAURLNetworkQueue::setSuspended(bool suspended) {
         go();
         return;
     }
-    for (const auto& r : activeOperations()) r->suspend();
+    // Read after any pass that is running: the requests it has started are
+    // listed as active only when it ends.
+    std::vector<QXAURLBaseRequestPtr> active;
+    modify([&] { active = activeOperations(); });
+    for (const auto& r : active) r->suspend();
 }
 
 // --- Request events -------------------------------------------------------------------

@@ -68,16 +68,8 @@ void RBSourceAggregateItem::queryLastDBModels(std::uint64_t pageSize, bool rever
     }
     mg->queryLastDBModels(self, pageSize, reverseOrder != preOrNext, Settings::set()->getAggModelsFilters(),
                           ownConditions(item()),
-                          [&](const RBRssPtr& s, bool asked, std::uint64_t size, RBSourceManager::ModelList& page,
-                              std::int64_t before, std::int64_t after, bool ran) {
-                              if (asked && reverseOrder == preOrNext) updateNextCountFromDB();
-                              if (preOrNext) {
-                                  after = std::max(before, after);
-                                  before = 0;
-                                  std::reverse(page.begin(), page.end());
-                              }
-                              if (resultBlock) resultBlock(s, size, page, before, after, ran);
-                          });
+                          RBSourceManager::itemLastPageAnswer(reverseOrder, preOrNext,
+                                                              [self] { self->updateNextCountFromDB(); }, resultBlock));
 }
 
 std::int64_t RBSourceAggregateItem::replaceUrlPrefix(const std::string& prefix, const std::string& replacement,

@@ -157,16 +157,8 @@ void RBSourceItem::queryLastDBModels(std::uint64_t pageSize, bool reverseOrder, 
     }
     mg->queryLastDBModels(self, pageSize, reverseOrder != preOrNext, Settings::set()->getModelsFilters(),
                           sia::ownOrOther(item(), otherFilter),
-                          [&](const RBRssPtr& s, bool asked, std::uint64_t size, RBSourceManager::ModelList& page,
-                              std::int64_t before, std::int64_t after, bool ran) {
-                              if (asked && reverseOrder == preOrNext) updateNextCountFromDB();
-                              if (preOrNext) {
-                                  after = std::max(before, after);
-                                  before = 0;
-                                  std::reverse(page.begin(), page.end());
-                              }
-                              if (resultBlock) resultBlock(s, size, page, before, after, ran);
-                          });
+                          RBSourceManager::itemLastPageAnswer(reverseOrder, preOrNext,
+                                                              [self] { self->updateNextCountFromDB(); }, resultBlock));
 }
 
 void RBSourceItem::asynMakeRead(bool readed, MakeReadBlock resultBlock) {

@@ -297,6 +297,13 @@ public:
     // (source, asked, page size, page, before, after, ran)
     using LastPageBlock = std::function<void(const RBRssPtr&, bool, std::uint64_t, ModelList&, std::int64_t,
                                              std::int64_t, bool)>;
+    // The last-page answer as a source item hands it on: recount runs when the
+    // query read in the list's own order, and a page read for "pre" comes
+    // reversed, its first count 0 and its second the larger one.
+    using ItemLastPageAnswer =
+        std::function<void(const RBRssPtr&, std::uint64_t, ModelList&, std::int64_t, std::int64_t, bool)>;
+    static LastPageBlock itemLastPageAnswer(bool reverseOrder, bool preOrNext, std::function<void()> recount,
+                                            ItemLastPageAnswer resultBlock);
     void queryLastDBModels(const RBRssPtr& source, std::uint64_t pageSize, bool reverseOrder, std::int64_t filterSet,
                            const std::optional<std::vector<QXFConditionEntry>>& otherFilter,
                            const LastPageBlock& resultBlock);

@@ -1,5 +1,7 @@
 // Article queries and batch marks: a source becomes the stored record or
 // aggregate the news database asks for, with the list mode's condition.
+#include <algorithm>
+
 #include "app/feeds/model/QXEFilterStyle.h"
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
@@ -105,6 +107,22 @@ void RBSourceManager::queryDBModels(const RBRssPtr& source, const OptInt& modelN
             ModelList& page, std::int64_t before, std::int64_t after, bool ran) {
             if (resultBlock) resultBlock(source, true, modelNid, size, direction, page, before, after, ran);
         });
+}
+
+RBSourceManager::LastPageBlock RBSourceManager::itemLastPageAnswer(bool reverseOrder, bool preOrNext,
+                                                                   std::function<void()> recount,
+                                                                   ItemLastPageAnswer resultBlock) {
+    return [reverseOrder, preOrNext, recount = std::move(recount), resultBlock = std::move(resultBlock)](
+               const RBRssPtr& s, bool asked, std::uint64_t size, ModelList& page, std::int64_t before,
+               std::int64_t after, bool ran) {
+        if (asked && reverseOrder == preOrNext && recount) recount();
+        if (preOrNext) {
+            after = std::max(before, after);
+            before = 0;
+            std::reverse(page.begin(), page.end());
+        }
+        if (resultBlock) resultBlock(s, size, page, before, after, ran);
+    };
 }
 
 void RBSourceManager::queryLastDBModels(const RBRssPtr& source, std::uint64_t pageSize, bool reverseOrder,

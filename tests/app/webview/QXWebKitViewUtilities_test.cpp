@@ -111,7 +111,9 @@ TEST_F(QXWebKitViewUtilities, SnapshotsAreTheShownSizeAndNullWhileHidden) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return !view->isLoading(); }, 15));
     // The pixels of a web page's surface are not readable in every build
     // (the sanitizer build's copy stays blank), so only the extent is checked.
-    auto host = view->imageSnapshot();
+    // A busy machine may draw the first frame after the load ends.
+    pf::graphics::Image host;
+    lunvex::test::waitFor([&] { return !(host = view->imageSnapshot()).isNull(); }, 10);
     auto page = view->imageWebSnapshot();
     ASSERT_FALSE(host.isNull());
     ASSERT_FALSE(page.isNull());
