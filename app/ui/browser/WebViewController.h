@@ -303,8 +303,10 @@ public:
     // content ready, window ready, main page finished, content changed.
     virtual void webPageLoadingLevel(long level) { (void)level; }
     void private_updateDOCToPlug(long level);
-    // The site reader on show reads the page anew.
+    // The site reader on show reads the page anew (its document, on the main thread).
     void refreshSiteReader();
+    void refreshSiteReaderWith(const std::optional<std::string>& url, const pf::Value& content,
+                               const std::optional<pf::Dictionary>& details);
     // The reader check: a page with an article offers the reading mode.
     void private_web_readerCheck();
     bool checkWebJSReaderMode() const;

@@ -159,23 +159,34 @@ void WebViewController::refreshSiteReader() {
     if (!webView_) return;
     webView_->qx_js_api_document([weak = weakPage()](std::optional<std::string> url, pf::Value content,
                                                       std::optional<pf::Dictionary> details, std::optional<pf::Error>) {
-        auto page = weak.lock();
-        auto* plugin = page ? page->renderPlugin() : nullptr;
-        if (!plugin) return;
-        pf::Dictionary info;
-        info.set("url", url.value_or(""));
-        info.set("title", page->navTitle.value_or(""));
-        info.set("main_url", page->webView_ && page->webView_->URL() ? page->webView_->URL()->absoluteString() : "");
-        info.set("wb_param", details ? pf::Value(*details) : pf::Value(pf::Dictionary{}));
-        info.set("para", page->startPara.isNull() ? pf::Value(pf::Dictionary{}) : page->startPara);
-        info.set("doc", content.isString() ? filterWBDoc(content.asString()) : std::string());
-        plugin->refreshUI(info, [weak](bool ok, const pf::Value& startPara) {
-            auto p = weak.lock();
-            if (!p) return;
-            // A site reader that cannot read the page gives it back to the web view.
-            if (!ok) p->unloadRenderPlugin(true, true);
-            else if (!startPara.isNull()) p->startPara = startPara;
+        // The content comes on a worker; the page and its render screen live on the main thread.
+        pf::DispatchQueue::main()->async([weak, url = std::move(url), content = std::move(content),
+                                          details = std::move(details)] {
+            auto page = weak.lock();
+            if (page) page->refreshSiteReaderWith(url, content, details);
         });
+    });
+}
+
+void WebViewController::refreshSiteReaderWith(const std::optional<std::string>& url, const pf::Value& content,
+                                              const std::optional<pf::Dictionary>& details) {
+    // Held for the call: the screen may be let go while it reads.
+    auto screen = renderViewController_;
+    auto* plugin = renderPlugin();
+    if (!plugin) return;
+    pf::Dictionary info;
+    info.set("url", url.value_or(""));
+    info.set("title", navTitle.value_or(""));
+    info.set("main_url", webView_ && webView_->URL() ? webView_->URL()->absoluteString() : "");
+    info.set("wb_param", details ? pf::Value(*details) : pf::Value(pf::Dictionary{}));
+    info.set("para", startPara.isNull() ? pf::Value(pf::Dictionary{}) : startPara);
+    info.set("doc", content.isString() ? filterWBDoc(content.asString()) : std::string());
+    plugin->refreshUI(info, [weak = weakPage()](bool ok, const pf::Value& para) {
+        auto p = weak.lock();
+        if (!p) return;
+        // A site reader that cannot read the page gives it back to the web view.
+        if (!ok) p->unloadRenderPlugin(true, true);
+        else if (!para.isNull()) p->startPara = para;
     });
 }
 
