@@ -235,7 +235,9 @@ bool placeAccountScreen(const std::string& className, RBNavigation* nav) {
         nav->pushViewController(screen, true);
         return true;
     }
-    return RBRouter::PresentViewController(RBPresented::withNavigation(screen), true, [] {});
+    // No window: no navigation (and no widget) is made.
+    auto* over = RBRouter::CanPresentVc();
+    return over && RBRouter::PresentViewController(RBPresented::withNavigation(screen), true, [] {}, over);
 }
 }  // namespace rb_router_detail
 
