@@ -24,6 +24,13 @@ RBPresentedPtr sheet(const std::string& className) {
 
 void settle() { lunvex::test::waitFor([] { return false; }, 0.05); }
 
+struct Article : RBReadModel {
+    std::string webURL() const override { return "https://loop.example/a1"; }
+    std::int64_t webOpenType() const override { return 0; }
+    std::optional<std::int64_t> qxemode() const override { return 1; }
+    void tryOption(std::int64_t, OptionResponse) override {}
+};
+
 // Runs body inside the delegate's first window once its data is ready.
 template <class Body>
 bool runInWindow(const char* appId, Body body) {
@@ -188,6 +195,17 @@ TEST(RBRouterPresent, APresentedNavigationTakesThePushesUntilItGoes) {
         a->window()->close();
         lunvex::test::waitFor([&] { return chain.chain().empty(); }, 5);
         EXPECT_TRUE(chain.chain().empty());
+
+        // An article opened under a presented navigation: the navigation
+        // goes and the reader is in the detail column.
+        auto form = RBPresented::withNavigation(RBRouter::NewViewController("Form"));
+        ASSERT_TRUE(RBRouter::PresentViewController(form, false, {}));
+        RBRouter::RouterToShow(std::make_shared<Article>(), nullptr);
+        lunvex::test::waitFor([&] { return chain.chain().empty(); }, 5);
+        EXPECT_TRUE(chain.chain().empty());
+        EXPECT_EQ(form->navigation()->stackCount(), 1u);
+        EXPECT_EQ(RBRouter::RootDetailNav()->topClassName(), RBRouter::kReaderClass);
+        RBRouter::RootDetailNav()->popToRootViewController(false);
 
         // Resetting the main tab clears what covers it first.
         RBRouter::RootVC()->selectTab("me");
