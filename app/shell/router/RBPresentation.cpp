@@ -44,8 +44,22 @@ Gtk::Widget& RBPresented::contentWidget() { return navigation_ ? navigation_->wi
 RBPresentation::RBPresentation(std::function<Gtk::Window*()> rootWindow) : rootWindow_(std::move(rootWindow)) {}
 
 RBPresentation::~RBPresentation() {
-    // Top first, as they were shown.
-    while (!chain_.empty()) chain_.pop_back();
+    // Top first, as they were shown; one still held elsewhere no longer
+    // names this chain.
+    while (!chain_.empty()) {
+        RBPresentedPtr top = std::move(chain_.back());
+        chain_.pop_back();
+        takeDown(*top);
+    }
+}
+
+void RBPresentation::takeDown(RBPresented& presented) {
+    presented.chain_ = nullptr;
+    if (!presented.window_) return;
+    // The content stays with its screen or navigation.
+    presented.window_->unset_child();
+    presented.window_->destroy();
+    presented.window_.reset();
 }
 
 RBPresented* RBPresentation::presentedViewController() const { return presentedBy(nullptr); }
@@ -101,12 +115,7 @@ void RBPresentation::dismiss(RBPresented& presented, bool animated, const std::f
         while (chain_.size() > index) {
             RBPresentedPtr top = std::move(chain_.back());
             chain_.pop_back();
-            top->chain_ = nullptr;
-            if (top->window_) {
-                top->window_->unset_child();
-                top->window_->destroy();
-                top->window_.reset();
-            }
+            takeDown(*top);
         }
     }
     if (completion) completion();

@@ -97,6 +97,8 @@ public:
     void dismiss(RBPresented& presented, bool animated, const std::function<void()>& completion);
 
 private:
+    // Its window goes; it names no chain any more.
+    static void takeDown(RBPresented& presented);
     std::function<Gtk::Window*()> rootWindow_;
     std::vector<RBPresentedPtr> chain_;
 };

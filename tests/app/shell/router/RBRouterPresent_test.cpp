@@ -153,7 +153,8 @@ TEST(RBRouterPresent, AModalScreenTakesThePushesAndGoesHomeFirst) {
 }
 
 TEST(RBRouterPresent, APresentedNavigationTakesThePushesUntilItGoes) {
-    ASSERT_TRUE(runInWindow("app.lunvex.router.present.nav", [](AppBaseDelegate&) {
+    RBPresentedPtr leftOpen;
+    ASSERT_TRUE(runInWindow("app.lunvex.router.present.nav", [&leftOpen](AppBaseDelegate&) {
         auto& chain = RBRouter::RootVC()->presentation();
         auto* master = RBRouter::RootNav();
 
@@ -215,8 +216,19 @@ TEST(RBRouterPresent, APresentedNavigationTakesThePushesUntilItGoes) {
         EXPECT_TRUE(ran);
         EXPECT_TRUE(chain.chain().empty());
         EXPECT_EQ(RBRouter::RootVC()->visibleTab(), RBMainSplitViewController::tabName(0));
+
+        // Left open when the program ends.
+        leftOpen = sheet("Left");
+        ASSERT_TRUE(RBRouter::PresentViewController(leftOpen, false, {}));
         settle();
+        leftOpen->window()->close();  // its dismissal comes after the window has gone
     }));
+    ASSERT_TRUE(leftOpen);
+    // The closed window's root is freed from the main loop.
+    lunvex::test::waitFor([&] { return leftOpen->presentation() == nullptr; }, 5);
+    EXPECT_EQ(leftOpen->presentation(), nullptr);
+    EXPECT_EQ(leftOpen->window(), nullptr);
+    settle();
 }
 
 }  // namespace rb_router_present_test_detail
