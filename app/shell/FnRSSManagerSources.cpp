@@ -5,6 +5,7 @@
 
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/FnRSSManager.h"
+#include "app/shell/RuleListStart.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/sources/refresh/RBSourceRefreshLink.h"
 #include "app/update/QXAppSiteMg.h"
@@ -57,7 +58,11 @@ void FnRSSManager::connectSourceManager() {
     // The update engine the refresh runs through, once per process.
     static std::once_flag engineOnce;
     std::call_once(engineOnce, [&] {
-        manager->connectUpdateEngine(QXAppSiteMg::initWithAppName("Zaraza Lunvex", "9999999", "app_rss"), nullptr);
+        auto engine = QXAppSiteMg::initWithAppName("Zaraza Lunvex", "9999999", "app_rss");
+        manager->connectUpdateEngine(engine, nullptr);
+        // Its rule lists load once the first window's data is ready.
+        auto* app = AppBaseDelegate::shareApp();
+        startRuleListsAtDataReady(engine, app && app->dataReady());
     });
     manager->readySourceFromDB();
     sourcesReady_ = true;

@@ -5,6 +5,7 @@
 
 #include "app/shell/root/RBMeViewController.h"
 #include "app/shell/router/RBNavigation.h"
+#include "app/shell/router/RBPresentation.h"
 #include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex::shell {
@@ -33,6 +34,7 @@ struct RBMainSplitViewController::Impl {
     GtkWidget* detail = nullptr;    // the detail controller's empty screen
     RBMeViewController me;
     std::unique_ptr<RBNavigation> master, detailNav;
+    std::unique_ptr<RBPresentation> presentation;
 };
 
 RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<Impl>()) {
@@ -66,6 +68,9 @@ RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<
 
     d.master = std::make_unique<RBNavigation>(d.primary, "RBMainTabBarController");
     d.detailNav = std::make_unique<RBNavigation>(*Glib::wrap(d.detail), "BRSplitDetailHomeEmpty");
+    d.presentation = std::make_unique<RBPresentation>([this]() -> Gtk::Window* {
+        return dynamic_cast<Gtk::Window*>(impl_->paned.get_root());
+    });
     d.paned.set_start_child(d.master->widget());
     d.paned.set_end_child(d.detailNav->widget());
     d.paned.set_resize_start_child(false);
@@ -83,6 +88,7 @@ Gtk::Widget& RBMainSplitViewController::widget() { return impl_->paned; }
 RBNavigation& RBMainSplitViewController::masterNavVC() { return *impl_->master; }
 RBNavigation& RBMainSplitViewController::detailNavVC() { return *impl_->detailNav; }
 RBMeViewController& RBMainSplitViewController::meViewController() { return impl_->me; }
+RBPresentation& RBMainSplitViewController::presentation() { return *impl_->presentation; }
 
 const char* RBMainSplitViewController::tabName(int index) {
     return index >= 0 && index < 3 ? kTabNames[index] : "";

@@ -15,6 +15,7 @@ namespace lunvex::shell {
 
 class RBNavigation;
 class RBMeViewController;
+class RBPresentation;
 
 inline constexpr const char* kSplitPreferredDisplayModeKey = "splitPreferredDisplayMode";
 
@@ -41,6 +42,8 @@ public:
     RBNavigation& masterNavVC();
     RBNavigation& detailNavVC();
     RBMeViewController& meViewController();
+    // What is presented over the window.
+    RBPresentation& presentation();
 
 private:
     struct Impl;

@@ -96,8 +96,86 @@ int RBRouter::RouterNav(RBNavigation* nav, const std::string& className,
     return 0;
 }
 
+RBScreen* RBRouter::GetAppCurrentVC() {
+    auto* root = RootVC();
+    auto* presented = root ? root->presentation().presentedViewController() : nullptr;
+    return presented ? presented->visibleViewController() : nullptr;
+}
+
+RBNavigation* RBRouter::CanPushNavVc() {
+    auto* root = RootVC();
+    if (!root) return nullptr;
+    auto* presented = root->presentation().presentedViewController();
+    if (!presented) return RootNav();
+    // A browser picker is a navigation too.
+    return presented->navigation();
+}
+
+RBPresenter* RBRouter::CanPresentVc() {
+    auto* root = RootVC();
+    if (!root) return nullptr;
+    auto& chain = root->presentation();
+    if (auto* last = chain.last()) return last;
+    return &chain;
+}
+
+bool RBRouter::PresentViewController(const RBPresentedPtr& presented, bool animated,
+                                     const std::function<void()>& completion, RBPresenter* from) {
+    if (!from) from = CanPresentVc();
+    if (!from || !presented) return false;
+    return from->presentation()->present(*from, presented, animated, completion);
+}
+
+void RBRouter::_DismissVC(RBPresented* presented, bool animated, const std::function<void()>& completion) {
+    if (!presented) {
+        if (completion) completion();
+        return;
+    }
+    auto* chain = presented->presentation();
+    if (!chain) {
+        if (completion) completion();
+        return;
+    }
+    if (presented->className() == kBrowserPickerClass) {
+        if (auto* over = presented->presentedViewController()) {
+            // What the picker presents first, then the picker itself.
+            std::weak_ptr<RBPresented> weak;
+            for (const auto& p : chain->chain())
+                if (p.get() == presented) weak = p;
+            _DismissVC(over, animated, [weak, animated, completion] {
+                if (auto picker = weak.lock())
+                    _DismissVC(picker.get(), animated, completion);
+                else if (completion)
+                    completion();
+            });
+            return;
+        }
+        // Back to its first page, then it goes.
+        if (auto* nav = presented->navigation()) nav->popToRootViewController(false);
+        chain->dismiss(*presented, true, completion);
+        return;
+    }
+    // Only the end of the chain goes.
+    if (auto* over = presented->presentedViewController()) {
+        _DismissVC(over, animated, completion);
+        return;
+    }
+    if (auto* nav = presented->navigation()) nav->popToRootViewController(animated);
+    chain->dismiss(*presented, animated, completion);
+}
+
 void RBRouter::RouterToHome(const std::function<bool(RBNavigation&)>& keep, bool containsDetailNav, bool animated,
                             const std::function<void()>& completion) {
+    auto* root = RootVC();
+    if (auto* presented = root ? root->presentation().presentedViewController() : nullptr) {
+        // Looked up again once the dismissal is done: the window may have gone meanwhile.
+        _DismissVC(presented, false, [keep, animated, completion] {
+            auto* nav = RootNav();
+            if (nav && !(keep && keep(*nav))) nav->popToRootViewController(animated);
+            if (completion) completion();
+        });
+        return;
+    }
     auto* nav = RootNav();
     if (containsDetailNav) RouterDetailToRoot();
     if (nav && !(keep && keep(*nav))) nav->popToRootViewController(animated);
@@ -105,8 +183,23 @@ void RBRouter::RouterToHome(const std::function<bool(RBNavigation&)>& keep, bool
 }
 
 bool RBRouter::RootNavPushViewController(const RBScreenPtr& screen, bool withDetail, bool topReplace, bool animated) {
-    auto* nav = withDetail ? RootDetailNav() : RootNav();
-    if (!nav || !screen) return false;
+    if (!screen) return false;
+    RBNavigation* nav = withDetail ? RootDetailNav() : RootNav();
+    if (!nav) return false;
+    if (withDetail) {
+        auto* root = RootVC();
+        if (auto* last = root ? root->presentation().last() : nullptr) {
+            if (last->navigation()) {
+                nav = last->navigation();
+            } else {
+                // A plain screen is presented: the new one goes over it.
+                if (auto* over = last->presentedViewController();
+                    topReplace && over && over->className() == screen->className())
+                    _DismissVC(over, false, {});
+                return PresentViewController(RBPresented::withScreen(screen), true, {}, last);
+            }
+        }
+    }
     auto* top = nav->topViewController();
     // Never pops the root: only a pushed screen of the same class is replaced.
     if (topReplace && nav->stackCount() >= 2 && top && top->className() == screen->className())
@@ -124,23 +217,51 @@ bool pushUtility(const std::string& className, bool shouldDetail, const pf::Dict
     return RBRouter::RootNavPushViewController(RBRouter::NewViewController(className, parameters), shouldDetail, false,
                                                true);
 }
+
+// The utility screens' place: the detail column, else from, else CanPushNavVc.
+bool placeUtility(const std::string& className, bool shouldDetail, RBNavigation* from,
+                  const pf::Dictionary& parameters = {}) {
+    if (shouldDetail) return pushUtility(className, true, parameters);
+    RBNavigation* nav = from ? from : RBRouter::CanPushNavVc();
+    if (!nav) return false;
+    nav->pushViewController(RBRouter::NewViewController(className, parameters), true);
+    return true;
+}
+
+// On nav, else presented in a navigation of its own over the end of the chain.
+bool placeAccountScreen(const std::string& className, RBNavigation* nav) {
+    auto screen = RBRouter::NewViewController(className);
+    if (nav) {
+        nav->pushViewController(screen, true);
+        return true;
+    }
+    // No window: no navigation (and no widget) is made.
+    auto* over = RBRouter::CanPresentVc();
+    return over && RBRouter::PresentViewController(RBPresented::withNavigation(screen), true, [] {}, over);
+}
 }  // namespace rb_router_detail
 
-bool RBRouter::RouterRBSetVc(bool shouldDetail) {
-    return rb_router_detail::pushUtility("RBSettingViewController", shouldDetail);
+bool RBRouter::RouterRBSetVc(bool shouldDetail, RBNavigation* from) {
+    return rb_router_detail::placeUtility("RBSettingViewController", shouldDetail, from);
 }
-bool RBRouter::RouterDownloadVc(bool shouldDetail) {
-    return rb_router_detail::pushUtility("QXWDownloadController", shouldDetail);
+bool RBRouter::RouterDownloadVc(bool shouldDetail, RBNavigation* from) {
+    return rb_router_detail::placeUtility("QXWDownloadController", shouldDetail, from);
 }
-bool RBRouter::RouterMyFiles(bool shouldDetail) {
-    return rb_router_detail::pushUtility("MyFilesFilesViewController", shouldDetail);
+bool RBRouter::RouterMyFiles(bool shouldDetail, RBNavigation* from) {
+    return rb_router_detail::placeUtility("MyFilesFilesViewController", shouldDetail, from);
 }
-bool RBRouter::RouterMyOfflineFiles() { return rb_router_detail::pushUtility("OfflineFilesFilesViewController", false); }
-bool RBRouter::RouterAccountsList() { return rb_router_detail::pushUtility("AccountsListViewController", false); }
-bool RBRouter::RouterToAddFeedbinAccount() {
-    return rb_router_detail::pushUtility("AddFeedbinAccountViewController", false);
+bool RBRouter::RouterMyOfflineFiles(RBNavigation* from) {
+    return rb_router_detail::placeUtility("OfflineFilesFilesViewController", false, from);
 }
-bool RBRouter::RouterAddCustomFeed() { return rb_router_detail::pushUtility("UserPatchViewController", false); }
+bool RBRouter::RouterAccountsList(RBNavigation* nav) {
+    return rb_router_detail::placeAccountScreen("AccountsListViewController", nav);
+}
+bool RBRouter::RouterToAddFeedbinAccount(RBNavigation* nav) {
+    return rb_router_detail::placeAccountScreen("AddFeedbinAccountViewController", nav);
+}
+bool RBRouter::RouterAddCustomFeed(RBNavigation* nav) {
+    return rb_router_detail::placeAccountScreen("UserPatchViewController", nav);
+}
 
 void RBRouter::RouterToCustomWebBrowserCompletion(const std::function<void()>& completion) {
     rb_router_detail::pushUtility("RBCustomWebBrowser", true);

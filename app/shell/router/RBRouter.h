@@ -12,6 +12,7 @@
 
 #include "app/shell/router/QXPSource.h"
 #include "app/shell/router/RBNavigation.h"
+#include "app/shell/router/RBPresentation.h"
 #include "app/sources/manager/RBAddOption.h"
 #include "app/sources/manager/RBSourceProtocols.h"
 #include "foundation/value/Value.h"
@@ -37,6 +38,22 @@ public:
     static RBMainSplitViewController* RootVC();
     static RBNavigation* RootNav();
     static RBNavigation* RootDetailNav();
+    // The screen on show over the root: what the root presents (one level;
+    // a navigation's top screen); null when nothing is (the root is on show).
+    static RBScreen* GetAppCurrentVC();
+    // Where a route may push: the master navigation while nothing is
+    // presented; a presented navigation (a browser picker among them);
+    // null when a plain screen is presented.
+    static RBNavigation* CanPushNavVc();
+    // Where a route may present: the end of the chain (the root when nothing
+    // is presented).
+    static RBPresenter* CanPresentVc();
+    // Presents from from, or from CanPresentVc; false when nothing was shown.
+    static bool PresentViewController(const RBPresentedPtr& presented, bool animated,
+                                      const std::function<void()>& completion, RBPresenter* from = nullptr);
+    // Dismisses the end of the chain that starts at presented; completion runs
+    // once, also for null.
+    static void _DismissVC(RBPresented* presented, bool animated, const std::function<void()>& completion);
 
     static void RouterDetailNavToRoot();
     static void RouterDetailToRoot();
@@ -55,14 +72,17 @@ public:
     static bool RootNavPushViewController(const RBScreenPtr& screen, bool withDetail, bool topReplace, bool animated);
     static bool RouterRootNavPushDetailViewController(const RBScreenPtr& screen);
 
-    // Utility screens: into the detail column, else the master navigation.
-    static bool RouterRBSetVc(bool shouldDetail);
-    static bool RouterDownloadVc(bool shouldDetail);
-    static bool RouterMyFiles(bool shouldDetail);
-    static bool RouterMyOfflineFiles();
-    static bool RouterAccountsList();
-    static bool RouterToAddFeedbinAccount();
-    static bool RouterAddCustomFeed();
+    // Utility screens: into the detail column, else from, else where
+    // CanPushNavVc says; false when nowhere can take them.
+    static bool RouterRBSetVc(bool shouldDetail, RBNavigation* from = nullptr);
+    static bool RouterDownloadVc(bool shouldDetail, RBNavigation* from = nullptr);
+    static bool RouterMyFiles(bool shouldDetail, RBNavigation* from = nullptr);
+    static bool RouterMyOfflineFiles(RBNavigation* from = nullptr);
+    // Pushed on nav; without one presented over the end of the chain, in a
+    // navigation of its own.
+    static bool RouterAccountsList(RBNavigation* nav = nullptr);
+    static bool RouterToAddFeedbinAccount(RBNavigation* nav = nullptr);
+    static bool RouterAddCustomFeed(RBNavigation* nav = nullptr);
     // The application's browser in the detail column.
     static void RouterToCustomWebBrowserCompletion(const std::function<void()>& completion);
     // The first screen of the class in a navigation (bottom first), or null.
@@ -129,6 +149,8 @@ public:
     static void RouterToDeviceSafari(const std::string& url,
                                      std::function<void(const std::string&, const std::string&, bool)> completion);
     static constexpr const char* kReaderClass = "RBWebViewController";
+    // The presented browser picker: dismissed back to its first page.
+    static constexpr const char* kBrowserPickerClass = "RBBrowserPicker";
 
     // The class names of the source screens.
     static constexpr const char* kSourceSettingsClass = "RBSourceBaseViewController";

@@ -17,7 +17,13 @@ RBScreen* RBRouter::_getExistControllerFromDetailNav(const std::string& classNam
 }
 
 void RBRouter::_safe_RouterMainTab(const std::function<void()>& block) {
-    if (auto* root = RootVC(); root && root->visibleTab() != RBMainSplitViewController::tabName(0))
+    auto* root = RootVC();
+    // What covers the home tab goes first, without animation.
+    if (auto* presented = root ? root->presentation().presentedViewController() : nullptr) {
+        _DismissVC(presented, false, [block] { _safe_RouterMainTab(block); });
+        return;
+    }
+    if (root && root->visibleTab() != RBMainSplitViewController::tabName(0))
         root->selectTab(RBMainSplitViewController::tabName(0));
     if (block) block();
 }

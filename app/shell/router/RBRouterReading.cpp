@@ -45,6 +45,8 @@ RBScreenPtr newReader(const QXPSourcePtr& source) {
     return std::make_shared<RBPlaceholderReader>(source);
 }
 
+void placeReader(const RBReadModelPtr& model, const QXPSourcePtr& source);
+
 // The reader, brought to the top of the detail navigation.
 void bringForward(RBNavigation* nav, const RBScreen* reader) {
     if (nav && reader && nav->topViewController() != reader) nav->popToViewController(reader, true);
@@ -119,29 +121,45 @@ void RBRouter::RouterToReadMode(const RBReadModelPtr& model, MoreModelsBlock mor
         source->setOptionWebSource([moreModels](QXPSource& s, std::int64_t option, QXPSource::Answer answer) {
             if (moreModels) moreModels(s.lastReadMode(), option, std::move(answer));
         });
-        auto* nav = RootDetailNav();
-        if (!nav) return;
-        RBScreen* existing = _getExistControllerFromDetailNav(kReaderClass);
-        auto* reader = dynamic_cast<RBReaderScreen*>(existing);
-        if (reader) {
-            auto current = reader->source() ? reader->source()->lastReadMode() : nullptr;
-            // The same article still loading: nothing to do.
-            if (current && model->qxemode() && current->qxemode() == model->qxemode() && reader->isLoadingFlag())
-                return;
-            if (model->tempSource())
-                reader->showTempSource(source);
-            else
-                reader->resetToSource(source);
-            bringForward(nav, existing);
+        if (!RootDetailNav()) return;
+        // A screen presented over the window goes first: a reader placed into
+        // it would go with it.
+        auto* root = RootVC();
+        if (auto* presented = root ? root->presentation().presentedViewController() : nullptr) {
+            _DismissVC(presented, false, [model, source] { placeReader(model, source); });
             return;
         }
-        // The desktop is the pad idiom: a new reader starts from the detail's root.
-        if (nav->stackCount() >= 2) nav->popToRootViewController(false);
-        auto screen = newReader(source);
-        if (!RootNavPushViewController(screen, true, false, true)) return;
-        bringForward(nav, screen.get());
+        placeReader(model, source);
     });
 }
+
+namespace rb_router_reading_detail {
+
+void placeReader(const RBReadModelPtr& model, const QXPSourcePtr& source) {
+    auto* nav = RBRouter::RootDetailNav();
+    if (!nav) return;
+    RBScreen* existing = RBRouter::_getExistControllerFromDetailNav(RBRouter::kReaderClass);
+    auto* reader = dynamic_cast<RBReaderScreen*>(existing);
+    if (reader) {
+        auto current = reader->source() ? reader->source()->lastReadMode() : nullptr;
+        // The same article still loading: nothing to do.
+        if (current && model->qxemode() && current->qxemode() == model->qxemode() && reader->isLoadingFlag())
+            return;
+        if (model->tempSource())
+            reader->showTempSource(source);
+        else
+            reader->resetToSource(source);
+        bringForward(nav, existing);
+        return;
+    }
+    // The desktop is the pad idiom: a new reader starts from the detail's root.
+    if (nav->stackCount() >= 2) nav->popToRootViewController(false);
+    auto screen = newReader(source);
+    if (!RBRouter::RootNavPushViewController(screen, true, false, true)) return;
+    bringForward(nav, screen.get());
+}
+
+}  // namespace rb_router_reading_detail
 
 void RBRouter::RouterToAppInSafari(const std::string& url, std::function<void(bool)> presented,
                                    std::function<void(const std::string&, const std::string&, bool)> completion) {
