@@ -81,6 +81,10 @@ pf::Dictionary makePopMenuReply(long close, long sindex, long vindex) {
 
 QXPopMenuHost::QXPopMenuHost() : alive_(std::make_shared<bool>(true)) {}
 
+std::string QXPopMenuHost::private_stringOfMiddleBarItem() {
+    return stringOfMiddleBarItem().value_or(yw::localized("Cancel"));
+}
+
 std::shared_ptr<Settings> QXPopMenuHost::popMenuSettings() { return Settings::set(); }
 
 void QXPopMenuHost::later(std::function<void(QXPopMenuHost&)> block) {

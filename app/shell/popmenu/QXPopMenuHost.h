@@ -68,6 +68,16 @@ public:
     // "MENU_DOWNLOAD", "MENU_SHELF", "MENU_WEBHISTORY").
     virtual void popMenuOpenScreen(const std::string& action) { (void)action; }
 
+    // The bottom menu's middle button title (nil: the localised "Cancel").
+    virtual std::optional<std::string> stringOfMiddleBarItem() { return std::nullopt; }
+    std::string private_stringOfMiddleBarItem();
+    // Whether dismissBottomPopMenu also closes a popup that is not a page menu.
+    virtual bool shouldDismissPopMenu(bool pageMenu) { (void)pageMenu; return false; }
+    bool isShowedBottomPopMenu() const { return showingBottomPopMenu_; }
+    void _pv_setShowingBottomPopMenu(bool showing) { showingBottomPopMenu_ = showing; }
+    // Lives exactly as long as this host: blocks that run later hold it weakly.
+    std::weak_ptr<bool> aliveToken() const { return alive_; }
+
     // The catalogue; each call builds a fresh dictionary.
     virtual pf::Value dictOfDayModel();
     virtual pf::Value dictOfReadModel();
@@ -130,6 +140,7 @@ protected:
 
 private:
     std::shared_ptr<bool> alive_;
+    bool showingBottomPopMenu_ = false;
 };
 
 }  // namespace lunvex::shell
