@@ -4,20 +4,21 @@
 
 namespace lunvex::shell {
 
-namespace {
+namespace PopMenuCell_detail {
 
-std::string text(const pf::Dictionary& d, const char* key) {
+std::string cellText(const pf::Dictionary& d, const char* key) {
     const pf::Value* v = d.find(key);
     return v && !v->isNull() ? v->description() : std::string();
 }
 
 // Indexes and codes come as numbers or as text.
-long number(const pf::Value& v) {
+long cellNumber(const pf::Value& v) {
     if (v.isString()) return std::strtol(v.asString().c_str(), nullptr, 10);
     return long(v.integerValue());
 }
 
-}  // namespace
+}  // namespace PopMenuCell_detail
+using namespace PopMenuCell_detail;
 
 PopMenuCell PopMenuCell::fromItem(const pf::Value& item) {
     PopMenuCell cell;
@@ -27,8 +28,8 @@ PopMenuCell PopMenuCell::fromItem(const pf::Value& item) {
         cell.states = states->asArray();
     else
         cell.states = {item};
-    if (const pf::Value* v = d.find("sindex")) cell.showIndex = number(*v);
-    if (const pf::Value* v = d.find("vindex")) cell.valueIndex = number(*v);
+    if (const pf::Value* v = d.find("sindex")) cell.showIndex = cellNumber(*v);
+    if (const pf::Value* v = d.find("vindex")) cell.valueIndex = cellNumber(*v);
     return cell;
 }
 
@@ -38,13 +39,13 @@ pf::Dictionary PopMenuCell::shownState() const {
     return v.isDictionary() ? v.asDictionary() : pf::Dictionary{};
 }
 
-std::string PopMenuCell::title() const { return text(shownState(), "title"); }
-std::string PopMenuCell::imageName() const { return text(shownState(), "image"); }
-std::string PopMenuCell::action() const { return text(shownState(), "action"); }
+std::string PopMenuCell::title() const { return cellText(shownState(), "title"); }
+std::string PopMenuCell::imageName() const { return cellText(shownState(), "image"); }
+std::string PopMenuCell::action() const { return cellText(shownState(), "action"); }
 long PopMenuCell::tint() const {
     const pf::Dictionary state = shownState();
     const pf::Value* v = state.find("state");
-    return v ? number(*v) : 0;
+    return v ? cellNumber(*v) : 0;
 }
 
 PopMenuTapResult applyPopMenuReply(const PopMenuReply& reply, PopMenuCell& cell) {
@@ -53,12 +54,12 @@ PopMenuTapResult applyPopMenuReply(const PopMenuReply& reply, PopMenuCell& cell)
         result.close = PopMenuClose::Immediate;
         return result;
     }
-    if (const pf::Value* s = reply->find("sindex"); s && number(*s) != cell.showIndex) {
-        cell.showIndex = number(*s);
+    if (const pf::Value* s = reply->find("sindex"); s && cellNumber(*s) != cell.showIndex) {
+        cell.showIndex = cellNumber(*s);
         result.changed = true;
     }
-    if (const pf::Value* v = reply->find("vindex"); v && number(*v) != cell.valueIndex) {
-        cell.valueIndex = number(*v);
+    if (const pf::Value* v = reply->find("vindex"); v && cellNumber(*v) != cell.valueIndex) {
+        cell.valueIndex = cellNumber(*v);
         result.changed = true;
     }
     const pf::Value* close = reply->find("close");

@@ -4,16 +4,16 @@
 
 namespace lunvex::shell {
 
-namespace {
+namespace QXBottomPopMenu_detail {
 
-std::vector<std::shared_ptr<QXBottomPopMenu>>& registry() {
+std::vector<std::shared_ptr<QXBottomPopMenu>>& openPopupList() {
     static std::vector<std::shared_ptr<QXBottomPopMenu>> open;
     return open;
 }
 
 // Drops a closed popup from the list after the signal that closed it.
-void forget(QXBottomPopMenu* popup) {
-    auto& open = registry();
+void forgetPopup(QXBottomPopMenu* popup) {
+    auto& open = openPopupList();
     for (auto it = open.begin(); it != open.end(); ++it) {
         if (it->get() != popup) continue;
         auto keep = *it;
@@ -23,7 +23,8 @@ void forget(QXBottomPopMenu* popup) {
     }
 }
 
-}  // namespace
+}  // namespace QXBottomPopMenu_detail
+using namespace QXBottomPopMenu_detail;
 
 QXBottomPopMenu::~QXBottomPopMenu() {
     if (popover_.get_parent()) popover_.unparent();
@@ -35,7 +36,7 @@ std::vector<Gtk::Button*> QXBottomPopMenu::buttons() {
     return all;
 }
 
-std::vector<std::shared_ptr<QXBottomPopMenu>> QXBottomPopMenu::openPopups() { return registry(); }
+std::vector<std::shared_ptr<QXBottomPopMenu>> QXBottomPopMenu::openPopups() { return openPopupList(); }
 
 std::shared_ptr<QXBottomPopMenu> QXBottomPopMenu::registerPopup(Gtk::Widget& parent, Gtk::Widget& content) {
     std::shared_ptr<QXBottomPopMenu> popup(new QXBottomPopMenu());
@@ -47,7 +48,7 @@ std::shared_ptr<QXBottomPopMenu> QXBottomPopMenu::registerPopup(Gtk::Widget& par
         if (auto p = weak.lock()) p->closed();
     });
     popup->open_ = true;
-    registry().push_back(popup);
+    openPopupList().push_back(popup);
     popup->popover_.popup();
     return popup;
 }
@@ -149,7 +150,7 @@ void QXBottomPopMenu::closed() {
     if (!open_) return;
     open_ = false;
     if (pageMenu_ && host_ && hostAlive_.lock()) host_->_pv_setShowingBottomPopMenu(false);
-    forget(this);
+    forgetPopup(this);
 }
 
 std::shared_ptr<QXBottomPopMenu> pushBottomPopMenu(QXPopMenuHost& host, Gtk::Widget& parent) {
@@ -160,14 +161,14 @@ std::shared_ptr<QXBottomPopMenu> pushBottomPopMenu(QXPopMenuHost& host, Gtk::Wid
     host._pv_setShowingBottomPopMenu(true);
     menu->build(host, parent, std::move(*items));
     menu->open_ = true;
-    registry().push_back(menu);
+    openPopupList().push_back(menu);
     menu->popover_.popup();
     if (!menu->cellButtons_.empty()) menu->cellButtons_.front()->grab_focus();
     return menu;
 }
 
 std::shared_ptr<QXBottomPopMenu> cachePopup(const QXPopMenuHost& host) {
-    for (const auto& popup : registry())
+    for (const auto& popup : openPopupList())
         if (popup->isPageMenu() && popup->belongsTo(host) && popup->isOpen()) return popup;
     return nullptr;
 }
@@ -186,6 +187,6 @@ void dismissBottomPopMenu(QXPopMenuHost& host) {
     }
 }
 
-bool hasPopMenu(const QXPopMenuHost& host) { return host.isShowedBottomPopMenu() || !registry().empty(); }
+bool hasPopMenu(const QXPopMenuHost& host) { return host.isShowedBottomPopMenu() || !openPopupList().empty(); }
 
 }  // namespace lunvex::shell

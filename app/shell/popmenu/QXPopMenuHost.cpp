@@ -13,7 +13,7 @@
 
 namespace lunvex::shell {
 
-namespace {
+namespace QXPopMenuHost_detail {
 
 pf::Dictionary menuState(const std::string& title, const std::string& image, const char* action,
                          const char* state, const char* value) {
@@ -56,7 +56,7 @@ pf::Value settingToggle(bool on, const char* title0, const char* title1, const c
                      menuState(yw::localized(title1), image1, action, "0", "1")});
 }
 
-std::string trimmed(const std::string& s) {
+std::string trimmedShareText(const std::string& s) {
     const char* ws = " \t\r\n\v\f";
     const auto b = s.find_first_not_of(ws);
     if (b == std::string::npos) return {};
@@ -69,7 +69,8 @@ bool isHTTPURL(const std::string& url) {
     return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
-}  // namespace
+}  // namespace QXPopMenuHost_detail
+using namespace QXPopMenuHost_detail;
 
 pf::Dictionary makePopMenuReply(long close, long sindex, long vindex) {
     pf::Dictionary d;
@@ -250,7 +251,7 @@ std::vector<std::pair<std::string, std::string>> QXPopMenuHost::copySheetChoices
     std::vector<std::pair<std::string, std::string>> choices;
     if (auto url = httpWebShareURL()) choices.emplace_back(yw::localized("Link"), *url);
     if (auto title = extensionWebShareTitle()) {
-        auto text = trimmed(*title);
+        auto text = trimmedShareText(*title);
         if (!text.empty()) choices.emplace_back(yw::localized("标题"), text);
     }
     return choices;
@@ -280,7 +281,7 @@ bool QXPopMenuHost::copyWebShareURL() {
 bool QXPopMenuHost::copyWebShareTitle() {
     auto title = extensionWebShareTitle();
     if (!title) return false;
-    auto text = trimmed(*title);
+    auto text = trimmedShareText(*title);
     if (text.empty()) return false;
     pf::ui::Pasteboard::general().setString(text);
     return true;

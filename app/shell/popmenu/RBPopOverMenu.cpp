@@ -5,7 +5,7 @@
 
 namespace lunvex::shell {
 
-namespace {
+namespace RBPopOverMenu_detail {
 
 void applyLook(const RBPopOverMenuConfiguration& c) {
     static Glib::RefPtr<Gtk::CssProvider> provider;
@@ -25,7 +25,8 @@ void applyLook(const RBPopOverMenuConfiguration& c) {
     provider->load_from_data(css);
 }
 
-}  // namespace
+}  // namespace RBPopOverMenu_detail
+using namespace RBPopOverMenu_detail;
 
 pf::Rect RBPopOverMenu::senderFrame(const std::optional<pf::Rect>& buttonInWindow, pf::Rect navBarFrame) {
     if (buttonInWindow) {

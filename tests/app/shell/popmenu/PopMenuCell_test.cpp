@@ -5,7 +5,7 @@
 
 #include "app/shell/popmenu/RBPopOverMenu.h"
 
-namespace {
+namespace PopMenuCell_test_detail {
 
 using lunvex::shell::applyPopMenuReply;
 using lunvex::shell::makePopMenuReply;
@@ -18,7 +18,8 @@ pf::Dictionary replyWith(std::initializer_list<std::pair<const char*, pf::Value>
     return d;
 }
 
-}  // namespace
+}  // namespace PopMenuCell_test_detail
+using namespace PopMenuCell_test_detail;
 
 TEST(PopMenuCell, ReadsStatesOrTheItemItself) {
     pf::Dictionary state;

@@ -12,7 +12,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/popmenu/RBPopOverMenu.h"
 
-namespace {
+namespace QXBottomPopMenu_test_detail {
 
 using lunvex::shell::QXBottomPopMenu;
 using lunvex::shell::QXPopMenuHost;
@@ -32,9 +32,10 @@ struct MenuHost : QXPopMenuHost {
 };
 
 // The tap itself (activate would animate first).
-void click(Gtk::Button* button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
+void clickMenuButton(Gtk::Button* button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
 
-}  // namespace
+}  // namespace QXBottomPopMenu_test_detail
+using namespace QXBottomPopMenu_test_detail;
 
 class QXBottomPopMenuWindow : public ::testing::Test {
 protected:
@@ -85,13 +86,13 @@ TEST_F(QXBottomPopMenuWindow, RepliesCloseTheMenuAsTheyAsk) {
     auto menu = push();
     ASSERT_TRUE(menu);
     host.next = lunvex::shell::makePopMenuReply(-1, 0, 0);
-    click(menu->buttons()[0]);
+    clickMenuButton(menu->buttons()[0]);
     EXPECT_EQ(host.taps, (std::vector<std::string>{"MENU_SHARE"}));
     EXPECT_TRUE(menu->isOpen());
 
     // Close 4 closes two seconds later: open just after the tap, closed then.
     host.next = lunvex::shell::makePopMenuReply(4, 0, 0);
-    click(menu->buttons()[1]);
+    clickMenuButton(menu->buttons()[1]);
     EXPECT_TRUE(menu->isOpen());
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !menu->isOpen(); }, 6.0));
     EXPECT_FALSE(host.isShowedBottomPopMenu());
@@ -101,7 +102,7 @@ TEST_F(QXBottomPopMenuWindow, RepliesCloseTheMenuAsTheyAsk) {
     menu = push();
     ASSERT_TRUE(menu);
     host.next = std::nullopt;
-    click(menu->buttons()[2]);
+    clickMenuButton(menu->buttons()[2]);
     EXPECT_FALSE(menu->isOpen());
     EXPECT_FALSE(host.isShowedBottomPopMenu());
 }
@@ -110,7 +111,7 @@ TEST_F(QXBottomPopMenuWindow, MiddleButtonClosesAndSendsItsTitle) {
     host.middle = "DONE_READING";
     auto menu = push();
     ASSERT_TRUE(menu);
-    click(&menu->middleButton());
+    clickMenuButton(&menu->middleButton());
     EXPECT_FALSE(menu->isOpen());
     EXPECT_EQ(host.taps, (std::vector<std::string>{"DONE_READING"}));
 }

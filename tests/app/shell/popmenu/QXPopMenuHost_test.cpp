@@ -9,11 +9,11 @@
 #include "TestSupport.h"
 #include "ui/Pasteboard.h"
 
-namespace {
+namespace QXPopMenuHost_test_detail {
 
 using lunvex::shell::QXPopMenuHost;
 
-struct Host : QXPopMenuHost {
+struct MenuTestHost : QXPopMenuHost {
     bool images = false;
     std::optional<std::string> url, title;
     std::vector<std::string> opened;
@@ -30,15 +30,15 @@ struct Host : QXPopMenuHost {
     }
 };
 
-const pf::Dictionary& dict(const pf::Value& v) { return v.asDictionary(); }
-std::string str(const pf::Dictionary& d, const char* key) { return d.find(key)->description(); }
+const pf::Dictionary& menuDict(const pf::Value& v) { return v.asDictionary(); }
+std::string menuStr(const pf::Dictionary& d, const char* key) { return d.find(key)->description(); }
 const pf::Dictionary& shownState(const pf::Value& item) {
-    const auto& d = dict(item);
+    const auto& d = menuDict(item);
     return d.find("states")->asArray()[std::size_t(d.find("sindex")->integerValue())].asDictionary();
 }
-std::vector<std::string> actions(const pf::Array& items) {
+std::vector<std::string> menuActions(const pf::Array& items) {
     std::vector<std::string> out;
-    for (const auto& item : items) out.push_back(str(shownState(item), "action"));
+    for (const auto& item : items) out.push_back(menuStr(shownState(item), "action"));
     return out;
 }
 // Runs what the main queue holds now.
@@ -48,7 +48,8 @@ void drainMain() {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return reached; }));
 }
 
-}  // namespace
+}  // namespace QXPopMenuHost_test_detail
+using namespace QXPopMenuHost_test_detail;
 
 class QXPopMenuHostTest : public ::testing::Test {
 protected:
@@ -58,7 +59,7 @@ protected:
         s->setNotraceModal(false);
         s->setWebLoadImage(false);
     }
-    Host host;
+    MenuTestHost host;
 };
 
 TEST_F(QXPopMenuHostTest, SettingTogglesShowTheStateTheNextTapSwitchesTo) {
@@ -66,16 +67,16 @@ TEST_F(QXPopMenuHostTest, SettingTogglesShowTheStateTheNextTapSwitchesTo) {
     for (bool on : {false, true}) {
         s->setWebFullScreen(on);
         auto item = host.dictOfReadModel();
-        EXPECT_EQ(str(dict(item), "vindex"), on ? "1" : "0");
-        EXPECT_EQ(str(dict(item), "sindex"), on ? "0" : "1");
-        EXPECT_EQ(str(shownState(item), "image"), on ? "menu-no-fullscreen" : "menu-fullscreen");
-        EXPECT_EQ(str(shownState(item), "action"), "MENU_FULL_SCREEN");
-        const auto& states = dict(item).find("states")->asArray();
+        EXPECT_EQ(menuStr(menuDict(item), "vindex"), on ? "1" : "0");
+        EXPECT_EQ(menuStr(menuDict(item), "sindex"), on ? "0" : "1");
+        EXPECT_EQ(menuStr(shownState(item), "image"), on ? "menu-no-fullscreen" : "menu-fullscreen");
+        EXPECT_EQ(menuStr(shownState(item), "action"), "MENU_FULL_SCREEN");
+        const auto& states = menuDict(item).find("states")->asArray();
         ASSERT_EQ(states.size(), 2u);
-        EXPECT_EQ(str(states[0].asDictionary(), "state"), "1");
-        EXPECT_EQ(str(states[0].asDictionary(), "value"), "0");
-        EXPECT_EQ(str(states[1].asDictionary(), "state"), "0");
-        EXPECT_EQ(str(states[1].asDictionary(), "value"), "1");
+        EXPECT_EQ(menuStr(states[0].asDictionary(), "state"), "1");
+        EXPECT_EQ(menuStr(states[0].asDictionary(), "value"), "0");
+        EXPECT_EQ(menuStr(states[1].asDictionary(), "state"), "0");
+        EXPECT_EQ(menuStr(states[1].asDictionary(), "value"), "1");
     }
 }
 
@@ -104,44 +105,44 @@ TEST_F(QXPopMenuHostTest, SwitchesFlipTheirFlagAndReplyOldAndNewValues) {
 }
 
 TEST_F(QXPopMenuHostTest, BookmarkCollectionAndBareItems) {
-    struct Marked : Host {
+    struct Marked : MenuTestHost {
         bool bookmarked = false;
         bool addedBookMark() override { return bookmarked; }
         bool addedCollection() override { return bookmarked; }
     } marked;
     auto off = marked.dictOfBookMark();
-    EXPECT_EQ(str(dict(off), "vindex"), "0");
-    EXPECT_EQ(str(dict(off), "sindex"), "1");
-    EXPECT_EQ(str(shownState(off), "state"), "0");
-    EXPECT_EQ(str(shownState(marked.dictOfCollection()), "image"), "menu-addfavor");
+    EXPECT_EQ(menuStr(menuDict(off), "vindex"), "0");
+    EXPECT_EQ(menuStr(menuDict(off), "sindex"), "1");
+    EXPECT_EQ(menuStr(shownState(off), "state"), "0");
+    EXPECT_EQ(menuStr(shownState(marked.dictOfCollection()), "image"), "menu-addfavor");
     marked.bookmarked = true;
-    EXPECT_EQ(str(dict(marked.dictOfBookMark()), "vindex"), "1");
-    EXPECT_EQ(str(shownState(marked.dictOfCollection()), "title"), yw::localized("取消收藏"));
-    EXPECT_EQ(str(shownState(marked.dictOfCollection()), "state"), "1");
+    EXPECT_EQ(menuStr(menuDict(marked.dictOfBookMark()), "vindex"), "1");
+    EXPECT_EQ(menuStr(shownState(marked.dictOfCollection()), "title"), yw::localized("取消收藏"));
+    EXPECT_EQ(menuStr(shownState(marked.dictOfCollection()), "state"), "1");
 
-    auto share = dict(marked.dictOfShare());
+    auto share = menuDict(marked.dictOfShare());
     EXPECT_TRUE(share.find("vindex")->isInteger());
     EXPECT_EQ(share.find("vindex")->integerValue(), 0);
     const auto& st = share.find("states")->asArray()[0].asDictionary();
     EXPECT_FALSE(st.contains("state"));
     EXPECT_FALSE(st.contains("value"));
-    EXPECT_EQ(str(st, "action"), "MENU_SHARE");
-    EXPECT_EQ(str(shownState(marked.dictOfTestWebKitJSB()), "title"), "WebJSB测试");
+    EXPECT_EQ(menuStr(st, "action"), "MENU_SHARE");
+    EXPECT_EQ(menuStr(shownState(marked.dictOfTestWebKitJSB()), "title"), "WebJSB测试");
 }
 
 TEST_F(QXPopMenuHostTest, WebPageListPutsThePictureModeBeforeThePictureItem) {
-    auto plain = actions(host.webPage_basePopMenuItems());
+    auto plain = menuActions(host.webPage_basePopMenuItems());
     EXPECT_EQ(plain.size(), 17u);
     EXPECT_EQ(plain.front(), "MENU_DAY_NIGHT");
     EXPECT_EQ(plain.back(), "MENU_SAFARIOPEN");
     host.images = true;
-    auto withImages = actions(host.webPage_basePopMenuItems());
+    auto withImages = menuActions(host.webPage_basePopMenuItems());
     ASSERT_EQ(withImages.size(), 18u);
     EXPECT_EQ(withImages[9], "MENU_WEBNAVPAGE");
     EXPECT_EQ(withImages[10], "MENU_IMAGE_MODE");
     EXPECT_EQ(withImages[11], "MENU_PHOTO");
 
-    EXPECT_EQ(actions(host.app_webPluginWeatherControllerPopMenuItems()),
+    EXPECT_EQ(menuActions(host.app_webPluginWeatherControllerPopMenuItems()),
               (std::vector<std::string>{"MENU_DAY_NIGHT", "MENU_SHELF", "MENU_SILENT", "MENU_SHARE", "MENU_SETTINGS"}));
     EXPECT_EQ(host.app_webPluginSitesControllerPopMenuItems().size(), 8u);
     EXPECT_EQ(host.app_homeRootPopMenuItems().size(), 8u);
@@ -166,13 +167,13 @@ TEST_F(QXPopMenuHostTest, ScreenActionsAndShareRunAfterTheReply) {
     EXPECT_EQ(host.opened, (std::vector<std::string>{"MENU_SETTINGS", "MENU_DOWNLOAD", "MENU_SHELF", "MENU_WEBHISTORY"}));
 
     // The share goes to the main host; a host gone before the hop does nothing.
-    Host main;
+    MenuTestHost main;
     host.main = &main;
     host.basePopMenuAction("MENU_SHARE", {});
     drainMain();
     EXPECT_EQ(main.shares, 1);
     {
-        Host gone;
+        MenuTestHost gone;
         gone.main = &main;
         gone.basePopMenuAction("MENU_SHARE", {});
     }
