@@ -262,8 +262,8 @@ void QXPopMenuHost::showCopySheet() {
     if (!controller) return;
     auto sheet = ui::QXAlertBuilder::actionSheet();
     sheet.titled(yw::localized("复制操作选择")).cancel(yw::localized("Cancel"));
-    for (const auto& [key, value] : copySheetChoices()) {
-        sheet.action(key, [controller, value](pf::ui::AlertAction&, pf::ui::AlertController*) {
+    for (const auto& choice : copySheetChoices()) {
+        sheet.action(choice.first, [controller, value = choice.second](pf::ui::AlertAction&, pf::ui::AlertController*) {
             pf::ui::Pasteboard::general().setString(value);
             ui::HTMsg(*controller, yw::localized("复制成功"));
         });
