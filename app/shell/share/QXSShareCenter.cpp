@@ -123,6 +123,26 @@ QXShareSheet* QXSShareCenter::activityShareFileURL(const std::string& fileURL, G
                             });
 }
 
+QXShareSheet* QXSShareCenter::activityShareDictionary(
+    const pf::Dictionary& request, Gtk::Widget* parent,
+    std::function<void(const pf::Dictionary&, bool, bool)> completion) {
+    auto text = [&](const char* key) -> std::optional<std::string> {
+        const pf::Value* v = request.find(key);
+        return v && v->isString() ? std::optional<std::string>(v->asString()) : std::nullopt;
+    };
+    std::vector<pf::Data> images;
+    if (const pf::Value* v = request.find("images"); v && v->isArray())
+        for (const auto& image : v->asArray())
+            if (image.isData()) images.push_back(image.asData());
+    std::optional<pf::Data> data;
+    if (const pf::Value* v = request.find("data"); v && v->isData()) data = v->asData();
+    return shareMenuByTitle(text("title"), text("url"), text("content"), images, data, true, parent,
+                            [request, completion = std::move(completion)](bool failed, std::optional<std::string>,
+                                                                          bool finished) {
+                                if (finished && completion) completion(request, failed, finished);
+                            });
+}
+
 pf::Size QXSShareCenter::fittedImageSize(double w, double h) {
     if (h <= 2208 && w <= 1242) return {w, h};
     double tw = 1242, th = h / (w / 1242);

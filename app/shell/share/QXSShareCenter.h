@@ -15,6 +15,8 @@
 #include "foundation/error/Error.h"
 #include "foundation/geometry/Geometry.h"
 #include "foundation/value/Data.h"
+#include "foundation/value/Dictionary.h"
+#include "foundation/value/Value.h"
 
 namespace lunvex::shell {
 
@@ -71,6 +73,13 @@ public:
     // URL and success once the share is finished.
     static QXShareSheet* activityShareFileURL(const std::string& fileURL, Gtk::Widget* parent,
                                               std::function<void(const std::string&, bool succeeded)> completion);
+
+    // A request of "title", "url", "content", "images" (encoded images) and
+    // "data", each optional; the block gets the request, failed and finished
+    // once the share is finished.
+    static QXShareSheet* activityShareDictionary(
+        const pf::Dictionary& request, Gtk::Widget* parent,
+        std::function<void(const pf::Dictionary&, bool failed, bool finished)> completion);
 
     // Shows the result message above the bottom toolbar (tests replace it).
     static std::function<void(const std::string& text, double width)>& messagePresenter();

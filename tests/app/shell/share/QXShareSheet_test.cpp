@@ -104,3 +104,20 @@ TEST_F(QXShareSheetWindow, FileShareReportsSuccessOnlyWhenFinished) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return !got.empty(); }));
     EXPECT_EQ(got.front(), std::make_pair(std::string("file:///tmp/a.opml"), false));
 }
+
+TEST_F(QXShareSheetWindow, DictionaryShareOffersSaveForDataAndHandsBackTheRequest) {
+    pf::Dictionary request;
+    request.set("title", "T");
+    request.set("data", pf::Data{1, 2, 3});
+    std::vector<std::pair<pf::Dictionary, bool>> got;
+    auto* sheet = QXSShareCenter::activityShareDictionary(
+        request, content, [&](const pf::Dictionary& d, bool failed, bool) { got.emplace_back(d, failed); });
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->activities().size(), 3u);  // text, mail, save: no link
+    EXPECT_EQ(sheet->activities().back().first, lunvex::shell::kShareSaveAs);
+    g_signal_emit_by_name(sheet->activities()[0].second->gobj(), "clicked");  // copy text
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].second);
+    EXPECT_EQ(got[0].first.find("title")->asString(), "T");
+    EXPECT_EQ(*pf::ui::Pasteboard::general().string(), "T for RSS Zaraza Lunvex");
+}
