@@ -119,8 +119,8 @@ TEST_F(QXBottomPopMenuWindow, MiddleButtonClosesAndSendsItsTitle) {
 TEST_F(QXBottomPopMenuWindow, DismissFromAnotherThreadClosesPageMenusOnly) {
     auto menu = push();
     ASSERT_TRUE(menu);
-    Gtk::Label other("other");
-    auto plain = QXBottomPopMenu::registerPopup(*content, other);
+    auto* other = Gtk::make_managed<Gtk::Label>("other");
+    auto plain = QXBottomPopMenu::registerPopup(*content, *other);
     std::thread([&] { lunvex::shell::dismissBottomPopMenu(host); }).join();
     EXPECT_TRUE(menu->isOpen());  // nothing closes off the main thread
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !menu->isOpen(); }));
