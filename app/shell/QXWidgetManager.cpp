@@ -56,6 +56,12 @@ QXWidgetManager::QXWidgetManager(Environment env) : env_(std::move(env)) {
     if (!env_.userInitiated) env_.userInitiated = [](Block b) { corvik::QXDispatch::ASYN_UIBg(std::move(b)); };
     if (!env_.mainAfter)
         env_.mainAfter = [](double delay, Block b) { corvik::QXDispatch::ASYN_After(delay, std::move(b)); };
+    if (!env_.utilityAfter)
+        env_.utilityAfter = [](double delay, Block b) {
+            corvik::QXDispatch::ASYN_After(delay, std::move(b), corvik::QXDispatch::UTILITY());
+        };
+    if (!env_.todayWidgetTopsIdInfos) env_.todayWidgetTopsIdInfos = [] { return std::vector<std::string>{}; };
+    if (!env_.now) env_.now = [] { return pf::Date::now().secondsSince1970; };
 }
 
 QXWidgetManager::~QXWidgetManager() {

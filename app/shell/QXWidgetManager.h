@@ -22,6 +22,7 @@ class ApplicationWindow;
 }
 
 namespace lunvex {
+class QXEModel;
 class RBSourceManager;
 namespace group {
 class QXGroupData;
@@ -77,6 +78,12 @@ public:
         std::function<void(Block)> utility;
         std::function<void(Block)> userInitiated;
         std::function<void(double, Block)> mainAfter;
+        std::function<void(double, Block)> utilityAfter;
+        // The source ids the Today widget leads with (last session aggregate,
+        // last session, last updated source); none when unset.
+        std::function<std::vector<std::string>()> todayWidgetTopsIdInfos;
+        // Seconds since 1970; the clock when unset.
+        std::function<double()> now;
     };
 
     static std::shared_ptr<QXWidgetManager> mg();
@@ -118,6 +125,18 @@ public:
                                 const QXWidgetRoutes& routes = QXWidgetRoutes::router());
     static bool _HandleTodayWidgetUrl(const pf::URL& url, Gtk::ApplicationWindow* window,
                                       const QXWidgetRoutes& routes);
+
+    // ---- Today widget data
+    void appLuanchedTodayWidgetHanle();
+    void updateTodayWidgetTopsDataSource();
+    // Mode 1: the articles just popped from the styles' queue when there
+    // are any; else the recent unread ones.
+    void updateTodayWidgetDataSource(std::int64_t mode);
+    pf::Array _todayWidgetRowsSource(const std::vector<std::shared_ptr<QXEModel>>& models);
+    void updateTodayWidgetRowsSource(const std::vector<std::shared_ptr<QXEModel>>& models);
+    void updateTodayWidgetMore(std::int64_t count);
+    // The MD5 of a list's JSON text.
+    static std::string listHash(const pf::Array& list);
 
     // ---- Today widget settings
     bool showImageInTodayWidget();

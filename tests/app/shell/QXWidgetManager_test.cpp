@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "../sources/manager/SourceManagerTestSupport.h"
+#include "YWKit/Category/NS_Category/NSObjectExtensions.h"
+#include "YWKit/Category/NS_Category/NSString+QXDigest.h"
+#include "app/feeds/model/QXEModel.h"
+#include "app/feeds/newsdb/RBMgStyles.h"
 #include "app/group/MRCDStack.h"
+#include "app/group/QXGroupData.h"
 #include "app/group/QXGroupFile.h"
 #include "app/group/QXGroupMR.h"
 #include "app/shell/QXWidgetManager.h"
@@ -57,6 +62,12 @@ protected:
             delays.push_back(delay);
             b();
         };
+        env.utilityAfter = [this](double delay, QXWidgetManager::Block b) {
+            delays.push_back(delay);
+            b();
+        };
+        env.todayWidgetTopsIdInfos = [this] { return topIds; };
+        env.now = [this] { return now; };
         widget = QXWidgetManager::create(env);
     }
 
@@ -102,6 +113,8 @@ protected:
     std::shared_ptr<QXWidgetManager> widget;
     bool autoGroup = true;
     std::function<void()> duringRun;
+    std::vector<std::string> topIds;
+    double now = 1'000'000;
     std::vector<Toast> toasts;
     std::vector<double> delays;
 };
@@ -279,6 +292,104 @@ TEST_F(WidgetTakeOver, AddOptionsComeFromTheGroupStore) {
     EXPECT_FALSE(widget->isNotRssInRMDBForURL(url));
     EXPECT_FALSE(widget->isNotRssInRMDBForURL("http://127.0.0.1/never.xml"));
     EXPECT_TRUE(widget->isNotRssInRMDBForURL(std::nullopt));
+}
+
+QXEModelPtr article(std::int64_t nid, const std::string& title) {
+    auto row = QXEModelDb::make();
+    row->setDbNid(nid);
+    row->setDbTitle(title);
+    auto model = QXEModel::make();
+    model->setCacheDBObject(row);
+    return model;
+}
+
+pf::Array listOf(const pf::Value& record) {
+    return record.isDictionary() && record["list"].isArray() ? record["list"].asArray() : pf::Array{};
+}
+
+TEST_F(WidgetTakeOver, TodayRowsAreReplacedOrExtendedAndCarryTheirHash) {
+    start("widget-rows");
+    auto& data = widget->groupTodayData();
+    widget->updateTodayWidgetRowsSource({article(11, "One"), article(12, "Two")});
+    auto rows = data.getTodayWidgetRows();
+    auto list = listOf(rows);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["action"].asString(), "see");
+    EXPECT_EQ(list[0]["value"].asString(), "11");
+    EXPECT_EQ(list[1]["d_title"].asString(), "Two");
+    EXPECT_FALSE(list[0].asDictionary().contains("d_imageUrl")) << "absent values are left out";
+    EXPECT_EQ(rows["hash"].asString(), yw::MD5String(*yw::GQXJSONString(pf::Value(list))));
+    EXPECT_EQ(rows["title"].asString(), "Recently updated");
+    EXPECT_EQ(data.getTodayWidgetMore()["more"].integerValue(), 0);
+    EXPECT_EQ(data.getTodayWidgetMore()["action"].asString(), "luanch");
+
+    // Two popped articles and two stored rows: appended, and "more" for four.
+    fx->mg->observeAppDataReady();
+    fx->center.post(kQXAppDataReadyFinishedNotification);
+    ASSERT_TRUE(test::waitFor([&] { return fx->mg->styles() != nullptr; }));
+    fx->mg->styles()->pushToAddedQueue({article(13, "Three"), article(14, "Four")});
+    widget->updateTodayWidgetDataSource(1);
+    rows = data.getTodayWidgetRows();
+    list = listOf(rows);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[3]["value"].asString(), "14");
+    EXPECT_EQ(rows["hash"].asString(), yw::MD5String(*yw::GQXJSONString(pf::Value(list))));
+    EXPECT_EQ(data.getTodayWidgetMore()["more"].integerValue(), 1);
+
+    // Nothing popped now: the recent unread articles (none here) replace them.
+    widget->updateTodayWidgetDataSource(1);
+    rows = data.getTodayWidgetRows();
+    EXPECT_TRUE(listOf(rows).empty());
+    EXPECT_EQ(rows["title"].asString(), "No recent updates");
+
+    // Two popped onto no stored rows: they replace.
+    fx->mg->styles()->pushToAddedQueue({article(15, "Five"), article(16, "Six")});
+    widget->updateTodayWidgetDataSource(1);
+    list = listOf(data.getTodayWidgetRows());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["value"].asString(), "15");
+}
+
+TEST_F(WidgetTakeOver, TodayTopsListTheSourcesThenTheThreeAddEntries) {
+    const std::string url = "http://127.0.0.1/top.xml";
+    start("widget-tops", {url});
+    auto source = fx->mg->getExistSourceItemFromURL(url);
+    ASSERT_TRUE(source);
+    topIds = {source->dbIdString(), "s_999999_s"};
+    widget->appLuanchedTodayWidgetHanle();
+    auto tops = widget->groupTodayData().getTodayWidgetTops();
+    auto list = listOf(tops);
+    ASSERT_EQ(list.size(), 4u) << "an id without a source is skipped";
+    EXPECT_EQ(list[0]["action"].asString(), "open");
+    EXPECT_EQ(list[0]["value"].asString(), source->dbIdString());
+    EXPECT_EQ(list[0]["title"].asString(), source->title());
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(list[i]["action"].asString(), "add");
+        EXPECT_EQ(list[i]["value"].asString(), "i_" + std::to_string(i));
+    }
+    EXPECT_EQ(tops["hash"].asString(), yw::MD5String(*yw::GQXJSONString(pf::Value(list))));
+    // No rows stored yet: a refresh 3 s later.
+    EXPECT_EQ(delays, (std::vector<double>{3.0}));
+    EXPECT_TRUE(widget->groupTodayData().todayRowsUpdateDate().isNumber());
+}
+
+TEST_F(WidgetTakeOver, TodayRowsRefreshOnlyWhenStale) {
+    start("widget-age");
+    widget->updateTodayWidgetRowsSource({article(1, "a"), article(2, "b")});
+    const double stored = widget->groupTodayData().todayRowsUpdateDate().doubleValue();
+    // (age, refreshed) with two rows stored.
+    const std::vector<std::pair<double, bool>> cases{{10, false}, {300, false}, {301, true}, {43201, true}};
+    for (const auto& [age, refreshed] : cases) {
+        delays.clear();
+        now = stored + age;
+        widget->appLuanchedTodayWidgetHanle();
+        EXPECT_EQ(!delays.empty(), refreshed) << age;
+    }
+    widget->updateTodayWidgetRowsSource({article(1, "a"), article(2, "b"), article(3, "c")});
+    delays.clear();
+    now = widget->groupTodayData().todayRowsUpdateDate().doubleValue() + 1000;
+    widget->appLuanchedTodayWidgetHanle();
+    EXPECT_TRUE(delays.empty()) << "three rows younger than 12 hours stay";
 }
 
 TEST(WidgetLinks, TodayLinksBecomeRouterCalls) {
