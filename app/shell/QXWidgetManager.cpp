@@ -143,7 +143,27 @@ std::int64_t QXWidgetManager::autoSubscribeFromActionExtensionFeeds() {
     return added;
 }
 
+namespace {
+// Records read their values through the store's one context: reads take its
+// lock like the store's own operations do.
+std::unique_lock<std::recursive_mutex> lockStore(group::QXGroupMR& mr) {
+    auto context = mr.managedObjectContext();
+    return context ? std::unique_lock(context->mutex()) : std::unique_lock<std::recursive_mutex>();
+}
+}  // namespace
+
+std::optional<pf::URL> QXWidgetManager::feedURL(const std::shared_ptr<FCSite>& feed) {
+    if (!feed) return std::nullopt;
+    std::string text;
+    {
+        auto lock = lockStore(groupSubscribeDBMR());
+        text = feed->url();
+    }
+    return yw::URLWithCommonString(text);
+}
+
 std::shared_ptr<FCSite> QXWidgetManager::feedOfHandle(const std::shared_ptr<ECSiteAppHandle>& handle) {
+    auto lock = lockStore(groupSubscribeDBMR());
     if (auto feed = handle->feed()) return feed;
     auto feed = groupSubscribeDBMR().getExistFeedUUID(handle->uuid());
     if (feed) handle->setValueForKey("feed", pf::Value(feed));
@@ -157,7 +177,7 @@ void QXWidgetManager::perHostRoad(const std::vector<std::shared_ptr<ECSiteAppHan
     std::map<std::string, std::size_t> hostIndex;
     for (const auto& handle : tasks) {
         auto feed = feedOfHandle(handle);
-        auto url = feed ? yw::URLWithCommonString(feed->url()) : std::nullopt;
+        auto url = feedURL(feed);
         if (!url || !url->host() || url->host()->empty()) {
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleFailed);
             continue;
@@ -191,7 +211,7 @@ void QXWidgetManager::perHostRoad(const std::vector<std::shared_ptr<ECSiteAppHan
                 }
                 auto widgetOption = std::dynamic_pointer_cast<QXWidgetAddOption>(option);
                 if (widgetOption && widgetOption->obj)
-                    _updateSiteAppHandle(widgetOption->obj, widgetOption->obj->feed(), state);
+                    _updateSiteAppHandle(widgetOption->obj, nullptr, state);
             },
             [](const auto&, bool, bool, std::int64_t) {});
     }
@@ -201,7 +221,7 @@ void QXWidgetManager::oneByOneRoad(const std::vector<std::shared_ptr<ECSiteAppHa
     auto mg = sources();
     for (const auto& handle : tasks) {
         auto feed = feedOfHandle(handle);
-        auto url = feed ? yw::URLWithCommonString(feed->url()) : std::nullopt;
+        auto url = feedURL(feed);
         // Text that only reads as a relative reference is no feed address.
         if (!url || !url->hasScheme()) {
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleFailed);
@@ -234,6 +254,7 @@ void QXWidgetManager::_updateSiteAppHandle(const std::shared_ptr<ECSiteAppHandle
                                            std::shared_ptr<FCSite> site, std::int64_t state) {
     if (!handle) return;
     auto& mr = groupSubscribeDBMR();
+    auto lock = lockStore(mr);
     if (!site) site = handle->feed();
     if (!site) site = mr.getExistFeedUUID(handle->uuid());
     pf::Dictionary changes;
@@ -254,6 +275,7 @@ RBAddOptionPtr QXWidgetManager::AddOptionFrom(const std::shared_ptr<FCSite>& sit
     option->siteUrl = url.absoluteString();
     option->from = kQXWidgetAddOptionFrom;
     if (site) {
+        auto lock = lockStore(groupSubscribeDBMR());
         option->title = site->title();
         option->siteDesc = site->desc();
     }
@@ -270,6 +292,7 @@ RBAddOptionPtr QXWidgetManager::AddOptionFromUrl(const std::optional<pf::URL>& u
 bool QXWidgetManager::isNotRssInRMDBForURL(const std::optional<std::string>& url) {
     if (!url) return true;
     auto site = groupSubscribeDBMR().getExistFeed(url);
+    auto lock = lockStore(groupSubscribeDBMR());
     return site && site->type() < 0;
 }
 

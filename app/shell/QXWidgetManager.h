@@ -148,6 +148,7 @@ private:
     explicit QXWidgetManager(Environment env);
     void registerObservers();
     std::shared_ptr<RBSourceManager> sources() const;
+    std::optional<pf::URL> feedURL(const std::shared_ptr<group::FCSite>& feed);
     std::shared_ptr<group::FCSite> feedOfHandle(const std::shared_ptr<group::ECSiteAppHandle>& handle);
     void perHostRoad(const std::vector<std::shared_ptr<group::ECSiteAppHandle>>& tasks, std::int64_t& added);
     void oneByOneRoad(const std::vector<std::shared_ptr<group::ECSiteAppHandle>>& tasks, std::int64_t& added);

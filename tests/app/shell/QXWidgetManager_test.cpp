@@ -257,6 +257,8 @@ TEST_F(WidgetTakeOver, ASourceDeletedDuringATakeOverIsNotMirrored) {
     int posted = 0;
     duringRun = [&] {
         EXPECT_EQ(widget->handleOps(), 1);
+        // A trigger that comes while a take-over runs does not start a second one.
+        EXPECT_EQ(widget->autoSubscribeFromActionExtensionFeeds(), -1);
         fx->center.post({kRSMUserSourceDelNotification, source, {}});
         ++posted;
     };
