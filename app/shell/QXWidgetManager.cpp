@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <thread>
 
 #include "app/group/QXGroupData.h"
 #include "app/group/QXGroupFile.h"
@@ -132,10 +133,17 @@ std::int64_t QXWidgetManager::autoSubscribeFromActionExtensionFeeds() {
     env_.toast("Processing pre-subscribed list ...", kPluginSubscription);
     handleOps_ = 1;
     std::int64_t added = 0;
+    // The run's results are kept on the records and saved together at its end.
+    runThread_ = std::this_thread::get_id();
     if (env_.autoGroup())
         perHostRoad(tasks, added);
     else
         oneByOneRoad(tasks, added);
+    runThread_ = std::thread::id();
+    if (auto context = groupSubscribeDBMR().managedObjectContext()) {
+        std::lock_guard lock(context->mutex());
+        context->save();
+    }
     const std::string text = "Add " + std::to_string(added) + " Feeds";
     handleOps_ = 0;
     auto toast = env_.toast;
@@ -257,15 +265,21 @@ void QXWidgetManager::_updateSiteAppHandle(const std::shared_ptr<ECSiteAppHandle
     auto lock = lockStore(mr);
     if (!site) site = handle->feed();
     if (!site) site = mr.getExistFeedUUID(handle->uuid());
+    const bool inRun = runThread_.load() == std::this_thread::get_id();
     pf::Dictionary changes;
     if (state != kNoChange) {
         handle->setValueForKey("handleState", pf::Value(state));
-        mr.updateAppHandle(static_cast<std::int16_t>(state), handle->uuid(), {});
+        if (!inRun) mr.updateAppHandle(static_cast<std::int16_t>(state), handle->uuid(), {});
         const bool subscribed = state == group::ECSiteHandleDone;
         if (site && site->subscribe() != subscribed) changes.set("subscribe", pf::Value(subscribed));
     }
     if (site && !site->optionshandle()) changes.set("optionshandle", pf::Value(1));
-    if (site && !changes.empty()) mr.updateFeedInfo(site, changes, {});
+    if (!site || changes.empty()) return;
+    if (!inRun) {
+        mr.updateFeedInfo(site, changes, {});
+        return;
+    }
+    for (const auto& key : changes.keys()) site->setValueForKey(key, changes.get(key));
 }
 
 // ---- add options

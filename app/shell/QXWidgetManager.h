@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/group/FCSite.h"
@@ -160,6 +161,8 @@ private:
     std::unique_ptr<group::QXGroupMR> subscribeDBMR_;
     std::atomic<std::int64_t> handleOps_{0};
     std::atomic<bool> running_{false};
+    // The thread of the take-over that runs now (none between runs).
+    std::atomic<std::thread::id> runThread_{};
     std::vector<pf::NotificationCenter::Token> tokens_;
 };
 
