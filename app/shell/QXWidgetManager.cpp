@@ -179,7 +179,9 @@ std::shared_ptr<FCSite> QXWidgetManager::feedOfHandle(const std::shared_ptr<ECSi
 }
 
 void QXWidgetManager::perHostRoad(const std::vector<std::shared_ptr<ECSiteAppHandle>>& tasks, std::int64_t& added) {
+    // Without a source manager nothing is decided: the records stay pending.
     auto mg = sources();
+    if (!mg) return;
     // Hosts in the order first met, each with its candidates.
     std::vector<std::pair<std::string, std::vector<RBAddOptionPtr>>> hosts;
     std::map<std::string, std::size_t> hostIndex;
@@ -190,12 +192,12 @@ void QXWidgetManager::perHostRoad(const std::vector<std::shared_ptr<ECSiteAppHan
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleFailed);
             continue;
         }
-        if (mg && mg->isSubscribeForUrl(url->absoluteString())) {
+        if (mg->isSubscribeForUrl(url->absoluteString())) {
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleDone);
             continue;
         }
         auto option = std::dynamic_pointer_cast<QXWidgetAddOption>(AddOptionFrom(feed, *url));
-        if (!option || !mg) {
+        if (!option) {
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleFailed);
             continue;
         }
@@ -227,6 +229,7 @@ void QXWidgetManager::perHostRoad(const std::vector<std::shared_ptr<ECSiteAppHan
 
 void QXWidgetManager::oneByOneRoad(const std::vector<std::shared_ptr<ECSiteAppHandle>>& tasks, std::int64_t& added) {
     auto mg = sources();
+    if (!mg) return;
     for (const auto& handle : tasks) {
         auto feed = feedOfHandle(handle);
         auto url = feedURL(feed);
@@ -235,12 +238,12 @@ void QXWidgetManager::oneByOneRoad(const std::vector<std::shared_ptr<ECSiteAppHa
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleFailed);
             continue;
         }
-        if (mg && mg->isSubscribeForUrl(url->absoluteString())) {
+        if (mg->isSubscribeForUrl(url->absoluteString())) {
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleDone);
             continue;
         }
         auto option = AddOptionFrom(feed, *url);
-        if (!option || !mg) {
+        if (!option) {
             _updateSiteAppHandle(handle, feed, group::ECSiteHandleFailed);
             continue;
         }

@@ -51,7 +51,7 @@ protected:
         QXWidgetManager::Environment env;
         env.sources = [this] {
             if (duringRun) duringRun();
-            return fx->mg;
+            return noSources ? nullptr : fx->mg;
         };
         env.center = &fx->center;
         env.autoGroup = [this] { return autoGroup; };
@@ -113,6 +113,7 @@ protected:
     std::shared_ptr<QXWidgetManager> widget;
     bool autoGroup = true;
     std::function<void()> duringRun;
+    bool noSources = false;
     std::vector<std::string> topIds;
     double now = 1'000'000;
     std::vector<Toast> toasts;
@@ -171,6 +172,21 @@ TEST_F(WidgetTakeOver, PerHostRoadMakesOneFolderPerHostAndWritesEveryState) {
     toasts.clear();
     EXPECT_EQ(widget->autoSubscribeFromActionExtensionFeeds(), 0);
     EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(WidgetTakeOver, WithoutASourceManagerTheRecordsStayPending) {
+    const std::string url = "http://127.0.0.1/later.xml";
+    start("widget-nosources");
+    handOff(url);
+    noSources = true;
+    for (bool group : {true, false}) {
+        autoGroup = group;
+        EXPECT_EQ(widget->autoSubscribeFromActionExtensionFeeds(), 0);
+        EXPECT_EQ(state(url), 1);
+    }
+    noSources = false;
+    EXPECT_EQ(widget->autoSubscribeFromActionExtensionFeeds(), 1);
+    EXPECT_EQ(state(url), 2);
 }
 
 TEST_F(WidgetTakeOver, OneByOneRoadSubscribesEachAlone) {
