@@ -13,6 +13,7 @@
 #include "app/settings/SettingsEnvironment.h"
 #include "app/shell/FnRSSManager.h"
 #include "app/shell/ListMenu.h"
+#include "app/shell/QXWidgetManager.h"
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/bgtask/InProcessBgTaskScheduler.h"
 #include "app/shell/bgtask/QXAppBgTaskManager.h"
@@ -21,6 +22,7 @@
 #include "app/shell/system/AppNetworkChecks.h"
 #include "app/shell/theme/ThemeKitLoader.h"
 #include "app/shell/ShortcutsWindowBuilder.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -282,6 +284,8 @@ void AppBaseDelegate::enterForeground() {
     impl_->scheduler->setApplicationActive(true);
     impl_->bgTasks->applicationWillEnterForeground();
     for (auto& fn : appFns_) fn->APP_TO_FOREGROUND();
+    // The manager opens the group store: made off the main thread.
+    corvik::QXDispatch::ASYN_Task([] { QXWidgetManager::mg()->appWillEnterForegroundWidgetHandle(); });
     pf::Dictionary info;
     info.set("backgroundCount", pf::Value(backgroundCount_));
     pf::NotificationCenter::defaultCenter().post(kAppFromBackgroundToActiveNotification, nullptr, info);
@@ -294,6 +298,7 @@ void AppBaseDelegate::readyData() {
         if (i >= appFns_.size()) {
             dataReady_ = true;
             pf::NotificationCenter::defaultCenter().post(kAppDataReadyFinishedNotification);
+            corvik::QXDispatch::ASYN_Task([] { QXWidgetManager::mg()->appLuanchedWidgetHandle(); });
             *next = nullptr;  // breaks the cycle
             return;
         }

@@ -1,5 +1,12 @@
 #include "app/sources/manager/RSpotlightCenter.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <regex>
+
+#include "YWKit/Category/NS_Category/NSString+QXDigest.h"
+
 namespace lunvex {
 
 RSpotlightCenter& RSpotlightCenter::Center() {
@@ -23,6 +30,74 @@ void RSpotlightCenter::removeRssSourceFromCSSearch(const std::string&,
 void RSpotlightCenter::removeRssAllModelsFromCSSearch(const std::string&,
                                                       const std::function<void(std::int64_t)>& handler) {
     if (handler) handler(kRSpotlightUnavailable);
+}
+
+std::string RSpotlightCenter::firstDomainIdentifier(const std::string& domain) {
+    return rootDomainIdentifier() + "_" + domain;
+}
+
+std::string RSpotlightCenter::articleDomain(const std::string& feedKey) { return yw::MD5String(feedKey); }
+
+void RSpotlightCenter::removeCSSearchIds(const std::vector<std::string>& ids,
+                                         const std::function<void(std::int64_t)>& completion) {
+    const bool any = std::any_of(ids.begin(), ids.end(), [](const std::string& id) { return !id.empty(); });
+    if (completion) completion(any ? kRemoveDone : kRemoveNothing);
+}
+
+void RSpotlightCenter::removeCSSearchDomainIds(const std::vector<std::string>& domains,
+                                               const std::function<void(std::int64_t)>& completion) {
+    const bool any = std::any_of(domains.begin(), domains.end(), [](const std::string& d) { return !d.empty(); });
+    if (completion) completion(any ? kRemoveDone : kRemoveNothing);
+}
+
+void RSpotlightCenter::removeRssSourceListAllModelsFromCSSearch(const std::vector<std::string>& feedKeys,
+                                                                const std::function<void(std::int64_t)>& completion) {
+    std::vector<std::string> domains;
+    for (const auto& key : feedKeys) domains.push_back(articleDomain(key));
+    removeCSSearchDomainIds(domains, completion);
+}
+
+namespace {
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Digits only, and within range.
+std::optional<std::int64_t> articleNumber(const std::string& text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+bool RSpotlightCenter::handlekAppCSSearchableItemActivityIdentifier(const std::string& uniqueId,
+                                                                    const OpenRoutes& routes) {
+    bool handled = false;
+    const auto feedPrefix = getPrefixDomain("rss");
+    if (startsWith(uniqueId, feedPrefix)) {
+        const auto rssId = uniqueId.substr(feedPrefix.size());
+        if (!rssId.empty()) {
+            if (routes.lookRssId) routes.lookRssId(rssId);
+            handled = true;
+        }
+    }
+    std::string articleId;
+    const auto flatPrefix = getPrefixDomain("rss_md_");
+    static const std::regex articlePattern("[a-z0-9]{16}id[:](\\d+)");
+    std::smatch match;
+    if (startsWith(uniqueId, flatPrefix)) {
+        articleId = uniqueId.substr(flatPrefix.size());
+    } else if (std::regex_search(uniqueId, match, articlePattern)) {
+        articleId = match[1].str();
+    } else {
+        return startsWith(uniqueId, getPrefixDomain("app")) ? true : handled;
+    }
+    if (auto number = articleNumber(articleId)) {
+        if (routes.rssModelId) routes.rssModelId(*number);
+        return true;
+    }
+    return handled;
 }
 
 }  // namespace lunvex

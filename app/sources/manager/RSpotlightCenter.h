@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/error/Error.h"
 
@@ -23,6 +24,38 @@ public:
     // The handler gets the error code (kRSpotlightUnavailable here).
     void removeRssAllModelsFromCSSearch(const std::string& sid, const std::function<void(std::int64_t)>& handler);
     static pf::Error unavailableError();
+
+    static bool isIndexingAvailable() { return false; }
+
+    // Item naming: a domain word d gives the prefix "<d>id:", an item's unique
+    // id "<d>id:<sub-id>" and the domain identifier "app.lunvex_<d>". A feed's
+    // articles use the MD5 of its key ("s_<id>_s") as their domain word.
+    static std::string rootDomainIdentifier() { return "app.lunvex"; }
+    static std::string firstDomainIdentifier(const std::string& domain);
+    static std::string getPrefixDomain(const std::string& domain) { return domain + "id:"; }
+    static std::string getItemIdDomain(const std::string& domain, const std::string& subId) {
+        return getPrefixDomain(domain) + subId;
+    }
+    static std::string articleDomain(const std::string& feedKey);
+
+    // Remove codes: -1 the index answered without error (always here, as
+    // there is no index), 0 with an error, -9 nothing to remove.
+    static constexpr std::int64_t kRemoveDone = -1;
+    static constexpr std::int64_t kRemoveNothing = -9;
+    void removeCSSearchIds(const std::vector<std::string>& ids, const std::function<void(std::int64_t)>& completion);
+    void removeCSSearchDomainIds(const std::vector<std::string>& domains,
+                                 const std::function<void(std::int64_t)>& completion);
+    void removeRssSourceListAllModelsFromCSSearch(const std::vector<std::string>& feedKeys,
+                                                  const std::function<void(std::int64_t)>& completion);
+
+    // Opening a search result by its unique id: a feed item goes to the
+    // feed's list, an article item to the article, the application's own
+    // item is accepted. Answers whether it was handled.
+    struct OpenRoutes {
+        std::function<void(const std::string& rssId)> lookRssId;
+        std::function<void(std::int64_t articleId)> rssModelId;
+    };
+    static bool handlekAppCSSearchableItemActivityIdentifier(const std::string& uniqueId, const OpenRoutes& routes);
 };
 
 }  // namespace lunvex

@@ -33,4 +33,51 @@ TEST(RSpotlightCenter, EveryRequestAnswersUnavailableAndTheSourceSwitchIsStillSt
     EXPECT_EQ(code, kRSpotlightUnavailable);
 }
 
+TEST(RSpotlightCenter, ItemNamesAndOpeningAResult) {
+    EXPECT_FALSE(RSpotlightCenter::isIndexingAvailable());
+    EXPECT_EQ(RSpotlightCenter::getItemIdDomain("rss", "s_12_s"), "rssid:s_12_s");
+    EXPECT_EQ(RSpotlightCenter::firstDomainIdentifier("rss"), "app.lunvex_rss");
+    const auto domain = RSpotlightCenter::articleDomain("s_12_s");
+    ASSERT_EQ(domain.size(), 32u);
+    EXPECT_EQ(domain.find_first_not_of("0123456789abcdef"), std::string::npos) << "lower-case hex";
+    const auto article = RSpotlightCenter::getItemIdDomain(domain, "345");
+
+    std::vector<std::string> calls;
+    RSpotlightCenter::OpenRoutes routes;
+    routes.lookRssId = [&](const std::string& id) { calls.push_back("look " + id); };
+    routes.rssModelId = [&](std::int64_t id) { calls.push_back("see " + std::to_string(id)); };
+    struct Case {
+        std::string id;
+        bool handled;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases{
+        {"rssid:s_12_s", true, {"look s_12_s"}},
+        {"rssid:", false, {}},
+        {article, true, {"see 345"}},
+        {"rss_md_id:77", true, {"see 77"}},
+        {"rss_md_id:7a", false, {}},
+        {"rss_md_id:99999999999999999999999", false, {}},
+        {"appid:1", true, {}},
+        {"somethingelse", false, {}},
+        {"0123456789abcdeid:5", false, {}},  // 15 characters before "id:"
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        EXPECT_EQ(RSpotlightCenter::handlekAppCSSearchableItemActivityIdentifier(c.id, routes), c.handled) << c.id;
+        EXPECT_EQ(calls, c.calls) << c.id;
+    }
+
+    auto& center = RSpotlightCenter::Center();
+    std::vector<std::int64_t> codes;
+    auto record = [&](std::int64_t code) { codes.push_back(code); };
+    center.removeCSSearchDomainIds({"", ""}, record);
+    center.removeCSSearchDomainIds({"rss"}, record);
+    center.removeCSSearchIds({}, record);
+    center.removeCSSearchIds({"rssid:s_1_s"}, record);
+    center.removeRssSourceListAllModelsFromCSSearch({}, record);
+    center.removeRssSourceListAllModelsFromCSSearch({"s_1_s", "s_2_s"}, record);
+    EXPECT_EQ(codes, (std::vector<std::int64_t>{-9, -1, -9, -1, -9, -1}));
+}
+
 }  // namespace lunvex
