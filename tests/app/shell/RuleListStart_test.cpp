@@ -46,7 +46,9 @@ void settle() {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return ran->load() == 4; }));
 }
 
-TEST(RuleListStart, LoadsOnceAtDataReadyWhenTheSiteWaits) {
+// One suite a test: each sets its own LUNVEX_HOME, which must happen before
+// any worker of the process runs, so ctest gives each a fresh process.
+TEST(RuleListStartWaiting, LoadsOnceAtDataReadyWhenTheSiteWaits) {
     lunvex::update_test::UpdateHome home("rule-start-ready");
     auto site = siteOf(home);
     site->private_autoLoadSiteRules();  // the site's document is read
@@ -66,7 +68,7 @@ TEST(RuleListStart, LoadsOnceAtDataReadyWhenTheSiteWaits) {
     EXPECT_EQ(center.observerCount(), 0u);
 }
 
-TEST(RuleListStart, ASiteNotReadyAtDataReadyLoadsWhenItIs) {
+TEST(RuleListStartLate, ASiteNotReadyAtDataReadyLoadsWhenItIs) {
     lunvex::update_test::UpdateHome home("rule-start-late");
     auto site = siteOf(home);
     pf::NotificationCenter center;
@@ -84,7 +86,7 @@ TEST(RuleListStart, ASiteNotReadyAtDataReadyLoadsWhenItIs) {
     EXPECT_EQ(center.observerCount(), 0u);
 }
 
-TEST(RuleListStart, DataReadyAlreadyStartsAtOnce) {
+TEST(RuleListStartAlready, DataReadyAlreadyStartsAtOnce) {
     lunvex::update_test::UpdateHome home("rule-start-now");
     auto site = siteOf(home);
     site->private_autoLoadSiteRules();
