@@ -104,7 +104,8 @@ void QXURLCache::removeAllCachedResponses() const {
 }
 
 const QXURLCache& QXHTTPSessionManager::defaultURLCache() {
-    static const QXURLCache cache = [] {
+    // Never destroyed: session set-up on worker threads may read it while the process exits.
+    static const QXURLCache* cache = new QXURLCache([] {
         QXURLCache c;
         c.memoryCapacity = kMemoryCapacity;
         c.diskCapacity = kDiskCapacity;
@@ -112,8 +113,8 @@ const QXURLCache& QXHTTPSessionManager::defaultURLCache() {
         pf::FileManager::defaultManager().createDirectoryAtPath(caches, true);
         c.diskPath = caches + "/" + kCacheFolderName;
         return c;
-    }();
-    return cache;
+    }());
+    return *cache;
 }
 
 void QXHTTPSessionManager::RemoveAllDefaultCachedResponses() { defaultURLCache().removeAllCachedResponses(); }

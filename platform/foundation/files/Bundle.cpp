@@ -59,18 +59,22 @@ std::string Bundle::mainResourceFolder() {
 }
 
 Bundle& Bundle::main() {
-    // Rebuilt when the environment points elsewhere (tests change it).
-    static std::mutex mutex;
-    static std::unique_ptr<Bundle> bundle;
-    std::lock_guard lock(mutex);
+    // Rebuilt when the environment points elsewhere (tests change it). Never
+    // destroyed: worker threads may still ask for it while the process exits.
+    struct State {
+        std::mutex mutex;
+        std::unique_ptr<Bundle> bundle;
+        // Old ones stay alive: callers may hold references to them.
+        std::vector<std::unique_ptr<Bundle>> retired;
+    };
+    static auto* state = new State;
+    std::lock_guard lock(state->mutex);
     std::string folder = mainResourceFolder();
-    if (!bundle || bundle->path_ != folder) {
-        // Keep the old one alive: callers may hold references to it.
-        static std::vector<std::unique_ptr<Bundle>> retired;
-        if (bundle) retired.push_back(std::move(bundle));
-        bundle = std::make_unique<Bundle>(folder);
+    if (!state->bundle || state->bundle->path_ != folder) {
+        if (state->bundle) state->retired.push_back(std::move(state->bundle));
+        state->bundle = std::make_unique<Bundle>(folder);
     }
-    return *bundle;
+    return *state->bundle;
 }
 
 std::shared_ptr<Bundle> Bundle::bundleWithPath(const std::string& path) {
