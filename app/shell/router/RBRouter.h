@@ -203,6 +203,9 @@ public:
     static bool RouterToFileWebViewer(const std::string& url, RBNavigation* nav = nullptr) {
         return RouterToFileWebViewer(url, std::string(), nav);
     }
+    // The help page: the server's with a network, else the bundled one;
+    // false when neither is there.
+    static bool RouterToHelper();
     static constexpr const char* kImportOPMLFileClass = "RBImportOPMLFileController";
     static constexpr const char* kImportOPMLFilesClass = "RBImportOPMLFilesController";
     static constexpr const char* kImportRSSFileClass = "RBImportRSSURLController";

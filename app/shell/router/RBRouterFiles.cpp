@@ -9,6 +9,10 @@
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/router/QXDocumentPickerVController.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/shell/station/QXWebStation.h"
+#include "app/ui/common/foundation/NetworkCheck.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "foundation/object/Object.h"
 
 namespace lunvex::shell {
 
@@ -171,6 +175,19 @@ bool RBRouter::RouterToFileWebViewer(const std::string& url, const std::string& 
         return true;
     }
     return RootNavPushViewController(screen, true, false, true);
+}
+
+bool RBRouter::RouterToHelper() {
+    // The recorded network state is the same for every asker.
+    static const pf::Object asker;
+    std::string url;
+    if (qx_haveNet(asker)) {
+        if (auto station = QXWebStation::Center()) url = station->webHelper();
+    } else if (auto local = QXWebStation::localHelper()) {
+        url = *local;
+    }
+    if (url.empty()) return false;
+    return RouterToFileWebViewer(url, yw::localized("Info"), true, nullptr);
 }
 
 }  // namespace lunvex::shell

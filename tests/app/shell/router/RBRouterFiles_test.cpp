@@ -96,6 +96,8 @@ TEST(RBRouterFiles, FilesOpenTheirScreensWhereTheyMayBePushed) {
     AppDelegate delegate(AppBaseDelegate::Options{"app.lunvex.router.files", true});
     bool finished = false;
     std::string opmlTop, opmlUrl, mdTop, mdTitle, helpTop, filesTop;
+    std::string helpPageTitle, helpPageURL;
+    bool helpRouted = false;
     bool mdFixed = true, helpFixed = false, opmlUnderModal = true, txtRouted = true;
     std::size_t filesCount = 0, colours = 0;
     delegate.app().signal_activate().connect([&] {
@@ -125,6 +127,11 @@ TEST(RBRouterFiles, FilesOpenTheirScreensWhereTheyMayBePushed) {
             helpTop = master->topClassName();
             if (auto* f = param(master->topViewController(), "fixedInitTitle")) helpFixed = f->boolValue();
             clear();
+            // The help page: titled, the page's own title allowed.
+            helpRouted = RBRouter::RouterToHelper();
+            if (auto* t = param(detail->topViewController(), "title")) helpPageTitle = t->asString();
+            if (auto* u = param(detail->topViewController(), "url")) helpPageURL = u->asString();
+            clear();
             // Several OPML files: the master navigation.
             RBRouter::_importOPMLPicked({"file:///tmp/a.opml", "file:///tmp/b.opml"}, false, true, {});
             filesTop = master->topClassName();
@@ -152,6 +159,9 @@ TEST(RBRouterFiles, FilesOpenTheirScreensWhereTheyMayBePushed) {
     EXPECT_FALSE(txtRouted);
     EXPECT_EQ(helpTop, RBRouter::kFileWebViewerClass);
     EXPECT_TRUE(helpFixed);
+    EXPECT_TRUE(helpRouted);
+    EXPECT_EQ(helpPageTitle, "Info");
+    EXPECT_FALSE(helpPageURL.empty());
     EXPECT_EQ(filesTop, RBRouter::kImportOPMLFilesClass);
     EXPECT_EQ(filesCount, 2u);
     EXPECT_GT(colours, 8u);
