@@ -28,6 +28,9 @@ std::string placeholderTitle(const std::string& className, const pf::Dictionary&
         {"AddFeedbinAccountViewController", "Feedbin"},
         {"UserPatchViewController", "Custom Feed"},
         {"RBSourceOptionViewController", "Recently Deleted"},
+        {"RBImportOPMLFileController", "Import OPML"},
+        {"RBImportOPMLFilesController", "Import OPML"},
+        {"RBImportRSSURLController", "Feed File"},
     };
     if (className == "RBFlagTableViewController") {
         const pf::Value* f = parameters.find("flagType");

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell/router/QXPSource.h"
 #include "app/shell/router/RBNavigation.h"
@@ -156,6 +158,58 @@ public:
     static constexpr const char* kSourceSettingsClass = "RBSourceBaseViewController";
     // The deleted feeds (ops 0) and other source option lists.
     static bool RouterToSourceOption(std::int64_t ops, const std::string& title);
+
+    // ---- files brought in and shown
+    // The picker's answer: (chosen files as URIs, empty when cancelled;
+    // cancelled; a flag this picker always sets).
+    using DocumentHandler = std::function<void(const std::vector<std::string>& urls, bool cancelled, bool flag)>;
+    // The document types of an OPML import, in the order offered.
+    static const std::vector<std::string>& OPMLDocumentTypes();
+    // A one-file picker for the types over from's window (the root's
+    // without); false when there is no window to show it over.
+    static bool Router(RBPresenter* from, const std::vector<std::string>& types, std::int64_t mode,
+                       DocumentHandler handler);
+    // (OPML files chosen, cancelled, the picker's flag).
+    using OPMLImportCompletion = std::function<void(std::int64_t count, bool cancelled, bool flag)>;
+    static bool Router(RBPresenter* from, OPMLImportCompletion completion);
+    // What the OPML picker's answer does: the completion, then the
+    // import screens of what was chosen.
+    static void _importOPMLPicked(const std::vector<std::string>& urls, bool cancelled, bool flag,
+                                  const OPMLImportCompletion& completion);
+    // The import screens; false when nowhere can take them.
+    static bool RouterToOPMLFiles(const std::vector<std::string>& urls);
+    static bool RouterToOPMLFileUrl(const std::string& url);
+    static bool RouterToRSSFileUrl(const std::string& url, const std::string& originURL,
+                                   const std::string& originResponse);
+    // OPML, XML and Markdown files have a screen of their own.
+    static bool CanAutoRouterFileUrl(const std::string& url);
+    static bool AutoRouterFileUrl(const std::string& url);
+    // The desktop offers no camera to the image picker.
+    static bool CameraValid() { return false; }
+    // The image sheet's titles (localisation keys) and their values.
+    static std::vector<std::pair<std::string, std::int64_t>> imageSheetTitles(bool cameraValid, bool canDelete);
+    // What a tapped title's value reports as the image route's action: 1
+    // save, 2 delete, 3 reset; -1 for the pickers (they report on their own).
+    static std::int64_t imageSheetAction(std::int64_t value);
+    // The file web viewer's title: the given one, else a file's name.
+    static std::string fileWebViewerTitle(const std::string& url, const std::string& title);
+    // On nav, else in the detail column; the page's own title replaces the
+    // shown one when useWebTitle.
+    static bool RouterToFileWebViewer(const std::string& url, const std::string& title, bool useWebTitle,
+                                      RBNavigation* nav);
+    static bool RouterToFileWebViewer(const std::string& url, const std::string& title, RBNavigation* nav) {
+        return RouterToFileWebViewer(url, title, title.empty(), nav);
+    }
+    static bool RouterToFileWebViewer(const std::string& url, RBNavigation* nav = nullptr) {
+        return RouterToFileWebViewer(url, std::string(), nav);
+    }
+    // The help page: the server's with a network, else the bundled one;
+    // false when neither is there.
+    static bool RouterToHelper();
+    static constexpr const char* kImportOPMLFileClass = "RBImportOPMLFileController";
+    static constexpr const char* kImportOPMLFilesClass = "RBImportOPMLFilesController";
+    static constexpr const char* kImportRSSFileClass = "RBImportRSSURLController";
+    static constexpr const char* kFileWebViewerClass = "PA_SMViewController";
 };
 
 }  // namespace lunvex::shell
