@@ -63,6 +63,8 @@ struct AppBaseDelegate::Impl {
     std::shared_ptr<QXAppBgTaskManager> bgTasks;
     std::shared_ptr<AppNetworkChecks> net;
     AppLocalNotifications notifications;
+    // Blocks posted for a later turn check it: the delegate may be gone by then.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>()) {
@@ -300,7 +302,8 @@ void AppBaseDelegate::enterForeground() {
     // Records that came while no window could act; never before the first
     // window's data is ready.
     if (dataReady_)
-        pf::DispatchQueue::main()->async([this] {
+        pf::DispatchQueue::main()->async([this, alive = std::weak_ptr<bool>(impl_->alive)] {
+            if (alive.expired()) return;
             if (auto* w = currentWindow()) handleAppLaunchParam(w);
         });
 }
@@ -313,7 +316,8 @@ void AppBaseDelegate::readyData() {
             dataReady_ = true;
             pf::NotificationCenter::defaultCenter().post(kAppDataReadyFinishedNotification);
             corvik::QXDispatch::ASYN_Task([] { QXWidgetManager::mg()->appLuanchedWidgetHandle(); });
-            pf::DispatchQueue::main()->async([this] {
+            pf::DispatchQueue::main()->async([this, alive = std::weak_ptr<bool>(impl_->alive)] {
+                if (alive.expired()) return;
                 if (auto* w = window()) handleAppLaunchParam(w);
             });
             *next = nullptr;  // breaks the cycle
