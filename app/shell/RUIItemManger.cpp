@@ -16,7 +16,7 @@ void RUIItemManger::recordOpenURLContexts(std::vector<pf::URL> contexts) {
     if (contexts.empty()) return;
     // Handled contexts are done with: only the unhandled ones wait, so a new
     // arrival neither hides behind an earlier mark nor replays what ran.
-    if (!urls_ || urls_->run) urls_.emplace();
+    if (!urls_ || urls_->run) urls_ = OpenURLContexts{};
     for (auto& url : contexts) urls_->URLContexts.push_back(std::move(url));
 }
 
