@@ -1,4 +1,5 @@
 #include "app/shell/AppBaseDelegate.h"
+#include "app/shell/AppURLRoute.h"
 #include "app/shell/SiteNetworkState.h"
 
 #include <adwaita.h>
@@ -11,6 +12,7 @@
 #include "YWKit/UI/Category/UIApplication+QXLaunch.h"
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsEnvironment.h"
+#include "app/ui/common/url/URLForms.h"
 #include "app/shell/FnRSSManager.h"
 #include "app/shell/ListMenu.h"
 #include "app/shell/QXWidgetManager.h"
@@ -61,6 +63,8 @@ struct AppBaseDelegate::Impl {
     std::shared_ptr<QXAppBgTaskManager> bgTasks;
     std::shared_ptr<AppNetworkChecks> net;
     AppLocalNotifications notifications;
+    // Blocks posted for a later turn check it: the delegate may be gone by then.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>()) {
@@ -69,11 +73,16 @@ AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>
     OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     gShared = this;
     impl_->app = Gtk::Application::create(options.applicationId, options.nonUnique
-                                                                     ? Gio::Application::Flags::NON_UNIQUE
-                                                                     : Gio::Application::Flags::DEFAULT_FLAGS);
+                                                                     ? Gio::Application::Flags::NON_UNIQUE | Gio::Application::Flags::HANDLES_OPEN
+                                                                     : Gio::Application::Flags::HANDLES_OPEN);
     impl_->app->signal_startup().connect([this] { onStartup(); });
     impl_->app->signal_activate().connect([this] { onActivate(); });
     impl_->app->signal_shutdown().connect([this] { onShutdown(); });
+    impl_->app->signal_open().connect([this](const Gio::Application::type_vec_files& files, const Glib::ustring&) {
+        std::vector<std::string> uris;
+        for (const auto& file : files) uris.push_back(file->get_uri());
+        openURIs(uris);
+    });
 }
 
 AppBaseDelegate::~AppBaseDelegate() {
@@ -271,6 +280,7 @@ void AppBaseDelegate::windowStateChanged(Gtk::ApplicationWindow*) {
 
 void AppBaseDelegate::enterBackground() {
     inBackground_ = true;
+    itemManager_->clearLaunchOptions();
     ++backgroundCount_;
     impl_->scheduler->setApplicationActive(false);
     impl_->net->resetActiveFlags();
@@ -289,6 +299,13 @@ void AppBaseDelegate::enterForeground() {
     pf::Dictionary info;
     info.set("backgroundCount", pf::Value(backgroundCount_));
     pf::NotificationCenter::defaultCenter().post(kAppFromBackgroundToActiveNotification, nullptr, info);
+    // Records that came while no window could act; never before the first
+    // window's data is ready.
+    if (dataReady_)
+        pf::DispatchQueue::main()->async([this, alive = std::weak_ptr<bool>(impl_->alive)] {
+            if (alive.expired()) return;
+            if (auto* w = currentWindow()) handleAppLaunchParam(w);
+        });
 }
 
 void AppBaseDelegate::readyData() {
@@ -299,6 +316,10 @@ void AppBaseDelegate::readyData() {
             dataReady_ = true;
             pf::NotificationCenter::defaultCenter().post(kAppDataReadyFinishedNotification);
             corvik::QXDispatch::ASYN_Task([] { QXWidgetManager::mg()->appLuanchedWidgetHandle(); });
+            pf::DispatchQueue::main()->async([this, alive = std::weak_ptr<bool>(impl_->alive)] {
+                if (alive.expired()) return;
+                if (auto* w = window()) handleAppLaunchParam(w);
+            });
             *next = nullptr;  // breaks the cycle
             return;
         }
@@ -348,6 +369,80 @@ void AppBaseDelegate::showShortcuts() {
     if (!impl_->shortcuts) return;
     if (auto* w = window()) impl_->shortcuts->set_transient_for(*w);
     impl_->shortcuts->present();
+}
+
+void AppBaseDelegate::openURIs(const std::vector<std::string>& uris) {
+    std::vector<pf::URL> urls;
+    for (const auto& uri : uris)
+        if (auto url = pf::URL::parse(uri)) urls.push_back(*url);
+    if (urls.empty()) return;
+    if (impl_->scenes.empty()) {
+        // The first scene connects with them: replayed once its data is ready.
+        itemManager_->recordConnectionOptions({std::nullopt, urls}, true);
+        newWindow()->present();
+        return;
+    }
+    auto* w = currentWindow();
+    w->present();
+    itemManager_->recordOpenURLContexts(urls);
+    if (_handleAppLaunchParam(w, urls)) itemManager_->markOpenURLContextsRun();
+}
+
+void AppBaseDelegate::handleAppLaunchParam(Gtk::ApplicationWindow* window) {
+    auto& store = *itemManager_;
+    if (auto options = store.takeMainConnectionOptions()) _handleAppLaunchParam(window, *options, true);
+    if (auto options = store.takeSubConnectionOptions()) _handleAppLaunchParam(window, *options, false);
+    if (auto contexts = store.takeOpenURLContexts())
+        if (!contexts->URLContexts.empty() && !contexts->run) _handleAppLaunchParam(window, contexts->URLContexts);
+}
+
+bool AppBaseDelegate::_handleAppLaunchParam(Gtk::ApplicationWindow* window,
+                                            const RUIItemManger::ConnectionOptions& options, bool) {
+    if (options.empty()) return false;
+    if (options.shortcutItem) return false;
+    return _handleAppLaunchParam(window, options.URLContexts);
+}
+
+bool AppBaseDelegate::_handleAppLaunchParam(Gtk::ApplicationWindow* window, const std::vector<pf::URL>& urlContext) {
+    for (const auto& url : urlContext) {
+        pf::Dictionary options;
+        options.set("UIApplicationOpenURLOptionsOpenInPlaceKey", pf::Value(false));
+        if (this->window(window, url, options)) return true;
+    }
+    return false;
+}
+
+bool AppBaseDelegate::window(Gtk::ApplicationWindow* window, const pf::URL& url, const pf::Dictionary& options) {
+    AppURLRoute::Handlers h;
+    for (auto& fn : appFns_) {
+        if (!fn->APPSCHEMEList()) continue;
+        h.appScheme = [fn, window, &options](const std::string& scheme, const std::string& host,
+                                             const pf::Dictionary& query) {
+            return fn->window(window, scheme, host, query, options);
+        };
+        break;
+    }
+    h.handleExtensionURL = [this, window, &options](const pf::URL& u, const std::string& scheme) {
+        return handleExtensionURL(u, scheme, window, options);
+    };
+    auto offer = [this](bool (AppFnProtocol::*op)(const pf::URL&)) {
+        return [this, op](const pf::URL& u) {
+            for (auto& fn : appFns_)
+                if (((*fn).*op)(u)) return true;
+            return false;
+        };
+    };
+    h.openDeskLinkCallBack = offer(&AppFnProtocol::openDeskLinkCallBack);
+    h.openAppInBoxDocFileUrl = offer(&AppFnProtocol::openAppInBoxDocFileUrl);
+    h.openDocFileUrl = offer(&AppFnProtocol::openDocFileUrl);
+    h.isAppDocFileUrl = [](const pf::URL& u) { return isAppDocFileUrl(u); };
+    return AppURLRoute::openURL(url, h);
+}
+
+bool AppBaseDelegate::handleExtensionURL(const pf::URL& url, const std::string& scheme, Gtk::ApplicationWindow* window,
+                                         const pf::Dictionary&) {
+    if (scheme != kWidgetURLScheme) return false;
+    return QXWidgetManager::HandleWidgetUrl(url, window);
 }
 
 }  // namespace lunvex::shell

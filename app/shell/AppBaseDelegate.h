@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell/AppFnProtocol.h"
+#include "app/shell/RUIItemManger.h"
 
 namespace Gtk {
 class Application;
@@ -63,6 +64,8 @@ public:
     RBMainSplitViewController* rootForWindow(const Gtk::ApplicationWindow* window) const;
 
     const std::vector<AppFnPtr>& appFns() const { return appFns_; }
+    // A function after the program's own (for the program's extensions).
+    void addAppFn(AppFnPtr fn) { appFns_.push_back(std::move(fn)); }
     // The background task scheduler (made by the initialiser).
     std::shared_ptr<QXAppBgTaskManager> bgTaskManager() const;
     std::shared_ptr<InProcessBgTaskScheduler> bgTaskScheduler() const;
@@ -83,6 +86,25 @@ public:
     bool macOSMenuAction(const pf::Value& propertyList);
     void showShortcuts();
 
+    // ---- launch parameters
+    // GApplication's "open" (URIs and files given to any instance): before a
+    // window is there they wait for its data; else they are opened at once
+    // and, when nothing took them, once more at the next replay.
+    void openURIs(const std::vector<std::string>& uris);
+    // Acts on the launch-options store's records for window.
+    void handleAppLaunchParam(Gtk::ApplicationWindow* window);
+    bool _handleAppLaunchParam(Gtk::ApplicationWindow* window, const RUIItemManger::ConnectionOptions& options,
+                               bool main);
+    // Opens each URL until one is handled.
+    bool _handleAppLaunchParam(Gtk::ApplicationWindow* window, const std::vector<pf::URL>& urlContext);
+    // A URL down the road: application function, widget scheme, web link, document.
+    bool window(Gtk::ApplicationWindow* window, const pf::URL& url, const pf::Dictionary& options);
+    bool handleExtensionURL(const pf::URL& url, const std::string& scheme, Gtk::ApplicationWindow* window,
+                            const pf::Dictionary& options);
+    // The launch-options store (the process's one unless a test gives its own).
+    RUIItemManger& itemManager() { return *itemManager_; }
+    void setItemManager(RUIItemManger* manager) { itemManager_ = manager ? manager : &RUIItemManger::shared(); }
+
 private:
     struct Impl;
     void onStartup();
@@ -96,6 +118,7 @@ private:
 
     std::unique_ptr<Impl> impl_;
     std::vector<AppFnPtr> appFns_;
+    RUIItemManger* itemManager_ = &RUIItemManger::shared();
     bool initialised_ = false;
     bool isFirstLaunch_ = false;
     bool isCurrentVersionFirstLaunch_ = false;

@@ -4,9 +4,16 @@
 // the menu commands. The delegate knows no screen and no feed itself.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/url/URL.h"
 #include "foundation/value/Value.h"
+
+namespace Gtk {
+class ApplicationWindow;
+}
 
 namespace lunvex::shell {
 
@@ -30,6 +37,18 @@ public:
     // A permitted background task identifier; true when this function
     // registered it with the manager.
     virtual bool RegisterBackgroundTask(const std::string& identifier, QXAppBgTaskManager& manager) = 0;
+
+    // The URL schemes this function takes; the first function with a list
+    // gets every application URL (functions without one answer nothing).
+    virtual const std::vector<std::string>* APPSCHEMEList() const { return nullptr; }
+    // An application URL: scheme, host in lower case, query dictionary.
+    virtual bool window(Gtk::ApplicationWindow*, const std::string& /*scheme*/, const std::string& /*host*/,
+                        const pf::Dictionary& /*query*/, const pf::Dictionary& /*options*/) {
+        return false;
+    }
+    virtual bool openAppInBoxDocFileUrl(const pf::URL&) { return false; }
+    virtual bool openDocFileUrl(const pf::URL&) { return false; }
+    virtual bool openDeskLinkCallBack(const pf::URL&) { return false; }
 };
 
 using AppFnPtr = std::shared_ptr<AppFnProtocol>;
