@@ -120,6 +120,9 @@ public:
     // The last download date (seconds since 1970) in others; nil removes it.
     OptReal lastdateFromOthers() const;
     void setLastdateToOthers(const OptReal& seconds);
+    // How often the aggregate's articles were opened, in others; nil is ignored.
+    OptInt readCountFromOther() const;
+    void setReadCountToOthers(const OptInt& count);
 
     // The member id strings of ids: pieces of 3 characters or more, first occurrence only.
     std::vector<std::string> idlist() const;

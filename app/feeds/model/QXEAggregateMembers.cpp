@@ -461,6 +461,15 @@ void QXEAggregate::setLastdateToOthers(const OptReal& seconds) {
     qxe_aggregate_members_detail::putValue(others, "_d_lastdate_", seconds ? pf::Value(*seconds) : pf::Value(), true);
 }
 
+OptInt QXEAggregate::readCountFromOther() const {
+    return qxe_aggregate_members_detail::intOf(others, "_d_readCount_");
+}
+void QXEAggregate::setReadCountToOthers(const OptInt& count) {
+    if (!count) return;
+    qxe_aggregate_members_detail::putValue(others, "_d_readCount_", qxe_aggregate_members_detail::numberValue(count),
+                                           false);
+}
+
 OptInt QXEAggregateAppNews::lastDownloadCountFromOthers() const {
     return qxe_aggregate_members_detail::intOf(others, "_d_last_download_count_");
 }

@@ -160,4 +160,9 @@ void RBBaseSource::asynDeleteArticle(const pf::Value&, const DeleteBlock& block)
     if (block) block(0, 0, 0, 0);
 }
 
+void RBBaseSource::createWebFeed(const std::string&, const OptText&, const pf::ObjectPtr& folder,
+                                 const FeedFolderBlock& completion) {
+    if (completion) completion(nullptr, folder, false, std::nullopt);
+}
+
 }  // namespace lunvex

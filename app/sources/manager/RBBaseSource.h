@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,31 @@ public:
     // Reports zero counts and answers -1; the asynchronous form reports at once too.
     virtual std::int64_t deleteArticle(const pf::Value& option, const DeleteBlock& block);
     virtual void asynDeleteArticle(const pf::Value& option, const DeleteBlock& block);
+
+    // ---- account feeds: web feeds and folders are the account's own objects
+    using IDSet = std::set<std::string>;
+    // (IDs, success)
+    using IDSetBlock = std::function<void(const IDSet&, bool)>;
+    // (web feed, folder, success, error text)
+    using FeedFolderBlock = std::function<void(const pf::ObjectPtr&, const pf::ObjectPtr&, bool, const OptText&)>;
+    // (keyword, source, anchor nid, page size, direction, page, before, after, ran)
+    using KeywordBlock = std::function<void(const std::string&, const RBRssPtr&, const OptInt&, std::uint64_t,
+                                            std::int64_t, ModelList&, std::int64_t, std::int64_t, bool)>;
+    // At once with (none, the folder, NO, none).
+    virtual void createWebFeed(const std::string& url, const OptText& name, const pf::ObjectPtr& folder,
+                               const FeedFolderBlock& completion);
+    // The rest call no block.
+    virtual void queryDBModelsKeyword(const std::string&, const OptInt&, std::uint64_t, std::int64_t, bool,
+                                      std::int64_t, const std::optional<pf::Value>&,
+                                      const std::function<bool(const std::string&)>&, const KeywordBlock&) {}
+    virtual void queryDBModelsKeyword(const std::string&, const IDSet&, const OptInt&, std::uint64_t, std::int64_t,
+                                      bool, std::int64_t, const std::optional<pf::Value>&,
+                                      const std::function<bool(const std::string&)>&, const KeywordBlock&) {}
+    virtual void deleteArticleIDs(const IDSet&, const IDSetBlock&) {}
+    virtual void deleteFeed(const pf::ObjectPtr&, const pf::ObjectPtr&, const FeedFolderBlock&) {}
+    virtual void markAsRead(const IDSet&, bool, const IDSetBlock&) {}
+    virtual void markAsReadFeed(const pf::ObjectPtr&, const pf::ObjectPtr&, const FeedFolderBlock&) {}
+    virtual void markAsStarred(const IDSet&, bool, const IDSetBlock&) {}
 
 protected:
     std::shared_ptr<RBBaseSource> selfPtr();

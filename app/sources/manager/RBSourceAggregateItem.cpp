@@ -224,6 +224,7 @@ bool RBSourceAggregateItem::updateAccessLastNid(QXNewsManager& news, const OptIn
                                                 const OptReal& date) {
     auto record = item();
     if (!record || !record->aggid) return false;
+    record->setReadCountToOthers(std::max<std::int64_t>(record->readCountFromOther().value_or(0), 0) + 1);
     pf::Dictionary info;
     if (auto others = record->getOthersString()) info["others"] = pf::Value(*others);
     if (nid) info["lastReadId"] = pf::Value(*nid);

@@ -165,11 +165,23 @@ public:
     bool updateAccessLastNid(QXNewsManager& news, const OptInt& nid, const OptText& desc, const OptReal& date);
     // Reloads the counts through the count loader, off the caller's thread.
     void refreshAsynLoading();
+    // The first count load, once, and only while the record shows no unread
+    // articles; without a filter the total becomes the members' sum.
+    virtual void initAsynLoading();
+    bool bInitAsynLoading() const { return bInitAsynLoading_.load(); }
+    // Sum of the members' unread counts.
+    std::int64_t _getAllSourceItemNextCount() const;
+    // The record keeps no failures of its own: the members' are cleared.
+    void resetDownloadError();
     using CountLoader = std::function<void(const RBSourceAggregateItemPtr&)>;
     void setCountLoader(CountLoader loader);
 
 protected:
     RBSourceAggregateItem() = default;
+    // Set by the first load that starts; never reset.
+    bool markInitAsynLoading() { return !bInitAsynLoading_.exchange(true); }
+    // YES when the record's filter set selects articles by a condition.
+    bool hasFilterCondition() const;
 
 private:
     bool insertMember(const RBSourceItemPtr& source, std::size_t index);
@@ -183,6 +195,7 @@ private:
     yw::LockedValue<CountLoader> countLoader_;
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
+    std::atomic<bool> bInitAsynLoading_{false};
     yw::LockedValue<std::weak_ptr<RBSourceManager>> manager_;
     yw::LockedValue<RBSourceItemPtr> lastUpdateSourceItem_;
     yw::LockedValue<std::optional<pf::graphics::Image>> hImageCache_;
@@ -217,6 +230,10 @@ public:
     // The same off the main thread; the block runs on the main queue. No
     // notification is posted.
     void asynDeleteArticle(std::shared_ptr<QXNewsManager> news, std::int64_t type, DeleteBlock block);
+    // Loads once even when the record already shows unread articles.
+    void initAsynLoading() override;
+    // Reloads the counts at any time; the members' sum is not written back.
+    void reInitAsynLoading();
     // The in-app news ignores every event.
     void sourceAssociateEvent(const RBRssPtr&, std::int64_t, const pf::Dictionary&) override {}
 

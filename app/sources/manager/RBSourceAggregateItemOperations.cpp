@@ -23,6 +23,36 @@ using aggregate_operations_detail::ownConditions;
 
 void RBSourceAggregateItem::updateNextCountFromDB() { refreshAsynLoading(); }
 
+bool RBSourceAggregateItem::hasFilterCondition() const {
+    auto record = item();
+    auto styles = record ? record->filterStyles() : nullptr;
+    return styles && !styles->dbLoadFilterConsider().empty();
+}
+
+std::int64_t RBSourceAggregateItem::_getAllSourceItemNextCount() const {
+    std::int64_t sum = 0;
+    for (const auto& member : sourceItems())
+        if (auto record = member ? member->item() : nullptr) sum += record->nextMoreCount();
+    return sum;
+}
+
+void RBSourceAggregateItem::initAsynLoading() {
+    auto record = item();
+    if (bInitAsynLoading() || (record && record->nextMoreCount() > 0)) return;
+    auto mg = sourceManager();
+    if (!mg || !markInitAsynLoading()) return;
+    auto self = std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this());
+    mg->asynInitRSSItemFromDB(self, [self](const RBRssPtr&) {
+        if (self->hasFilterCondition()) return;
+        if (auto loaded = self->item()) loaded->setNextCount(self->_getAllSourceItemNextCount());
+    });
+}
+
+void RBSourceAggregateItem::resetDownloadError() {
+    for (const auto& member : sourceItems())
+        if (member) member->resetDownloadError();
+}
+
 void RBSourceAggregateItem::unSubscribe(std::function<void(const RBRssPtr&)> completion) {
     std::weak_ptr<RBSourceAggregateItem> weak = std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this());
     corvik::QXDispatch::ASYN(corvik::QXDispatch::INITIATED(), [weak, completion = std::move(completion)] {
@@ -95,6 +125,15 @@ bool RBSourceAggregateItemAppNews::downloading() const {
     if (!a) return false;
     const auto state = a->downloadState();
     return state >= 1 && state <= 5;
+}
+
+void RBSourceAggregateItemAppNews::initAsynLoading() {
+    if (!sourceManager() || !markInitAsynLoading()) return;
+    reInitAsynLoading();
+}
+
+void RBSourceAggregateItemAppNews::reInitAsynLoading() {
+    if (auto mg = sourceManager()) mg->asynInitRSSItemFromDB(std::static_pointer_cast<RBSourceAggregateItemAppNews>(shared_from_this()), {});
 }
 
 bool RBSourceAggregateItemAppNews::canSetReaded() const {

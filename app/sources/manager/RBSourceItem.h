@@ -84,6 +84,8 @@ public:
     // ---- downloads, queries and marks, through the manager that registered the source
     void setSourceManager(std::weak_ptr<RBSourceManager> manager);
     std::shared_ptr<RBSourceManager> sourceManager() const;
+    // Clears the record's failures; changed others are saved off the caller's thread.
+    void resetDownloadError();
     // YES while the record's download state is 1 to 5; a state the engine no
     // longer holds is reset to 0 (this call still answers YES).
     bool downloading() const override;

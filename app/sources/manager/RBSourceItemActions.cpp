@@ -58,6 +58,18 @@ void RBSourceItem::setSourceManager(std::weak_ptr<RBSourceManager> manager) { ma
 
 std::shared_ptr<RBSourceManager> RBSourceItem::sourceManager() const { return manager_.get().lock(); }
 
+void RBSourceItem::resetDownloadError() {
+    auto record = std::dynamic_pointer_cast<QXEItem>(item());
+    if (!record) return;
+    const auto before = record->othersJSONString();
+    record->resetDownloadError();
+    if (record->othersJSONString() == before) return;
+    auto mg = sourceManager();
+    if (!mg || !mg->news()) return;
+    // The screen's clear-error button calls this on the main thread.
+    corvik::QXDispatch::ASYN_UIBg([record, news = mg->news()] { record->saveOthersToDb(*news); });
+}
+
 bool RBSourceItem::downloading() const {
     auto record = std::dynamic_pointer_cast<QXEItem>(item());
     if (!record) return false;
