@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <unistd.h>
 
 #include "app/group/MRCDStack.h"
@@ -29,8 +28,6 @@ pf::Value intoContext(MRCDContext& ctx, const pf::Value& v) {
     if (auto r = v.asObjectOf<MRCDRecord>()) return pf::Value(ctx.objectInContext(r));
     return v;
 }
-
-bool isNSNull(const pf::Value& v) { return v.isNull(); }
 
 }  // namespace
 
@@ -110,7 +107,7 @@ void MRCDInsertOperation::runSingle(MRCDContext& ctx) {
         for (const auto& [k, raw] : keysAndValues) {
             pf::Value v = modifyValue ? modifyValue(k, raw) : raw;
             markSet(k);
-            record->setValueForKey(k, isNSNull(v) ? pf::Value() : intoContext(ctx, v));
+            record->setValueForKey(k, intoContext(ctx, v));  // null clears
         }
         if (queryKey.empty()) {
             auto isUnset = [&](const char* k) { return std::find(unset.begin(), unset.end(), k) != unset.end(); };
