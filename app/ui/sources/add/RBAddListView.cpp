@@ -11,6 +11,7 @@
 #include <gtkmm/multiselection.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/signallistitemfactory.h>
+#include <gtk/gtk.h>
 
 #include <cmath>
 #include <map>
@@ -46,11 +47,27 @@ double heightOf(Kind kind) {
     return std::ceil(RBNSAddCell::DefaultHeight());
 }
 
+std::string shownIcon(const std::string& asset, const char* fallback) {
+    return RBAddListView::shownIcon(asset, fallback);
+}
+
 std::string iconOf(const RBAddListRow& row) {
-    if (auto menu = std::dynamic_pointer_cast<RBAddSelectOption>(row.option)) return ThemeIcons::iconName(menu->headerImage);
+    static const std::map<std::string, const char*> stock = {
+        {"cellheader_top_source", "starred-symbolic"},
+        {"cellheader_Recommend", "emblem-favorite-symbolic"},
+        {"cellheader_add_opml_file", "document-open-symbolic"},
+        {"ic_myfiles", "folder-symbolic"},
+        {"cellheader_account", "avatar-default-symbolic"},
+        {"cellheader_sub_gc", "web-browser-symbolic"},
+        {"cellheader_custom_feed", "document-edit-symbolic"},
+    };
+    if (auto menu = std::dynamic_pointer_cast<RBAddSelectOption>(row.option)) {
+        auto it = stock.find(menu->headerImage);
+        return shownIcon(menu->headerImage, it == stock.end() ? "application-rss+xml-symbolic" : it->second);
+    }
     if (row.option && row.option->className() == "RBAddOptionInnerAppNews")
-        return ThemeIcons::iconName(RBAddOptionInnerAppNews::headerImageDefault);
-    return ThemeIcons::iconName("def_avater");
+        return shownIcon(RBAddOptionInnerAppNews::headerImageDefault, "x-office-document-symbolic");
+    return shownIcon("def_avater", "application-rss+xml-symbolic");
 }
 
 // The widget of a candidate or menu row: icon, title over subtitle, and an
@@ -81,7 +98,7 @@ public:
         texts.append(title);
         texts.append(subtitle);
         append(texts);
-        add.set_icon_name(ThemeIcons::iconName("theme_nav_bar_add_yuan_icon_tint"));
+        add.set_icon_name(shownIcon("rbarbutton_add_yuan", "list-add-symbolic"));
         add.add_css_class("flat");
         add.add_css_class("imgbtnTint");
         add.set_valign(Gtk::Align::CENTER);
@@ -89,7 +106,8 @@ public:
             if (addTapped) addTapped(index);
         });
         append(add);
-        arrow.set_from_icon_name(Settings::IsRTLLayout() ? "go-previous-symbolic" : "go-next-symbolic");
+        arrow.set_from_icon_name(Settings::IsRTLLayout() ? shownIcon("wr_forward_btn_normal_rtl", "go-previous-symbolic")
+                                                          : shownIcon("wr_forward_btn_normal", "go-next-symbolic"));
         append(arrow);
     }
     void fill(const RBAddListRow& row, long position, bool editing, bool selected) {
@@ -191,6 +209,13 @@ struct RBAddListView::Impl {
         store->splice(0, store->get_n_items(), items);
     }
 };
+
+std::string RBAddListView::shownIcon(const std::string& asset, const char* fallback) {
+    auto name = ThemeIcons::iconName(asset);
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && gtk_icon_theme_has_icon(gtk_icon_theme_get_for_display(display), name.c_str())) return name;
+    return fallback;
+}
 
 RBAddListView::RBAddListView() : impl_(std::make_unique<Impl>(this)) {}
 RBAddListView::~RBAddListView() = default;

@@ -46,6 +46,8 @@ public:
 
     std::function<void(const RBAddListRow&)> activated;
     std::function<void(const RBAddListRow&)> addTapped;
+    // The asset's icon name when the icon theme has it, else the stock fallback.
+    static std::string shownIcon(const std::string& asset, const char* fallback);
     // How many row widgets each kind's factory made (the slots in use).
     long widgetsMade(RBAddListRow::Kind kind) const;
 

@@ -56,7 +56,7 @@ std::unique_ptr<Gtk::Widget> RBAddSourceViewController::makeWidget() {
     widgets_ = root.get();
     list_ = root->list.get();
     root->set_vexpand(true);
-    root->search.set_placeholder_text(yw::localized("名称或网址"));
+    g_object_set(root->search.gobj(), "placeholder-text", yw::localized("名称或网址").c_str(), nullptr);
     root->search.set_margin(8);
     root->search.signal_search_changed().connect([this] { setSearchText(widgets_->search.get_text()); });
     presenter_->attach(root->overlay);

@@ -21,7 +21,7 @@ RBNSAddCell::RBNSAddCell(pf::ui::TableViewCellStyle style, std::string reuseIden
     subTitle_->addStyleClass("rulstitle");
     add_->addStyleClass("imgbtnTint");
     line_->addStyleClass("ruvline");
-    add_->setImageName(ThemeIcons::iconName("theme_nav_bar_add_yuan_icon_tint"));
+    add_->setImageName(ThemeIcons::iconName("rbarbutton_add_yuan"));
     indicator_->setImage(ThemeIcons::image(indicatorImageName(Settings::IsRTLLayout())));
     add_->addAction(pf::ui::kControlEventTouchUpInside, [this](pf::ui::Control&) { addAction(); });
     for (const pf::ui::ViewPtr& v : std::initializer_list<pf::ui::ViewPtr>{icon_, title_, subTitle_, add_, indicator_, line_})

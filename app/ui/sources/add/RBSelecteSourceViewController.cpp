@@ -23,8 +23,8 @@ struct RBSelecteSourceViewController::Widgets : Gtk::Box {
     Widgets() : Gtk::Box(Gtk::Orientation::VERTICAL, 0) {
         bar.set_halign(Gtk::Align::END);
         bar.set_margin(6);
-        edit.set_icon_name(ThemeIcons::iconName("theme_nav_bar_source_edit_icon_tint"));
-        options.set_icon_name(ThemeIcons::iconName("theme_nav_bar_more_clcy_icon_tint"));
+        edit.set_icon_name(RBAddListView::shownIcon("nav_icon_edit", "document-edit-symbolic"));
+        options.set_icon_name(RBAddListView::shownIcon("nav_more_clcy", "view-more-symbolic"));
         options.set_visible(false);
         bar.append(options);
         bar.append(edit);
@@ -94,9 +94,10 @@ void RBSelecteSourceViewController::showSelection() {
     if (!list_ || !widgets_) return;
     const bool editing = controller_->isEditing();
     widgets_->options.set_visible(editing);
-    widgets_->options.set_icon_name(ThemeIcons::iconName(controller_->selectedList().empty()
-                                                             ? "theme_nav_bar_more_clcy_icon_tint"
-                                                             : "theme_nav_bar_more_clcy_select_icon_tint"));
+    widgets_->options.set_icon_name(RBAddListView::shownIcon("nav_more_clcy", "view-more-symbolic"));
+    // The options button is marked while rows are selected.
+    if (controller_->selectedList().empty()) widgets_->options.remove_css_class("suggested-action");
+    else widgets_->options.add_css_class("suggested-action");
     std::set<long> positions;
     const auto& rows = list_->rows();
     for (long i = 0; i < long(rows.size()); ++i)
