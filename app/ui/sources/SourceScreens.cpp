@@ -15,7 +15,7 @@ void registerSourceScreens() {
     RBRouter::registerScreen("RBSourceOptionViewController", [](const pf::Dictionary& p) -> shell::RBScreenPtr {
         const auto& title = p.get("title");
         return std::make_shared<RBSourceOptionViewController>(
-            RBSelecteSourceController::Environment{RBSourceManager::mg(), nullptr, {}},
+            RBSelecteSourceViewController::defaultEnvironment(RBSourceManager::mg()),
             title.isString() ? title.asString() : std::string(), p.get("ops").integerValue());
     });
 }

@@ -164,6 +164,73 @@ std::shared_ptr<RBAddOptionInnerAppNews> RBAddOptionInnerAppNews::AddOptionInner
     return option;
 }
 
+bool isFoldOption(const RBAddOption& option) { return option.className() == "RBAddOptionFold"; }
+
+namespace add_option_factories_detail {
+
+void collectOptions(const RBAddOptionPtr& option, bool skipSubscribed, std::vector<RBAddOptionPtr>& out) {
+    auto fold = std::dynamic_pointer_cast<RBAddOptionFold>(option);
+    if (!fold) {
+        if (option) out.push_back(option);
+        return;
+    }
+    for (const auto& member : fold->list) {
+        if (!member) continue;
+        if (isFoldOption(*member)) collectOptions(member, skipSubscribed, out);
+        else if (!skipSubscribed || !member->isSubscribed()) out.push_back(member);
+    }
+}
+
+}  // namespace add_option_factories_detail
+
+std::vector<RBAddOptionPtr> getAllOptions(const RBAddOptionPtr& option) {
+    std::vector<RBAddOptionPtr> out;
+    collectOptions(option, false, out);
+    return out;
+}
+
+std::vector<RBAddOptionPtr> getAllNoSubscribeOptions(const RBAddOptionPtr& option) {
+    std::vector<RBAddOptionPtr> out;
+    collectOptions(option, true, out);
+    return out;
+}
+
+std::shared_ptr<RBAddOptionImportFile> RBAddOptionImportFile::ImportFileUrl(const std::string& fileURL) {
+    auto option = std::shared_ptr<RBAddOptionImportFile>(new RBAddOptionImportFile());
+    option->setFileURL(fileURL);
+    return option;
+}
+
+std::vector<std::shared_ptr<RBAddOptionImportFile>> RBAddOptionImportFile::MakeAddOptionFilesArray(
+    const std::vector<std::string>& fileURLs) {
+    std::vector<std::shared_ptr<RBAddOptionImportFile>> out;
+    for (const auto& url : fileURLs) out.push_back(ImportFileUrl(url));
+    return out;
+}
+
+void RBAddOptionImportFile::setFileURL(const std::string& fileURL) {
+    if (fileURL == fileURL_) return;
+    fileURL_ = fileURL;
+    if (fileURL.empty()) {
+        title.clear();
+        return;
+    }
+    auto url = pf::URL::parse(fileURL);
+    std::string name = url ? url->lastPathComponent() : fileURL.substr(fileURL.find_last_of('/') + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    title = name;
+}
+
+std::string RBAddOptionImportFile::headerImage() const {
+    auto url = pf::URL::parse(fileURL_);
+    std::string name = url ? url->lastPathComponent() : fileURL_;
+    auto dot = name.find_last_of('.');
+    auto ext = dot == std::string::npos ? std::string() : lowered(name.substr(dot + 1));
+    if (ext == "opml") return "cellheader_add_opml_file";
+    if (ext == "rss") return "file_default_icon";
+    return {};
+}
+
 void updateKeyword(RBAddOptionKeyword& option, std::string_view text) {
     auto t = trimmed(text);
     std::optional<std::string> title;

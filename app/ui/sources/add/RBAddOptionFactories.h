@@ -75,6 +75,43 @@ protected:
     RBAddOptionInnerAppNews() = default;
 };
 
+// A group of candidates (a folder of an import file); its members may be
+// groups again.
+class RBAddOptionFold : public RBAddOption {
+public:
+    static std::shared_ptr<RBAddOptionFold> make() { return std::shared_ptr<RBAddOptionFold>(new RBAddOptionFold()); }
+    std::string className() const override { return "RBAddOptionFold"; }
+    std::vector<RBAddOptionPtr> list;
+
+protected:
+    RBAddOptionFold() = default;
+};
+bool isFoldOption(const RBAddOption& option);
+// The candidates a row stands for: a group's members at any depth, else the row.
+std::vector<RBAddOptionPtr> getAllOptions(const RBAddOptionPtr& option);
+// The same, leaving out subscribed members (a plain candidate stays whatever its mark).
+std::vector<RBAddOptionPtr> getAllNoSubscribeOptions(const RBAddOptionPtr& option);
+
+// A file to import; its title and icon follow the file.
+class RBAddOptionImportFile : public RBAddOption {
+public:
+    static std::shared_ptr<RBAddOptionImportFile> ImportFileUrl(const std::string& fileURL);
+    static std::vector<std::shared_ptr<RBAddOptionImportFile>> MakeAddOptionFilesArray(
+        const std::vector<std::string>& fileURLs);
+    std::string className() const override { return "RBAddOptionImportFile"; }
+    const std::string& fileURL() const { return fileURL_; }
+    // The title becomes the file name without its extension; empty clears it.
+    void setFileURL(const std::string& fileURL);
+    // "cellheader_add_opml_file" for .opml, "file_default_icon" for .rss, else none.
+    std::string headerImage() const;
+
+protected:
+    RBAddOptionImportFile() { from = kRBAddOptionFromImport; }
+
+private:
+    std::string fileURL_;
+};
+
 // Sets a keyword candidate's title from typed text and its address when the
 // title is long enough to be one: the plain kind offers http (or the text
 // when it already names http or feed), the safe kind https; neither offers

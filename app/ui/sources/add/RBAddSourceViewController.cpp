@@ -2,6 +2,7 @@
 
 #include <adwaita.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/searchentry.h>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
@@ -15,11 +16,19 @@ namespace lunvex::ui {
 // The screen's widget: it owns the field and the list, and takes the list
 // out of the toast overlay before either goes.
 struct RBAddSourceViewController::Widgets : Gtk::Box {
+    Gtk::Box top{Gtk::Orientation::HORIZONTAL, 6};
     Gtk::SearchEntry search;
+    Gtk::Button help;
     std::unique_ptr<RBAddListView> list = std::make_unique<RBAddListView>();
     GtkWidget* overlay = adw_toast_overlay_new();
     Widgets() : Gtk::Box(Gtk::Orientation::VERTICAL, 0) {
-        append(search);
+        search.set_hexpand(true);
+        help.set_icon_name(RBAddListView::shownIcon("rbarbutton_help", "help-about-symbolic"));
+        help.add_css_class("flat");
+        top.set_margin(8);
+        top.append(search);
+        top.append(help);
+        append(top);
         adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(overlay), GTK_WIDGET(list->widget().gobj()));
         gtk_widget_set_vexpand(overlay, true);
         gtk_box_append(GTK_BOX(gobj()), overlay);
@@ -57,7 +66,7 @@ std::unique_ptr<Gtk::Widget> RBAddSourceViewController::makeWidget() {
     list_ = root->list.get();
     root->set_vexpand(true);
     g_object_set(root->search.gobj(), "placeholder-text", yw::localized("名称或网址").c_str(), nullptr);
-    root->search.set_margin(8);
+    root->help.signal_clicked().connect([] { shell::RBRouter::RouterToHelper(); });
     root->search.signal_search_changed().connect([this] { setSearchText(widgets_->search.get_text()); });
     presenter_->attach(root->overlay);
     list_->activated = [this](const RBAddListRow& row) {

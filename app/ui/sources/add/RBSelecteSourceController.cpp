@@ -8,6 +8,7 @@
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
 #include "corvik/QXDispatch.h"
+#include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex {
 
@@ -92,6 +93,9 @@ void RBSelecteSourceController::rightNavButtonAction() {
     if (empty()) return;
     editing_ = !editing_;
     if (!editing_) selected_.clear();
+    if (env_.batchSubscribeRemind && env_.batchSubscribeRemind())
+        if (auto p = presenter_.lock())
+            p->toast(RBToastKind::Information, yw::localized(editing_ ? "批量订阅模式开启" : "批量订阅模式结束"));
     notifySelection();
 }
 
@@ -200,8 +204,16 @@ void RBSelecteSourceController::runBatch(std::function<void(std::function<void(b
 std::vector<RBAddOptionPtr> RBSelecteSourceController::selectedOptions() const {
     std::vector<RBAddOptionPtr> out;
     for (const auto& indexPath : selected_)
-        if (auto o = getDatasourceFromIndex(indexPath)) out.push_back(o);
+        for (auto& o : getAllOptions(getDatasourceFromIndex(indexPath))) out.push_back(std::move(o));
     return out;
+}
+
+void RBSelecteSourceController::viewDidAppear(pf::UserDefaults& defaults) {
+    const auto count = defaults.integerForKey(kFirstUseDefaultsKey);
+    if (count > 0) return;
+    defaults.setInteger(count + 1, kFirstUseDefaultsKey);
+    defaults.synchronize();
+    if (!editing_) rightNavButtonAction();
 }
 
 std::string RBSelecteSourceController::addFeedsText(std::int64_t count) {
@@ -235,8 +247,16 @@ void RBSelecteSourceController::setSectedItemToNewAggregateItem(const std::optio
         if (completion) completion(false);
         return;
     }
+    // Without a name (not an empty one) the first group row names the folder.
+    std::string folderName = name.value_or("");
+    if (!name)
+        for (const auto& indexPath : selected_)
+            if (auto row = getDatasourceFromIndex(indexPath); row && isFoldOption(*row)) {
+                folderName = row->title;
+                break;
+            }
     bool ok = false, existed = false;
-    env_.manager->createSourceAggregate(name.value_or(""), options, nullptr,
+    env_.manager->createSourceAggregate(folderName, options, nullptr,
                                         [&](const std::shared_ptr<RBSourceAggregateItem>&, bool o, bool e, std::int64_t) {
                                             ok = o;
                                             existed = e;
@@ -287,6 +307,10 @@ void RBSelecteSourceController::subscriteAllSelectedItem(std::function<void(bool
 void RBSelecteSourceController::didTapRow(IndexPath indexPath) {
     if (editing_) return;
     auto option = getDatasourceFromIndex(indexPath);
+    if (auto fold = std::dynamic_pointer_cast<RBAddOptionFold>(option)) {
+        if (foldChosen) foldChosen(fold);
+        return;
+    }
     auto presenter = presenter_.lock();
     if (!option || !presenter || !env_.manager) return;
     std::shared_ptr<RBSourceItem> found;

@@ -20,6 +20,10 @@
 #include "app/ui/sources/add/RBAddPresenter.h"
 #include "ui/IndexPath.h"
 
+namespace pf {
+class UserDefaults;
+}
+
 namespace lunvex {
 
 class QXEgConfigure;
@@ -32,6 +36,8 @@ public:
         std::shared_ptr<RBSourceManager> manager;
         QXEgConfigure* siteDB = nullptr;  // the shared one when null
         std::string iconFolderURL;
+        // Whether switching batch mode says so (the setting "batchSubscribeRemind").
+        std::function<bool()> batchSubscribeRemind;
     };
     static std::shared_ptr<RBSelecteSourceController> create(Environment environment);
 
@@ -76,6 +82,13 @@ public:
     void addSectedItemToAggregateItem(const std::shared_ptr<class RBSourceAggregateItem>& folder,
                                       std::function<void(bool)> completion);
     void subscriteAllSelectedItem(std::function<void(bool)> completion);
+
+    // The first appearance of any selection screen in this installation
+    // ("_add_source_ui_first") switches batch mode on when there are rows.
+    void viewDidAppear(pf::UserDefaults& defaults);
+    static constexpr const char* kFirstUseDefaultsKey = "_add_source_ui_first";
+    // A group row tapped: the screen opens its members.
+    std::function<void(const std::shared_ptr<class RBAddOptionFold>&)> foldChosen;
 
     // A tap outside batch mode; the add button of a row.
     void didTapRow(pf::ui::IndexPath indexPath);

@@ -8,7 +8,11 @@
 #include <set>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/settings/Settings.h"
+#include "app/shell/router/RBNavigation.h"
+#include "app/shell/router/RBRouter.h"
 #include "app/ui/framework/theme/ThemeIcons.h"
+#include "foundation/defaults/UserDefaults.h"
 #include "app/ui/sources/add/RBAddListView.h"
 #include "app/ui/sources/add/RBAddScreenPresenter.h"
 
@@ -38,17 +42,35 @@ struct RBSelecteSourceViewController::Widgets : Gtk::Box {
 
 RBSelecteSourceViewController::RBSelecteSourceViewController(RBSelecteSourceController::Environment environment,
                                                              std::string title)
-    : controller_(RBSelecteSourceController::create(std::move(environment))),
+    : controller_(RBSelecteSourceController::create(environment)),
       title_(std::move(title)),
+      environment_(std::move(environment)),
       presenter_(std::make_shared<RBAddScreenPresenter>()) {
     controller_->setPresenter(presenter_);
     controller_->rowsChanged = [this] { showRows(); };
     controller_->selectionChanged = [this] { showSelection(); };
+    controller_->foldChosen = [this](const std::shared_ptr<RBAddOptionFold>& fold) { gotoFoldAddOptions(fold); };
+}
+
+void RBSelecteSourceViewController::gotoFoldAddOptions(const std::shared_ptr<RBAddOptionFold>& fold) {
+    auto* nav = shell::RBRouter::CanPushNavVc();
+    if (!nav || !fold) return;
+    auto screen = std::make_shared<RBSelecteSourceViewController>(environment_, fold->title);
+    screen->controller().setDataSource(fold->list);
+    nav->pushViewController(screen, true);
+}
+
+RBSelecteSourceController::Environment RBSelecteSourceViewController::defaultEnvironment(
+    std::shared_ptr<RBSourceManager> manager) {
+    RBSelecteSourceController::Environment env{std::move(manager), nullptr, {}, {}};
+    env.batchSubscribeRemind = [] { return Settings::set()->batchSubscribeRemind(); };
+    return env;
 }
 
 RBSelecteSourceViewController::~RBSelecteSourceViewController() {
     controller_->rowsChanged = nullptr;
     controller_->selectionChanged = nullptr;
+    controller_->foldChosen = nullptr;
     presenter_->detach();
     if (list_) list_->activated = nullptr, list_->addTapped = nullptr;
 }
@@ -70,7 +92,15 @@ std::unique_ptr<Gtk::Widget> RBSelecteSourceViewController::makeWidget() {
         else if (controller_->isSelected(path)) controller_->didDeselectRow(path);
         else controller_->didSelectRow(path);
     };
-    list_->addTapped = [this](const RBAddListRow& row) { controller_->addAction(row.option); };
+    list_->addTapped = [this](const RBAddListRow& row) {
+        if (row.kind == RBAddListRow::Kind::Add) controller_->addAction(row.option);
+    };
+    // The first appearance may switch batch mode on.
+    root->signal_map().connect([this] {
+        if (appeared_) return;
+        appeared_ = true;
+        controller_->viewDidAppear(*pf::UserDefaults::standard());
+    });
     willShow();
     showRows();
     return root;
@@ -83,8 +113,13 @@ void RBSelecteSourceViewController::showRows() {
         if (controller_->twoLevel())
             rows.push_back({RBAddListRow::Kind::Header, controller_->sectionTitle(s), nullptr, false, s, -1});
         const long n = controller_->numberOfRows(s);
-        for (long r = 0; r < n; ++r)
-            rows.push_back({RBAddListRow::Kind::Add, {}, controller_->getDatasourceFromIndex({s, r}), r + 1 == n, s, r});
+        for (long r = 0; r < n; ++r) {
+            auto option = controller_->getDatasourceFromIndex({s, r});
+            // Group rows show the keyword cell: an arrow, no add button.
+            auto kind = option && isFoldOption(*option) && !controller_->twoLevel() ? RBAddListRow::Kind::Keyword
+                                                                                   : RBAddListRow::Kind::Add;
+            rows.push_back({kind, {}, option, r + 1 == n, s, r});
+        }
     }
     list_->setRows(std::move(rows));
     showSelection();

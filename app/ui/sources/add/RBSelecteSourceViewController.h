@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/router/RBScreen.h"
+#include "app/ui/sources/add/RBAddOptionFactories.h"
 #include "app/ui/sources/add/RBSelecteSourceController.h"
 
 namespace lunvex::ui {
@@ -29,6 +30,10 @@ public:
     RBAddScreenPresenter* presenter() { return presenter_.get(); }
     // The options button: the sheet of the batch options.
     void rightNavButtonOptionAction();
+    // The members of a group row on a screen of their own.
+    void gotoFoldAddOptions(const std::shared_ptr<RBAddOptionFold>& fold);
+    // The shared manager and site database, the reminder from the settings.
+    static RBSelecteSourceController::Environment defaultEnvironment(std::shared_ptr<RBSourceManager> manager);
 
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
@@ -40,7 +45,9 @@ private:
     void showSelection();
 
     std::string title_;
+    RBSelecteSourceController::Environment environment_;
     std::shared_ptr<RBAddScreenPresenter> presenter_;
+    bool appeared_ = false;
     struct Widgets;
     Widgets* widgets_ = nullptr;
     RBAddListView* list_ = nullptr;

@@ -158,5 +158,17 @@ TEST(RBAddOptionFeedURL, FormsByHostAndTheChecksOnWhatTheyCarry) {
     EXPECT_FALSE(AddOptionFromWebUrl("ftp://w.example/feed"));
 }
 
+TEST(RBAddOptionImportFiles, TitleAndIconFollowTheFile) {
+    auto files = RBAddOptionImportFile::MakeAddOptionFilesArray({"file:///tmp/list.OPML", "file:///tmp/feeds.xml"});
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]->title, "list");
+    EXPECT_EQ(files[0]->headerImage(), "cellheader_add_opml_file");
+    EXPECT_EQ(files[1]->title, "feeds");
+    EXPECT_TRUE(files[1]->headerImage().empty());
+    EXPECT_EQ(files[0]->from, kRBAddOptionFromImport);
+    files[0]->setFileURL("");
+    EXPECT_TRUE(files[0]->title.empty());
+}
+
 }  // namespace
 }  // namespace lunvex

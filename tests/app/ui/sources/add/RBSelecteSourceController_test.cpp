@@ -6,6 +6,7 @@
 #include "AddTestSupport.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
+#include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex {
 namespace {
@@ -20,11 +21,12 @@ struct SelectScreen {
     std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
     std::shared_ptr<RBSelecteSourceController> c;
     int rowChanges = 0;
+    bool remind = false;
 
     explicit SelectScreen(const std::string& name) : fx(freshHome(name)) {
         fx.mg->loadDataFromDB(true, false);
         db = openSiteDB(fx.home.dir / "site");
-        c = RBSelecteSourceController::create({fx.mg, db.get(), "file:///icons"});
+        c = RBSelecteSourceController::create({fx.mg, db.get(), "file:///icons", [this] { return remind; }});
         c->setPresenter(presenter);
         c->rowsChanged = [this] { ++rowChanges; };
     }
@@ -136,6 +138,64 @@ TEST(RBSelecteSourceSelection, SelectAllCoversEverySectionAndLeavingBatchModeCle
     s.c->rightNavButtonAction();
     EXPECT_FALSE(s.c->isEditing());
     EXPECT_TRUE(s.c->selectedList().empty());
+}
+
+TEST(RBSelecteSourceGroups, AGroupRowStandsForEveryMemberAtAnyDepth) {
+    auto a = AddOptionFromWebUrl("https://ga.example/rss", "A");
+    a->setIsSubscribed(true);
+    auto b = AddOptionFromWebUrl("https://gb.example/rss", "B");
+    auto c = AddOptionFromWebUrl("https://gc.example/rss", "C");
+    auto inner = RBAddOptionFold::make();
+    inner->list = {c};
+    auto group = RBAddOptionFold::make();
+    group->title = "Group";
+    group->list = {a, b, inner};
+    auto urls = [](const std::vector<RBAddOptionPtr>& list) {
+        std::vector<std::string> out;
+        for (const auto& o : list) out.push_back(o->siteUrl);
+        return out;
+    };
+    EXPECT_EQ(urls(getAllOptions(group)), (std::vector<std::string>{a->siteUrl, b->siteUrl, c->siteUrl}));
+    EXPECT_EQ(urls(getAllNoSubscribeOptions(group)), (std::vector<std::string>{b->siteUrl, c->siteUrl}));
+    EXPECT_EQ(getAllNoSubscribeOptions(a).size(), 1u);  // a plain candidate stays
+
+    SelectScreen s("select-groups");
+    s.c->setDataSource({group, AddOptionFromWebUrl("https://gd.example/rss", "D")});
+    std::shared_ptr<RBAddOptionFold> opened;
+    s.c->foldChosen = [&](const std::shared_ptr<RBAddOptionFold>& f) { opened = f; };
+    s.c->didTapRow(IndexPath{0, 0});
+    EXPECT_EQ(opened, group);
+    s.c->rightNavButtonAction();
+    s.c->didSelectRow(IndexPath{0, 0});
+    s.runOption(RBSelecteSourceController::kSubscribeSelected);
+    // Every member, A too: its mark alone does not make it a subscription.
+    EXPECT_EQ(s.presenter->lastToast().second, "Add 3 Feeds");
+    EXPECT_TRUE(s.fx.mg->isSubscribeForUrl("https://gc.example/rss"));
+    EXPECT_FALSE(s.fx.mg->isSubscribeForUrl("https://gd.example/rss"));
+    // Without a name the group names the folder.
+    s.c->didSelectRow(IndexPath{0, 0});
+    bool ok = false;
+    s.c->setSectedItemToNewAggregateItem(std::nullopt, [&](bool o) { ok = o; });
+    EXPECT_TRUE(ok);
+}
+
+TEST(RBSelecteSourceFirstUse, TheFirstAppearanceSwitchesBatchModeOnOnce) {
+    SelectScreen s("select-first");
+    pf::UserDefaults defaults("select-first-use");
+    s.remind = true;
+    s.c->viewDidAppear(defaults);  // no rows: nothing, but the default is spent
+    EXPECT_FALSE(s.c->isEditing());
+    EXPECT_EQ(defaults.integerForKey(RBSelecteSourceController::kFirstUseDefaultsKey), 1);
+    s.c->setDataSource({AddOptionFromWebUrl("https://first.example/rss")});
+    s.c->viewDidAppear(defaults);
+    EXPECT_FALSE(s.c->isEditing());
+
+    pf::UserDefaults fresh("select-first-use-2");
+    s.c->viewDidAppear(fresh);
+    EXPECT_TRUE(s.c->isEditing());
+    EXPECT_EQ(s.presenter->lastToast().second, "批量订阅模式开启");
+    s.c->rightNavButtonAction();
+    EXPECT_EQ(s.presenter->lastToast().second, "批量订阅模式结束");
 }
 
 TEST(RBSelecteSourceFixedLists, FeaturedAndRecommendedComeFromTheDirectory) {

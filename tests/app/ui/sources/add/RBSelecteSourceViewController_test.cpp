@@ -13,6 +13,7 @@
 #include "AddTestSupport.h"
 #include "app/ui/sources/add/RBAddListView.h"
 #include "app/ui/sources/add/RBAddScreenPresenter.h"
+#include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex {
 namespace {
@@ -29,8 +30,10 @@ TEST(RBSourceOptionScreenGtk, ListsTheRecommendedFeedsBySectionAndSubscribesTheS
     addFeed(fx.news, "https://news.example.org/rss");
     fx.mg->loadDataFromDB(true, false);
     auto db = openSiteDB(fx.home.dir / "site");
+    // The first-use batch mode is spent already.
+    pf::UserDefaults::standard()->setInteger(1, RBSelecteSourceController::kFirstUseDefaultsKey);
     auto screen = std::make_shared<ui::RBSourceOptionViewController>(
-        RBSelecteSourceController::Environment{fx.mg, db.get(), "file:///icons"}, "网友推荐", 1);
+        RBSelecteSourceController::Environment{fx.mg, db.get(), "file:///icons", {}}, "网友推荐", 1);
     auto window = std::make_unique<Gtk::Window>();
     window->set_default_size(480, 640);
     window->set_child(screen->widget());
