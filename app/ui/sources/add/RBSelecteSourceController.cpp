@@ -148,6 +148,33 @@ std::vector<std::pair<long, std::string>> RBSelecteSourceController::optionSheet
 void RBSelecteSourceController::chooseOption(long id) {
     auto presenter = presenter_.lock();
     if (!presenter) return;
+    if (id == kSelectAll) {
+        selectAllSelectedItemsFromTable();
+        return;
+    }
+    if (id == kDeselect) {
+        deselectSelectedItemsFromTable();
+        return;
+    }
+    if (id != kNewFolder && id != kAddToFolder && id != kSubscribeSelected) return;
+    // Feed addresses that carry scripts or requests are shown and accepted first.
+    std::string message;
+    for (const auto& option : selectedOptions())
+        for (const auto& [key, value] : feedURLReview(*option))
+            message += (message.empty() ? "" : "\n") + option->title + " " + key + ": " + value;
+    std::weak_ptr<RBSelecteSourceController> weak = shared_from_this();
+    auto proceed = [weak, id](bool accepted) {
+        auto self = weak.lock();
+        if (accepted && self) self->runOption(id);
+    };
+    if (message.empty()) proceed(true);
+    else presenter->confirm(yw::localized("This feed runs its own settings. Subscribe?"), message,
+                            yw::localized("Subscribe"), proceed);
+}
+
+void RBSelecteSourceController::runOption(long id) {
+    auto presenter = presenter_.lock();
+    if (!presenter) return;
     std::weak_ptr<RBSelecteSourceController> weak = shared_from_this();
     switch (id) {
         case kNewFolder:
@@ -179,8 +206,6 @@ void RBSelecteSourceController::chooseOption(long id) {
                 else done(false);
             });
             break;
-        case kSelectAll: selectAllSelectedItemsFromTable(); break;
-        case kDeselect: deselectSelectedItemsFromTable(); break;
         default: break;
     }
 }

@@ -103,6 +103,7 @@ public:
 private:
     explicit RBSelecteSourceController(Environment environment);
     std::vector<RBAddOptionPtr> selectedOptions() const;
+    void runOption(long id);
     // Runs a batch operation on the user-initiated queue with touches off;
     // success deselects the rows afterwards.
     void runBatch(std::function<void(std::function<void(bool)>)> work);

@@ -7,6 +7,7 @@
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
 #include "foundation/defaults/UserDefaults.h"
+#include "foundation/url/URL.h"
 
 namespace lunvex {
 namespace {
@@ -177,6 +178,26 @@ TEST(RBSelecteSourceGroups, AGroupRowStandsForEveryMemberAtAnyDepth) {
     bool ok = false;
     s.c->setSectedItemToNewAggregateItem(std::nullopt, [&](bool o) { ok = o; });
     EXPECT_TRUE(ok);
+}
+
+TEST(RBSelecteSourceBatch, FeedAddressesWithScriptsAreAcceptedFirst) {
+    SelectScreen s("select-feedurl");
+    auto scripted = AddOptionFromVFeedURL(*pf::URL::parse("feed://server?url=https://bs.example/feed&script=x()"));
+    ASSERT_TRUE(scripted);
+    scripted->title = "Scripted";
+    s.c->setDataSource({scripted, AddOptionFromWebUrl("https://plain-batch.example/rss")});
+    s.c->rightNavButtonAction();
+    s.c->selectAllSelectedItemsFromTable();
+    s.presenter->confirmAnswer = false;
+    s.c->chooseOption(RBSelecteSourceController::kSubscribeSelected);
+    ASSERT_EQ(s.presenter->confirms.size(), 1u);
+    EXPECT_NE(s.presenter->confirms[0].second.find("Scripted script: x()"), std::string::npos);
+    EXPECT_EQ(s.presenter->touchesOff, 0);
+    lunvex::test::waitFor([] { return false; }, 0.2);
+    EXPECT_FALSE(s.fx.mg->isSubscribeForUrl("https://plain-batch.example/rss"));
+    s.presenter->confirmAnswer = true;
+    s.runOption(RBSelecteSourceController::kSubscribeSelected);
+    EXPECT_EQ(s.presenter->lastToast().second, "Add 2 Feeds");
 }
 
 TEST(RBSelecteSourceFirstUse, TheFirstAppearanceSwitchesBatchModeOnOnce) {
