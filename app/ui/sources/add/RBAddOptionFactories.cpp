@@ -10,6 +10,8 @@
 #include "app/site/text/ValueMatching.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/sources/manager/RBSourceProtocols.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/url/URL.h"
 
 namespace lunvex {
@@ -454,6 +456,50 @@ std::vector<std::pair<std::string, std::string>> feedURLReview(const RBAddOption
     for (const auto& [shown, key] : keys)
         if (auto value = textOf(option.defaultSiteInfo->get(key)); value && !value->empty()) out.emplace_back(shown, *value);
     return out;
+}
+
+namespace add_option_factories_detail {
+// Attached-value keys of a bound candidate: the source and the observer token.
+const char kBoundSourceKey = 0;
+const char kBoundTokenKey = 0;
+}  // namespace add_option_factories_detail
+
+std::shared_ptr<RBRssProtocol> getBindSourceState(const RBAddOption& option) {
+    return option.attachedValue(&kBoundSourceKey).asObjectOf<RBRssProtocol>();
+}
+
+void bindSourceState(const RBAddOptionPtr& option, const std::shared_ptr<RBRssProtocol>& source,
+                     std::function<void()> changed) {
+    if (!option) return;
+    auto old = getBindSourceState(*option);
+    if (old == source && source) return;
+    if (old) {
+        old->removeObserver(pf::Object::Token(option->attachedValue(&kBoundTokenKey).integerValue()));
+        option->setAttachedValue(&kBoundSourceKey, pf::Value());
+        option->setAttachedValue(&kBoundTokenKey, pf::Value());
+    }
+    if (!source) {
+        option->setIsSubscribed(false);
+        return;
+    }
+    std::weak_ptr<RBAddOption> weakOption = option;
+    std::weak_ptr<RBRssProtocol> weakSource = source;
+    auto token = source->addObserver("changedSelectorStr", [weakOption, weakSource, changed](pf::Object&,
+                                                                                           const pf::KeyChange&) {
+        // The key is stored before its observers hear of it.
+        auto bound = weakSource.lock();
+        if (!bound || bound->changedSelectorStr().value_or("") != "bsubscribe") return;
+        corvik::QXDispatch::ASYN_Main([weakOption, weakSource, changed] {
+            auto option = weakOption.lock();
+            auto source = weakSource.lock();
+            if (!option || !source || getBindSourceState(*option) != source) return;
+            option->setIsSubscribed(source->isSubscribed());
+            if (changed) changed();
+        });
+    });
+    option->setAttachedValue(&kBoundSourceKey, pf::Value(std::static_pointer_cast<pf::Object>(source)));
+    option->setAttachedValue(&kBoundTokenKey, pf::Value(std::int64_t(token)));
+    option->setIsSubscribed(source->isSubscribed());
 }
 
 std::optional<std::string> siteInfoString(const RBAddOption& option, const std::string& key) {

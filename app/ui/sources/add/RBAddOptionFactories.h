@@ -27,6 +27,7 @@ class URL;
 namespace lunvex {
 
 struct SiteDirectoryEntry;
+class RBRssProtocol;
 class RBSourceManager;
 
 // Where a candidate came from; copied into the stored source.
@@ -149,6 +150,13 @@ RBAddOptionPtr AddOptionFromVFeedURL(const pf::URL& url);
 // The settings of a feed-scheme candidate that the user must see and accept
 // before it is subscribed: ("script" | "condition" | "request" | "u", value).
 std::vector<std::pair<std::string, std::string>> feedURLReview(const RBAddOption& option);
+
+// Binds a candidate to a live source: its subscribed mark is the source's
+// now and again whenever the source signals "bsubscribe" (copied on the main
+// queue, then changed runs there). A null source unbinds and clears the mark.
+void bindSourceState(const RBAddOptionPtr& option, const std::shared_ptr<RBRssProtocol>& source,
+                     std::function<void()> changed = {});
+std::shared_ptr<RBRssProtocol> getBindSourceState(const RBAddOption& option);
 
 // Site-info values.
 std::optional<std::string> siteInfoString(const RBAddOption& option, const std::string& key);

@@ -187,13 +187,19 @@ void RBAddSourceController::didSelectResult(long row) {
     }
     std::weak_ptr<RBAddPresenter> weakPresenter = presenter_;
     auto manager = env_.manager;
-    confirmFeedURLOption(option, *presenter, [option, weakPresenter, manager](bool accepted) {
+    std::weak_ptr<RBAddSourceController> weakSelf = weak_from_this();
+    confirmFeedURLOption(option, *presenter, [option, weakPresenter, manager, weakSelf](bool accepted) {
         auto presenter = weakPresenter.lock();
         if (!accepted || !presenter || !manager) return;
         std::shared_ptr<RBSourceItem> found;
         option->getExistSourceItem(*manager, [&](const RBAddOptionPtr&, const std::shared_ptr<RBSourceItem>& source,
                                                  bool) { found = source; });
-        if (found) presenter->openSourceDetail(found, option);
+        if (found) {
+            bindSourceState(option, found, [weakSelf] {
+                if (auto self = weakSelf.lock(); self && self->resultsChanged) self->resultsChanged();
+            });
+            presenter->openSourceDetail(found, option);
+        }
         else presenter->toast(RBToastKind::Information, yw::localized("Invalid"));
     });
 }

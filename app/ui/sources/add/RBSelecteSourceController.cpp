@@ -341,7 +341,12 @@ void RBSelecteSourceController::didTapRow(IndexPath indexPath) {
     std::shared_ptr<RBSourceItem> found;
     option->getExistSourceItem(*env_.manager,
                                [&](const RBAddOptionPtr&, const std::shared_ptr<RBSourceItem>& s, bool) { found = s; });
-    if (found) presenter->openSourceDetail(found, option);
+    if (found) {
+        bindSourceState(option, found, [weak = weak_from_this()] {
+            if (auto self = weak.lock(); self && self->rowsChanged) self->rowsChanged();
+        });
+        presenter->openSourceDetail(found, option);
+    }
     else presenter->toast(RBToastKind::Information, yw::localized("Invalid"));
 }
 

@@ -241,3 +241,43 @@ TEST(RBAddOptionSubscribeAction, TheInAppNewsChannelNeverShowsTheSheet) {
 
 }  // namespace
 }  // namespace lunvex
+
+namespace lunvex {
+namespace {
+
+TEST(RBAddOptionBinding, TheMarkFollowsTheBoundSource) {
+    AddScreen s("add-binding");
+    addFeed(s.fx.news, "https://bound.example/rss");
+    s.fx.mg->loadDataFromDB(true, false);
+    auto option = AddOptionFromWebUrl("https://bound.example/rss");
+    std::shared_ptr<RBSourceItem> source;
+    option->getExistSourceItem(*s.fx.mg, [&](const RBAddOptionPtr&, const std::shared_ptr<RBSourceItem>& found,
+                                             bool existed) {
+        source = found;
+        EXPECT_TRUE(existed);
+    });
+    ASSERT_TRUE(source);
+    int changes = 0;
+    bindSourceState(option, source, [&] { ++changes; });
+    EXPECT_EQ(getBindSourceState(*option), source);
+    EXPECT_TRUE(option->isSubscribed());
+    // Another change value leaves the mark alone; "bsubscribe" copies it again.
+    option->setIsSubscribed(false);
+    source->setChangedSelectorStr(std::string("nextMoreCount"));
+    lunvex::test::waitFor([] { return false; }, 0.1);
+    EXPECT_FALSE(option->isSubscribed());
+    source->setChangedSelectorStr(std::string("bsubscribe"));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return changes == 1; }, 20));
+    EXPECT_TRUE(option->isSubscribed());
+    // Unbinding clears the mark and stops following.
+    bindSourceState(option, nullptr);
+    EXPECT_FALSE(option->isSubscribed());
+    EXPECT_FALSE(getBindSourceState(*option));
+    source->setChangedSelectorStr(std::string("other"));
+    source->setChangedSelectorStr(std::string("bsubscribe"));
+    lunvex::test::waitFor([] { return false; }, 0.1);
+    EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
+}  // namespace lunvex
