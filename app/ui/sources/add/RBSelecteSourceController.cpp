@@ -5,6 +5,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/site/sitedb/QXEgConfigure.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
+#include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
 #include "corvik/QXDispatch.h"
@@ -59,6 +60,7 @@ bool RBSelecteSourceController::empty() const {
 void RBSelecteSourceController::loadFixedList(std::int64_t ops) {
     if (!empty() || loading_) return;
     loading_ = true;
+    ops_ = ops;
     std::weak_ptr<RBSelecteSourceController> weak = shared_from_this();
     auto manager = env_.manager;
     auto* db = env_.siteDB ? env_.siteDB : &QXEgConfigure::sharedConfigure();
@@ -66,7 +68,22 @@ void RBSelecteSourceController::loadFixedList(std::int64_t ops) {
     QXDispatch::ASYN_UIBg([weak, manager, db, folder, ops] {
         auto subscribed = [manager](const SiteDirectoryEntry& e) { return manager && manager->isSubscribeForUrl(e.url); };
         std::vector<Section> sections;
-        if (ops == 1) {
+        if (ops != 1 && ops != 2) {
+            Section s;
+            if (manager)
+                for (const auto& source : manager->allDeletedSources().value_or(std::vector<RBSourceItemPtr>{})) {
+                    auto record = source ? source->item() : nullptr;
+                    if (!record) continue;
+                    auto option = RBAddOption::make();
+                    option->siteUrl = record->url.value_or("");
+                    option->title = source->title();
+                    option->subTitle = option->siteUrl;
+                    option->from = record->fromId.value_or(kRBAddOptionFromURL);
+                    bindSourceState(option, source);
+                    s.second.push_back(std::move(option));
+                }
+            sections.push_back(std::move(s));
+        } else if (ops == 1) {
             for (const auto& [title, entries] : db->getRssSite(subscribed)) {
                 Section s{title, {}};
                 for (const auto& e : entries)
@@ -142,6 +159,7 @@ std::vector<std::pair<long, std::string>> RBSelecteSourceController::optionSheet
     }
     out.emplace_back(kSelectAll, yw::localized("选中所有"));
     if (any) out.emplace_back(kDeselect, yw::localized("取消选中"));
+    if (any && ops_ == 0) out.emplace_back(kRemoveForGood, yw::localized("删除"));
     return out;
 }
 
@@ -154,6 +172,16 @@ void RBSelecteSourceController::chooseOption(long id) {
     }
     if (id == kDeselect) {
         deselectSelectedItemsFromTable();
+        return;
+    }
+    if (id == kRemoveForGood) {
+        if (ops_ != 0) return;
+        // Removal for good cannot be undone: it asks first.
+        std::weak_ptr<RBSelecteSourceController> weak = shared_from_this();
+        presenter->confirm(yw::localized("Are you sure you want to delete it?"), "", yw::localized("删除"),
+                           [weak](bool ok) {
+                               if (auto self = weak.lock(); self && ok) self->removeSelectedForGood();
+                           });
         return;
     }
     if (id != kNewFolder && id != kAddToFolder && id != kSubscribeSelected) return;
@@ -208,6 +236,34 @@ void RBSelecteSourceController::runOption(long id) {
             break;
         default: break;
     }
+}
+
+void RBSelecteSourceController::removeSelectedForGood() {
+    std::vector<std::pair<RBAddOptionPtr, RBSourceItemPtr>> doomed;
+    for (const auto& indexPath : selected_) {
+        auto option = getDatasourceFromIndex(indexPath);
+        if (auto source = option ? std::dynamic_pointer_cast<RBSourceItem>(getBindSourceState(*option)) : nullptr)
+            doomed.emplace_back(option, source);
+    }
+    if (doomed.empty() || !env_.manager) return;
+    if (auto p = presenter_.lock()) p->setUserInteractionEnabled(false);
+    std::weak_ptr<RBSelecteSourceController> weak = shared_from_this();
+    auto manager = env_.manager;
+    QXDispatch::ASYN_UIAcitve([weak, manager, doomed] {
+        for (const auto& [option, source] : doomed) manager->removeAndCleanSourceItem(source);
+        QXDispatch::ASYN_Main([weak, doomed] {
+            auto self = weak.lock();
+            if (!self) return;
+            for (auto& section : self->sections_)
+                std::erase_if(section.second, [&](const RBAddOptionPtr& o) {
+                    return std::any_of(doomed.begin(), doomed.end(), [&](const auto& d) { return d.first == o; });
+                });
+            self->selected_.clear();
+            if (auto p = self->presenter_.lock()) p->setUserInteractionEnabled(true);
+            if (self->rowsChanged) self->rowsChanged();
+            self->notifySelection();
+        });
+    });
 }
 
 void RBSelecteSourceController::runBatch(std::function<void(std::function<void(bool)>)> work) {

@@ -47,7 +47,14 @@ public:
     std::function<void()> selectionChanged;
 
     // Batch option ids.
-    enum OptionId : long { kNewFolder = 1, kAddToFolder = 2, kSubscribeSelected = 3, kSelectAll = 4, kDeselect = 5 };
+    enum OptionId : long {
+        kNewFolder = 1,
+        kAddToFolder = 2,
+        kSubscribeSelected = 3,
+        kSelectAll = 4,
+        kDeselect = 5,
+        kRemoveForGood = 9
+    };
 
     void setDataSource(std::vector<RBAddOptionPtr> rows);
     void setSections(std::vector<Section> sections);
@@ -58,8 +65,11 @@ public:
     RBAddOptionPtr getDatasourceFromIndex(pf::ui::IndexPath indexPath) const;
     bool empty() const;
 
-    // The fixed lists: 1 the recommended feeds (by channel), 2 the featured ones.
+    // The fixed lists: 1 the recommended feeds (by channel), 2 the featured
+    // ones, 0 the deleted feeds (each row bound to its stored source; batch
+    // mode can remove them for good, after a confirmation).
     void loadFixedList(std::int64_t ops);
+    std::int64_t ops() const { return ops_; }
     bool isDtLoading() const { return loading_; }
 
     // Batch mode.
@@ -104,6 +114,7 @@ private:
     explicit RBSelecteSourceController(Environment environment);
     std::vector<RBAddOptionPtr> selectedOptions() const;
     void runOption(long id);
+    void removeSelectedForGood();
     // Runs a batch operation on the user-initiated queue with touches off;
     // success deselects the rows afterwards.
     void runBatch(std::function<void(std::function<void(bool)>)> work);
@@ -115,6 +126,7 @@ private:
     bool twoLevel_ = false;
     bool editing_ = false;
     bool loading_ = false;
+    std::int64_t ops_ = -1;
     std::vector<pf::ui::IndexPath> selected_;
 };
 

@@ -163,8 +163,7 @@ RBSourceOptionViewController::RBSourceOptionViewController(RBSelecteSourceContro
 }
 
 void RBSourceOptionViewController::willShow() {
-    // FIXME: the deleted feeds (ops 0) list live sources, which this screen does not show yet.
-    if (ops_ == 1 || ops_ == 2) controller_->loadFixedList(ops_);
+    controller_->loadFixedList(ops_);
 }
 
 }  // namespace lunvex::ui

@@ -1,7 +1,8 @@
 #pragma once
 // RBSelecteSourceViewController: the candidate selection screen on GTK, and
 // RBSourceOptionViewController, the same screen over the site database's
-// featured (ops 2) and recommended (ops 1) feeds, loaded when first shown.
+// featured (ops 2) and recommended (ops 1) feeds or the deleted feeds (ops 0),
+// loaded when first shown.
 // A bar above the list switches batch mode and opens the options sheet; the
 // rows and their selection come from RBSelecteSourceController. Main thread.
 #include <cstdint>

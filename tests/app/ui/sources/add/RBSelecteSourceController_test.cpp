@@ -6,6 +6,7 @@
 #include "AddTestSupport.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
+#include "app/update/QXEItem.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/url/URL.h"
 
@@ -198,6 +199,46 @@ TEST(RBSelecteSourceBatch, FeedAddressesWithScriptsAreAcceptedFirst) {
     s.presenter->confirmAnswer = true;
     s.runOption(RBSelecteSourceController::kSubscribeSelected);
     EXPECT_EQ(s.presenter->lastToast().second, "Add 2 Feeds");
+}
+
+TEST(RBSelecteSourceFixedLists, DeletedFeedsAreRemovedForGoodOnlyAfterAsking) {
+    SelectScreen s("select-deleted");
+    for (const char* url : {"https://gone1.example/rss", "https://gone2.example/rss"}) {
+        auto item = std::make_shared<BTDBItem>();
+        item->gid = 1000;
+        item->cateid = 1000;
+        item->conf = 1;
+        item->url = url;
+        item->title = url;
+        item->bSubscribe = 0;
+        item->del = 1;
+        s.fx.news->synItemToDB(*item);
+    }
+    s.c->loadFixedList(0);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !s.c->isDtLoading(); }, 20));
+    ASSERT_EQ(s.c->numberOfRows(0), 2);
+    EXPECT_TRUE(getBindSourceState(*s.c->getDatasourceFromIndex(IndexPath{0, 0})));
+    s.c->rightNavButtonAction();
+    s.c->didSelectRow(IndexPath{0, 1});
+    EXPECT_EQ(ids(s.c->optionSheetEntries()), (std::vector<long>{1, 2, 3, 4, 5, 9}));
+    s.presenter->confirmAnswer = false;
+    s.c->chooseOption(RBSelecteSourceController::kRemoveForGood);
+    ASSERT_EQ(s.presenter->confirms.size(), 1u);
+    EXPECT_EQ(s.c->numberOfRows(0), 2);
+    EXPECT_EQ(s.fx.news->getDBDeletedItems().size(), 2u);
+    s.presenter->confirmAnswer = true;
+    s.c->chooseOption(RBSelecteSourceController::kRemoveForGood);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return s.c->numberOfRows(0) == 1; }, 20));
+    EXPECT_TRUE(s.c->selectedList().empty());
+    EXPECT_EQ(s.presenter->touchesOn, 1);
+    EXPECT_EQ(s.fx.news->getDBDeletedItems().size(), 1u);
+    // The featured list offers no removal.
+    SelectScreen f("select-featured-nodelete");
+    f.c->loadFixedList(2);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !f.c->isDtLoading(); }, 20));
+    f.c->rightNavButtonAction();
+    f.c->didSelectRow(IndexPath{0, 0});
+    EXPECT_EQ(ids(f.c->optionSheetEntries()), (std::vector<long>{1, 2, 3, 4, 5}));
 }
 
 TEST(RBSelecteSourceFirstUse, TheFirstAppearanceSwitchesBatchModeOnOnce) {
