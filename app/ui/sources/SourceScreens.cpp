@@ -1,9 +1,23 @@
 #include "app/ui/sources/SourceScreens.h"
 
 #include "app/shell/router/RBRouter.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/sources/add/RBAddSourceViewController.h"
+#include "app/ui/sources/add/RBSelecteSourceViewController.h"
 
 namespace lunvex::ui {
 
-void registerSourceScreens() {}
+void registerSourceScreens() {
+    using shell::RBRouter;
+    RBRouter::registerScreen("RBAddSourceViewController", [](const pf::Dictionary&) -> shell::RBScreenPtr {
+        return RBAddSourceViewController::NewAddSourceViewController();
+    });
+    RBRouter::registerScreen("RBSourceOptionViewController", [](const pf::Dictionary& p) -> shell::RBScreenPtr {
+        const auto& title = p.get("title");
+        return std::make_shared<RBSourceOptionViewController>(
+            RBSelecteSourceViewController::defaultEnvironment(RBSourceManager::mg()),
+            title.isString() ? title.asString() : std::string(), p.get("ops").integerValue());
+    });
+}
 
 }  // namespace lunvex::ui
