@@ -121,7 +121,8 @@ void photoArrangement(QXEObjectGeometry& g, const QXEObjectContent& c, double cw
     g.corners = {5, 1, 10};
     assignSlots(g);
     // Without labels the row keeps a gap under the pictures like the one above them.
-    g.neededContentHeight = std::max(bottomOf(g.images[0]) + (g.labelCount == 0 ? 8 : 0), labelsBottom(g));
+    g.bottomInset = g.labelCount == 0 ? 8 : 0;
+    g.neededContentHeight = std::max(bottomOf(g.images[0]), labelsBottom(g)) + g.bottomInset;
 }
 
 void textArrangement(QXEObjectGeometry& g, const QXEObjectContent& c, double cw) {
@@ -265,7 +266,8 @@ void imageArrangement(QXEObjectGeometry& g, const QXEObjectContent& c, double wi
     if (t > 0) bottom = std::max(bottom, bottomOf(title));
     if (descShown) bottom = std::max(bottom, bottomOf(desc));
     // A side image keeps a small inset above and below; a full-width one starts 8 down already.
-    g.neededContentHeight = bottom + (fullWidth ? 0 : 4);
+    g.bottomInset = fullWidth ? 0 : 4;
+    g.neededContentHeight = bottom + g.bottomInset;
 }
 
 }  // namespace object_view_geometry

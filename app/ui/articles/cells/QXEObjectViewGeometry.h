@@ -78,6 +78,9 @@ struct QXEObjectGeometry {
     // arrangement's inset. Equal to content.size.height in a row of the
     // height rowHeight answers.
     double neededContentHeight = 0;
+    // The part of it below the lowest shown part: 4 under a side image, 8
+    // under a row of pictures without labels, else 0.
+    double bottomInset = 0;
 };
 
 // Layout constants (points).
