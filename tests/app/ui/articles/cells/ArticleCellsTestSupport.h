@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/feeds/model/QXEModel.h"
 #include "ui/ViewController.h"
@@ -37,7 +38,14 @@ struct FakeArticle : QXEModel {
     OptURL imageURL1() override { return url(1); }
     OptURL imageURL2() override { return url(2); }
     OptText imageRefURLString() override { return std::string("https://cells.example/"); }
-    std::int64_t imageCount() override { return 0; }
+    // Every picture of the article, the three shown ones first.
+    std::vector<std::string> allImages;
+    std::int64_t imageCount() override { return std::int64_t(allImages.size()); }
+    OptURL imageURLAtIndex(std::int64_t i) const override {
+        if (i < 0 || i >= std::int64_t(allImages.size())) return std::nullopt;
+        return pf::URL::parse(allImages[std::size_t(i)]);
+    }
+    std::int64_t extensionImageCount() const override { return 0; }
     OptURL webURL() const override { return pf::URL::parse(web); }
     bool favored() const override { return favoredFlag; }
     bool readed() const override { return readedFlag; }
