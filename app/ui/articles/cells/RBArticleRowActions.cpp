@@ -1,16 +1,15 @@
 #include "app/ui/articles/cells/RBArticleRowActions.h"
 
 #include "app/feeds/model/QXEModel.h"
+#include "app/shell/ListMenu.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/articles/cells/RBListSectionMiddle.h"
 
 namespace lunvex::ui {
 
 std::optional<std::string> RBArticleRowKeyIdentifier(const std::string& key) {
-    if (key == "s") return "favor";
-    if (key == "m") return "mark";
-    if (key == "Delete") return "del";
-    if (key == "Return") return "open";
+    for (const auto& command : shell::articleRowKeyTable())
+        if (command.accelerator == key) return command.identifier;
     return std::nullopt;
 }
 

@@ -22,7 +22,8 @@ namespace lunvex::ui {
 
 class RBListSectionMiddle;
 
-// The identifier a list key performs: "s" favor, "m" mark, "Delete" del, "Return" open.
+// The identifier a list key performs (the shell's article row keys: "s"
+// favor, "m" mark, "Delete" del, "Return" open), given in GTK form.
 std::optional<std::string> RBArticleRowKeyIdentifier(const std::string& key);
 
 class RBArticleRowActions : public std::enable_shared_from_this<RBArticleRowActions> {

@@ -7,6 +7,8 @@
 #include "ArticleCellsTestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/feeds/model/QXEModelDb.h"
+#include "app/shell/ListMenu.h"
+#include "app/shell/ShortcutsWindowBuilder.h"
 #include "app/ui/articles/cells/RBListSectionMiddle.h"
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "ui/Application.h"
@@ -134,6 +136,10 @@ TEST_F(ArticleRowActions, KeysMarkReadAndDeleteThroughTheSourceManager) {
     };
     for (const Case& c : {Case{"s", "favor"}, {"m", "mark"}, {"Delete", "del"}, {"Return", "open"}, {"x", std::nullopt}})
         EXPECT_EQ(RBArticleRowKeyIdentifier(c.key), c.identifier) << c.key;
+    const std::string shortcuts = shell::shortcutsWindowDescription();
+    EXPECT_NE(shortcuts.find(">Article<"), std::string::npos);
+    for (const auto& key : shell::articleRowKeyTable())
+        EXPECT_NE(shortcuts.find(">" + key.accelerator + "<"), std::string::npos) << key.title;
 
     EXPECT_FALSE(actions->perform(*RBArticleRowKeyIdentifier("Return"), cell)) << "no list to open it";
     actions->open = [&](const std::shared_ptr<QXEModel>& m) { opened = m; };
