@@ -201,3 +201,24 @@ TEST_F(ArticleRowCell, TheMenuListsTheArticleItemsAndLeavesListItemsToTheList) {
     adapter->didDismiss(*adapter, 1);
     EXPECT_NE(adapter, cell->itemAdapter()) << "a dismissed menu leaves a fresh adapter";
 }
+
+TEST_F(ArticleRowCell, ARecycledRowDropsItsPictures) {
+    auto article = FakeArticle::make();
+    article->title = "Recycled";
+    article->urls[0] = "https://127.0.0.1:1/recycled.png";
+    auto cell = shownCell(article);
+    auto image = cell->objectView()->rightImageView();
+    ASSERT_FALSE(image->isHidden());
+    image->setImage(pf::graphics::Image(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)));
+    ASSERT_EQ(cell->showedImages().size(), 1u);
+    cell->prepareForReuse();
+    EXPECT_TRUE(image->image().isNull());
+    EXPECT_TRUE(cell->showedImages().empty());
+    // The next binding loads again even at the same size.
+    auto next = FakeArticle::make();
+    next->title = "Next";
+    next->urls[0] = "https://127.0.0.1:1/next.png";
+    const long passes = cell->objectView()->layoutPassCount();
+    cell->setItem(next);
+    EXPECT_EQ(cell->objectView()->layoutPassCount(), passes + 1);
+}
