@@ -56,12 +56,17 @@ void NTCell::didDisplayCell() {
     if (objectView_) objectView_->endDisplay();
 }
 
+pf::Point NTCell::pointIn(const pf::ui::View& view, pf::Point point) const {
+    double x = point.x, y = point.y;
+    for (const pf::ui::View* v = &view; v && v != this; v = v->superview().get()) {
+        x -= v->frame().origin.x;
+        y -= v->frame().origin.y;
+    }
+    return {x, y};
+}
+
 bool NTCell::pressAt(pf::Point point) {
-    if (!objectView_) return false;
-    const auto o = objectView_->frame().origin;
-    auto parent = objectView_->superview();
-    const auto p = parent && parent.get() != this ? parent->frame().origin : pf::Point{};
-    return objectView_->pressAt({point.x - o.x - p.x, point.y - o.y - p.y});
+    return objectView_ && objectView_->pressAt(pointIn(*objectView_, point));
 }
 
 void NTCell::prepareForReuse() {

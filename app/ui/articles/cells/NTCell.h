@@ -60,6 +60,8 @@ protected:
     virtual void _updateUIStyle() {}
     // The article view's frame inside its superview.
     virtual pf::Rect objectViewFrame() const;
+    // A point of the cell in the coordinates of one of its descendants.
+    pf::Point pointIn(const pf::ui::View& view, pf::Point point) const;
 
 private:
     QXEObjectViewPtr objectView_;

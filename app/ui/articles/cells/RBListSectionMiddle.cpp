@@ -181,15 +181,6 @@ const std::shared_ptr<RBModelCellAdapter>& RBListSectionMiddle::itemAdapter() {
     return itemAdapter_;
 }
 
-pf::Point RBListSectionMiddle::pointIn(const pf::ui::View& view, pf::Point point) const {
-    double x = point.x, y = point.y;
-    for (const pf::ui::View* v = &view; v && v != this; v = v->superview().get()) {
-        x -= v->frame().origin.x;
-        y -= v->frame().origin.y;
-    }
-    return {x, y};
-}
-
 std::optional<pf::Dictionary> RBListSectionMiddle::pointContentInformation(pf::Point point) {
     auto view = objectView();
     const auto article = item();
@@ -255,6 +246,14 @@ void RBListSectionMiddle::cell_s_look() {
             handlePressImageView(*image);
             return;
         }
+}
+
+void RBListSectionMiddle::_share() {
+    auto article = item();
+    if (!article || !getVc || !getVc(*this)) return;
+    std::optional<std::string> url;
+    if (auto web = article->webURL()) url = web->absoluteString();
+    if (auto& share = RBModelCellAdapter::shareOpener()) share(article->showTitle(), url, article->showDesc(), showedImages());
 }
 
 void RBListSectionMiddle::copy() {

@@ -26,7 +26,6 @@ public:
                                  std::string reuseIdentifier = ReuseIdentifier());
     std::string className() const override { return "RBListSectionMiddle"; }
     static std::string ReuseIdentifier() { return "RBListSectionMiddle"; }
-    virtual std::string reuseIdentifierName() const { return ReuseIdentifier(); }
 
     // The article view measured at the card's width (the row's less 16).
     static double CellHeightFor(const QXEModelItemPtr& item, bool noImage, bool noDesc, bool noSubDesc, double width) {
@@ -51,6 +50,8 @@ public:
     void cell_s_look();
     // Puts the article's address on the pasteboard.
     void copy();
+    // Shares the article with its shown pictures (nothing without a presenting screen).
+    void _share();
     bool enableFavorButton() const override { return true; }
 
     // Opens the photo gallery (URLs, start index, referer); set by the shell.
@@ -77,8 +78,6 @@ protected:
 
 private:
     void updateTitleStyle();
-    // A point of the cell in a subview's coordinates.
-    pf::Point pointIn(const pf::ui::View& view, pf::Point point) const;
 
     std::shared_ptr<QXCornerView> cornerView_;
     std::shared_ptr<QXCornerView> cornerSelectedView_;
@@ -95,7 +94,6 @@ public:
         : RBListSectionMiddle(style, std::move(reuseIdentifier)) {}
     std::string className() const override { return "RBListSectionPreMiddle"; }
     static std::string ReuseIdentifier() { return "RBListSectionPreMiddle"; }
-    std::string reuseIdentifierName() const override { return ReuseIdentifier(); }
 };
 
 }  // namespace lunvex::ui

@@ -2,9 +2,11 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/feeds/model/QXEModelProtocol.h"
+#include "app/shell/share/QXSShareCenter.h"
 #include "app/ui/articles/cells/RBListSectionMiddle.h"
 #include "app/ui/framework/feedback/QXStatusHUD.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "ui/Application.h"
 #include "ui/Pasteboard.h"
 
 namespace lunvex::ui {
@@ -33,6 +35,20 @@ std::function<pf::graphics::Image(pf::ui::View&)>& RBModelCellAdapter::cellRende
         return view.snapshotImage();
     };
     return render;
+}
+
+RBModelCellAdapter::ShareOpener& RBModelCellAdapter::shareOpener() {
+    static ShareOpener open = [](const std::optional<std::string>& title, const std::optional<std::string>& url,
+                                 const std::optional<std::string>& content,
+                                 const std::vector<pf::graphics::Image>& images) {
+        if (!pf::ui::Application::shared().isGtk()) return;
+        std::vector<pf::Data> encoded;
+        for (const auto& image : images)
+            if (auto png = image.encode(pf::graphics::ImageFormat::Png); png.size() > 0) encoded.push_back(std::move(png));
+        shell::QXSShareCenter::shareMenuByTitle(title, url, content, encoded, std::nullopt, true, nullptr,
+                                                [](bool, std::optional<std::string>, bool) {});
+    };
+    return open;
 }
 
 std::function<void(const std::shared_ptr<QXEModelProtocol>&)>& RBModelCellAdapter::descriptionOpener() {
@@ -80,9 +96,15 @@ bool RBModelCellAdapter::_menuHandleIdentifier(const std::string& identifier) {
             hudTextFail();
             return true;
         }
-        // FIXME: the pasteboard holds text only and there is no photo library
-        // or share sheet yet, so the rendered picture is not kept.
-        if (identifier == "screenshot") hudTextSuccess();
+        // FIXME: the pasteboard holds text only and there is no photo library,
+        // so a screenshot is not kept beyond the share sheet.
+        if (identifier == "screenshot") {
+            hudTextSuccess();
+            return true;
+        }
+        std::optional<std::string> url;
+        if (auto web = article->webURL()) url = web->absoluteString();
+        if (auto& share = shareOpener()) share(article->showTitle(), url, article->showDesc(), {image});
         return true;
     }
     if (identifier == "alldesc") {

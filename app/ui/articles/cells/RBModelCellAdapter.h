@@ -48,6 +48,12 @@ public:
 
     // Renders the cell for the screenshot and share items (null image when none).
     static std::function<pf::graphics::Image(pf::ui::View&)>& cellRenderer();
+    // Opens the share sheet (title, address, text, pictures); by default the
+    // shell's sheet while the GTK application runs.
+    using ShareOpener = std::function<void(const std::optional<std::string>& title, const std::optional<std::string>& url,
+                                           const std::optional<std::string>& content,
+                                           const std::vector<pf::graphics::Image>& images)>;
+    static ShareOpener& shareOpener();
     // Opens the full description of an article (set by the router's owner).
     static std::function<void(const std::shared_ptr<QXEModelProtocol>&)>& descriptionOpener();
 };

@@ -94,7 +94,8 @@ TEST_F(ArticleRowCell, TheRowIsMeasuredAtTheCardWidthAndFitsIt) {
     EXPECT_EQ(cell->cornerView()->frame(), pf::makeRect(8, 0, 359, cell->frame().size.height));
     EXPECT_EQ(cell->objectView()->frame().size, cell->cornerView()->frame().size);
     EXPECT_EQ(cell->objectView()->layoutYException(), 0);
-    EXPECT_EQ(cell->RBListSectionMiddle::reuseIdentifier(), "RBListSectionMiddle");
+    EXPECT_EQ(cell->reuseIdentifier(), "RBListSectionMiddle");
+    EXPECT_EQ(RBListSectionPreMiddle().reuseIdentifier(), "RBListSectionPreMiddle");
 }
 
 TEST_F(ArticleRowCell, ALongPressOnTheDescriptionCountsOnlyForALongOne) {
@@ -221,4 +222,41 @@ TEST_F(ArticleRowCell, ARecycledRowDropsItsPictures) {
     const long passes = cell->objectView()->layoutPassCount();
     cell->setItem(next);
     EXPECT_EQ(cell->objectView()->layoutPassCount(), passes + 1);
+}
+
+TEST_F(ArticleRowCell, ShareRendersTheRowAndHandsItToTheSheet) {
+    auto article = FakeArticle::make();
+    article->title = "Shared";
+    article->desc = "What it says";
+    auto cell = shownCell(article);
+    auto adapter = cell->itemAdapter();
+    struct Shared {
+        std::optional<std::string> title, url, content;
+        std::size_t images = 0;
+    };
+    std::vector<Shared> shared;
+    auto savedShare = RBModelCellAdapter::shareOpener();
+    auto savedRender = RBModelCellAdapter::cellRenderer();
+    RBModelCellAdapter::shareOpener() = [&](const std::optional<std::string>& title, const std::optional<std::string>& url,
+                                            const std::optional<std::string>& content,
+                                            const std::vector<pf::graphics::Image>& images) {
+        shared.push_back({title, url, content, images.size()});
+    };
+    // Nothing rendered: nothing shared.
+    RBModelCellAdapter::cellRenderer() = [](pf::ui::View&) { return pf::graphics::Image(); };
+    EXPECT_TRUE(adapter->_menuHandleIdentifier("share"));
+    EXPECT_TRUE(shared.empty());
+    RBModelCellAdapter::cellRenderer() = [](pf::ui::View&) {
+        return pf::graphics::Image(2, 2, std::vector<std::uint8_t>(16, 90));
+    };
+    EXPECT_TRUE(adapter->_menuHandleIdentifier("share"));
+    EXPECT_TRUE(adapter->_menuHandleIdentifier("screenshot"));
+    ASSERT_EQ(shared.size(), 1u) << "a screenshot opens no sheet";
+    EXPECT_EQ(shared[0].title, std::optional<std::string>("Shared"));
+    EXPECT_EQ(shared[0].url, std::optional<std::string>("https://cells.example/article"));
+    EXPECT_EQ(shared[0].content, std::optional<std::string>("What it says"));
+    EXPECT_EQ(shared[0].images, 1u);
+    EXPECT_FALSE(adapter->_menuHandleIdentifier("favor")) << "left to the list";
+    RBModelCellAdapter::shareOpener() = savedShare;
+    RBModelCellAdapter::cellRenderer() = savedRender;
 }
