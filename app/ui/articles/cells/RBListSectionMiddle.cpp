@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/feeds/model/QXEModelProtocol.h"
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -246,6 +247,13 @@ void RBListSectionMiddle::cell_s_look() {
             handlePressImageView(*image);
             return;
         }
+}
+
+std::vector<std::shared_ptr<pf::ui::MenuAction>> RBListSectionMiddle::IOS12ControllerModelMenus(
+    std::weak_ptr<RBListSectionMiddle> cell) {
+    return {std::make_shared<pf::ui::MenuAction>(yw::localized("Gallery"), [cell](pf::ui::MenuAction&) {
+        if (auto self = cell.lock()) self->cell_s_look();
+    })};
 }
 
 void RBListSectionMiddle::_share() {

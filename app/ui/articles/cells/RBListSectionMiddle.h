@@ -15,6 +15,7 @@
 #include "app/ui/articles/cells/NTCell.h"
 #include "app/ui/views/QXCPURenderCornerView.h"
 #include "foundation/value/Dictionary.h"
+#include "ui/Menu.h"
 
 namespace lunvex::ui {
 
@@ -48,6 +49,9 @@ public:
     bool handlePressImageView(QXEMediaView& imageView) override;
     // The "Gallery" item: presses the first shown picture.
     void cell_s_look();
+    // The extra edit-menu items of a row: "Gallery", which runs cell_s_look.
+    static std::vector<std::shared_ptr<pf::ui::MenuAction>> IOS12ControllerModelMenus(
+        std::weak_ptr<RBListSectionMiddle> cell);
     // Puts the article's address on the pasteboard.
     void copy();
     // Shares the article with its shown pictures (nothing without a presenting screen).

@@ -151,6 +151,15 @@ TEST_F(ArticleRowCell, PressingAPictureOpensTheGalleryAtIt) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return openedAt >= 0; }, 20));
     EXPECT_EQ(openedAt, 1);
     EXPECT_EQ(opened.size(), 2u) << "two views bound to one address give one entry";
+
+    // The "Gallery" edit-menu item presses the first shown picture.
+    openedAt = -1;
+    auto items = RBListSectionMiddle::IOS12ControllerModelMenus(cell);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->title, yw::localized("Gallery"));
+    items[0]->perform();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return openedAt >= 0; }, 20));
+    EXPECT_EQ(openedAt, 0);
 }
 
 TEST_F(ArticleRowCell, TheMenuListsTheArticleItemsAndLeavesListItemsToTheList) {
