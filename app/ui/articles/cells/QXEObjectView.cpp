@@ -192,7 +192,7 @@ void QXEObjectView::_up_ui_style() {
     const auto grey = colourOf(settings->foregroundGrayColor());
     for (auto& label : labels_) label->setTextColor(grey);
     detailLabel_->setTextColor(grey);
-    const bool readed = item_ && item_->browsed() ? item_->readed() : false;
+    const bool readed = item_ && item_->readed();
     topTitle_->setTextColor(colourOf(readed ? settings->foregroundColor_Browser() : settings->foregroundColor()));
     const auto background = colourOf(settings->webCellBgColor());
     setBackgroundColor(background);

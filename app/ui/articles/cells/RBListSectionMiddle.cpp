@@ -82,7 +82,11 @@ void RBListSectionMiddle::setCornerType(long type) {
     shouldHideBottomLine(hideLine);
 }
 
-pf::Rect RBListSectionMiddle::objectViewFrame() const { return cornerView_->bounds(); }
+// The card's own size, known from the cell's before the card is laid out.
+pf::Rect RBListSectionMiddle::objectViewFrame() const {
+    const pf::Size size = bounds().size;
+    return {{0, 0}, {std::max(0.0, size.width - 16), size.height}};
+}
 
 void RBListSectionMiddle::layoutSubviews() {
     pf::ui::TableViewCell::layoutSubviews();

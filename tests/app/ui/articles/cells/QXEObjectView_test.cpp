@@ -49,8 +49,8 @@ std::shared_ptr<FakeArticle> variedArticle(Dice& dice) {
         "",
         "One line.",
         "A description long enough to take two lines in most rows, telling what the article is about and more.",
-        "A very long description. A very long description. A very long description. A very long description. "
-        "A very long description. A very long description.",
+        ("A very long description. A very long description. A very long description. A very long description. "
+         "A very long description. A very long description."),
     };
     static const char* labels[] = {"", "x", "Feed name", "3 hours ago", "Author", "回复 3 访问 10"};
     auto a = FakeArticle::make();
