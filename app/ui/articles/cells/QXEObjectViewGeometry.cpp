@@ -11,7 +11,7 @@ namespace lunvex::ui {
 
 namespace object_view_geometry {
 
-// Single-precision ceiling, as the row metrics are specified.
+// Single-precision ceiling: the row metrics round in float.
 double ceilF(double v) { return double(std::ceil(float(v))); }
 double clampTo(double v, double a, double b) { return std::min(std::max(v, a), b); }
 double bottomOf(const pf::Rect& r) { return r.origin.y + r.size.height; }
