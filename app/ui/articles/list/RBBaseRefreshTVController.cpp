@@ -25,13 +25,13 @@ void RBBaseRefreshTVController::initMore() {
 }
 
 void RBBaseRefreshTVController::setPreMoreCount(std::int64_t n) {
-    if (n == preMoreCount_) return;
-    preMoreCount_ = n;
+    if (preMoreCount_.exchange(n) == n) return;
     updatePreMoreText();
 }
 
 std::string RBBaseRefreshTVController::preMoreDesc() const {
-    return preMoreCount_ > 0 ? filled("%@ more in front", preMoreCount_) : preMoreDesc_;
+    const std::int64_t n = preMoreCount();
+    return n > 0 ? filled("%@ more in front", n) : preMoreDesc_;
 }
 
 void RBBaseRefreshTVController::setPreMoreDesc(std::string text) {
@@ -41,7 +41,8 @@ void RBBaseRefreshTVController::setPreMoreDesc(std::string text) {
 }
 
 std::string RBBaseRefreshTVController::nextMoreDesc() const {
-    return nextMoreCount_ > 0 ? filled("%@ more", nextMoreCount_) : nextMoreDesc_;
+    const std::int64_t n = nextMoreCount();
+    return n > 0 ? filled("%@ more", n) : nextMoreDesc_;
 }
 
 void RBBaseRefreshTVController::setNextMoreDesc(std::string text) {
@@ -62,7 +63,7 @@ long RBBaseRefreshTVController::loadSizeOf(long kind) const {
 bool RBBaseRefreshTVController::modelListDBReverseOrder() const { return Settings::set()->listReverseOrder(); }
 
 bool RBBaseRefreshTVController::shouldSkipToEnd() const {
-    return static_cast<std::uint64_t>(nextMoreCount_) > static_cast<std::uint64_t>(loadNextPageSize());
+    return static_cast<std::uint64_t>(nextMoreCount()) > static_cast<std::uint64_t>(loadNextPageSize());
 }
 
 void RBBaseRefreshTVController::_enablePreMoreRefresh(bool enable) {

@@ -8,6 +8,7 @@
 // Threads: main thread, except locker() and the page-size hooks, which the
 // subclasses' loading queues use too. Neither lock is re-entrant. Delayed
 // steps hold the controller weakly.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,10 +34,11 @@ public:
     // Installs the header and footer; the screen calls it once its table exists.
     virtual void viewDidLoad();
 
-    std::int64_t preMoreCount() const { return preMoreCount_; }
+    // The counts are read by the loading queues too.
+    std::int64_t preMoreCount() const { return preMoreCount_.load(); }
     void setPreMoreCount(std::int64_t n);
-    std::int64_t nextMoreCount() const { return nextMoreCount_; }
-    void setNextMoreCount(std::int64_t n) { nextMoreCount_ = n; }
+    std::int64_t nextMoreCount() const { return nextMoreCount_.load(); }
+    void setNextMoreCount(std::int64_t n) { nextMoreCount_.store(n); }
     // "%@ more in front" / "%@ more" with a count above 0, else the stored text.
     std::string preMoreDesc() const;
     void setPreMoreDesc(std::string text);
@@ -68,8 +70,8 @@ public:
     const RBRefreshControl& header() const { return header_; }
     const RBRefreshControl& footer() const { return footer_; }
     std::int64_t headerRefreshCount() const { return headerRefreshCount_; }
-    void enablePreMoreRefresh() { _enablePreMoreRefresh(preMoreCount_ > 0); }
-    void enableNextMoreRefresh(bool autoHideShow) { _enableNextMoreRefresh(nextMoreCount_ > 0, autoHideShow); }
+    void enablePreMoreRefresh() { _enablePreMoreRefresh(preMoreCount() > 0); }
+    void enableNextMoreRefresh(bool autoHideShow) { _enableNextMoreRefresh(nextMoreCount() > 0, autoHideShow); }
     void _enablePreMoreRefresh(bool enable);
     void _enableNextMoreRefresh(bool enable, bool autoHideShow = false);
     void _beginRefreshingPreMore();
@@ -107,8 +109,8 @@ protected:
 
 private:
     RBArticleListTable* table_ = nullptr;
-    std::int64_t preMoreCount_ = 0;
-    std::int64_t nextMoreCount_ = 0;
+    std::atomic<std::int64_t> preMoreCount_{0};
+    std::atomic<std::int64_t> nextMoreCount_{0};
     std::string preMoreDesc_, nextMoreDesc_;
     yw::QXLocker locker_;
     yw::QXLocker searchLocker_;

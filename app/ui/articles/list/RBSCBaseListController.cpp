@@ -2,12 +2,21 @@
 
 namespace lunvex::ui {
 
+RBRssPtr RBSCBaseListController::source() const {
+    std::lock_guard lock(sourceMutex_);
+    return source_;
+}
+
 void RBSCBaseListController::setSource(RBRssPtr source) {
-    if (source == source_) return;
-    const bool first = !source_;
-    source_ = std::move(source);
+    bool first = false;
+    {
+        std::lock_guard lock(sourceMutex_);
+        if (source == source_) return;
+        first = !source_;
+        source_ = source;
+    }
     if (first) updateLoadingOption(0);
-    if (source_ && (forceInitLoad() || table())) asynReLoadDataSource();
+    if (source && (forceInitLoad() || table())) asynReLoadDataSource();
 }
 
 bool RBSCBaseListController::tryBeginLoading(std::int64_t option, std::int64_t* holder) {

@@ -6,6 +6,7 @@
 // back when its result is on screen. Main thread, except the option calls.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "app/sources/manager/RBSourceProtocols.h"
 #include "app/ui/articles/list/RBBaseRefreshTVController.h"
@@ -14,7 +15,8 @@ namespace lunvex::ui {
 
 class RBSCBaseListController : public RBBaseRefreshTVController {
 public:
-    const RBRssPtr& source() const { return source_; }
+    // Read by the loading queues too.
+    RBRssPtr source() const;
     // A different source: the list loads it at once when forceInitLoad says so.
     void setSource(RBRssPtr source);
     const RBRssPtr& betoAaggregate() const { return betoAaggregate_; }
@@ -31,6 +33,7 @@ public:
     std::int64_t currentLoadingOption();
 
 private:
+    mutable std::mutex sourceMutex_;
     RBRssPtr source_;
     RBRssPtr betoAaggregate_;
     std::int64_t loadingOption_ = 0;  // under locker()

@@ -11,6 +11,7 @@
 // Delayed steps hold the controller weakly and find their rows again.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +69,10 @@ public:
 
     // ---- search
     void updateSearchText(const std::string& text);
-    const std::optional<std::string>& keyword() const { return keyword_; }
+    // The search now shown; read by the search queries' cancel tests too.
+    std::optional<std::string> keyword() const;
+    void setKeyword(std::optional<std::string> word);
+    bool isCurrentKeyword(const std::string& word) const;
     std::vector<QXEModelPtr> searchResults();
     std::int64_t searchNextMoreCount() const { return searchNextMoreCount_; }
     void setSearchNextMoreCount(std::int64_t n);
@@ -115,6 +119,7 @@ private:
     void finishPage(bool pre, long count, bool changed, const PageCompletion& completion);
     bool burnEnabledForSource() const;
 
+    mutable std::mutex keywordMutex_;
     std::optional<std::string> keyword_;
     std::vector<QXEModelPtr> searchResults_;  // under searchLocker()
     std::int64_t searchNextMoreCount_ = 0;

@@ -24,30 +24,45 @@ std::string trimmed(const std::string& text) {
 
 // ---- search
 
+std::optional<std::string> RBSCListController::keyword() const {
+    std::lock_guard lock(keywordMutex_);
+    return keyword_;
+}
+
+void RBSCListController::setKeyword(std::optional<std::string> word) {
+    std::lock_guard lock(keywordMutex_);
+    keyword_ = std::move(word);
+}
+
+bool RBSCListController::isCurrentKeyword(const std::string& word) const {
+    std::lock_guard lock(keywordMutex_);
+    return keyword_ && *keyword_ == word;
+}
+
 void RBSCListController::updateSearchText(const std::string& text) {
     const std::string t = trimmed(text);
     auto feed = getRssSource();
     if (feed && !feed->dbIdString().empty() && !t.empty()) {
-        if (keyword_ && *keyword_ == t) return;
-        keyword_ = t;
+        if (isCurrentKeyword(t)) return;
+        setKeyword(t);
         auto weak = weakSelf<RBSCListController>();
         searchSiteKeyword(
             t,
             [weak](const std::string& running) {
                 auto self = weak.lock();
-                if (!self || !self->keyword_) return true;
-                return *self->keyword_ != running;
+                if (!self || !self->keyword()) return true;
+                return !self->isCurrentKeyword(running);
             },
             [weak](const std::string& word, const std::vector<QXEModelPtr>& articles, std::int64_t further) {
                 auto self = weak.lock();
-                if (!self || !self->keyword_ || *self->keyword_ != word) return;
+                if (!self || !self->isCurrentKeyword(word)) return;
                 self->searchLocker().lock([&] { self->searchResults_ = articles; });
                 if (auto* table = self->table()) table->refreshControlsChanged();
                 self->setSearchNextMoreCount(further);
             });
         return;
     }
-    keyword_.reset();
+    setKeyword(std::nullopt);
     searchLocker().lock([&] { searchResults_.clear(); });
     if (auto* t2 = table()) t2->refreshControlsChanged();
     setSearchNextMoreCount(0);
@@ -77,7 +92,7 @@ void RBSCListController::searchSiteKeyword(const std::string& word, std::functio
                 const std::int64_t further = std::max<std::int64_t>(after, 0);
                 corvik::QXDispatch::ASYN_MainForce([weak, word, page, further, completion] {
                     auto me = weak.lock();
-                    if (!me || !me->keyword_ || *me->keyword_ != word) return;
+                    if (!me || !me->isCurrentKeyword(word)) return;
                     if (completion) completion(word, page, further);
                     const std::int64_t total = further + static_cast<std::int64_t>(page.size());
                     if (me->searchModelsTotal) {
@@ -120,12 +135,13 @@ void RBSCListController::asyn_loadSearchPreOrNext(bool pre, SearchPageCompletion
     });
     auto feed = getRssSource();
     auto mg = feed ? feed->sourceManager() : nullptr;
-    if (pre || searchNextMoreCount_ <= 0 || !keyword_ || keyword_->empty() || !lastNid || *lastNid <= 0 || !mg) {
+    const auto current = keyword();
+    if (pre || searchNextMoreCount_ <= 0 || !current || current->empty() || !lastNid || *lastNid <= 0 || !mg) {
         if (completion) completion(false, 0, false, nullptr);
         return;
     }
     auto weak = weakSelf<RBSCListController>();
-    const std::string word = *keyword_;
+    const std::string word = *current;
     const bool reverse = modelListDBReverseOrder();
     corvik::QXDispatch::ASYN_UIBg([weak, word, lastNid, reverse, feed, mg, completion] {
         std::vector<QXEModelPtr> found;
@@ -143,7 +159,7 @@ void RBSCListController::asyn_loadSearchPreOrNext(bool pre, SearchPageCompletion
         corvik::QXDispatch::ASYN_MainForce([weak, word, same, found, further, completion] {
             auto self = weak.lock();
             if (!self) return;
-            if (!same || !self->keyword_ || *self->keyword_ != word || found.empty()) {
+            if (!same || !self->isCurrentKeyword(word) || found.empty()) {
                 if (completion) completion(false, 0, false, nullptr);
                 return;
             }
@@ -157,10 +173,8 @@ void RBSCListController::asyn_loadSearchPreOrNext(bool pre, SearchPageCompletion
 }
 
 void RBSCListController::searchEndClean() {
-    searchLocker().lock([&] {
-        keyword_.reset();
-        searchResults_.clear();
-    });
+    setKeyword(std::nullopt);
+    searchLocker().lock([&] { searchResults_.clear(); });
     setSearchNextMoreCount(0);
 }
 
