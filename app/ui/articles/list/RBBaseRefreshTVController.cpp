@@ -6,7 +6,7 @@
 
 namespace lunvex::ui {
 
-namespace {
+namespace base_refresh_detail {
 
 std::string filled(const char* key, std::int64_t n) {
     std::string format = yw::localized(key);
@@ -15,7 +15,7 @@ std::string filled(const char* key, std::int64_t n) {
     return format;
 }
 
-}  // namespace
+}  // namespace base_refresh_detail
 
 void RBBaseRefreshTVController::viewDidLoad() { initMore(); }
 
@@ -31,7 +31,7 @@ void RBBaseRefreshTVController::setPreMoreCount(std::int64_t n) {
 
 std::string RBBaseRefreshTVController::preMoreDesc() const {
     const std::int64_t n = preMoreCount();
-    return n > 0 ? filled("%@ more in front", n) : preMoreDesc_;
+    return n > 0 ? base_refresh_detail::filled("%@ more in front", n) : preMoreDesc_;
 }
 
 void RBBaseRefreshTVController::setPreMoreDesc(std::string text) {
@@ -42,7 +42,7 @@ void RBBaseRefreshTVController::setPreMoreDesc(std::string text) {
 
 std::string RBBaseRefreshTVController::nextMoreDesc() const {
     const std::int64_t n = nextMoreCount();
-    return n > 0 ? filled("%@ more", n) : nextMoreDesc_;
+    return n > 0 ? base_refresh_detail::filled("%@ more", n) : nextMoreDesc_;
 }
 
 void RBBaseRefreshTVController::setNextMoreDesc(std::string text) {

@@ -12,11 +12,11 @@
 
 namespace lunvex::ui {
 
-namespace {
+namespace sc_list_detail {
 
 std::string showText(pf::Date d) { return yw::ywshowString(d); }
 
-}  // namespace
+}  // namespace sc_list_detail
 
 RBSCListControllerPtr RBSCListController::make() { return std::make_shared<RBSCListController>(); }
 
@@ -93,7 +93,7 @@ QXEModelPtr RBSCListController::_rowDataAtIndexPath(RBIndexPath path) {
     return m;
 }
 
-namespace {
+namespace sc_list_detail {
 
 // Counts of a data source already held under its lock.
 RBSectionCount countsOf(const RBSections& ds) {
@@ -103,17 +103,17 @@ RBSectionCount countsOf(const RBSections& ds) {
     };
 }
 
-}  // namespace
+}  // namespace sc_list_detail
 
 std::optional<RBIndexPath> RBSCListController::_beforeAtIndexPath(RBIndexPath path) {
     std::optional<RBIndexPath> r;
-    _synDataSource([&](RBSections& ds) { r = RBBeforeIndexPath(path, countsOf(ds), false); });
+    _synDataSource([&](RBSections& ds) { r = RBBeforeIndexPath(path, sc_list_detail::countsOf(ds), false); });
     return r;
 }
 
 std::optional<RBIndexPath> RBSCListController::_afterAtIndexPath(RBIndexPath path) {
     std::optional<RBIndexPath> r;
-    _synDataSource([&](RBSections& ds) { r = RBAfterIndexPath(path, countsOf(ds), false); });
+    _synDataSource([&](RBSections& ds) { r = RBAfterIndexPath(path, sc_list_detail::countsOf(ds), false); });
     return r;
 }
 
@@ -204,7 +204,7 @@ void RBSCListController::_private_loadDataSource(long kind, CountBlock before, C
                 for (const auto& m : page)
                     if (m) m->setUseExtensionImages(images);
                 if (kind == 1 || !anchorDate) {
-                    auto sections = RBGroupConsecutive(page, showText);
+                    auto sections = RBGroupConsecutive(page, sc_list_detail::showText);
                     if (kind == 1) r.reload = std::move(sections);
                     else r.page.sections = std::move(sections), r.page.anchorNid = anchorId;
                 } else {
@@ -429,7 +429,7 @@ void RBSCListController::_private_loadToLastRecord(bool pre, CountBlock completi
             auto me = weak.lock();
             if (!me) return;
             RBListChanges changes;
-            me->_synDataSource([&](RBSections& ds) { changes = RBMergeJump(ds, models, showText); });
+            me->_synDataSource([&](RBSections& ds) { changes = RBMergeJump(ds, models, sc_list_detail::showText); });
             if (auto* t = me->table()) {
                 if (!changes.empty()) t->applyChanges(changes);
                 t->setUserInteractionEnabled(true);

@@ -11,7 +11,7 @@
 
 namespace lunvex::ui {
 
-namespace {
+namespace sc_list_features_detail {
 
 std::string trimmed(const std::string& text) {
     const char* blank = " \t\r\n";
@@ -20,7 +20,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(blank) - first + 1);
 }
 
-}  // namespace
+}  // namespace sc_list_features_detail
 
 // ---- search
 
@@ -40,7 +40,7 @@ bool RBSCListController::isCurrentKeyword(const std::string& word) const {
 }
 
 void RBSCListController::updateSearchText(const std::string& text) {
-    const std::string t = trimmed(text);
+    const std::string t = sc_list_features_detail::trimmed(text);
     auto feed = getRssSource();
     if (feed && !feed->dbIdString().empty() && !t.empty()) {
         if (isCurrentKeyword(t)) return;

@@ -45,14 +45,14 @@ struct RBSCListScreen::Store {
     Glib::RefPtr<Gio::ListStore<RBArticleRowItem>> items = Gio::ListStore<RBArticleRowItem>::create();
 };
 
-namespace {
+namespace sc_list_screen_detail {
 
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
 }
 
-}  // namespace
+}  // namespace sc_list_screen_detail
 
 RBSCListScreen::RBSCListScreen(pf::Dictionary parameters)
     : parameters_(std::move(parameters)), list_(RBSCListController::make()), store_(std::make_unique<Store>()) {}
@@ -119,8 +119,8 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
         auto* title = dynamic_cast<Gtk::Label*>(cell->get_first_child());
         auto* summary = title ? dynamic_cast<Gtk::Label*>(title->get_next_sibling()) : nullptr;
         if (!title || !summary) return;
-        title->set_text(oneLine(item->title));
-        summary->set_text(oneLine(item->summary));
+        title->set_text(sc_list_screen_detail::oneLine(item->title));
+        summary->set_text(sc_list_screen_detail::oneLine(item->summary));
         summary->set_visible(!item->isHeader && !item->summary.empty());
         for (const char* c : {"rb-article-header", "rb-article-title", "rb-article-read"}) cell->remove_css_class(c);
         if (item->isHeader) cell->add_css_class("rb-article-header");

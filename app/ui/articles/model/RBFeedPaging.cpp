@@ -4,7 +4,7 @@
 
 namespace lunvex::ui {
 
-namespace {
+namespace feed_paging_detail {
 
 bool sameDate(const std::optional<pf::Date>& a, const std::optional<pf::Date>& b) {
     return a && b && a->secondsSince1970 == b->secondsSince1970;
@@ -22,7 +22,7 @@ RBLMSectionPtr sectionOf(RBModels rows, const RBDateText& text) {
     return s;
 }
 
-}  // namespace
+}  // namespace feed_paging_detail
 
 long RBGroupedPage::count() const {
     long n = static_cast<long>(anchorRows.size());
@@ -34,14 +34,14 @@ RBSections RBGroupConsecutive(const RBModels& models, const RBDateText& text) {
     RBSections out;
     if (models.empty()) return out;
     std::optional<pf::Date> current = models.front() ? articleDownloadDate(*models.front()) : std::nullopt;
-    auto section = RBLMSection::make(textOf(text, current));
+    auto section = RBLMSection::make(feed_paging_detail::textOf(text, current));
     for (const auto& m : models) {
         if (!m) continue;
         auto d = articleDownloadDate(*m);
-        if (d && !sameDate(d, current)) {
+        if (d && !feed_paging_detail::sameDate(d, current)) {
             if (!section->modes.empty() || !out.empty() || current) out.push_back(section);
             current = d;
-            section = RBLMSection::make(textOf(text, current));
+            section = RBLMSection::make(feed_paging_detail::textOf(text, current));
         }
         section->modes.push_back(m);
     }
@@ -60,19 +60,19 @@ RBGroupedPage RBGroupAnchored(const RBModels& models, const std::optional<pf::Da
     for (const auto& m : models) {
         if (!m) continue;
         auto d = articleDownloadDate(*m);
-        if (sameDate(d, anchorDate)) {
+        if (feed_paging_detail::sameDate(d, anchorDate)) {
             page.anchorRows.push_back(m);
             continue;
         }
         RBLMSectionPtr into;
         if (d)
             for (const auto& s : page.sections)
-                if (sameDate(s->downloadDate(), d)) {
+                if (feed_paging_detail::sameDate(s->downloadDate(), d)) {
                     into = s;
                     break;
                 }
         if (!into) {
-            into = RBLMSection::make(textOf(text, d));
+            into = RBLMSection::make(feed_paging_detail::textOf(text, d));
             page.sections.push_back(into);
         }
         into->modes.push_back(m);
@@ -94,7 +94,7 @@ RBListChanges RBMergeLaterPage(RBSections& sections, RBGroupedPage page, const R
             if (old >= 1) changes.corners.push_back({RBIndexPath::make(old - 1, last), old == 1 ? 1 : 0});
         } else {
             // The row the page was asked after is gone: its articles open a section.
-            page.sections.insert(page.sections.begin(), sectionOf(std::move(page.anchorRows), text));
+            page.sections.insert(page.sections.begin(), feed_paging_detail::sectionOf(std::move(page.anchorRows), text));
         }
     }
     for (auto& s : page.sections) {
@@ -109,7 +109,7 @@ RBListChanges RBMergeEarlierPage(RBSections& sections, RBGroupedPage page, const
     RBListChanges changes;
     const bool joins = !page.anchorRows.empty() && !sections.empty() && page.anchorNid &&
                        sections.front()->headerNid() == page.anchorNid;
-    if (!page.anchorRows.empty() && !joins) page.sections.push_back(sectionOf(std::move(page.anchorRows), text));
+    if (!page.anchorRows.empty() && !joins) page.sections.push_back(feed_paging_detail::sectionOf(std::move(page.anchorRows), text));
     const long k = static_cast<long>(page.sections.size());
     const long a = joins ? static_cast<long>(page.anchorRows.size()) : 0;
     if (joins) {
@@ -149,16 +149,16 @@ RBListChanges RBMergeJump(RBSections& sections, const RBModels& models, const RB
             if (!*it) continue;
             auto d = articleDownloadDate(**it);
             if (!open) {
-                if (!d || sameDate(d, current)) {
+                if (!d || feed_paging_detail::sameDate(d, current)) {
                     append.push_back(*it);
                     continue;
                 }
-            } else if (!d || sameDate(d, openDate)) {
+            } else if (!d || feed_paging_detail::sameDate(d, openDate)) {
                 open->modes.push_back(*it);
                 continue;
             }
             if (open) fresh.push_back(open);
-            open = RBLMSection::make(textOf(text, d));
+            open = RBLMSection::make(feed_paging_detail::textOf(text, d));
             openDate = d;
             open->modes.push_back(*it);
         }
