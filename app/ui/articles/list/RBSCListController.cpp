@@ -9,6 +9,7 @@
 #include "app/sources/manager/RBSourceItem.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/notification/NotificationCenter.h"
 
 namespace lunvex::ui {
 
@@ -20,10 +21,20 @@ std::string showText(pf::Date d) { return yw::ywshowString(d); }
 
 RBSCListControllerPtr RBSCListController::make() { return std::make_shared<RBSCListController>(); }
 
+RBSCListController::~RBSCListController() {
+    if (destroyToken_) pf::NotificationCenter::defaultCenter().removeObserver(destroyToken_);
+}
+
 void RBSCListController::viewDidLoad() {
     setPreMoreCount(-1);
     setNextMoreCount(-1);
     RBSCBaseListController::viewDidLoad();
+    if (destroyToken_) return;
+    auto weak = weakSelf<RBSCListController>();
+    destroyToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+        kRBSourceItemArticleDestoryNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification&) {
+            if (auto self = weak.lock()) self->shouldCheckDataSourceDestroyModels();
+        });
 }
 
 long RBSCListController::loadPrePageSize() const {

@@ -24,6 +24,9 @@ class RBSourceItem;
 
 namespace lunvex::ui {
 
+// Posted by a source when it destroyed articles of its own.
+inline constexpr const char* kRBSourceItemArticleDestoryNotification = "__RBSourceItemArticleDestoryNotification__";
+
 class RBSCListController;
 using RBSCListControllerPtr = std::shared_ptr<RBSCListController>;
 
@@ -33,6 +36,7 @@ public:
     using PageCompletion = std::function<void(bool noMoreShown, long count, bool changed)>;
 
     static RBSCListControllerPtr make();
+    ~RBSCListController() override;
 
     void viewDidLoad() override;
     long setPageSize() const override { return 15; }
@@ -85,6 +89,9 @@ public:
     using SearchPageCompletion = std::function<void(bool, long, bool, const QXEModelPtr&)>;
     void asyn_loadSearchPreOrNext(bool pre, SearchPageCompletion completion);
     void searchEndClean();
+    // Articles destroyed meanwhile leave the search results (the list's own
+    // rows are the source events' to clean).
+    void shouldCheckDataSourceDestroyModels();
     std::function<void(std::int64_t)> searchModelsTotal;  // shows "找到[%@]" by default
 
     // ---- burn-after-reading
@@ -126,6 +133,7 @@ private:
     RBRefreshControl searchFooter_;
     PendingBurn pending_;
     bool isSizeToFit_ = false;
+    std::uint64_t destroyToken_ = 0;
     RBSections dataSource_;  // under locker()
 };
 

@@ -172,6 +172,18 @@ void RBSCListController::asyn_loadSearchPreOrNext(bool pre, SearchPageCompletion
     });
 }
 
+void RBSCListController::shouldCheckDataSourceDestroyModels() {
+    bool removed = false;
+    searchLocker().lock([&] {
+        auto gone = [](const QXEModelPtr& m) { return m && !m->isOnDB(); };
+        auto at = std::remove_if(searchResults_.begin(), searchResults_.end(), gone);
+        removed = at != searchResults_.end();
+        searchResults_.erase(at, searchResults_.end());
+    });
+    if (removed)
+        if (auto* t = table()) t->refreshControlsChanged();
+}
+
 void RBSCListController::searchEndClean() {
     setKeyword(std::nullopt);
     searchLocker().lock([&] { searchResults_.clear(); });
@@ -203,6 +215,8 @@ void RBSCListController::_updateAndcheckBurnAfterReadingIndexPath(std::optional<
             if (r == 2 && d->section < p->section) p->section -= 1;
             else if (r == 1 && d->section == p->section && d->row < p->row) p->row -= 1;
         }
+        // The new row's article decides where it is now; a row that is gone is not pending.
+        if (article) self->_synDataSource([&](RBSections& ds) { p = RBFindArticle(ds, article.get()); });
         self->pending_ = {p, p ? article : nullptr};
     });
 }

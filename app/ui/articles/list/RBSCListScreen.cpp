@@ -262,20 +262,23 @@ void RBSCListScreen::correctTo(double value) {
     desiredValue_ = value;
     if (!scroller_ || correctionScheduled_) return;
     correctionScheduled_ = true;
-    // After the list's next layout (idle runs after the frame's layout), when
-    // the adjustment knows the new rows; the list may have kept its anchor
-    // item itself, then this changes nothing.
+    // Once the list has laid the new rows out (a frame later): before, the
+    // adjustment still ends at the old rows and would clamp the value there.
+    // The list may have kept its anchor row itself; then this changes nothing.
     std::weak_ptr<int> alive = alive_;
     auto tries = std::make_shared<int>(0);
-    Glib::signal_idle().connect([this, alive, tries]() -> bool {
-        if (alive.expired() || !scroller_) return false;
-        auto adj = scroller_->get_vadjustment();
-        const double room = adj->get_upper() - adj->get_page_size();
-        if (room < desiredValue_ && ++*tries < 50) return true;
-        correctionScheduled_ = false;
-        adj->set_value(std::min(desiredValue_, std::max(room, 0.0)));
-        return false;
-    });
+    Glib::signal_timeout().connect(
+        [this, alive, tries]() -> bool {
+            if (alive.expired() || !scroller_) return false;
+            auto adj = scroller_->get_vadjustment();
+            const double room = adj->get_upper() - adj->get_page_size();
+            if ((adj->get_page_size() <= 0 || room < desiredValue_) && ++*tries < 200) return true;
+            correctionScheduled_ = false;
+            // A list that never grew that far keeps its place rather than jump to its end.
+            if (room >= desiredValue_) adj->set_value(desiredValue_);
+            return false;
+        },
+        16);
 }
 
 std::vector<RBIndexPath> RBSCListScreen::visibleRows() const {
@@ -347,6 +350,10 @@ void RBSCListScreen::showInfo(const std::string& text) {
             if (auto list = weak.lock(); list && list->table()) label->set_visible(false);
         },
         2000);
+}
+
+bool RBSCListScreen::isSettled() const {
+    return scroller_ && scroller_->get_vadjustment()->get_page_size() > 0 && !correctionScheduled_;
 }
 
 bool RBSCListScreen::isVisible() const { return scroller_ && scroller_->get_mapped(); }

@@ -46,6 +46,8 @@ public:
     void showInfo(const std::string& text) override;
     bool isVisible() const override;
 
+    // The list has its height and no viewport correction is pending.
+    bool isSettled() const;
     // Items in the store (tests).
     long storeItemCount() const;
     long storeChangeCount() const { return storeChanges_; }

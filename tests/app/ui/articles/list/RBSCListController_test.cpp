@@ -175,6 +175,11 @@ TEST(RBSCListSearch, ASearchShowsItsMatchesAndClearingEmptiesThem) {
     EXPECT_EQ(f.list->searchNextMoreCount(), 0);
     ASSERT_FALSE(f.table->infos.empty());
     EXPECT_NE(f.table->infos.back().find("10"), std::string::npos);
+    // An article destroyed while it is shown among the results leaves them.
+    auto destroyed = f.list->searchResults().front();
+    destroyed->cacheDBObject()->setDbNid(-1);
+    pf::NotificationCenter::defaultCenter().post(kRBSourceItemArticleDestoryNotification);
+    ASSERT_TRUE(test::waitFor([&] { return f.list->searchResults().size() == 9u; }, 20));
     f.list->updateSearchText("");
     EXPECT_TRUE(f.list->searchResults().empty());
     EXPECT_FALSE(f.list->keyword());

@@ -44,7 +44,10 @@ struct ShownList {
         window->destroy();
         screen.reset();
     }
-    bool loaded() { return screen->storeItemCount() > 0 && !screen->list()->isloadingOption() && screen->isVisible(); }
+    bool loaded() {
+        return screen->storeItemCount() > 0 && !screen->list()->isloadingOption() && screen->isVisible() &&
+               screen->isSettled();
+    }
 };
 
 }  // namespace sc_list_screen_test
@@ -56,7 +59,6 @@ TEST(RBSCListScreenShown, TheListShowsItsRowsAndPagesWithoutAFullReload) {
     ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
     // Two sections of 10 and 5: two header items and fifteen rows.
     EXPECT_EQ(s.screen->storeItemCount(), 17);
-    test::waitFor([] { return false; }, 0.3);
     auto pixels = pf::ui::test::snapshotWidget(s.window->gobj());
     ASSERT_FALSE(pixels.isEmpty());
     EXPECT_GT(pixels.inkCount(pf::Rect{{0, 0}, {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())}}),
@@ -76,15 +78,14 @@ TEST(RBSCListScreenShown, AnEarlierPageKeepsTheTopArticleOnScreen) {
     ShownList s("screen-earlier", 5000);
     ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
     s.screen->scrollRowToTop(RBIndexPath::make(4, 0));
-    test::waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(test::waitFor([&] { return s.screen->isSettled(); }, 20));
     auto visible = s.screen->visibleRows();
     ASSERT_FALSE(visible.empty());
     auto top = s.screen->list()->_rowDataAtIndexPath(visible.front());
     addArticles(s.fx.news, s.rid, 20, 10, 500);
     bool done = false;
     s.screen->list()->asyn_loadPreOrNext(true, [&](bool, long, bool) { done = true; });
-    ASSERT_TRUE(test::waitFor([&] { return done; }, 20));
-    test::waitFor([] { return false; }, 0.3);
+    ASSERT_TRUE(test::waitFor([&] { return done && s.screen->isSettled(); }, 20));
     visible = s.screen->visibleRows();
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(s.screen->list()->_rowDataAtIndexPath(visible.front()), top);
