@@ -49,6 +49,12 @@ std::shared_ptr<RBSourceItem> RBSCListController::getRssSource() const {
     return feed;
 }
 
+std::shared_ptr<RBListPageSource> RBSCListController::pageSource() const {
+    auto feed = getRssSource();
+    if (!feed) return nullptr;
+    return std::make_shared<RBListPageSourceOf<RBSourceItem>>(feed);
+}
+
 bool RBSCListController::useExtensionImages() const {
     auto feed = getRssSource();
     auto record = feed ? feed->item() : nullptr;
@@ -157,8 +163,8 @@ void RBSCListController::asynReLoadDataSource(bool autoDownload) {
         if (!autoDownload || !started) {
             auto* table = self->table();
             if (count == 0 && changed && table && table->isVisible()) {
-                auto feed = self->getRssSource();
-                table->showInfo(yw::localized(autoDownload && feed && feed->downloading() ? "请稍后..." : "没有更多数据"));
+                auto paged = self->pageSource();
+                table->showInfo(yw::localized(autoDownload && paged && paged->downloading() ? "请稍后..." : "没有更多数据"));
             }
         }
         self->enablePreMoreRefresh();
@@ -173,13 +179,13 @@ void RBSCListController::asynReLoadDataSource(bool autoDownload) {
 void RBSCListController::_private_loadDataSource(long kind, CountBlock before, CountBlock completion) {
     PageResult r;
     r.kind = kind;
-    auto feed = getRssSource();
-    if (!feed && (kind < 1 || kind > 3)) {
+    auto paged = pageSource();
+    if (!paged && (kind < 1 || kind > 3)) {
         if (before) before(0, false);
         if (completion) completion(0, false);
         return;
     }
-    if (feed) {
+    if (paged) {
         const long size = loadSizeOf(kind);
         OptInt anchorId;
         std::optional<pf::Date> anchorDate;
@@ -193,13 +199,14 @@ void RBSCListController::_private_loadDataSource(long kind, CountBlock before, C
             });
             direction = kind == 3 ? 2 : 1;
         } else if (Settings::set()->listLastSessionLocation()) {
-            if (auto record = feed->item()) anchorId = record->llsid;
+            if (auto feed = getRssSource())
+                if (auto record = feed->item()) anchorId = record->llsid;
         }
         const bool images = useExtensionImages();
         const bool reverse = modelListDBReverseOrder();
         const std::int64_t preCount = preMoreCount(), nextCount = nextMoreCount();
-        feed->queryDBModels(
-            static_cast<std::uint64_t>(size), anchorId, direction, reverse, std::nullopt, std::nullopt,
+        paged->queryDBModels(
+            static_cast<std::uint64_t>(size), anchorId, direction, reverse,
             [&](const RBRssPtr&, const OptInt&, std::uint64_t, std::int64_t applied, std::vector<QXEModelPtr>& page,
                 std::int64_t earlier, std::int64_t later, bool final) {
                 r.count = static_cast<long>(page.size());
@@ -330,8 +337,8 @@ void RBSCListController::finishPage(bool pre, long count, bool changed, const Pa
         enableNextMoreRefresh(count > 0);
         retSetloadingOption();
         if (count == 0 && changed && nextMoreCount() == 0 && visible) {
-            auto feed = getRssSource();
-            t->showInfo(yw::localized(feed && feed->downloading() ? "请稍后..." : "没有更多数据"));
+            auto paged = pageSource();
+            t->showInfo(yw::localized(paged && paged->downloading() ? "请稍后..." : "没有更多数据"));
             noMoreShown = true;
         }
     }
@@ -403,9 +410,9 @@ void RBSCListController::_loadSkipToEndAction() {
 }
 
 void RBSCListController::_private_loadToLastRecord(bool pre, CountBlock completion) {
-    auto feed = getRssSource();
+    auto paged = pageSource();
     auto weak = weakSelf<RBSCListController>();
-    if (!feed) {
+    if (!paged) {
         corvik::QXDispatch::ASYN_MainForce([completion] {
             if (completion) completion(0, false);
         });
@@ -415,7 +422,7 @@ void RBSCListController::_private_loadToLastRecord(bool pre, CountBlock completi
     std::vector<QXEModelPtr> models;
     std::int64_t earlier = -1, later = -1;
     bool final = false;
-    feed->queryLastDBModels(static_cast<std::uint64_t>(size), modelListDBReverseOrder(), pre, std::nullopt,
+    paged->queryLastDBModels(static_cast<std::uint64_t>(size), modelListDBReverseOrder(), pre,
                             [&](const RBRssPtr&, std::uint64_t, std::vector<QXEModelPtr>& page, std::int64_t b,
                                 std::int64_t a, bool f) {
                                 models = page;
@@ -452,10 +459,10 @@ void RBSCListController::_private_loadToLastRecord(bool pre, CountBlock completi
 
 bool RBSCListController::_autoDownloadData(bool alertMessage) {
     (void)alertMessage;  // the download's alerts belong to the source
-    auto feed = getRssSource();
-    if (!feed) return false;
+    auto paged = pageSource();
+    if (!paged) return false;
     auto weak = weakSelf<RBSCListController>();
-    return feed->autoDownloadData(false, true, [weak](const RBRssPtr&) { return weak.expired(); }, nullptr);
+    return paged->autoDownloadData([weak] { return weak.expired(); });
 }
 
 }  // namespace lunvex::ui

@@ -16,11 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/articles/list/RBListPageSource.h"
 #include "app/ui/articles/list/RBSCBaseListController.h"
-
-namespace lunvex {
-class RBSourceItem;
-}
 
 namespace lunvex::ui {
 
@@ -43,6 +40,8 @@ public:
     long loadPrePageSize() const override;
     bool forceInitLoad() const override { return true; }
     std::shared_ptr<RBSourceItem> getRssSource() const;
+    // The source the pages come from: the feed of getRssSource.
+    virtual std::shared_ptr<RBListPageSource> pageSource() const;
     bool useExtensionImages() const;
     // The header text of a group that arrives with an earlier or later page.
     static std::string relativeDateText(pf::Date date);

@@ -54,8 +54,11 @@ std::string oneLine(std::string text) {
 
 }  // namespace sc_list_screen_detail
 
-RBSCListScreen::RBSCListScreen(pf::Dictionary parameters)
-    : parameters_(std::move(parameters)), list_(RBSCListController::make()), store_(std::make_unique<Store>()) {}
+RBSCListScreen::RBSCListScreen(pf::Dictionary parameters, RBSCListControllerPtr list, std::string className)
+    : parameters_(std::move(parameters)),
+      className_(std::move(className)),
+      list_(list ? std::move(list) : RBSCListController::make()),
+      store_(std::make_unique<Store>()) {}
 
 RBSCListScreen::~RBSCListScreen() { list_->setTable(nullptr); }
 
@@ -77,7 +80,7 @@ long RBSCListScreen::offsetOfSection(long section) const {
 
 std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     auto box = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL);
-    box->set_name("RBSCListController");
+    box->set_name(className_);
     box->set_hexpand(true);
     box->set_vexpand(true);
 

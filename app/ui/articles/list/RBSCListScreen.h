@@ -27,9 +27,11 @@ class RBSCListScreen : public shell::RBScreen, public RBArticleListTable {
 public:
     static constexpr double kItemHeight = 64;
 
-    explicit RBSCListScreen(pf::Dictionary parameters);
+    // The list of a feed, or the given list (the in-app news's) under its class name.
+    explicit RBSCListScreen(pf::Dictionary parameters, RBSCListControllerPtr list = nullptr,
+                            std::string className = "RBSCListController");
     ~RBSCListScreen() override;
-    std::string className() const override { return "RBSCListController"; }
+    std::string className() const override { return className_; }
     std::string title() const override;
     const pf::Dictionary& parameters() const override { return parameters_; }
     const RBSCListControllerPtr& list() const { return list_; }
@@ -61,6 +63,7 @@ private:
     double itemHeight() const;
 
     pf::Dictionary parameters_;
+    std::string className_;
     RBSCListControllerPtr list_;
     std::unique_ptr<Store> store_;
     std::vector<long> counts_;  // rows per section, as the store shows them

@@ -92,6 +92,18 @@ TEST(RBSCListLoading, AnEarlierPageKeepsTheFirstVisibleArticleOnScreen) {
     EXPECT_EQ(nidAt(*f.list, RBIndexPath::make(0, 0)), 5015);
 }
 
+TEST(RBSCListLoading, AReloadWithoutAFeedEmptiesTheList) {
+    FeedList f("list-no-feed", 40);
+    f.open();
+    ASSERT_TRUE(f.list->_hasModelData());
+    // A folder is no feed of this list: nothing is asked and the rows go.
+    f.list->setSource(RecordingAggregate::make(addFolder(f.fx.news, "folder", "")));
+    ASSERT_TRUE(test::waitFor([&] { return f.table->reloads == 2 && !f.list->isloadingOption(); }, 20));
+    EXPECT_FALSE(f.list->_hasModelData());
+    EXPECT_EQ(f.list->dataSourceCount(), 0);
+    EXPECT_FALSE(f.list->_autoDownloadData(false));
+}
+
 TEST(RBSCListLoading, ARequestWhileALoadRunsIsDroppedAndReportsNothing) {
     FeedList f("list-busy", 100);
     f.open();
