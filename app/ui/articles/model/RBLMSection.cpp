@@ -2,6 +2,26 @@
 
 namespace lunvex::ui {
 
+namespace lm_section_detail {
+const pf::CodingRegistration kRegistration("RBLMSection", &RBLMSection::initWithCoder);
+}  // namespace lm_section_detail
+
+void RBLMSection::encodeWithCoder(pf::Coder& coder) const {
+    coder.encodeString(desc, "desc");
+    pf::Array list;
+    for (const auto& m : modes)
+        if (m) list.push_back(pf::Value(std::static_pointer_cast<pf::Object>(m)));
+    coder.encodeArray(list, "modes");
+}
+
+pf::ObjectPtr RBLMSection::initWithCoder(pf::Coder& coder) {
+    auto s = make(coder.decodeString("desc").value_or(""));
+    if (auto list = coder.decodeArrayOfObjects("modes"))
+        for (const auto& v : *list)
+            if (auto m = v.asObjectOf<QXEModel>()) s->modes.push_back(m);
+    return s;
+}
+
 RBLMSectionPtr RBLMSection::make(std::string desc) {
     auto s = std::make_shared<RBLMSection>();
     s->desc = std::move(desc);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/feeds/model/QXEModel.h"
+#include "foundation/archive/Coder.h"
 #include "foundation/object/Object.h"
 #include "foundation/value/Date.h"
 
@@ -17,10 +18,13 @@ namespace lunvex::ui {
 class RBLMSection;
 using RBLMSectionPtr = std::shared_ptr<RBLMSection>;
 
-class RBLMSection : public pf::Object {
+class RBLMSection : public pf::Object, public pf::Coding {
 public:
     static RBLMSectionPtr make(std::string desc = {});
     std::string className() const override { return "RBLMSection"; }
+    // "desc" and "modes"; the lists never archive a section, but it can be.
+    void encodeWithCoder(pf::Coder& coder) const override;
+    static pf::ObjectPtr initWithCoder(pf::Coder& coder);
 
     std::string desc;
     std::vector<QXEModelPtr> modes;

@@ -9,6 +9,38 @@
 
 namespace lunvex::ui {
 
+namespace list_model_detail {
+const pf::CodingRegistration kRegistration("RBListModel", &RBListModel::initWithCoder);
+}  // namespace list_model_detail
+
+void RBListModel::encodeWithCoder(pf::Coder& coder) const {
+    pf::Array list;
+    for (const auto& m : sections_)
+        if (m) list.push_back(pf::Value(std::static_pointer_cast<pf::Object>(m)));
+    coder.encodeArray(list, "sections");
+    coder.encodeInteger(preMoreCount_, "preMoreCount");
+    coder.encodeInteger(nextMoreCount_, "nextMoreCount");
+    coder.encodeInteger(loadSetPageSize, "loadSetPageSize");
+    coder.encodeInteger(loadPrePageSize, "loadPrePageSize");
+    coder.encodeInteger(loadNextPageSize, "loadNextPageSize");
+    coder.encodeObject(moreMode_, "moreMode");
+}
+
+pf::ObjectPtr RBListModel::initWithCoder(pf::Coder& coder) {
+    auto m = make();
+    if (auto list = coder.decodeArrayOfObjects("sections"))
+        for (const auto& v : *list)
+            if (auto a = v.asObjectOf<QXEModel>()) m->sections_.push_back(a);
+    if (coder.containsValueForKey("preMoreCount")) m->preMoreCount_ = coder.decodeInteger("preMoreCount");
+    if (coder.containsValueForKey("nextMoreCount")) m->nextMoreCount_ = coder.decodeInteger("nextMoreCount");
+    if (coder.containsValueForKey("loadSetPageSize")) m->loadSetPageSize = coder.decodeInteger("loadSetPageSize");
+    if (coder.containsValueForKey("loadPrePageSize")) m->loadPrePageSize = coder.decodeInteger("loadPrePageSize");
+    if (coder.containsValueForKey("loadNextPageSize")) m->loadNextPageSize = coder.decodeInteger("loadNextPageSize");
+    if (coder.containsValueForKey("moreMode"))
+        if (auto row = coder.decodeObject("moreMode").asObjectOf<RBNumberModel>()) m->setMoreMode(row);
+    return m;
+}
+
 RBListModelPtr RBListModel::make() {
     auto m = std::make_shared<RBListModel>();
     m->setMoreMode(RBNumberModel::make());

@@ -41,7 +41,7 @@ struct RBRowRange {
     long length = 0;
 };
 
-class RBListModel : public pf::Object {
+class RBListModel : public pf::Object, public pf::Coding {
 public:
     using Models = std::vector<QXEModelPtr>;
     using Completion = std::function<void(RBListModel&)>;
@@ -56,6 +56,10 @@ public:
     static RBListModelPtr make();
     ~RBListModel() override;
     std::string className() const override { return "RBListModel"; }
+    // The articles, counts, page sizes and more row; the feed, aggregate and
+    // blocks are not coded.
+    void encodeWithCoder(pf::Coder& coder) const override;
+    static pf::ObjectPtr initWithCoder(pf::Coder& coder);
 
     const std::shared_ptr<RBSourceItem>& source() const { return source_; }
     void setSource(std::shared_ptr<RBSourceItem> feed);

@@ -4,6 +4,24 @@
 
 namespace lunvex::ui {
 
+namespace number_model_detail {
+const pf::CodingRegistration kRegistration("RBNumberModel", &RBNumberModel::initWithCoder);
+}  // namespace number_model_detail
+
+void RBNumberModel::encodeWithCoder(pf::Coder& coder) const {
+    if (auto v = nextNumberValue()) coder.encodeInteger(*v, "nextNumberValue");
+    coder.encodeBool(loading(), "loading");
+}
+
+pf::ObjectPtr RBNumberModel::initWithCoder(pf::Coder& coder) {
+    auto m = make();
+    std::optional<std::int64_t> value;
+    if (coder.containsValueForKey("nextNumberValue")) value = coder.decodeInteger("nextNumberValue");
+    m->setNextNumberValue(value);
+    if (coder.containsValueForKey("loading")) m->loading_.store(coder.decodeBool("loading"));
+    return m;
+}
+
 std::optional<std::int64_t> RBNumberModel::nextNumberValue() const {
     std::lock_guard lock(mutex_);
     return nextNumberValue_;

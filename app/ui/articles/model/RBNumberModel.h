@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/archive/Coder.h"
 #include "foundation/object/Object.h"
 
 namespace lunvex::ui {
@@ -18,13 +19,16 @@ namespace lunvex::ui {
 class RBNumberModel;
 using RBNumberModelPtr = std::shared_ptr<RBNumberModel>;
 
-class RBNumberModel : public pf::Object {
+class RBNumberModel : public pf::Object, public pf::Coding {
 public:
     using StateChanged = std::function<void(RBNumberModel&)>;
     using StartDo = std::function<bool(RBNumberModel&, bool more)>;
 
     static RBNumberModelPtr make() { return std::make_shared<RBNumberModel>(); }
     std::string className() const override { return "RBNumberModel"; }
+    // "nextNumberValue" and "loading"; the blocks are not coded.
+    void encodeWithCoder(pf::Coder& coder) const override;
+    static pf::ObjectPtr initWithCoder(pf::Coder& coder);
 
     std::optional<std::int64_t> nextNumberValue() const;
     // Calls stateChanged when the value differs.

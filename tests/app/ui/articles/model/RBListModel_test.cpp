@@ -5,6 +5,8 @@
 
 #include "../list/ArticleListTestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "foundation/archive/KeyedArchiver.h"
+#include "foundation/archive/KeyedUnarchiver.h"
 
 namespace lunvex::ui {
 
@@ -88,6 +90,36 @@ TEST(RBListModelBurn, ReadUnstarredArticlesLeaveWithTheirTableRows) {
     EXPECT_EQ(rows, (std::vector<pf::ui::IndexPath>{pf::ui::IndexPath::make(1, 3), pf::ui::IndexPath::make(4, 3)}));
     EXPECT_EQ(m->dataCount(), 2);
     EXPECT_EQ(deleted.size(), 2u);
+}
+
+TEST(RBListModelCoding, ABlockComesBackFromItsArchiveWithArticlesCountsAndMoreRow) {
+    auto m = RBListModel::make();
+    m->dataAppend(articles(3));
+    m->setPreMoreCount(4);
+    m->loadSetPageSize = 3, m->loadPrePageSize = 6, m->loadNextPageSize = 9;
+    m->moreMode()->setNextNumberValue(7);
+    auto section = RBLMSection::make("today");
+    section->modes = articles(2);
+    pf::Array both{pf::Value(std::static_pointer_cast<pf::Object>(m)), pf::Value(std::static_pointer_cast<pf::Object>(section))};
+    auto data = pf::KeyedArchiver::archivedData(pf::Value(both));
+    auto back = pf::KeyedUnarchiver::unarchivedObject(
+        {"NSArray", "RBListModel", "RBLMSection", "RBNumberModel", "QXEModel", "QXEModelDb", "NSString", "NSNumber",
+         "NSDictionary", "NSDate", "NSData", "NSNull"},
+        data);
+    ASSERT_TRUE(back.isArray());
+    auto list = back.asArray();
+    ASSERT_EQ(list.size(), 2u);
+    auto model = list[0].asObjectOf<RBListModel>();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->dataCount(), 3);
+    EXPECT_EQ(model->headerNid(), 1);
+    EXPECT_EQ(model->preMoreCount(), 4);
+    EXPECT_EQ(model->loadNextPageSize, 9);
+    EXPECT_EQ(model->moreMode()->nextNumberValue(), 7);
+    auto s = list[1].asObjectOf<RBLMSection>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->desc, "today");
+    EXPECT_EQ(s->footerNid(), 2);
 }
 
 TEST(RBListModelLoading, PagesComeThroughTheFeedAndNeverTwice) {
