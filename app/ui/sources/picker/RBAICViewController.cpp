@@ -297,6 +297,7 @@ RBSIPickerData::Finish RBAICViewController::finishBlock(bool animated) {
 void RBAICViewController::dismiss(const std::optional<RBPickerResult>& result, bool cancelled, bool animated) {
     if (auto completion = picker->completionBlock) {
         // The caller closes the picker through the finish block.
+        answered_ = true;
         completion(picker->mode, result, cancelled, finishBlock(animated));
         return;
     }
@@ -306,6 +307,8 @@ void RBAICViewController::dismiss(const std::optional<RBPickerResult>& result, b
 
 void RBAICViewController::viewDidDisappear() {
     if (userMainAction_.exchange(true)) return;
+    // An answer already given (Cancel, Done) is not followed by a second, cancelled one.
+    if (answered_) return;
     if (auto completion = picker->completionBlock) completion(picker->mode, std::nullopt, true, [](bool) {});
 }
 

@@ -127,6 +127,7 @@ private:
     std::vector<RBRssPtr> selectedItems_;
     std::atomic<bool> inloading_{false};
     std::atomic<bool> userMainAction_{false};
+    bool answered_ = false;
     bool loaded_ = false;
     bool emptyShown_ = false;
     std::string key_;
