@@ -162,7 +162,9 @@ void RBImportRSSURLController::startLoading() {
     pf::DispatchQueue::global(pf::QoS::Background)->async([weak] {
         auto self = weak.lock();
         if (!self) return;
-        auto document = QXERssDocument::make(self->env_.engine, self->originUrl, self->fileUrl);
+        // The engine joins the manager after start-up: asked for at the load.
+        auto engine = self->env_.engine ? self->env_.engine : self->env_.manager->engine();
+        auto document = QXERssDocument::make(engine, self->originUrl, self->fileUrl);
         document->fromResponse = self->originResponse;
         {
             std::lock_guard lock(self->stateLock_);
