@@ -172,7 +172,10 @@ void RBImportRSSURLController::startLoading() {
             self->document_ = document;
         }
         self->documentLoading_ = true;
-        self->feedback.show(RBToastKind::Wait, yw::localized("Loading"));
+        // Toasts are drawn on the main thread.
+        pf::DispatchQueue::main()->async([weak] {
+            if (auto me = weak.lock()) me->feedback.show(RBToastKind::Wait, yw::localized("Loading"));
+        });
         document->configQXEItem = [weak](QXERssDocument&, const QXEItemPtr& offered) -> QXEItemPtr {
             auto me = weak.lock();
             return me ? me->configPreviewRecord(offered) : offered;
@@ -187,8 +190,7 @@ void RBImportRSSURLController::startLoading() {
                 // the main queue orders it after the load's start.
                 QXEModels copy = models.value_or(QXEModels{});
                 auto ch = doc.channel;
-                const bool none = !models;
-                pf::DispatchQueue::main()->async([weak, copy = std::move(copy), ch, none] {
+                pf::DispatchQueue::main()->async([weak, copy = std::move(copy), ch] {
                     auto me = weak.lock();
                     if (!me) return;
                     me->documentLoading_ = false;
@@ -212,7 +214,6 @@ void RBImportRSSURLController::startLoading() {
                     } else {
                         me->state_ = -1;
                     }
-                    (void)none;
                     me->endLoading();
                 });
             });

@@ -1,5 +1,7 @@
 #include "app/ui/sources/preview/RBImportRSSURLScreen.h"
 
+#include <glib.h>
+
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/router/RBRouter.h"
 #include "app/ui/sources/preview/RBSourceRowListView.h"
@@ -17,10 +19,20 @@ RBImportRSSURLScreen::RBImportRSSURLScreen(pf::Dictionary parameters, RBImportRS
     : parameters_(std::move(parameters)) {
     using rb_import_rss_screen_detail::text;
     std::optional<std::string> file;
-    if (auto url = text(parameters_, "url"); !url.empty()) file = url;
     std::string origin = text(parameters_, "originURL");
-    // A local file without an address of its own previews under its file URL.
-    if (origin.empty() && file) origin = file->rfind("file:", 0) == 0 ? *file : "file://" + *file;
+    if (auto url = text(parameters_, "url"); !url.empty()) {
+        // The router hands file URIs; the document reads a path.
+        if (url.rfind("file:", 0) == 0) {
+            if (char* path = g_filename_from_uri(url.c_str(), nullptr, nullptr)) {
+                file = std::string(path);
+                g_free(path);
+            }
+            // A local file without an address of its own previews under its file URL.
+            if (origin.empty()) origin = url;
+        } else {
+            file = url;
+        }
+    }
     controller_ = RBImportRSSURLController::NewImportFileController(file, origin, std::nullopt, std::move(env));
     controller_->updateNavTopTitle();
 }

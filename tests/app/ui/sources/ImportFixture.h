@@ -64,6 +64,8 @@ struct ImportHome {
         env.engine = engine;
         env.setSubscribeAppRss = [](bool) {};
         env.subscribeAppRss = [] { return false; };
+        // Subscribing stores only: no download runs after a batch.
+        env.batchSubscribeAfterUpdate = [] { return false; };
         mg = RBSourceManager::create(env);
     }
 

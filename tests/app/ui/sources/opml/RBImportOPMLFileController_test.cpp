@@ -139,7 +139,7 @@ TEST(RBImportOPMLFileController, FiveHundredFeedsAreSubscribedWhileTheMainLoopKe
     ImportHome home("opml-500");
     std::string body;
     for (int i = 0; i < 500; ++i)
-        body += feedOutline("Feed " + std::to_string(i), "https://bulk" + std::to_string(i) + ".example/feed.xml");
+        body += feedOutline("Feed " + std::to_string(i), "http://127.0.0.1:1/bulk/" + std::to_string(i) + ".xml");
     auto screen = opened(home, "big.opml", opml(body));
     ASSERT_EQ(screen->dataSource().size(), 500u);
     std::vector<std::string> toasts;
@@ -166,7 +166,7 @@ TEST(RBImportOPMLFileController, FiveHundredFeedsAreSubscribedWhileTheMainLoopKe
     ASSERT_FALSE(toasts.empty());
     EXPECT_EQ(toasts.back(), "Add 500 Feeds");
     for (int i : {0, 250, 499})
-        EXPECT_TRUE(home.mg->isSubscribeForUrl("https://bulk" + std::to_string(i) + ".example/feed.xml")) << i;
+        EXPECT_TRUE(home.mg->isSubscribeForUrl("http://127.0.0.1:1/bulk/" + std::to_string(i) + ".xml")) << i;
 
     // All of them again: nothing new.
     added = -1;

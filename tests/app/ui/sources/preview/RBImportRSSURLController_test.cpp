@@ -167,7 +167,7 @@ TEST(RBImportRSSURLController, SubscribingTurnsThePreviewRecordIntoASubscribedSo
     ImportHome home("preview-subscribe");
     const auto path = test::makeTempDir("sub-feed") / "sub.xml";
     writeFile(path, rss("Sub", 2, "https://sub.example/"));
-    const std::string origin = "https://sub.example/feed.xml";
+    const std::string origin = "http://127.0.0.1:1/sub.xml";
     Recorded seen;
     auto screen = loadedPreview(home, path.string(), origin, seen);
     screen->subscribeRss();
