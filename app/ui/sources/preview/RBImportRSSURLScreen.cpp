@@ -3,7 +3,9 @@
 #include <glib.h>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/shell/router/RBPresentation.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/sources/picker/RBSourceItemPickerController.h"
 #include "app/ui/sources/preview/RBSourceRowListView.h"
 
 namespace lunvex::ui {
@@ -45,6 +47,17 @@ std::unique_ptr<Gtk::Widget> RBImportRSSURLScreen::makeWidget() {
         if (auto* nav = shell::RBRouter::CanPushNavVc()) nav->popViewController(true);
     };
     controller_->onChange = [this] { refresh(); };
+    // "加入兴趣夹": the interest-folder picker, closed once it answered.
+    controller_->chooseFolder = [](std::function<void(const RBSourceAggregateItemPtr&)> done) {
+        auto picker = RBSourceItemPickerController::SelectInterestClipController(
+            [done](std::uint64_t, const std::optional<RBPickerResult>& result, bool cancelled,
+                   RBSIPickerData::Finish finish) {
+                if (!cancelled && result)
+                    if (auto folder = std::dynamic_pointer_cast<RBSourceAggregateItem>(result->folder)) done(folder);
+                if (finish) finish(true);
+            });
+        shell::RBRouter::PresentViewController(shell::RBPresented::withScreen(picker), true, {});
+    };
     auto* subscribe = Gtk::make_managed<Gtk::Button>(yw::localized("Subscribe"));
     subscribe->signal_clicked().connect([this] { controller_->subscribeRss(); });
     view->toolbar().append(*subscribe);
