@@ -2,6 +2,7 @@
 
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/shell/ListMenu.h"
+#include "app/shell/router/RBRouter.h"
 #include "app/shell/SiteDBService.h"
 #include "app/shell/station/QXWebStation.h"
 #include "app/shell/system/AppleDonate.h"
@@ -54,6 +55,11 @@ void FnRSSManager::readyDataOnWindow(std::function<void()> begin, ReadyFinished 
             if (finished) finished(*this, ok);
         });
     });
+}
+
+bool FnRSSManager::openDocFileUrl(const pf::URL& url) {
+    const std::string& text = url.absoluteString();
+    return RBRouter::CanAutoRouterFileUrl(text) && RBRouter::AutoRouterFileUrl(text);
 }
 
 bool FnRSSManager::reMenuActionHandle(const pf::Value& propertyList) {

@@ -51,6 +51,9 @@ public:
     void readyDataOnWindow(std::function<void()> begin, ReadyFinished finished) override;
     bool reMenuActionHandle(const pf::Value& propertyList) override;
     bool RegisterBackgroundTask(const std::string& identifier, QXAppBgTaskManager& manager) override;
+    // An OPML, XML or Markdown file opens its own screen; other files are refused.
+    bool openDocFileUrl(const pf::URL& url) override;
+    bool openAppInBoxDocFileUrl(const pf::URL& url) override { return openDocFileUrl(url); }
 
     // The background refresh bridge: (nothing new, finished).
     void performFetch(std::function<bool()> cancel, std::function<void(bool noData, bool finished)> completion);

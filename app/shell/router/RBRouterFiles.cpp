@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/router/QXDocumentPickerVController.h"
@@ -12,6 +13,7 @@
 #include "app/shell/station/QXWebStation.h"
 #include "app/ui/common/foundation/NetworkCheck.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/object/Object.h"
 
 namespace lunvex::shell {
@@ -44,6 +46,26 @@ std::string lowerPathExtension(const std::string& url) {
 }
 
 bool isFileURL(const std::string& url) { return url.rfind("file:", 0) == 0; }
+
+// Whether an XML file is a feed document: its opening names an RSS, Atom or
+// RDF root. Reads at most 4 KiB; never on the main thread.
+bool looksLikeFeedFile(const std::string& url) {
+    std::string path = url;
+    if (isFileURL(path)) {
+        char* local = g_filename_from_uri(url.c_str(), nullptr, nullptr);
+        if (!local) return false;
+        path = local;
+        g_free(local);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* root : {"<rss", "<feed", "<rdf:rdf"})
+        if (head.find(root) != std::string::npos) return true;
+    return false;
+}
 
 // The pushing rule of the import screens; false when nowhere can take it.
 bool pushOn(RBNavigation* nav, const std::string& className, const pf::Dictionary& parameters) {
@@ -128,7 +150,21 @@ bool RBRouter::CanAutoRouterFileUrl(const std::string& url) {
 bool RBRouter::AutoRouterFileUrl(const std::string& url) {
     const std::string ext = rb_router_files_detail::lowerPathExtension(url);
     if (ext == "opml") return RouterToOPMLFileUrl(url);
-    if (ext == "xml" || ext == "md") return RouterToFileWebViewer(url);
+    if (ext == "xml") {
+        // A feed file opens its preview, any other XML the file viewer; which
+        // it is is read off the main thread.
+        pf::DispatchQueue::global(pf::QoS::UserInitiated)->async([url] {
+            const bool feed = rb_router_files_detail::looksLikeFeedFile(url);
+            pf::DispatchQueue::main()->async([url, feed] {
+                if (feed)
+                    RouterToRSSFileUrl(url, std::string(), std::string());
+                else
+                    RouterToFileWebViewer(url);
+            });
+        });
+        return true;
+    }
+    if (ext == "md") return RouterToFileWebViewer(url);
     return false;
 }
 

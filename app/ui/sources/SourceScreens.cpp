@@ -4,6 +4,8 @@
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/sources/add/RBAddSourceViewController.h"
 #include "app/ui/sources/add/RBSelecteSourceViewController.h"
+#include "app/ui/sources/opml/RBImportOPMLScreens.h"
+#include "app/ui/sources/preview/RBImportRSSURLScreen.h"
 
 namespace lunvex::ui {
 
@@ -18,6 +20,16 @@ void registerSourceScreens() {
             RBSelecteSourceViewController::defaultEnvironment(RBSourceManager::mg()),
             title.isString() ? title.asString() : std::string(), p.get("ops").integerValue());
     });
+    RBRouter::registerScreen(RBRouter::kImportRSSFileClass, [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
+        return std::make_shared<RBImportRSSURLScreen>(parameters);
+    });
+    RBRouter::registerScreen(RBRouter::kImportOPMLFileClass, [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
+        return std::make_shared<RBImportOPMLFileScreen>(parameters);
+    });
+    RBRouter::registerScreen(RBRouter::kImportOPMLFilesClass,
+                             [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
+                                 return std::make_shared<RBImportOPMLFilesScreen>(parameters);
+                             });
 }
 
 }  // namespace lunvex::ui
