@@ -80,6 +80,16 @@ bool RBSourceCommonItem::autoDownloadData(bool force, bool manual, std::function
     return true;
 }
 
+bool RBSourceCommonItem::config_autoUpdate() const {
+    if (!account_) return false;
+    const pf::Value v = account_->othersObjectForKey(kConfigAutoUpdate);
+    return v.isNumber() ? v.boolValue() : true;
+}
+
+void RBSourceCommonItem::setConfig_autoUpdate(bool on) {
+    if (account_) account_->setOthersObject(pf::Value(on), kConfigAutoUpdate);
+}
+
 std::string RBSourceCommonItem::dbIdString() const {
     if (!account_) return {};
     auto id = account_->accountID();

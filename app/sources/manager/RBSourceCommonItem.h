@@ -39,6 +39,13 @@ public:
     std::string dateDes() const override;
     std::optional<pf::graphics::Image> rqImage(pf::Size iconSize) const override;
 
+    // ---- options in the account's metadata; without an account every one reads NO
+    inline static constexpr const char* kConfigAutoUpdate = "config_autoUpdate";
+    // Takes part in timed and background refreshes (YES when never set).
+    bool config_autoUpdate() const;
+    void setConfig_autoUpdate(bool on);
+    bool autoUpdate() const override { return config_autoUpdate(); }
+
     // ---- refresh: one full sync of the account
     // The gate for now (the kind is not used).
     bool shouldDownload(std::int64_t kind) const;
