@@ -397,6 +397,13 @@ public:
     // On a background queue: the record's tags from the database; the completion runs there.
     void tryReloadItemTags(const RBRssPtr& source, std::function<void(const RBRssPtr&, bool)> completion);
     bool buildSourceChannel(const RBSourceItemPtr& source);
+    // The avatar stored for the source's id, else the icon chosen for it in
+    // the plug-in centre. Reads the database on the caller's thread.
+    std::optional<pf::graphics::Image> getUserSetAvatarForSource(const RBRssPtr& source);
+    // A user's own choice goes to the news database (none removes it),
+    // anything else to the plug-in centre's icons under the same id.
+    void storeUserSetAvatarImage(const std::optional<pf::graphics::Image>& image, const RBRssPtr& source,
+                                 bool userSet);
     // The source's record in the engine's form; a record read back from the
     // database is copied into one and the source is bound to the copy.
     static std::shared_ptr<QXEItem> engineRecordOfSource(const RBSourceItemPtr& source);
