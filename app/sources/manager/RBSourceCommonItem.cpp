@@ -8,7 +8,19 @@
 namespace lunvex {
 
 RBSourceCommonItemPtr RBSourceCommonItem::make(RBAccountPtr account) {
-    return RBSourceCommonItemPtr(new RBSourceCommonItem(std::move(account)));
+    RBSourceCommonItemPtr item(new RBSourceCommonItem(std::move(account)));
+    // The stored flags become the row's (equal, so not written back).
+    if (item->account_) {
+        item->bsession_ = item->config_bsession();
+        item->bsubscribe_ = item->config_bsubscribe();
+    }
+    return item;
+}
+
+std::string RBSourceCommonItem::title() const {
+    if (!account_) return {};
+    if (auto remarks = config_remarks(); remarks && !remarks->empty()) return *remarks;
+    return account_->nameForDisplay();
 }
 
 std::string RBSourceCommonItem::rssUrl() const {
@@ -41,7 +53,14 @@ bool RBSourceCommonItem::shouldDownload(const RBAccountRefreshFacts& f, double n
 }
 
 bool RBSourceCommonItem::shouldDownload(std::int64_t) const {
-    return account_ && shouldDownload(account_->refreshFacts(), pf::Date::now().secondsSince1970);
+    if (!account_) return false;
+    auto facts = account_->refreshFacts();
+    // Options the user stored win over what the account reports.
+    if (account_->othersObjectForKey("config_allowsCellularAccess").isNumber())
+        facts.allowsCellularAccess = config_allowsCellularAccess();
+    if (const pf::Value u = account_->othersObjectForKey("config_uttl"); u.isNumber()) facts.uttl = u.integerValue();
+    if (const pf::Value t = account_->othersObjectForKey("config_ttl"); t.isNumber()) facts.ttl = t.integerValue();
+    return shouldDownload(facts, pf::Date::now().secondsSince1970);
 }
 
 bool RBSourceCommonItem::shouldBackgroundDownload(std::int64_t downloadType, bool manual) const {
@@ -80,16 +99,6 @@ bool RBSourceCommonItem::autoDownloadData(bool force, bool manual, std::function
     return true;
 }
 
-bool RBSourceCommonItem::config_autoUpdate() const {
-    if (!account_) return false;
-    const pf::Value v = account_->othersObjectForKey(kConfigAutoUpdate);
-    return v.isNumber() ? v.boolValue() : true;
-}
-
-void RBSourceCommonItem::setConfig_autoUpdate(bool on) {
-    if (account_) account_->setOthersObject(pf::Value(on), kConfigAutoUpdate);
-}
-
 std::string RBSourceCommonItem::dbIdString() const {
     if (!account_) return {};
     auto id = account_->accountID();
@@ -97,10 +106,13 @@ std::string RBSourceCommonItem::dbIdString() const {
 }
 
 void RBSourceCommonItem::setBsession(bool on) {
+    // Kept with the account, so the row is on the home list after a restart.
+    if (account_ && config_bsession() != on) setConfig_bsession(on);
     if (bsession_.exchange(on) != on) setChangedSelectorStr(std::string("bsession"));
 }
 
 void RBSourceCommonItem::setBsubscribe(bool on) {
+    if (account_ && config_bsubscribe() != on) setConfig_bsubscribe(on);
     if (bsubscribe_.exchange(on) != on) setChangedSelectorStr(std::string("bsubscribe"));
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/sources/manager/RBAccountInterface.h"
 #include "app/sources/manager/RBBaseSource.h"
@@ -22,7 +23,8 @@ public:
     std::string className() const override { return "RBSourceCommonItem"; }
 
     const RBAccountPtr& sourceAccount() const { return account_; }
-    std::string title() const override { return account_ ? account_->nameForDisplay() : std::string(); }
+    // The user's remarks, else the account's name.
+    std::string title() const override;
     bool fold() const override { return true; }
     bool isSubscribed() const override { return bsubscribe(); }
     bool isTop() const override { return top_.load(); }
@@ -39,12 +41,60 @@ public:
     std::string dateDes() const override;
     std::optional<pf::graphics::Image> rqImage(pf::Size iconSize) const override;
 
-    // ---- options in the account's metadata; without an account every one reads NO
+    // ---- options in the account's metadata ("config_..." keys); without an
+    // account every one reads NO, 0 or none, the defaults apply to an account
     inline static constexpr const char* kConfigAutoUpdate = "config_autoUpdate";
+    bool config_bsession() const;
+    void setConfig_bsession(bool on);
+    bool config_bsubscribe() const;
+    void setConfig_bsubscribe(bool on);
+    OptText config_tag() const;
+    void setConfig_tag(const OptText& tag);
+    // The user's title for the account.
+    OptText config_remarks() const;
+    void setConfig_remarks(const OptText& remarks);
+    bool config_remind() const;  // YES when never set
+    void setConfig_remind(bool on);
+    bool config_doNotDisturb() const;
+    void setConfig_doNotDisturb(bool on);
     // Takes part in timed and background refreshes (YES when never set).
     bool config_autoUpdate() const;
     void setConfig_autoUpdate(bool on);
+    bool config_allowsCellularAccess() const;  // YES when never set
+    void setConfig_allowsCellularAccess(bool on);
+    // The stored number as it is (5 and 10 minutes when never set; null without an account).
+    pf::Value config_ttl() const;
+    void setConfig_ttl(const pf::Value& minutes);
+    pf::Value config_uttl() const;
+    void setConfig_uttl(const pf::Value& minutes);
+    std::int64_t config_readType() const;
+    void setConfig_readType(std::int64_t type);
+    std::int64_t config_browserType() const;
+    void setConfig_browserType(std::int64_t type);
+    bool config_enableBurnAfterReading() const;
+    void setConfig_enableBurnAfterReading(bool on);
     bool autoUpdate() const override { return config_autoUpdate(); }
+    bool isRemind() const override { return config_remind(); }
+    bool doNotDisturb() const override { return config_doNotDisturb(); }
+    bool enableBurnAfterReading() const { return config_enableBurnAfterReading(); }
+    std::string readTypeDesc() const;
+    std::string browserTypeDesc() const;
+    std::string fromString() const;
+
+    // ---- update interval: the user's (-1 automatic), else the account's
+    // default, else automatic
+    pf::Value itemTTL() const { return config_ttl(); }
+    pf::Value itemUTTL() const { return config_uttl(); }
+    bool _haveServerTtl() const;
+    OptText _serverTTLStringDesc() const;
+    OptText _userTTLStringDesc() const;
+    std::optional<pf::Dictionary> _serverttlInformation() const;
+    // {"name", "value", "selected": 1}
+    pf::Dictionary _currentTTLInformation() const;
+    std::string _ttlStringDesc() const;
+    // The quick choices by value: automatic, the default, 10, 30, 60, 1440
+    // and a custom current value; only the current one is selected.
+    std::vector<pf::Dictionary> _userFastSetTTLList() const;
 
     // ---- refresh: one full sync of the account
     // The gate for now (the kind is not used).
