@@ -2,15 +2,18 @@
 // RBSourceCommonItem: the live source of one sync account.
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "app/sources/manager/RBAccountInterface.h"
 #include "app/sources/manager/RBBaseSource.h"
+#include "foundation/notification/NotificationCenter.h"
 
 namespace lunvex {
 
 class RBSourceCommonItem;
+class RBSourceManager;
 using RBSourceCommonItemPtr = std::shared_ptr<RBSourceCommonItem>;
 
 
@@ -96,6 +99,22 @@ public:
     // and a custom current value; only the current one is selected.
     std::vector<pf::Dictionary> _userFastSetTTLList() const;
 
+    // ---- images, through the manager that registered the item
+    inline static constexpr const char* kImageChangedNotification = "RBSourceCommonItemImageChangedNotification";
+    void setSourceManager(std::weak_ptr<RBSourceManager> manager);
+    std::shared_ptr<RBSourceManager> sourceManager() const;
+    std::string headerImageDefault() const override { return "def_session_f_account_avatar"; }
+    std::optional<pf::graphics::Image> getUserSetAvatar();
+    // Stored through the manager; the image becomes the cached one and the
+    // item signals "getUserSetAvatar".
+    void setUserSetAvatar(const std::optional<pf::graphics::Image>& image, bool userSet);
+    // The cached image, else the user's avatar (then cached and announced
+    // with "RBSourceCommonItemImageChangedNotification").
+    std::optional<pf::graphics::Image> headerImage();
+    // For toasts: the header image, else the default image, else the theme's icon.
+    std::optional<pf::graphics::Image> messageIcon();
+    void setNotificationCenter(pf::NotificationCenter* center) { center_.store(center); }
+
     // ---- refresh: one full sync of the account
     // The gate for now (the kind is not used).
     bool shouldDownload(std::int64_t kind) const;
@@ -106,6 +125,12 @@ public:
     // the item. Errors are logged by domain and code only.
     bool autoDownloadData(bool force, bool manual, std::function<bool()> cancel, RefreshCompletion completion);
     bool refreshing() const { return bdownload_.load(); }
+    // A sync whose outcome, when the pop block answers YES, is told in a
+    // toast: the articles added, else the error's message (nothing for a
+    // do-not-disturb item that asks for no reminder).
+    bool autoDownloadDataAlertMsg(bool force, bool manual, std::function<bool()> pop);
+    // A changed interval starts a quiet sync when one is due.
+    void ttlChangedShouldAutoDownload();
     bool setActive(bool on) override;
 
 private:
@@ -115,6 +140,9 @@ private:
     std::atomic<bool> bdownload_{false};
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
+    mutable std::mutex managerMutex_;
+    std::weak_ptr<RBSourceManager> manager_;
+    std::atomic<pf::NotificationCenter*> center_{nullptr};
 };
 
 }  // namespace lunvex

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "TestSupport.h"
 #include "app/sources/manager/QXENewsUtils.h"
+#include "app/sources/manager/RBSourceMessageOutlet.h"
+#include "foundation/dispatch/DispatchQueue.h"
 
 namespace lunvex {
 
@@ -35,6 +39,34 @@ struct OptionsAccount : RBAccount {
         else
             others.set(key, value);
         ++changes;
+    }
+};
+
+// Syncs on a worker, gaining the given unread articles or failing.
+struct SyncingOptionsAccount : OptionsAccount {
+    std::atomic<std::int64_t> unread{0}, gain{0};
+    std::optional<RBAccountSyncError> failure;
+    std::int64_t unreadCount() const override { return unread; }
+    void refreshAll(std::function<void(const std::optional<RBAccountSyncError>&)> completion) override {
+        unread += gain;
+        auto f = failure;
+        pf::DispatchQueue::global(pf::QoS::Utility)->async([completion, f] { completion(f); });
+    }
+};
+
+struct ToastLog : RBSourceMessageOutlet {
+    std::mutex m;
+    std::vector<std::pair<std::string, std::string>> toasts;  // (text, sub-text)
+    std::optional<pf::graphics::Image> namedImage(const std::string&) override { return std::nullopt; }
+    std::optional<pf::graphics::Image> defaultMessageIcon() override { return std::nullopt; }
+    void showToast(const std::string& text, const std::optional<pf::graphics::Image>&,
+                   const std::string& subText) override {
+        std::lock_guard lock(m);
+        toasts.emplace_back(text, subText);
+    }
+    std::size_t count() {
+        std::lock_guard lock(m);
+        return toasts.size();
     }
 };
 
@@ -164,6 +196,54 @@ TEST(RBSourceCommonItemOptions, StoredIntervalsAndCellularChoiceDecideTheRefresh
     EXPECT_TRUE(item->shouldDownload(1));
     item->setConfig_allowsCellularAccess(false);
     EXPECT_FALSE(item->shouldDownload(1)) << "no refresh over cellular data";
+}
+
+TEST(RBSourceCommonItemOptions, ASyncWithAMessageToastsWhatCameOrWhatWentWrong) {
+    auto outlet = std::make_shared<ToastLog>();
+    setSourceMessageOutlet(outlet);
+    auto account = std::make_shared<SyncingOptionsAccount>();
+    auto item = RBSourceCommonItem::make(account);
+    item->setConfig_remarks(std::string("Mine"));
+    struct Case {
+        const char* what;
+        std::int64_t gain;
+        bool fails, pop, doNotDisturb;
+        std::string text;  // "" for no toast
+    };
+    pf::Error error;
+    error.domain = "sync";
+    error.code = 3;
+    const std::string added = yw::localized("%@ articles added");
+    const std::string three = added.substr(0, added.find("%@")) + "3" + added.substr(added.find("%@") + 2);
+    const Case cases[] = {
+        {"articles came", 3, false, true, false, three},
+        {"the pop block says no", 3, false, false, false, ""},
+        {"do not disturb", 3, false, true, true, ""},
+        {"nothing came", 0, false, true, false, ""},
+        {"a failure", 0, true, true, false, error.localizedDescription()},
+    };
+    for (const auto& c : cases) {
+        account->gain = c.gain;
+        account->failure = c.fails ? std::optional<RBAccountSyncError>(RBAccountSyncError{error, std::nullopt, false})
+                                   : std::nullopt;
+        item->setConfig_doNotDisturb(c.doNotDisturb);
+        item->setConfig_remind(false);
+        const auto before = outlet->count();
+        std::atomic<int> asked{0};
+        ASSERT_TRUE(item->autoDownloadDataAlertMsg(true, true, [&, pop = c.pop] {
+            ++asked;
+            return pop;
+        })) << c.what;
+        ASSERT_TRUE(test::waitFor([&] { return asked.load() == 1; }, 20.0)) << c.what;
+        ASSERT_TRUE(test::waitFor([&] { return !item->refreshing(); }, 20.0)) << c.what;
+        ASSERT_EQ(outlet->count(), before + (c.text.empty() ? 0 : 1)) << c.what;
+        if (!c.text.empty()) {
+            std::lock_guard lock(outlet->m);
+            EXPECT_EQ(outlet->toasts.back().first, c.text) << c.what;
+            EXPECT_EQ(outlet->toasts.back().second, "Mine") << c.what;
+        }
+    }
+    setSourceMessageOutlet(nullptr);
 }
 
 }  // namespace lunvex
