@@ -1,5 +1,13 @@
 #include "app/sources/manager/RBSourceCommonItem.h"
 
+#include <algorithm>
+#include <regex>
+
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/settings/Settings.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/common/foundation/StringSearch.h"
+
 #include "app/sources/manager/RBRelativeDate.h"
 #include "app/sources/manager/RBUtils.h"
 #include "foundation/log/Log.h"
@@ -120,6 +128,84 @@ bool RBSourceCommonItem::setActive(bool on) {
     if (!account_ || account_->isActive() == on) return false;
     account_->setActive(on);
     return true;
+}
+
+}  // namespace lunvex
+
+// ---------------------------------------------------------------- row answers
+
+
+namespace lunvex {
+
+bool RBSourceCommonItem::isTop() const {
+    if (!account_) return false;
+    const pf::Value v = account_->othersObjectForKey("isTop");
+    return v.isNumber() && v.boolValue();
+}
+
+std::optional<pf::Date> RBSourceCommonItem::topDate() const {
+    if (!account_) return std::nullopt;
+    const pf::Value v = account_->othersObjectForKey("topDate");
+    if (!v.isDate()) return std::nullopt;
+    return v.asDate();
+}
+
+void RBSourceCommonItem::setTop(bool on) {
+    if (!account_ || on == isTop()) return;
+    // The manager moves the row while the flag still reads the old value
+    // (it refuses a row already where it is asked to go); then it is stored.
+    if (auto mg = sourceManager())
+        mg->setSessionSubscribe(std::static_pointer_cast<RBSourceCommonItem>(shared_from_this()), on);
+    account_->setOthersObject(pf::Value(pf::Date::now()), "topDate");
+    account_->setOthersObject(pf::Value(on), "isTop");
+    setChangedSelectorStr(std::string("isTop"));
+}
+
+void RBSourceCommonItem::setTopDate(const std::optional<pf::Date>& date) {
+    if (!account_) return;
+    auto current = topDate();
+    const bool same = current.has_value() == date.has_value() &&
+                      (!date || current->secondsSince1970 == date->secondsSince1970);
+    if (!same) account_->setOthersObject(date ? pf::Value(*date) : pf::Value::null(), "topDate");
+}
+
+std::string RBSourceCommonItem::avatarTitle() const {
+    if (!account_) return {};
+    auto name = account_->nameForDisplay();
+    return name.empty() ? title() : name;
+}
+
+std::int64_t RBSourceCommonItem::badgeValue() const {
+    return account_ ? std::max<std::int64_t>(0, account_->unreadCount()) : 0;
+}
+
+OptText RBSourceCommonItem::baseCountDesc() const {
+    const std::int64_t unread = account_ ? account_->unreadCount() : 0;
+    if (unread < 1) return std::nullopt;
+    std::string text = yw::localized("未读[%@]");
+    if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, std::to_string(unread));
+    return text;
+}
+
+bool RBSourceCommonItem::matcheSearchKey(const std::string& key) const {
+    if (key.empty() || !account_) return false;
+    std::vector<std::string> fields;
+    if (auto remarks = config_remarks()) fields.push_back(*remarks);
+    fields.push_back(account_->nameForDisplay());
+    if (auto url = rssUrl(); !url.empty()) fields.push_back(url);
+    for (const auto& f : fields)
+        if (rsearchSampleMatch(f)(key)) return true;
+    return Settings::set()->searchEnableFuzzyInSourceList() && rsearchFuzzyMatch(title())(key);
+}
+
+bool RBSourceCommonItem::IsAccountId(const std::string& text) {
+    static const std::regex pattern("ac_(.*)_ac");
+    return std::regex_search(text, pattern);
+}
+
+OptText RBSourceCommonItem::dbIdStringForAccount(const RBAccountPtr& account) {
+    if (!account || account->accountID().empty()) return std::nullopt;
+    return "ac_" + account->accountID() + "_ac";
 }
 
 }  // namespace lunvex

@@ -30,8 +30,29 @@ public:
     std::string title() const override;
     bool fold() const override { return true; }
     bool isSubscribed() const override { return bsubscribe(); }
-    bool isTop() const override { return top_.load(); }
-    void setTop(bool on) { top_.store(on); }
+    // "isTop" and "topDate" of the account's metadata.
+    bool isTop() const override;
+    std::optional<pf::Date> topDate() const override;
+    // Stamps the date and the flag in the metadata, moves the home row
+    // through the manager and signals "isTop"; the current value changes nothing.
+    void setTop(bool on);
+    void setTopDate(const std::optional<pf::Date>& date);
+    // The account's name, else the title.
+    std::string avatarTitle() const;
+    // The unread count, never below 0.
+    std::int64_t badgeValue() const override;
+    // "未读[%@]" with the unread count, none below 1.
+    OptText baseCountDesc() const;
+    bool canSetReaded() const override { return badgeValue() > 0; }
+    bool canSetUnReaded() const override { return false; }
+    bool canEdit() const override { return true; }
+    // The remarks, the account's name and the service address, then (when
+    // the setting asks) the fuzzy match of the title.
+    bool matcheSearchKey(const std::string& key) const;
+    // "ac_(.*)_ac" anywhere in the text.
+    static bool IsAccountId(const std::string& text);
+    // "ac_%@_ac"; none for an account without an id.
+    static OptText dbIdStringForAccount(const RBAccountPtr& account);
     // "ac_%@_ac"; empty without an account id.
     std::string dbIdString() const override;
     bool bsession() const override { return bsession_.load(); }
@@ -136,7 +157,6 @@ public:
 private:
     explicit RBSourceCommonItem(RBAccountPtr account) : account_(std::move(account)) {}
     RBAccountPtr account_;
-    std::atomic<bool> top_{false};
     std::atomic<bool> bdownload_{false};
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};

@@ -7,7 +7,9 @@
 #include <mutex>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "SourceManagerTestSupport.h"
 #include "TestSupport.h"
+#include "app/settings/Settings.h"
 #include "app/sources/manager/QXENewsUtils.h"
 #include "app/sources/manager/RBSourceMessageOutlet.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -244,6 +246,50 @@ TEST(RBSourceCommonItemOptions, ASyncWithAMessageToastsWhatCameOrWhatWentWrong) 
         }
     }
     setSourceMessageOutlet(nullptr);
+}
+
+TEST(RBSourceCommonItemOptions, RowAnswersAndAPinKeptWithTheAccount) {
+    EXPECT_TRUE(RBSourceCommonItem::IsAccountId("x ac_a_b_ac y"));
+    EXPECT_FALSE(RBSourceCommonItem::IsAccountId("s_5_s"));
+    EXPECT_FALSE(RBSourceCommonItem::dbIdStringForAccount(nullptr));
+
+    source_manager_test::Fixture fx(source_manager_test::freshHome("common-item-rows"));
+    fx.mg->loadDataFromDB(true, false);
+    auto account = std::make_shared<SyncingOptionsAccount>();
+    EXPECT_EQ(RBSourceCommonItem::dbIdStringForAccount(account).value_or(""), "ac_7_ac");
+    fx.mg->sourceCommonChangedNotificationAccount(account, 0);
+    auto item = fx.mg->_safe_getCommonItemForKey("ac_7_ac");
+    ASSERT_TRUE(item);
+
+    account->unread = -3;
+    EXPECT_EQ(item->badgeValue(), 0);
+    EXPECT_FALSE(item->canSetReaded());
+    EXPECT_FALSE(item->baseCountDesc());
+    account->unread = 4;
+    EXPECT_TRUE(item->canSetReaded());
+    EXPECT_NE(item->baseCountDesc().value_or("").find('4'), std::string::npos);
+    item->setConfig_remarks(std::string("Work feeds"));
+    EXPECT_EQ(item->avatarTitle(), "Reader");
+    EXPECT_TRUE(item->matcheSearchKey("Work"));
+    EXPECT_TRUE(item->matcheSearchKey("Read"));
+    EXPECT_FALSE(item->matcheSearchKey(""));
+    EXPECT_FALSE(item->matcheSearchKey("nowhere"));
+
+    // Pinning stores the flag and date with the account and moves the home row once.
+    EXPECT_FALSE(item->isTop());
+    item->setTop(true);
+    EXPECT_TRUE(item->isTop());
+    EXPECT_TRUE(item->topDate());
+    EXPECT_EQ(item->changedSelectorStr(), "isTop");
+    ASSERT_FALSE(fx.mg->sesstionTopDbIdStrings().empty());
+    EXPECT_EQ(fx.mg->sesstionTopDbIdStrings().front(), "ac_7_ac");
+    const int changes = account->changes;
+    item->setTop(true);
+    EXPECT_EQ(account->changes, changes) << "the current value changes nothing";
+    EXPECT_TRUE(RBSourceCommonItem::make(account)->isTop()) << "kept with the account";
+    item->setTop(false);
+    auto top = fx.mg->sesstionTopDbIdStrings();
+    EXPECT_EQ(std::count(top.begin(), top.end(), "ac_7_ac"), 0);
 }
 
 }  // namespace lunvex
