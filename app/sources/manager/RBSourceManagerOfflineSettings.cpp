@@ -2,6 +2,7 @@
 // reaches the scheduler as that one changed value, so it reacts once, to that
 // key; the refresh timer observes "autoFetchFeeds" itself.
 #include <array>
+#include <mutex>
 
 #include "app/offline/QXEOfflineReading.h"
 #include "app/settings/Settings.h"
@@ -47,6 +48,9 @@ void RBSourceManager::offlineSettingDidChange(const std::string& key, const pf::
     if (!scheduler) return;
     for (const auto& observed : kObservedKeys) {
         if (key != observed.key) continue;
+        // One change at a time, so that two keys changed at once both arrive.
+        static std::mutex* changeMutex = new std::mutex;  // never destroyed: reached at exit
+        std::lock_guard lock(*changeMutex);
         QXEOfflineSettings next = scheduler->settings();
         observed.apply(next, value);
         scheduler->setSettings(next);
