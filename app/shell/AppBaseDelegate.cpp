@@ -20,6 +20,7 @@
 #include "app/shell/bgtask/InProcessBgTaskScheduler.h"
 #include "app/shell/bgtask/QXAppBgTaskManager.h"
 #include "app/shell/system/AppFetchResultOutlet.h"
+#include "app/shell/system/AppSourceMessageOutlet.h"
 #include "app/shell/system/AppLocalNotifications.h"
 #include "app/shell/system/AppNetworkChecks.h"
 #include "app/shell/theme/ThemeKitLoader.h"
@@ -119,6 +120,8 @@ void AppBaseDelegate::initialise() {
     appFns_.push_back(rss);
     // Refresh results: a toast while a window is in front, else a notification.
     setFetchResultOutlet(std::make_shared<AppFetchResultOutlet>(impl_->notifications, [this] { return !inBackground_; }));
+    // The sources' own toasts and images.
+    setSourceMessageOutlet(std::make_shared<AppSourceMessageOutlet>());
 
     std::vector<std::string> permitted{kFeedRefreshTaskIdentifier, kArticleCleanTaskIdentifier};
     auto clock = glibBgTaskClock();

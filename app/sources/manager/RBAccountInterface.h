@@ -10,6 +10,7 @@
 
 #include "foundation/error/Error.h"
 #include "foundation/object/Object.h"
+#include "foundation/value/Value.h"
 
 namespace lunvex {
 
@@ -45,6 +46,11 @@ public:
     virtual std::optional<std::string> serverURL() const { return std::nullopt; }
     // When an article of the account was last read (seconds since 1970).
     virtual std::optional<double> lastReadArticleTime() const { return std::nullopt; }
+    // The account's per-source options, kept in its metadata's extra
+    // dictionary ("config_..." keys); null when absent. The metadata reports
+    // a change only when the value differs.
+    virtual pf::Value othersObjectForKey(const std::string&) const { return pf::Value::null(); }
+    virtual void setOthersObject(const pf::Value&, const std::string&) {}
     // One full sync; the completion gets no error on success, on any thread.
     virtual void refreshAll(std::function<void(const std::optional<RBAccountSyncError>&)> completion) {
         if (completion) completion(std::nullopt);

@@ -80,6 +80,14 @@ public:
     // the default one when none).
     void callImageBlocks();
     void setNotificationCenter(pf::NotificationCenter* center) { center_.store(center); }
+    // The cached image, else the user's avatar, else the record's icon (then cached).
+    std::optional<pf::graphics::Image> headerImage();
+    // For toasts: the header image, else the default image, else the theme's icon.
+    std::optional<pf::graphics::Image> messageIcon();
+    std::optional<pf::graphics::Image> getUserSetAvatar();
+    // Stored through the manager; the image becomes the cached one and the
+    // item signals "getUserSetAvatar".
+    void setUserSetAvatar(const std::optional<pf::graphics::Image>& image, bool userSet);
     void cleanCache() override;
 
     // ---- update interval: the record's ttl in minutes; none or negative is automatic (-1)
@@ -105,6 +113,10 @@ public:
     // The same completion as a feed's: (source, ok, feeds, added, message).
     bool autoDownloadData(bool force, bool manual, std::function<bool(const RBRssPtr&)> cancel,
                           RBSourceItem::ItemDownloadCompletion completion);
+    // A download that cannot be cancelled; when the pop block answers YES
+    // and articles came, a toast says how many feeds brought how many (not
+    // for a do-not-disturb item that asks for no reminder).
+    bool autoDownloadDataAlertMsg(bool force, bool manual, std::function<bool()> pop);
 
     // ---- subscription, queries and link prefixes
     // Subscribing an aggregate happens elsewhere: no block is called.

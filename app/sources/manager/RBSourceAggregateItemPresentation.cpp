@@ -285,7 +285,8 @@ void RBSourceAggregateItem::callImageBlocks() {
 
 void RBSourceAggregateItem::ttlChangedShouldAutoDownload() {
     if (downloading() || !shouldBackgroundDownload(1, false)) return;
-    autoDownloadData(false, false, nullptr, nullptr);
+    // No pop block: a quiet download.
+    autoDownloadDataAlertMsg(false, false, nullptr);
 }
 
 }  // namespace lunvex

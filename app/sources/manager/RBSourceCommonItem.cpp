@@ -1,5 +1,13 @@
 #include "app/sources/manager/RBSourceCommonItem.h"
 
+#include <algorithm>
+#include <regex>
+
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/settings/Settings.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/common/foundation/StringSearch.h"
+
 #include "app/sources/manager/RBRelativeDate.h"
 #include "app/sources/manager/RBUtils.h"
 #include "foundation/log/Log.h"
@@ -8,7 +16,19 @@
 namespace lunvex {
 
 RBSourceCommonItemPtr RBSourceCommonItem::make(RBAccountPtr account) {
-    return RBSourceCommonItemPtr(new RBSourceCommonItem(std::move(account)));
+    RBSourceCommonItemPtr item(new RBSourceCommonItem(std::move(account)));
+    // The stored flags become the row's (equal, so not written back).
+    if (item->account_) {
+        item->bsession_ = item->config_bsession();
+        item->bsubscribe_ = item->config_bsubscribe();
+    }
+    return item;
+}
+
+std::string RBSourceCommonItem::title() const {
+    if (!account_) return {};
+    if (auto remarks = config_remarks(); remarks && !remarks->empty()) return *remarks;
+    return account_->nameForDisplay();
 }
 
 std::string RBSourceCommonItem::rssUrl() const {
@@ -41,7 +61,14 @@ bool RBSourceCommonItem::shouldDownload(const RBAccountRefreshFacts& f, double n
 }
 
 bool RBSourceCommonItem::shouldDownload(std::int64_t) const {
-    return account_ && shouldDownload(account_->refreshFacts(), pf::Date::now().secondsSince1970);
+    if (!account_) return false;
+    auto facts = account_->refreshFacts();
+    // Options the user stored win over what the account reports.
+    if (account_->othersObjectForKey("config_allowsCellularAccess").isNumber())
+        facts.allowsCellularAccess = config_allowsCellularAccess();
+    if (const pf::Value u = account_->othersObjectForKey("config_uttl"); u.isNumber()) facts.uttl = u.integerValue();
+    if (const pf::Value t = account_->othersObjectForKey("config_ttl"); t.isNumber()) facts.ttl = t.integerValue();
+    return shouldDownload(facts, pf::Date::now().secondsSince1970);
 }
 
 bool RBSourceCommonItem::shouldBackgroundDownload(std::int64_t downloadType, bool manual) const {
@@ -87,10 +114,13 @@ std::string RBSourceCommonItem::dbIdString() const {
 }
 
 void RBSourceCommonItem::setBsession(bool on) {
+    // Kept with the account, so the row is on the home list after a restart.
+    if (account_ && config_bsession() != on) setConfig_bsession(on);
     if (bsession_.exchange(on) != on) setChangedSelectorStr(std::string("bsession"));
 }
 
 void RBSourceCommonItem::setBsubscribe(bool on) {
+    if (account_ && config_bsubscribe() != on) setConfig_bsubscribe(on);
     if (bsubscribe_.exchange(on) != on) setChangedSelectorStr(std::string("bsubscribe"));
 }
 
@@ -98,6 +128,84 @@ bool RBSourceCommonItem::setActive(bool on) {
     if (!account_ || account_->isActive() == on) return false;
     account_->setActive(on);
     return true;
+}
+
+}  // namespace lunvex
+
+// ---------------------------------------------------------------- row answers
+
+
+namespace lunvex {
+
+bool RBSourceCommonItem::isTop() const {
+    if (!account_) return false;
+    const pf::Value v = account_->othersObjectForKey("isTop");
+    return v.isNumber() && v.boolValue();
+}
+
+std::optional<pf::Date> RBSourceCommonItem::topDate() const {
+    if (!account_) return std::nullopt;
+    const pf::Value v = account_->othersObjectForKey("topDate");
+    if (!v.isDate()) return std::nullopt;
+    return v.asDate();
+}
+
+void RBSourceCommonItem::setTop(bool on) {
+    if (!account_ || on == isTop()) return;
+    // The manager moves the row while the flag still reads the old value
+    // (it refuses a row already where it is asked to go); then it is stored.
+    if (auto mg = sourceManager())
+        mg->setSessionSubscribe(std::static_pointer_cast<RBSourceCommonItem>(shared_from_this()), on);
+    account_->setOthersObject(pf::Value(pf::Date::now()), "topDate");
+    account_->setOthersObject(pf::Value(on), "isTop");
+    setChangedSelectorStr(std::string("isTop"));
+}
+
+void RBSourceCommonItem::setTopDate(const std::optional<pf::Date>& date) {
+    if (!account_) return;
+    auto current = topDate();
+    const bool same = current.has_value() == date.has_value() &&
+                      (!date || current->secondsSince1970 == date->secondsSince1970);
+    if (!same) account_->setOthersObject(date ? pf::Value(*date) : pf::Value::null(), "topDate");
+}
+
+std::string RBSourceCommonItem::avatarTitle() const {
+    if (!account_) return {};
+    auto name = account_->nameForDisplay();
+    return name.empty() ? title() : name;
+}
+
+std::int64_t RBSourceCommonItem::badgeValue() const {
+    return account_ ? std::max<std::int64_t>(0, account_->unreadCount()) : 0;
+}
+
+OptText RBSourceCommonItem::baseCountDesc() const {
+    const std::int64_t unread = account_ ? account_->unreadCount() : 0;
+    if (unread < 1) return std::nullopt;
+    std::string text = yw::localized("未读[%@]");
+    if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, std::to_string(unread));
+    return text;
+}
+
+bool RBSourceCommonItem::matcheSearchKey(const std::string& key) const {
+    if (key.empty() || !account_) return false;
+    std::vector<std::string> fields;
+    if (auto remarks = config_remarks()) fields.push_back(*remarks);
+    fields.push_back(account_->nameForDisplay());
+    if (auto url = rssUrl(); !url.empty()) fields.push_back(url);
+    for (const auto& f : fields)
+        if (rsearchSampleMatch(f)(key)) return true;
+    return Settings::set()->searchEnableFuzzyInSourceList() && rsearchFuzzyMatch(title())(key);
+}
+
+bool RBSourceCommonItem::IsAccountId(const std::string& text) {
+    static const std::regex pattern("ac_(.*)_ac");
+    return std::regex_search(text, pattern);
+}
+
+OptText RBSourceCommonItem::dbIdStringForAccount(const RBAccountPtr& account) {
+    if (!account || account->accountID().empty()) return std::nullopt;
+    return "ac_" + account->accountID() + "_ac";
 }
 
 }  // namespace lunvex

@@ -60,6 +60,8 @@ RBSourceManager::RBSourceManager(Environment env) : env_(std::move(env)) {
 RBSourceManager::~RBSourceManager() {
     std::lock_guard lock(tokensMutex_);
     for (auto t : tokens_) env_.center->removeObserver(t);
+    if (observedSettings_)
+        for (auto t : settingsTokens_) observedSettings_->removeObserver(t);
 }
 
 void RBSourceManager::post(const char* name, const pf::ObjectPtr& object) { postOnMain(name, object); }
@@ -155,6 +157,10 @@ void RBSourceManager::runStartStep() {
             if (box && box->account) self.sourceCommonChangedNotificationAccount(box->account, state);
         });
     }
+    observeOfflineSettings();
+    // The offline queue reads its position and starts itself a second later.
+    if (auto reading = offlineReading())
+        if (reading->scheduler()) reading->scheduler()->launchDataReady();
     // The style record is read from the database, so off the main thread.
     std::weak_ptr<RBSourceManager> weak = std::static_pointer_cast<RBSourceManager>(shared_from_this());
     corvik::QXDispatch::ASYN_Task([weak] {
@@ -350,6 +356,8 @@ void RBSourceManager::connectUpdateEngine(const std::shared_ptr<QXAppSiteMg>& en
         reading_ = reading;
     }
     if (!reading) return engine->setOfflineTaskSink(nullptr);
+    // The scheduler starts from what the user chose.
+    if (reading->scheduler()) reading->scheduler()->setSettings(storedOfflineSettings());
     std::weak_ptr<OfflineArticleSink> sink = std::static_pointer_cast<OfflineArticleSink>(reading);
     engine->setOfflineTaskSink(std::make_shared<RBOfflineArticleBridge>(sink));
 }

@@ -32,6 +32,7 @@ class QXEItem;
 class QXEModelBase;
 class QXDownloadQueueHandle;
 class RBMgStyles;
+struct QXEOfflineSettings;
 
 inline constexpr const char* kRSMUserSourceDBReadyNotification = "_RSM_USERSOURCE_DB_READY_NOTIF_";
 inline constexpr const char* kRSMUserSourceAddNotification = "_RSM_USERSOURCE_ADD_NOTIF_";
@@ -117,6 +118,13 @@ public:
     // New articles the engine saves reach reading's task queue.
     void connectUpdateEngine(const std::shared_ptr<QXAppSiteMg>& engine,
                              const std::shared_ptr<QXEOfflineReading>& reading);
+
+    // The offline settings as the settings store holds them.
+    static QXEOfflineSettings storedOfflineSettings();
+    // One offline setting changed: the connected reading's scheduler gets
+    // that one value (and so reacts to that key only). A value that is not a
+    // number changes nothing. "autoFetchFeeds" is the refresh timer's own.
+    void offlineSettingDidChange(const std::string& key, const pf::Value& value);
 
     // ---- registry (plain forms expect the caller to hold sourceLocker)
     // 0 refused, 1 entered in the map, 2 the map already had the id.
@@ -389,6 +397,13 @@ public:
     // On a background queue: the record's tags from the database; the completion runs there.
     void tryReloadItemTags(const RBRssPtr& source, std::function<void(const RBRssPtr&, bool)> completion);
     bool buildSourceChannel(const RBSourceItemPtr& source);
+    // The avatar stored for the source's id, else the icon chosen for it in
+    // the plug-in centre. Reads the database on the caller's thread.
+    std::optional<pf::graphics::Image> getUserSetAvatarForSource(const RBRssPtr& source);
+    // A user's own choice goes to the news database (none removes it),
+    // anything else to the plug-in centre's icons under the same id.
+    void storeUserSetAvatarImage(const std::optional<pf::graphics::Image>& image, const RBRssPtr& source,
+                                 bool userSet);
     // The source's record in the engine's form; a record read back from the
     // database is copied into one and the source is bound to the copy.
     static std::shared_ptr<QXEItem> engineRecordOfSource(const RBSourceItemPtr& source);
@@ -446,6 +461,8 @@ private:
     };
 
     void runStartStep();
+    // The start step's observers of the offline settings.
+    void observeOfflineSettings();
     std::shared_ptr<QXEOfflineReading> offlineReading();
     void observeOnMain(const char* name, std::function<void(RBSourceManager&, const pf::Notification&)> handler);
     void builderAllSourceItem();
@@ -502,6 +519,8 @@ private:
     std::atomic<bool> exiting_{false};
     std::mutex engineMutex_;
     std::vector<pf::NotificationCenter::Token> tokens_;
+    std::shared_ptr<pf::Object> observedSettings_;  // under tokensMutex_
+    std::vector<pf::Object::Token> settingsTokens_;  // under tokensMutex_
     std::vector<std::function<void()>> startHandlers_;  // under tokensMutex_
     std::mutex tokensMutex_;
 };

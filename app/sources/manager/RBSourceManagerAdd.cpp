@@ -77,6 +77,26 @@ BTDBItemPtr RBSourceManager::getDBItemFromWebPluginURL(const std::string& url) {
     return env_.news->getUserItemNotScribteFromUrl(url);
 }
 
+namespace source_manager_add_detail {
+// "ttl" of a candidate's site information in minutes, as a number or as
+// the digits an OPML attribute was written with; none below 1.
+std::optional<std::int64_t> siteInfoInterval(const pf::Dictionary& info) {
+    const pf::Value& v = info.get("ttl");
+    std::int64_t minutes = 0;
+    if (v.isNumber()) {
+        minutes = v.integerValue();
+    } else if (v.isString()) {
+        const std::string& t = v.asString();
+        if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        minutes = std::stoll(t);
+    }
+    if (minutes < 1) return std::nullopt;
+    return minutes;
+}
+}  // namespace source_manager_add_detail
+
+using source_manager_add_detail::siteInfoInterval;
+
 RBSourceItemPtr RBSourceManager::loadOrCreateSourceItemWithAddOption(const RBAddOptionPtr& option) {
     if (!option) return nullptr;
     auto source = RBSourceItem::make();
@@ -107,6 +127,9 @@ RBSourceItemPtr RBSourceManager::loadOrCreateSourceItemWithAddOption(const RBAdd
             auto others = record->others.value_or(pf::Dictionary{});
             others.set("defaultSiteInfo", pf::Value(*option->defaultSiteInfo));
             record->setOthers(std::move(others));
+            // The feed's own interval as an imported file knew it, until its
+            // channel gives one: an export read back keeps it.
+            if (auto ttl = siteInfoInterval(*option->defaultSiteInfo)) record->ttl = *ttl;
         }
     }
     source->setItem(record);

@@ -31,7 +31,8 @@ void RBSourceManager::attachCountLoader(const RBRssPtr& source) {
         aggregate->setSourceManager(weak);
         aggregate->setCountLoader([weak](const RBSourceAggregateItemPtr& a) {
             if (auto self = weak.lock()) self->refreshAsynDBLoading(a, nullptr);
-        });
+        });    } else if (auto account = std::dynamic_pointer_cast<RBSourceCommonItem>(source)) {
+        account->setSourceManager(weak);
     }
 }
 

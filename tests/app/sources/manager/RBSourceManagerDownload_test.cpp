@@ -1,10 +1,14 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "LoopbackServer.h"
 #include "SourceManagerTestSupport.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/sources/manager/RBSourceMessageOutlet.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXEItem.h"
 #include "app/update/QXHostGate.h"
@@ -245,6 +249,153 @@ TEST(RBSourceManagerDownload, SourcesABulkSubscriptionAddedDownloadOnce) {
     const auto rid = *feed->item()->rid;
     ASSERT_TRUE(test::waitFor([&] { return loop.articles(rid) == 3; }, 15.0));
     EXPECT_EQ(loop.server.hits("/two.xml"), 1);
+}
+
+}  // namespace lunvex
+
+namespace lunvex {
+
+namespace source_manager_download_test {
+
+// Records the toasts; the default image is a 1 x 1 red pixel, no named image exists.
+struct RecordingOutlet : RBSourceMessageOutlet {
+    std::mutex m;
+    struct Toast {
+        std::string text, subText;
+        std::optional<pf::graphics::Image> image;
+        bool onMain = false;
+    };
+    std::vector<Toast> toasts;
+    std::optional<pf::graphics::Image> namedImage(const std::string&) override { return std::nullopt; }
+    std::optional<pf::graphics::Image> defaultMessageIcon() override {
+        return pf::graphics::Image(1, 1, {255, 0, 0, 255});
+    }
+    void showToast(const std::string& text, const std::optional<pf::graphics::Image>& image,
+                   const std::string& subText) override {
+        std::lock_guard lock(m);
+        toasts.push_back({text, subText, image, pf::DispatchQueue::isMainThread()});
+    }
+    std::size_t count() {
+        std::lock_guard lock(m);
+        return toasts.size();
+    }
+};
+
+}  // namespace source_manager_download_test
+
+TEST(RBSourceManagerDownload, AFolderDownloadWithAMessageToastsItsCountsOnlyWhenAskedAndAllowed) {
+    Fixture fx{freshHome("srcmg-download-toast")};
+    test::LoopbackServer server;
+    QXHostGate::shared().reset();
+    fx.mg->connectUpdateEngine(QXAppSiteMg::initWithAppName("Lunvex", "9999999", "app_rss", fx.news), nullptr);
+    // Every fetch brings three new articles.
+    std::atomic<int> generation{0};
+    for (const char* name : {"one", "two"})
+        server.handle(std::string("/") + name + ".xml", [name, &generation](const auto&) {
+            test::LoopbackServer::Response r;
+            r.headers = {{"Content-Type", "application/rss+xml; charset=UTF-8"}};
+            r.body = feedBody(std::string(name) + "g" + std::to_string(generation.load()), 3);
+            return r;
+        });
+    auto a = addRss(fx.news, server.url("/one.xml"));
+    auto b = addRss(fx.news, server.url("/two.xml"));
+    addFolder(fx.news, "Both", sid(a) + "," + sid(b));
+    fx.mg->loadDataFromDB(true, false);
+    RBSourceAggregateItemPtr folder;
+    for (const auto& f : fx.mg->sourceAgItemList())
+        if (f->sourceCount() == 2) folder = f;
+    ASSERT_TRUE(folder);
+    auto outlet = std::make_shared<RecordingOutlet>();
+    setSourceMessageOutlet(outlet);
+
+    struct Case {
+        const char* what;
+        bool pop, remind, doNotDisturb;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"asked", true, false, false, true},
+        {"the pop block says no", false, false, false, false},
+        {"do not disturb", true, false, true, false},
+        {"do not disturb but remind", true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        folder->item()->setRemind(c.remind);
+        folder->item()->bDotDisturb = c.doNotDisturb ? 1 : 0;
+        ++generation;
+        // Due again at once: the members' interval rule counts from their last download.
+        for (const auto& m : folder->sourceItems()) RBSourceManager::engineRecordOfSource(m)->lastdate.reset();
+        const auto before = outlet->count();
+        std::atomic<int> asked{0};
+        // Started once the last run has left the engine's queues (a refused
+        // start brings no articles, so asks nothing).
+        ASSERT_TRUE(test::waitFor(
+            [&] {
+                return folder->autoDownloadDataAlertMsg(true, false, [&, pop = c.pop] {
+                    ++asked;
+                    return pop;
+                });
+            },
+            20.0))
+            << c.what;
+        // The pop block is asked once the download brought articles.
+        ASSERT_TRUE(test::waitFor([&] { return asked.load() == 1; }, 20.0)) << c.what;
+        test::waitFor([&] { return outlet->count() > before; }, c.toast ? 20.0 : 0.3);
+        ASSERT_EQ(outlet->count(), before + (c.toast ? 1 : 0)) << c.what;
+        ASSERT_TRUE(test::waitFor([&] { return !folder->downloading(); }, 20.0));
+    }
+    std::lock_guard lock(outlet->m);
+    const auto& shown = outlet->toasts.front();
+    EXPECT_EQ(shown.text.find("%@"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find('2'), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find('6'), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.subText, "Both");
+    ASSERT_TRUE(shown.image);
+    EXPECT_EQ(shown.image->pixelWidth(), 1) << "no avatar nor named image: the theme's icon";
+    EXPECT_TRUE(shown.onMain);
+    setSourceMessageOutlet(nullptr);
+}
+
+TEST(RBSourceManagerAvatars, AUsersAvatarIsStoredByIdAndBecomesTheHeaderImage) {
+    Fixture fx{freshHome("srcmg-avatars")};
+    addFolder(fx.news, "Pictured", "");
+    addFolder(fx.news, "Plain", "");
+    fx.mg->loadDataFromDB(true, false);
+    RBSourceAggregateItemPtr pictured, plain;
+    for (const auto& f : fx.mg->sourceAgItemList()) {
+        if (f->title() == "Pictured") pictured = f;
+        if (f->title() == "Plain") plain = f;
+    }
+    ASSERT_TRUE(pictured && plain);
+    EXPECT_FALSE(pictured->headerImage()) << "nothing stored, no record icon";
+
+    const pf::graphics::Image avatar(2, 2, std::vector<std::uint8_t>(16, 200));
+    pictured->setUserSetAvatar(avatar, true);
+    EXPECT_EQ(pictured->changedSelectorStr(), "getUserSetAvatar");
+    ASSERT_TRUE(pictured->headerImage());
+    EXPECT_EQ(pictured->headerImage()->rgba(), avatar.rgba());
+
+    // Read back from the database by a fresh item of the same record.
+    pictured->cleanCache();
+    auto stored = fx.mg->getUserSetAvatarForSource(pictured);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pixelWidth(), 2);
+    EXPECT_EQ(stored->rgba(), avatar.rgba());
+    EXPECT_FALSE(fx.mg->getUserSetAvatarForSource(plain)) << "avatars are kept per source id";
+
+    // The message icon falls back to the theme's icon only without a header image.
+    auto outlet = std::make_shared<RecordingOutlet>();
+    setSourceMessageOutlet(outlet);
+    ASSERT_TRUE(plain->messageIcon());
+    EXPECT_EQ(plain->messageIcon()->pixelWidth(), 1);
+    EXPECT_EQ(pictured->messageIcon()->pixelWidth(), 2);
+    setSourceMessageOutlet(nullptr);
+    EXPECT_FALSE(plain->messageIcon()) << "no outlet: no image";
+
+    // Removing the user's avatar.
+    pictured->setUserSetAvatar(std::nullopt, true);
+    pictured->cleanCache();
+    EXPECT_FALSE(fx.mg->getUserSetAvatarForSource(pictured));
 }
 
 }  // namespace lunvex

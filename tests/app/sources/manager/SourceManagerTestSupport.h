@@ -91,6 +91,13 @@ struct Fixture {
         env.subscribeAppRss = [this] { return subscribeAppRss.load(); };
         mg = RBSourceManager::create(env);
     }
+    // The manager leaves its observers on the centre when it goes: work still
+    // holding it on a worker must let it go before the centre does.
+    ~Fixture() {
+        lunvex::test::waitFor([&] { return mg.use_count() <= 1; }, 20);
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
 };
 
 // Counts the notifications of one name posted on a centre while it lives.

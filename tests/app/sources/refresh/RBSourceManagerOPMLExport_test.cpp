@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "YWKit/Category/NS_Category/NSString+NodeText.h"
 #include "app/feeds/opml/QXEOPMLDocument.h"
 #include "tests/app/sources/manager/SourceManagerTestSupport.h"
 
@@ -83,9 +85,126 @@ std::vector<std::shared_ptr<QXEOPMLDocument>> readBack(QXNewsManager& news, cons
     return documents;
 }
 
+// A subscription candidate of one outline, as the import screen makes it:
+// origin 6, the trimmed title (else text), the feed address as subtitle and
+// the outline's attributes as site information.
+RBAddOptionPtr candidateOf(const QXEOPMLOutline& o) {
+    auto option = RBAddOption::make();
+    option->from = 6;
+    const std::string text = yw::p_stringByTrimming(o.text.value_or(""));
+    const std::string title = o.title ? yw::p_stringByTrimming(*o.title) : text;
+    option->title = title;
+    option->siteUrl = o.xmlUrl.value_or("");
+    option->subTitle = option->siteUrl;
+    pf::Dictionary info;
+    auto put = [&](const char* key, const OptText& v) {
+        if (v) info.set(key, pf::Value(*v));
+    };
+    put("name", title.empty() ? OptText() : OptText(title));
+    put("url", o.xmlUrl);
+    put("desc", o.desc ? o.desc : (text.empty() ? OptText() : OptText(text)));
+    put("text", text.empty() ? OptText() : OptText(text));
+    put("rsstype", o.type);
+    put("link", o.htmlUrl);
+    put("icon", o.ex_icon);
+    if (o.interval >= 1) info.set("ttl", pf::Value(o.interval));
+    option->defaultSiteInfo = std::move(info);
+    return option;
+}
+
+// The stored tree: folder names to member addresses in order, loose feeds
+// in no folder, and each address's title and ttl.
+struct StoredTree {
+    std::map<std::string, std::vector<std::string>> folders;
+    std::set<std::string> loose;
+    std::map<std::string, std::pair<std::string, std::int64_t>> feeds;
+};
+
+StoredTree storedTree(RBSourceManager& mg) {
+    StoredTree t;
+    std::set<std::string> inFolders;
+    for (const auto& a : mg.sourceAgItemList()) {
+        if (a->isAppInnerNews() || a->isFilterFlag()) continue;
+        auto& members = t.folders[a->title()];
+        for (const auto& m : a->sourceItems()) {
+            members.push_back(m->item()->url.value_or(""));
+            inFolders.insert(members.back());
+        }
+    }
+    for (const auto& s : mg.sourceItemList()) {
+        auto r = s->item();
+        const auto url = r->url.value_or("");
+        t.feeds[url] = {r->title.value_or(""), r->ttl.value_or(0) >= 1 ? *r->ttl : 0};
+        if (!inFolders.count(url)) t.loose.insert(url);
+    }
+    return t;
+}
+
 }  // namespace opml_export_test
 
 using namespace opml_export_test;
+
+TEST(RBSourceManagerOPMLExport, ARoundTripThroughTheImportQueueIntoAnEmptyHomeGivesTheSameTree) {
+    Tree tree;
+    auto& mg = tree.fx.mg;
+    ASSERT_TRUE(test::waitFor([&] {
+        return mg->sourceItemList().size() == std::size_t(Tree::kFolders * Tree::kPerFolder + Tree::kLoose);
+    }, 60));
+    const StoredTree before = storedTree(*mg);
+    ASSERT_EQ(before.folders.size(), std::size_t(Tree::kFolders));
+    ASSERT_EQ(before.loose.size(), std::size_t(Tree::kLoose));
+    const auto file = tree.fx.home.dir / "round-trip.opml";
+    std::atomic<bool> exported{false};
+    asynExportAllSubscribeSourceToOPMLUrl(mg, file.string(), [&](const std::string&, bool ok, std::int64_t) {
+        EXPECT_TRUE(ok);
+        exported = true;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return exported.load(); }, 60));
+
+    // An empty home of its own; the file goes through the import queue.
+    auto emptyHome = freshHome("opml-import");
+    {
+        Fixture fx(emptyHome);
+        fx.mg->loadDataFromDB(true, false);
+        ASSERT_TRUE(fx.mg->sourceItemList().empty());
+        auto documents = readBack(*fx.news, file.string());
+        ASSERT_EQ(documents.size(), 1u);
+        std::vector<RBAddOptionPtr> loose;
+        std::int64_t stored = 0, folders = 0;
+        for (const auto& o : documents[0]->outlines) {
+            if (o->xmlUrl) {
+                loose.push_back(candidateOf(*o));
+                continue;
+            }
+            std::vector<RBAddOptionPtr> members;
+            for (const auto& m : o->subOutlines.value_or(std::vector<QXEOPMLOutlinePtr>{}))
+                members.push_back(candidateOf(*m));
+            fx.mg->createSourceAggregate(o->text.value_or(""), members, nullptr,
+                                         [&](const RBSourceAggregateItemPtr& a, bool ok, bool existed, std::int64_t n) {
+                                             EXPECT_TRUE(a && ok && !existed);
+                                             stored += n;
+                                             ++folders;
+                                         });
+        }
+        EXPECT_EQ(folders, Tree::kFolders);
+        EXPECT_EQ(stored, Tree::kFolders * Tree::kPerFolder);
+        std::int64_t added = -1, failed = -1;
+        fx.mg->subscribeAddOptionList(loose, [&](const std::vector<RBAddOptionPtr>&, std::int64_t a, std::int64_t,
+                                                 std::int64_t, std::int64_t f) {
+            added = a;
+            failed = f;
+        });
+        EXPECT_EQ(added, Tree::kLoose);
+        EXPECT_EQ(failed, 0);
+    }
+    // As at the next start: the tree is read back from the new home's files.
+    Fixture reopened(emptyHome);
+    reopened.mg->loadDataFromDB(true, false);
+    const StoredTree after = storedTree(*reopened.mg);
+    EXPECT_EQ(after.folders, before.folders) << "folder names and members in order";
+    EXPECT_EQ(after.loose, before.loose);
+    EXPECT_EQ(after.feeds, before.feeds) << "addresses, titles and ttl";
+}
 
 TEST(RBSourceManagerOPMLExport, AllSubscriptionsKeepTheirFoldersThroughARoundTrip) {
     Tree tree;

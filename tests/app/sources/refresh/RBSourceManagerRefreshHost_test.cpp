@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -152,6 +153,19 @@ struct SyncingAccount : RBAccount {
     bool isActive() const override { return active; }
     void setActive(bool on) override { active = on; }
     std::int64_t unreadCount() const override { return unread; }
+    pf::Value othersObjectForKey(const std::string& key) const override {
+        std::lock_guard lock(othersMutex);
+        return others.get(key);
+    }
+    void setOthersObject(const pf::Value& value, const std::string& key) override {
+        std::lock_guard lock(othersMutex);
+        if (value.isNull())
+            others.remove(key);
+        else
+            others.set(key, value);
+    }
+    mutable std::mutex othersMutex;
+    pf::Dictionary others;
     void refreshAll(std::function<void(const std::optional<RBAccountSyncError>&)> completion) override {
         ++syncs;
         unread += gain;
@@ -207,6 +221,53 @@ TEST(RBSourceManagerRefreshHost, AManualRunSyncsTheActiveAccountFeedsAndCountsWh
     EXPECT_EQ(syncing->syncs.load(), 1);
     EXPECT_EQ(inactive->syncs.load(), 0);
     EXPECT_EQ(RBSourceRefresh::activeLoadingCount().value(), 0);
+}
+
+}  // namespace lunvex
+
+namespace lunvex {
+
+using namespace source_manager_test;
+using namespace manager_refresh_host_test;
+
+TEST(RBSourceManagerRefreshHost, AnAccountFeedWithoutAutoUpdateIsLeftToManualRefreshes) {
+    Fixture fx(freshHome("refresh-host-auto-update"));
+    fx.mg->loadDataFromDB(true, false);
+    fx.mg->observeAppDataReady();
+    fx.center.post(kQXAppDataReadyFinishedNotification);
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->initState() == 2; }));
+    auto keeps = std::make_shared<SyncingAccount>("1", true, 1);
+    auto manualOnly = std::make_shared<SyncingAccount>("2", true, 1);
+    for (const auto& account : {keeps, manualOnly})
+        fx.center.post(kUserDidAddAccountNotification, nullptr,
+                       pf::Dictionary{{RBAccountUserInfoKey::account, pf::Value(std::make_shared<RBAccountBox>(account))}});
+    ASSERT_TRUE(test::waitFor([&] { return fx.mg->sourceCommonItemList().size() == 2; }));
+    Settings::set()->setBgOnlyUpdateSessionSource(false);
+
+    RBSourceCommonItemPtr item;
+    for (const auto& a : fx.mg->sourceCommonItemList())
+        if (a->dbIdString() == "ac_2_ac") item = a;
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->config_autoUpdate()) << "never set reads YES";
+    item->setConfig_autoUpdate(false);
+    EXPECT_TRUE(manualOnly->othersObjectForKey("config_autoUpdate").isNumber()) << "kept in the account's metadata";
+    EXPECT_FALSE(item->autoUpdate());
+    EXPECT_FALSE(RBSourceCommonItem::make(nullptr)->autoUpdate()) << "without an account every option reads NO";
+
+    auto host = std::make_shared<RBSourceManagerRefreshHost>(fx.mg);
+    auto ids = [](const RBRefreshCandidates& c) {
+        std::vector<std::string> out;
+        for (const auto& a : c.accounts) out.push_back(a->dbIdString());
+        return out;
+    };
+    // Timed (1) and background (2) runs leave it out; a manual run takes it.
+    EXPECT_EQ(ids(host->getAllUpdateItems(true, false, 1, 1, std::nullopt)), std::vector<std::string>{"ac_1_ac"});
+    EXPECT_EQ(ids(host->getAllUpdateItems(true, false, 1, 2, std::nullopt)), std::vector<std::string>{"ac_1_ac"});
+    EXPECT_EQ(ids(host->getAllUpdateItems(true, true, 2, 1, std::nullopt)),
+              (std::vector<std::string>{"ac_1_ac", "ac_2_ac"}));
+    item->setConfig_autoUpdate(true);
+    EXPECT_EQ(ids(host->getAllUpdateItems(true, false, 1, 1, std::nullopt)),
+              (std::vector<std::string>{"ac_1_ac", "ac_2_ac"}));
 }
 
 }  // namespace lunvex
