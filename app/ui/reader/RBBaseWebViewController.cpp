@@ -15,7 +15,6 @@
 namespace lunvex::reader {
 
 RBBaseWebViewController::RBBaseWebViewController() {
-    RBReaderScheme::registerScheme();
     openInBrowser = [](const std::string& url) {
         shell::RBRouter::RouterToAppInSafari(url, [](bool) {}, [](const std::string&, const std::string&, bool) {});
     };
@@ -23,6 +22,12 @@ RBBaseWebViewController::RBBaseWebViewController() {
 
 RBBaseWebViewController::~RBBaseWebViewController() {
     if (auto model = readMode()) model->setReadyDataFinished(nullptr);
+}
+
+void RBBaseWebViewController::loadWebView() {
+    // Before the first load: the page's scripts come from the scheme.
+    RBReaderScheme::registerScheme();
+    WebViewController::loadWebView();
 }
 
 std::weak_ptr<RBBaseWebViewController> RBBaseWebViewController::weakReader() {

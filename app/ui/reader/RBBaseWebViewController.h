@@ -92,6 +92,7 @@ public:
     bool enablePlugWebJsReaderMode() const override { return false; }
 
     void viewDidAppear(bool animated) override;
+    void loadWebView() override;
 
 private:
     std::weak_ptr<RBBaseWebViewController> weakReader();
