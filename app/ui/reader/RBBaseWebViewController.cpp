@@ -333,8 +333,9 @@ int RBBaseWebViewController::linkDecision(const std::string& url, bool mainFrame
     if (url.rfind("safarifeedlunvex:", 0) == 0) return 3;
     if (prefixed("safarib") || prefixed("readercomment")) return RBHtmlSanitizer::isWebAddress(address) ? 1 : 4;
     if (prefixed("safari")) return RBHtmlSanitizer::isWebAddress(address) ? 2 : 4;
+    if (url.rfind(kReaderPageURL, 0) == 0) return 0;
     const std::string scheme = RBHtmlSanitizer::schemeOf(url);
-    if (scheme == kReaderScheme || scheme == "about" || scheme == "data" || scheme == "blob") return mainFrame ? (scheme == kReaderScheme ? 0 : 3) : 0;
+    if (scheme == kReaderScheme || scheme == "about" || scheme == "data" || scheme == "blob") return mainFrame ? 3 : 0;
     if (scheme == "javascript") return 3;
     if (scheme == "mailto") return 3;
     if (scheme == "http" || scheme == "https") {

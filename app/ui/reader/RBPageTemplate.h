@@ -20,8 +20,10 @@ inline bool filled(const OptText& text) { return text && !text->empty(); }
 
 // The resource scheme the article pages and their scripts load from.
 inline constexpr const char* kReaderScheme = "readerlunvex";
-// The address the generated article page is loaded at.
-inline constexpr const char* kReaderPageURL = "readerlunvex://app/article";
+// The address the generated article page is loaded at: a page of the web
+// view's own bundle scheme (local, so it may load the resource scheme; the
+// resource scheme itself is the application's command scheme for navigations).
+inline constexpr const char* kReaderPageURL = "lunvex-res://app/article";
 
 // ---- resources
 OptText readerResource(const std::string& folder, const std::string& file);

@@ -1,11 +1,9 @@
 // The article page's own functions: the extracted block with its expand and
-// hide buttons, the font size, theme colours asked from the application,
-// and the audio and video lists. Loaded from the resource scheme only.
+// hide buttons, the font size and the audio and video lists (the theme's
+// colours are written into the page; the application's script world asks
+// the synchronous questions). Loaded from the resource scheme only.
 (function () {
   'use strict';
-  function ask(cmd) {
-    try { return window.prompt('yw_syn_cmd:' + cmd, '') || ''; } catch (e) { return ''; }
-  }
   function byId(id) { return document.getElementById(id); }
   function show(el, on) { if (el) el.classList.toggle('yw-hidden', !on); }
 
@@ -68,21 +66,6 @@
     });
   }
 
-  function theme() {
-    var root = document.documentElement.style;
-    ['--main-tint-color', '--bg-color', '--sub-bg-color', '--grandson-bg-color', '--main-color', '--sub-color',
-     '--tw-divisionline-color'].forEach(function (name) {
-      var value = ask(name);
-      if (value && /^[#a-zA-Z0-9(),.% ]+$/.test(value)) root.setProperty(name, value);
-    });
-    var size = parseInt(ask('getFontSize'), 10);
-    if (size > 0) document.body.style.fontSize = size + 'px';
-    var line = ask('getLineHeight');
-    if (line) document.body.style.lineHeight = line;
-    var align = ask('getAlign');
-    if (align === 'left' || align === 'justify') document.body.style.textAlign = align;
-  }
-
   document.addEventListener('DOMContentLoaded', function () {
     var body = document.body;
     var extract = byId('yw-extract');
@@ -98,7 +81,6 @@
     });
     var comment = byId('yw-comment');
     if (comment && !comment.getAttribute('href')) comment.remove();
-    theme();
     players();
   });
 })();

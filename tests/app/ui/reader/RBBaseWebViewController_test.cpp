@@ -139,7 +139,9 @@ TEST(RBBaseWebViewController, ArticleLinksAndOtherSchemesAreRouted) {
         {"mailto:a@b.test", true, true, 3, ""},
         {"tel:123", true, true, 4, "tel:123"},
         {"tel:123", true, false, 3, "tel:123"},
-        {"readerlunvex://app/article", true, false, 0, ""},
+        {"lunvex-res://app/article", true, false, 0, ""},
+        {"readerlunvex://app/js/wcreader.js", true, false, 3, ""},
+        {"readerlunvex://app/js/wcreader.js", false, false, 0, ""},
         {"https://img.test/frame", false, false, 0, ""},
     };
     for (const auto& c : cases) {
