@@ -1,9 +1,19 @@
 #include "app/ui/reader/ReaderScreens.h"
 
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/reader/RBReaderRouterScreen.h"
 
 namespace lunvex::ui {
 
-void registerReaderScreens() {}
+void registerReaderScreens() {
+    using shell::RBRouter;
+    // The detail column's reader and the stand-alone one; the router hands them their source.
+    RBRouter::registerScreen(RBRouter::kReaderClass, [](const pf::Dictionary&) -> shell::RBScreenPtr {
+        return std::make_shared<reader::RBReaderRouterScreen>(std::make_shared<reader::RBWebViewController>());
+    });
+    RBRouter::registerScreen("RBNormalWebViewController", [](const pf::Dictionary&) -> shell::RBScreenPtr {
+        return std::make_shared<reader::RBReaderRouterScreen>(std::make_shared<reader::RBNormalWebViewController>());
+    });
+}
 
 }  // namespace lunvex::ui

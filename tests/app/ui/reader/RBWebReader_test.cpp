@@ -12,6 +12,10 @@
 #include "app/settings/Settings.h"
 #include "app/ui/reader/RBBaseWebViewController.h"
 #include "app/ui/reader/RBPageTemplate.h"
+#include "app/ui/reader/RBReaderRouterScreen.h"
+#include "app/ui/reader/ReaderScreens.h"
+#include "app/shell/router/RBRouter.h"
+#include <gtkmm.h>
 #include "foundation/http/URLSession.h"
 #include "foundation/notification/NotificationCenter.h"
 #include "tests/app/webview/WebViewTestSupport.h"
@@ -206,4 +210,40 @@ TEST_F(Reader, PartialFeedShowsTheExtractedTextOnceAndFollowsTheTheme) {
     EXPECT_EQ(reader->web_call_app_syn_command_handle("--bg-color", ""), std::string("#121214"));
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     EXPECT_FALSE(pf::ui::test::snapshot(*window).isEmpty());
+}
+
+TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
+    lunvex::ui::registerReaderScreens();
+    auto screen = shell::RBRouter::NewViewController(shell::RBRouter::kReaderClass);
+    auto* routed = dynamic_cast<RBReaderRouterScreen*>(screen.get());
+    ASSERT_NE(routed, nullptr);
+    auto* asReader = dynamic_cast<shell::RBReaderScreen*>(screen.get());
+    ASSERT_NE(asReader, nullptr);
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/routed/1", "<p>" + std::string(80, 'r') + "</p>"));
+    auto model = RBReadModel::initWithModel(stored);
+    asReader->setSource(shell::QXPSource::initStartWebSource(model));
+    EXPECT_FALSE(screen->hasWidget());
+    auto* gtkWindow = GTK_WINDOW(gtk_window_new());
+    gtk_window_set_default_size(gtkWindow, 800, 600);
+    gtk_window_set_child(gtkWindow, screen->widget().gobj());
+    gtk_window_present(gtkWindow);
+    auto& host = *routed->reader();
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto* web = host.webView() ? host.webView()->realWebView() : nullptr;
+            return web && web->url().rfind(kReaderPageURL, 0) == 0 && host.webHtmlReady() >= 2;
+        },
+        20))
+        << "host " << bool(host.webView()) << " loaded " << host.isViewLoaded() << " url "
+        << (host.webView() && host.webView()->realWebView() ? host.webView()->realWebView()->url() : "-") << " ready "
+        << host.webHtmlReady() << " template " << bool(WebPageHtmlTemplate());
+    auto v = lunvex::test::web::evalNow(*host.webView(), "document.getElementById('yw-content').textContent", false);
+    ASSERT_TRUE(v && v->isString());
+    EXPECT_EQ(v->asString(), std::string(80, 'r'));
+    EXPECT_EQ(screen->title(), "Title");
+    EXPECT_GT(host.view()->bounds().size.width, 100);
+    auto shot = pf::ui::test::snapshotWidget(screen->widget().gobj());
+    EXPECT_FALSE(shot.isEmpty());
+    gtk_window_set_child(gtkWindow, nullptr);
+    gtk_window_destroy(gtkWindow);
 }
