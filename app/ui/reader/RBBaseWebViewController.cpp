@@ -35,7 +35,8 @@ std::weak_ptr<RBBaseWebViewController> RBBaseWebViewController::weakReader() {
 }
 
 RBReadModelPtr RBBaseWebViewController::readMode() const {
-    return source_ ? std::dynamic_pointer_cast<RBReadModel>(source_->lastReadMode()) : nullptr;
+    std::lock_guard lock(modelMutex_);
+    return currentModel_;
 }
 
 bool RBBaseWebViewController::isLoadingFlag() const { return webView() && webView()->isLoading(); }
@@ -46,6 +47,10 @@ void RBBaseWebViewController::setSource(shell::QXPSourcePtr source) {
     if (source == source_) return;
     if (auto old = readMode()) old->setReadyDataFinished(nullptr);
     source_ = std::move(source);
+    {
+        std::lock_guard lock(modelMutex_);
+        currentModel_ = source_ ? std::dynamic_pointer_cast<RBReadModel>(source_->lastReadMode()) : nullptr;
+    }
     sourceChanged();
 }
 
@@ -149,7 +154,7 @@ void RBBaseWebViewController::updateSource() {
 
 void RBBaseWebViewController::openPage(const RBReadModelPtr& model, const OptText& page) {
     if (page) {
-        generatedPage_ = true;
+        generatedPage_.store(true);
         gotoURL(pf::URL::parse(kReaderPageURL), model->title(), page, model->isWebHistory(), nullptr);
         return;
     }
@@ -164,7 +169,7 @@ void RBBaseWebViewController::openOrginalURL(const std::string& url) {
         std::lock_guard lock(ownLoadMutex_);
         ownLoadURL_ = url;
     }
-    generatedPage_ = false;
+    generatedPage_.store(false);
     gotoURL(pf::URL::parse(url), std::nullopt, std::nullopt, false, nullptr);
 }
 
@@ -249,7 +254,7 @@ void RBBaseWebViewController::readyUpdateExtractToHtmPage() {
 std::optional<std::string> RBBaseWebViewController::web_call_app_syn_command_handle(const std::string& cmd,
                                                                                      const std::string&) {
     // Only the generated page hears answers; any other page gets the empty text.
-    const bool ours = generatedPage_ && webView() && webView()->realWebView() &&
+    const bool ours = generatedPage_.load() && webView() && webView()->realWebView() &&
                       webView()->realWebView()->url().rfind(kReaderPageURL, 0) == 0;
     if (!ours) return std::string();
     std::int64_t size = Settings::set()->rssWebContentFontSize();
@@ -316,7 +321,7 @@ void RBBaseWebViewController::_webViewNeedReload(double delay) {
 void RBBaseWebViewController::updateBackground() {
     WebViewController::updateBackground();
     // The theme's colours are written into the page: a new theme needs a new page.
-    if (generatedPage_ && webView()) _webViewNeedReload(0.25);
+    if (generatedPage_.load() && webView()) _webViewNeedReload(0.25);
 }
 
 // ---- links
@@ -345,9 +350,10 @@ int RBBaseWebViewController::linkDecision(const std::string& url, bool mainFrame
         }
         if (!mainFrame) return 0;
         // A web page the reader opened goes on as a browser page does.
-        if (!generatedPage_ && !linkClicked) return 0;
+        const bool generated = generatedPage_.load();
+        if (!generated && !linkClicked) return 0;
         address = url;
-        return generatedPage_ ? (linkClicked ? 1 : 3) : 0;
+        return generated ? (linkClicked ? 1 : 3) : 0;
     }
     address = url;
     return mainFrame && linkClicked ? 4 : 3;

@@ -57,7 +57,7 @@ public:
     // How many injection scripts were sent for the current source (tests and bench).
     std::int64_t injectionCount() const { return injections_.load(); }
     // The web view shows an ordinary address rather than the generated page.
-    bool isOnlyURLWebLoaded() const { return !generatedPage_; }
+    bool isOnlyURLWebLoaded() const { return !generatedPage_.load(); }
 
     // ---- page commands and menu
     std::optional<std::string> web_call_app_syn_command_handle(const std::string& cmd, const std::string& param) override;
@@ -107,8 +107,12 @@ private:
     std::atomic<std::int64_t> webHtmlExtractResult_{0};
     std::atomic<std::int64_t> injections_{0};
     std::mutex injectMutex_;
+    // The generated page is shown (read by the link decisions off the main thread).
+    std::atomic<bool> generatedPage_{false};
+    // The source's read model for the reporters off the main thread.
+    mutable std::mutex modelMutex_;
+    RBReadModelPtr currentModel_;
     // Main thread.
-    bool generatedPage_ = false;
     bool pendingOpen_ = false;
     std::uint64_t sourceGeneration_ = 0;
     std::uint64_t reloadGeneration_ = 0;
