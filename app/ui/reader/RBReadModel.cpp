@@ -238,10 +238,14 @@ bool RBReadModel::queryContent(std::int64_t kind) {
         return filled(text);
     }
     case 3: {
-        auto data = news->getOrginalDataFromModelContentId(idx);
+        // The page stays compressed in the record, as stored.
+        QXEModelContent stored;
+        stored.setIdx(idx);
+        const bool read = news->synGetContentODataFromDB(stored);
+        const auto data = stored.odata();
         std::lock_guard lock(contentMutex_);
-        if (data && !data->empty()) content_->setOdata(data);
-        return data && !data->empty();
+        if (read && data && !data->empty()) content_->setOdata(data);
+        return read && data && !data->empty();
     }
     case 4: {
         auto both = news->getContentAndOExtractFromModelContentId(idx);

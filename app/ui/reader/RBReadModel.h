@@ -26,6 +26,10 @@ class QXNewsManager;
 class RBSourceManager;
 }  // namespace lunvex
 
+namespace lunvex::browser {
+class QXOpenURLWebTask;
+}  // namespace lunvex::browser
+
 namespace lunvex::reader {
 
 class RBReadModel;
@@ -133,6 +137,12 @@ public:
     // Builds the page from the template for the text and fill type (0
     // content, 1 extracted text, 2 full description).
     OptText _pageHtmlForNormal(const OptText& text, std::int64_t fillType);
+    // The browser task of the article's address: its stored page when the
+    // offline setting asks for it (loaded later when not in memory; the task
+    // is then ready on the main queue), the model under the task's "source".
+    std::shared_ptr<browser::QXOpenURLWebTask> _openUrlWebTask();
+    // A new dictionary holding a new browser task under "task".
+    pf::Dictionary webInfo();
     // The open type with the address-only flag.
     std::int64_t webOpenOrignalUrlType() const;
 

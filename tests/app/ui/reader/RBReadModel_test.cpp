@@ -4,6 +4,8 @@
 #include <atomic>
 
 #include "ReaderTestSupport.h"
+#include "app/ui/browser/QXBrowserRequest.h"
+#include "app/ui/browser/QXOpenURLWebTask.h"
 #include "app/ui/reader/RBPageTemplate.h"
 #include "foundation/dispatch/DispatchQueue.h"
 
@@ -194,4 +196,30 @@ TEST(RBReadModel, AnArticleWithoutTextButWithAnAddressOpensAtOnce) {
     EXPECT_EQ(model->webOpenType(), 0);
     EXPECT_TRUE(model->readyDataFinishedFor(0));
     EXPECT_FALSE(model->pageHtml());
+}
+
+TEST(RBReadModel, TheBrowserTaskCarriesTheStoredPageOnceLoaded) {
+    auto home = reader_test::freshNews("task");
+    auto a = reader_test::article("https://news.test/f/1", std::string(60, 'c'));
+    a.page = "<html><body>stored page</body></html>";
+    auto model = RBReadModel::initWithModel(reader_test::store(home, a));
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->needReloadOrginalData());
+    auto task = model->_openUrlWebTask();
+    ASSERT_TRUE(task);
+    EXPECT_TRUE(task->dataPreparing);
+    EXPECT_EQ(task->method, 0);
+    ASSERT_TRUE(task->url);
+    EXPECT_EQ(task->url->absoluteString(), "https://news.test/f/1");
+    EXPECT_TRUE(lunvex::browser::browser_Source(task->userInfo).isObject());
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return task->dataReady; }, 20));
+    EXPECT_EQ(task->htmlDoc, a.page);
+    // Now in memory: the next task is ready at once; a temporary source opens as the next tab.
+    model->setTempSource(true);
+    auto info = model->webInfo();
+    auto again = lunvex::browser::browser_Task(info);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->dataPreparing);
+    EXPECT_EQ(again->htmlDoc, a.page);
+    EXPECT_EQ(again->method, 3);
 }

@@ -35,6 +35,8 @@ struct StoredArticle {
     std::optional<std::string> content;
     std::optional<std::string> extract;
     std::optional<std::string> allDesc;
+    // The page as downloaded.
+    std::optional<std::string> page;
 };
 
 inline StoredArticle article(std::string url, std::optional<std::string> content = std::nullopt,
@@ -66,16 +68,18 @@ inline QXEModelPtr store(const NewsHome& h, const StoredArticle& a, std::int64_t
     if (written.empty()) return nullptr;
     auto stored = written.front();
     const auto& row = stored->cacheDBObject();
-    if (a.extract || a.allDesc) {
+    if (a.extract || a.allDesc || a.page) {
         QXEModelContent body;
         body.setMid(row->dbNid());
         if (a.extract) body.updateOExtract(*a.extract);
         if (a.allDesc) body.updateExContentFrom(*a.allDesc);
+        if (a.page) body.updateODataFrom(*a.page);
         h.news->dataDB()->inDatabase(
             [&](pf::sql::Database& db) { h.news->_updateOrInsertContentItemToDB(body, a.allDesc.has_value(), db); });
         if (!row->dbIfcontentid()) row->setDbIfcontentid(body.idx());
         if (a.extract) row->setDbOExtractLen(std::int64_t(a.extract->size()));
         if (a.allDesc) row->setDbAllDescLen(std::int64_t(a.allDesc->size()));
+        if (a.page) row->setDbOLen(std::int64_t(a.page->size()));
     }
     return stored;
 }
