@@ -278,6 +278,15 @@ std::optional<std::string> RBBaseWebViewController::web_call_app_syn_command_han
     return std::nullopt;
 }
 
+pf::Value RBBaseWebViewController::jsb_command_handleWindow(bool mainWindow, const std::string& cmd,
+                                                           const pf::Value& param, bool wantsReturn, bool& handled) {
+    if (!generatedPage_.load()) {
+        handled = false;
+        return pf::Value();
+    }
+    return WebViewController::jsb_command_handleWindow(mainWindow, cmd, param, wantsReturn, handled);
+}
+
 pf::Dictionary RBBaseWebViewController::_handlePopMenuAddFontAction(bool larger) {
     auto settings = Settings::set();
     const std::int64_t size = settings->rssWebContentFontSize();

@@ -62,6 +62,9 @@ public:
     // ---- page commands and menu
     std::optional<std::string> web_call_app_syn_command_handle(const std::string& cmd, const std::string& param) override;
     pf::Dictionary _handlePopMenuAddFontAction(bool larger);
+    // Bridge commands: only the generated page is heard.
+    pf::Value jsb_command_handleWindow(bool mainWindow, const std::string& cmd, const pf::Value& param, bool wantsReturn,
+                                       bool& handled) override;
 
     // ---- reloading
     bool reloadCurrentSource();

@@ -117,8 +117,12 @@ TEST(RBBaseWebViewController, FontStepsStayWithinTheirRange) {
     settings->setRssWebContentFontSize(8);
     EXPECT_EQ(reader._handlePopMenuAddFontAction(true).get("close"), pf::Value(0));
     EXPECT_EQ(settings->rssWebContentFontSize(), 9);
-    // Without the generated page shown, commands answer the empty text.
+    // Without the generated page shown, commands answer the empty text and
+    // bridge commands find no handler.
     EXPECT_EQ(reader.web_call_app_syn_command_handle("getFontSize", ""), std::string());
+    bool handled = true;
+    EXPECT_TRUE(reader.jsb_command_handleWindow(true, "j2a_rssinfo", pf::Value(), false, handled).isNull());
+    EXPECT_FALSE(handled);
 }
 
 TEST(RBBaseWebViewController, ArticleLinksAndOtherSchemesAreRouted) {
