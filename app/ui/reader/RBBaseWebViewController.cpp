@@ -2,6 +2,8 @@
 
 #include "app/settings/Settings.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "foundation/notification/NotificationCenter.h"
 #include "app/ui/common/theme/CKUtils.h"
 #include "app/ui/reader/RBHtmlSanitizer.h"
 #include "app/ui/reader/RBPageTemplate.h"
@@ -21,7 +23,25 @@ RBBaseWebViewController::RBBaseWebViewController() {
 }
 
 RBBaseWebViewController::~RBBaseWebViewController() {
+    if (deleteObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*deleteObserver_);
     if (auto model = readMode()) model->setReadyDataFinished(nullptr);
+}
+
+void RBBaseWebViewController::viewDidLoad() {
+    WebViewController::viewDidLoad();
+    if (deleteObserver_) return;
+    deleteObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
+        kRSMUserSourceDelNotification, nullptr, pf::DispatchQueue::main(),
+        [weak = weakReader()](const pf::Notification& n) {
+            if (auto self = weak.lock()) self->sourceDeleted(n.object);
+        });
+}
+
+void RBBaseWebViewController::sourceDeleted(const pf::ObjectPtr& source) {
+    auto model = readMode();
+    if (!source || !model || model->sourceObject() != source) return;
+    setQx_acp_closeVc(true);
+    if (closeReader) closeReader();
 }
 
 void RBBaseWebViewController::loadWebView() {

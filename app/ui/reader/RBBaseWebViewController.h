@@ -95,7 +95,12 @@ public:
     bool enablePlugWebJsReaderMode() const override { return false; }
 
     void viewDidAppear(bool animated) override;
+    void viewDidLoad() override;
     void loadWebView() override;
+    // The feed of the shown article was deleted elsewhere: the reader closes
+    // (its own close, then the hook of whoever placed it).
+    void sourceDeleted(const pf::ObjectPtr& source);
+    std::function<void()> closeReader;
 
 private:
     std::weak_ptr<RBBaseWebViewController> weakReader();
@@ -122,6 +127,7 @@ private:
     // The address the reader itself loads in place (allowed by the link rules).
     mutable std::mutex ownLoadMutex_;
     std::string ownLoadURL_;
+    std::optional<std::uint64_t> deleteObserver_;
 };
 
 // The reader of the detail column, reused for successive articles.

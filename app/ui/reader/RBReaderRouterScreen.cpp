@@ -2,6 +2,9 @@
 
 #include <gtkmm.h>
 
+#include "app/shell/router/RBNavigation.h"
+#include "app/shell/router/RBRouter.h"
+
 #include "ui/ViewPeer.h"
 
 namespace lunvex::reader {
@@ -68,9 +71,15 @@ private:
 }  // namespace rb_reader_router_screen_detail
 
 RBReaderRouterScreen::RBReaderRouterScreen(std::shared_ptr<RBBaseWebViewController> reader)
-    : reader_(std::move(reader)) {}
+    : reader_(std::move(reader)) {
+    // Closing takes the screen out of the detail navigation.
+    reader_->closeReader = [this] {
+        auto* nav = shell::RBRouter::RootDetailNav();
+        if (nav && nav->popToViewController(this, false)) nav->popViewController(true);
+    };
+}
 
-RBReaderRouterScreen::~RBReaderRouterScreen() = default;
+RBReaderRouterScreen::~RBReaderRouterScreen() { reader_->closeReader = nullptr; }
 
 std::string RBReaderRouterScreen::title() const {
     auto model = reader_->readMode();

@@ -5,7 +5,9 @@
 
 #include "ReaderTestSupport.h"
 #include "app/settings/Settings.h"
+#include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/reader/RBBaseWebViewController.h"
+#include "foundation/notification/NotificationCenter.h"
 
 using namespace lunvex;
 using namespace lunvex::reader;
@@ -153,4 +155,33 @@ TEST(RBBaseWebViewController, ArticleLinksAndOtherSchemesAreRouted) {
         EXPECT_EQ(reader.linkDecision(c.url, c.mainFrame, c.clicked, address), c.kind) << c.url;
         EXPECT_EQ(address, c.address) << c.url;
     }
+}
+
+namespace {
+namespace rb_web_reader_unit_test {
+class Feed : public RBRssSourceProtocol {
+public:
+    std::string className() const override { return "Feed"; }
+    std::string title() const override { return "Feed"; }
+};
+}  // namespace rb_web_reader_unit_test
+}  // namespace
+
+TEST(RBBaseWebViewController, DeletingTheArticlesFeedElsewhereClosesTheReader) {
+    auto home = reader_test::freshNews("deleted");
+    auto feed = std::make_shared<rwru::Feed>();
+    auto other = std::make_shared<rwru::Feed>();
+    auto model = RBReadModel::initWithModel(reader_test::store(home, reader_test::article("https://news.test/del/1")), feed);
+    auto reader = std::make_shared<RBWebViewController>();
+    int closes = 0;
+    reader->closeReader = [&] { ++closes; };
+    (void)reader->view();
+    reader->setSource(shell::QXPSource::initStartWebSource(model));
+    EXPECT_EQ(reader->readMode()->siteTitle(), "Feed");
+    pf::NotificationCenter::defaultCenter().post(kRSMUserSourceDelNotification, other);
+    lunvex::test::waitFor([] { return false; }, 0.2);
+    EXPECT_EQ(closes, 0);
+    pf::NotificationCenter::defaultCenter().post(kRSMUserSourceDelNotification, feed);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return closes == 1; }, 20));
+    EXPECT_TRUE(reader->qx_acp_closeVc());
 }
