@@ -99,7 +99,7 @@ void shownArticle(const std::filesystem::path& home) {
     setenv("LUNVEX_RESOURCES", resources.c_str(), 1);
     pf::ui::test::startGtk();
     auto news = lunvex::QXNewsManager::makeForTesting(std::make_shared<pf::UserDefaults>("bench-reader"));
-    lunvex::reader::RBReadModel::setServices({news, nullptr, nullptr});
+    lunvex::reader::RBReadModel::setServices({news, nullptr, false, nullptr});
     double paint = 1e9, injected = 1e9;
     // One reader for successive articles, as the detail column keeps it; the
     // first article warms the web process up and is not counted.

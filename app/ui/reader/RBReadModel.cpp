@@ -49,6 +49,7 @@ RBReadModelServices RBReadModel::services() {
     std::lock_guard lock(servicesMutex());
     RBReadModelServices s = sharedServices();
     if (!s.news) s.news = QXNewsManager::mg();
+    if (!s.sources && s.sharedSources) s.sources = RBSourceManager::mg();
     return s;
 }
 

@@ -35,11 +35,14 @@ namespace lunvex::reader {
 class RBReadModel;
 using RBReadModelPtr = std::shared_ptr<RBReadModel>;
 
-// The services a read model works with; empty members fall back to the
-// process-wide ones (the news database; no source manager: options answer NO).
+// The services a read model works with; an empty news member is the shared
+// news database; without a source manager (and sharedSources off) options
+// answer NO and no access is counted.
 struct RBReadModelServices {
     std::shared_ptr<QXNewsManager> news;
     std::shared_ptr<RBSourceManager> sources;
+    // The program's source manager, asked for when first needed.
+    bool sharedSources = false;
     // Runs content extraction on the stored page of the article (fills the
     // record's extracted text) and calls back once, from any thread.
     std::function<void(const QXEModelPtr&, const QXEModelContentPtr&, const RBRssPtr& source,

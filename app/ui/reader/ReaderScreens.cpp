@@ -7,6 +7,8 @@ namespace lunvex::ui {
 
 void registerReaderScreens() {
     using shell::RBRouter;
+    // Read models of the program work with its news database and source manager.
+    reader::RBReadModel::setServices({nullptr, nullptr, true, nullptr});
     // The detail column's reader and the stand-alone one; the router hands them their source.
     RBRouter::registerScreen(RBRouter::kReaderClass, [](const pf::Dictionary&) -> shell::RBScreenPtr {
         return std::make_shared<reader::RBReaderRouterScreen>(std::make_shared<reader::RBWebViewController>());

@@ -4,7 +4,9 @@
 #include <atomic>
 
 #include "ReaderTestSupport.h"
+#include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/browser/QXBrowserRequest.h"
+#include "foundation/notification/NotificationCenter.h"
 #include "app/ui/browser/QXOpenURLWebTask.h"
 #include "app/ui/reader/RBPageTemplate.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -222,4 +224,57 @@ TEST(RBReadModel, TheBrowserTaskCarriesTheStoredPageOnceLoaded) {
     EXPECT_FALSE(again->dataPreparing);
     EXPECT_EQ(again->htmlDoc, a.page);
     EXPECT_EQ(again->method, 3);
+}
+
+TEST(RBReadModel, OptionsAndAccessGoThroughTheSourceManager) {
+    auto home = reader_test::freshNews("options");
+    auto item = std::make_shared<BTDBItem>();
+    item->gid = 1000;
+    item->cateid = 1000;
+    item->conf = 1;
+    item->url = std::string("https://news.test/feed.xml");
+    item->title = std::string("Options feed");
+    item->bSubscribe = 1;
+    home.news->synItemToDB(*item);
+    const std::int64_t rid = item->rid.value_or(0);
+    ASSERT_GT(rid, 0);
+    pf::NotificationCenter center;
+    RBSourceManager::Environment env;
+    env.news = home.news;
+    env.center = &center;
+    env.subscribeAppRss = [] { return false; };
+    env.setSubscribeAppRss = [](bool) {};
+    auto manager = RBSourceManager::create(env);
+    manager->loadDataFromDB(true, false);
+    RBReadModel::setServices({home.news, manager, false, nullptr});
+
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/o/1", std::string(60, 'c')), rid);
+    ASSERT_TRUE(stored);
+    // As a list reads it back: the row knows it is stored.
+    auto model = RBReadModel::initWithModelId(stored->cacheDBObject()->dbNid().value_or(0));
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->source());
+    EXPECT_EQ(model->siteTitle(), "Options feed");
+    EXPECT_EQ(model->sourceTitle(), "Options feed");
+    EXPECT_EQ(model->from(), std::string("Options feed"));
+
+    std::atomic<int> favoured{-1};
+    EXPECT_EQ(model->tryOptionNumber(1, [&](const auto& m, std::int64_t o, std::int64_t r) {
+        EXPECT_EQ(m, model);
+        EXPECT_EQ(o, 1);
+        favoured = int(r);
+    }), 1);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return favoured.load() >= 0; }, 20));
+    EXPECT_EQ(favoured.load(), 1);
+    std::int64_t mark = -1;
+    EXPECT_EQ(model->tryOptionNumber(2, [&](const auto&, std::int64_t, std::int64_t r) { mark = r; }), 1);
+    EXPECT_EQ(mark, 1);
+
+    std::atomic<int> deleted{-1};
+    EXPECT_EQ(model->tryOptionNumber(3, [&](const auto&, std::int64_t o, std::int64_t r) {
+        if (o == 3) deleted = int(r);
+    }), -1);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return deleted.load() >= 0; }, 20));
+    EXPECT_EQ(deleted.load(), 1);
+    RBReadModel::setServices({home.news, nullptr, false, nullptr});
 }

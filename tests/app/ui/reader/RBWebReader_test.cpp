@@ -214,6 +214,8 @@ TEST_F(Reader, PartialFeedShowsTheExtractedTextOnceAndFollowsTheTheme) {
 
 TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     lunvex::ui::registerReaderScreens();
+    // This test's own news database, no program-wide source manager.
+    RBReadModel::setServices({home.news, nullptr, false, nullptr});
     auto screen = shell::RBRouter::NewViewController(shell::RBRouter::kReaderClass);
     auto* routed = dynamic_cast<RBReaderRouterScreen*>(screen.get());
     ASSERT_NE(routed, nullptr);

@@ -25,7 +25,7 @@ inline NewsHome freshNews(const std::string& name) {
     setenv("LUNVEX_HOME", h.dir.c_str(), 1);
     h.defaults = std::make_shared<pf::UserDefaults>("reader-" + name + "-" + std::to_string(++counter));
     h.news = QXNewsManager::makeForTesting(h.defaults);
-    reader::RBReadModel::setServices({h.news, nullptr, nullptr});
+    reader::RBReadModel::setServices({h.news, nullptr, false, nullptr});
     return h;
 }
 
