@@ -159,6 +159,10 @@ TEST_F(Reader, LoopbackArticleShowsAsTextWithoutRunningItsMarkup) {
     auto shot = pf::ui::test::snapshot(*window);
     ASSERT_FALSE(shot.isEmpty());
     ASSERT_FALSE(reader->webView()->imageSnapshot().isNull());
+    // The shot's pixels are not readable in every build: the layout shows the page has content.
+    EXPECT_EQ(eval("String(document.getElementById('yw-title').getBoundingClientRect().height > 10 && "
+                   "document.getElementById('yw-content').getBoundingClientRect().height > 20)"),
+              "true");
 
     // Page commands: a stored 8 is reported as 10.
     Settings::set()->setRssWebContentFontSize(8);
