@@ -117,18 +117,20 @@ void RBBaseWebViewController::resetReadiness() {
 
 // ---- loading order
 
+void RBBaseWebViewController::listenAndAsk(const RBReadModelPtr& model) {
+    // Reports of a model the reader no longer shows are not heard.
+    model->setReadyDataFinished([weak = weakReader()](const RBReadModelPtr& from, std::int64_t part, bool success,
+                                                      const pf::Dictionary& info) {
+        if (auto self = weak.lock(); self && from == self->readMode()) self->currentSourceResponseData(part, success, info);
+    });
+    model->asynReadyData(true, 0);
+}
+
 void RBBaseWebViewController::sourceChanged() {
     resetReadiness();
     ++sourceGeneration_;
     pendingOpen_ = false;
-    auto model = readMode();
-    if (model) {
-        auto weak = weakReader();
-        model->setReadyDataFinished([weak](const RBReadModelPtr&, std::int64_t part, bool success, const pf::Dictionary& info) {
-            if (auto self = weak.lock()) self->currentSourceResponseData(part, success, info);
-        });
-        model->asynReadyData(true, 0);
-    }
+    if (auto model = readMode()) listenAndAsk(model);
     const bool loading = webView() && webView()->isLoading();
     if (loading) webView()->stopLoading();
     if (!isViewLoaded() || !webReadyFinished()) {
@@ -325,12 +327,7 @@ bool RBBaseWebViewController::reloadCurrentSource() {
     if (!readMode()) return false;
     ++sourceGeneration_;
     resetReadiness();
-    auto model = readMode();
-    auto weak = weakReader();
-    model->setReadyDataFinished([weak](const RBReadModelPtr&, std::int64_t part, bool success, const pf::Dictionary& info) {
-        if (auto self = weak.lock()) self->currentSourceResponseData(part, success, info);
-    });
-    model->asynReadyData(true, 0);
+    listenAndAsk(readMode());
     updateSource();
     return true;
 }

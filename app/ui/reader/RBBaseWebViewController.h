@@ -105,6 +105,7 @@ public:
 private:
     std::weak_ptr<RBBaseWebViewController> weakReader();
     void openPage(const RBReadModelPtr& model, const OptText& page);
+    void listenAndAsk(const RBReadModelPtr& model);
     void resetReadiness();
 
     shell::QXPSourcePtr source_;
