@@ -4,7 +4,9 @@
 #include "app/shell/router/RBRouter.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/common/theme/CKUtils.h"
+#include "app/ui/framework/feedback/QXMessageHelpers.h"
 #include "app/ui/reader/RBHtmlSanitizer.h"
 #include "app/ui/reader/RBPageTemplate.h"
 #include "app/ui/reader/RBReaderScheme.h"
@@ -94,10 +96,19 @@ void RBBaseWebViewController::endTempSource() {
         bkOrginSource_ = nullptr;
         extensionSource_ = nullptr;
         setSource(back);
+        pf::DispatchQueue::main()->after(1.0, [weak = weakReader()] {
+            if (auto self = weak.lock()) self->ShowSourceChangedAlert();
+        });
     } else {
         extensionSource_ = nullptr;
     }
     tempSourceModel_.store(0);
+}
+
+void RBBaseWebViewController::ShowSourceChangedAlert() {
+    auto model = readMode();
+    if (model && !model->siteTitle().empty())
+        ui::SBRGtext(yw::localized("Automatic switching") + " · " + yw::localized("Feed switching"));
 }
 
 void RBBaseWebViewController::cleanTempSource() {
@@ -151,7 +162,12 @@ void RBBaseWebViewController::sourceChanged() {
 void RBBaseWebViewController::viewDidAppear(bool animated) {
     WebViewController::viewDidAppear(animated);
     if (pendingOpen_) updateSource();
-    if (tempSourceModel_.load() == 1) tempSourceModel_.store(2);
+    std::int64_t due = 1;
+    if (tempSourceModel_.compare_exchange_strong(due, 2)) {
+        pf::DispatchQueue::main()->after(0.7, [weak = weakReader()] {
+            if (auto self = weak.lock()) self->ShowSourceChangedAlert();
+        });
+    }
 }
 
 void RBBaseWebViewController::updateSource() {

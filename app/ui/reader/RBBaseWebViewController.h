@@ -41,6 +41,8 @@ public:
     RBReadModelPtr readMode() const;
     void endTempSource();
     void cleanTempSource();
+    // The toast that the shown feed switched (when the article's feed has a title).
+    void ShowSourceChangedAlert();
     bool isTempSource() const { return extensionSource_ && extensionSource_ == source_; }
 
     // ---- loading order

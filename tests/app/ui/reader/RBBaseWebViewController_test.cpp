@@ -185,3 +185,26 @@ TEST(RBBaseWebViewController, DeletingTheArticlesFeedElsewhereClosesTheReader) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return closes == 1; }, 20));
     EXPECT_TRUE(reader->qx_acp_closeVc());
 }
+
+TEST(RBBaseWebViewController, ATemporaryArticleReturnsToTheSourceShownBefore) {
+    auto home = reader_test::freshNews("temp");
+    auto first = shell::QXPSource::initStartWebSource(
+        RBReadModel::initWithModel(reader_test::store(home, reader_test::article("https://news.test/t/a"))));
+    auto temp = shell::QXPSource::initStartWebSource(
+        RBReadModel::initWithModel(reader_test::store(home, reader_test::article("https://news.test/t/b"))));
+    auto shared = std::make_shared<RBWebViewController>();
+    auto& reader = *shared;
+    reader.setSource(first);
+    reader.showTempSource(temp);
+    EXPECT_EQ(reader.source(), temp);
+    EXPECT_TRUE(reader.isTempSource());
+    reader.endTempSource();
+    EXPECT_EQ(reader.source(), first);
+    EXPECT_FALSE(reader.isTempSource());
+    // Another article for the reader forgets the temporary state.
+    reader.showTempSource(temp);
+    reader.resetToSource(first);
+    EXPECT_FALSE(reader.isTempSource());
+    reader.endTempSource();
+    EXPECT_EQ(reader.source(), first);
+}
