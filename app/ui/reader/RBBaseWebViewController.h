@@ -1,0 +1,152 @@
+#pragma once
+// RBBaseWebViewController: the article reader. A browser page whose source
+// (QXPSource) holds an article read model: it loads the page the model builds
+// (built off the main thread, loaded at "readerlunvex://app/article"),
+// asks for the extracted text and pushes it into the loaded page once both
+// sides are ready (one injection per page load, whichever side ends last),
+// answers the page's synchronous commands (only for the generated page; a
+// web page opened in the reader gets ""), steps the font size, reloads the
+// page coalesced on a theme change, and routes the article links ("safari",
+// "safarib", "readercomment") and every other navigation the page tries.
+// Main thread, except the page load levels and the data reports, which may
+// arrive on any thread; the three readiness fields are atomic and the
+// injection's check-and-set is one step under a lock. Deferred blocks hold
+// the reader weakly.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/shell/router/QXPSource.h"
+#include "app/ui/browser/WebViewController.h"
+#include "app/ui/reader/RBReadModel.h"
+
+namespace lunvex::reader {
+
+class RBBaseWebViewController : public browser::WebViewController, public shell::RBReaderScreen {
+public:
+    RBBaseWebViewController();
+    ~RBBaseWebViewController() override;
+    std::string className() const override { return "RBBaseWebViewController"; }
+
+    // ---- shell::RBReaderScreen
+    const shell::QXPSourcePtr& source() const override { return source_; }
+    void setSource(shell::QXPSourcePtr source) override;
+    void resetToSource(shell::QXPSourcePtr source) override;
+    void showTempSource(shell::QXPSourcePtr source) override;
+    bool isLoadingFlag() const override;
+
+    // The read model shown now, or null.
+    RBReadModelPtr readMode() const;
+    void endTempSource();
+    void cleanTempSource();
+    // The toast that the shown feed switched (when the article's feed has a title).
+    void ShowSourceChangedAlert();
+    bool isTempSource() const { return extensionSource_ && extensionSource_ == source_; }
+
+    // ---- loading order
+    void sourceChanged();
+    // Opens the current read model's page once part 0 is ready (else when it reports).
+    void updateSource();
+    void currentSourceResponseData(std::int64_t type, bool success, const pf::Dictionary& info);
+    void web_start() override;
+    void webPageLoadingLevel(long level) override;
+    void readyUpdateExtractToHtmPage();
+    std::int64_t extractReady() const { return extractReady_.load(); }
+    std::int64_t webHtmlReady() const { return webHtmlReady_.load(); }
+    std::int64_t webHtmlExtractResult() const { return webHtmlExtractResult_.load(); }
+    // How many injection scripts were sent for the current source (tests and bench).
+    std::int64_t injectionCount() const { return injections_.load(); }
+    // The web view shows an ordinary address rather than the generated page.
+    bool isOnlyURLWebLoaded() const { return !generatedPage_.load(); }
+
+    // ---- page commands and menu
+    std::optional<std::string> web_call_app_syn_command_handle(const std::string& cmd, const std::string& param) override;
+    pf::Dictionary _handlePopMenuAddFontAction(bool larger);
+    // Bridge commands: only the generated page is heard.
+    pf::Value jsb_command_handleWindow(bool mainWindow, const std::string& cmd, const pf::Value& param, bool wantsReturn,
+                                       bool& handled) override;
+
+    // ---- reloading
+    bool reloadCurrentSource();
+    void _webViewNeedReload(double delay);
+    void willAppearWhiteScreenHandle(bool replace) {
+        if (replace) reloadCurrentSource();
+    }
+    void updateBackground() override;
+
+    // ---- links
+    std::optional<bool> webViewDecidePolicyForNavigationAction(QXWebKitView& view,
+                                                               const pf::web::PolicyDecisionPtr& decision) override;
+    // What a link of the page asks for: 0 let the page load it, 1 open the
+    // address in the browser, 2 load the address in the reader, 3 nothing,
+    // 4 ask before handing it to another application. `address` receives the
+    // address without the article link's prefix.
+    int linkDecision(const std::string& url, bool mainFrame, bool linkClicked, std::string& address) const;
+    // The browser route and the question for other schemes; replaced by tests.
+    std::function<void(const std::string& url)> openInBrowser;
+    std::function<void(const std::string& url)> askOpenExternal;
+    // Loads an address in the reader (the "safari" link, after its delay).
+    void openOrginalURL(const std::string& url);
+
+    // ---- page-controller hooks
+    bool enableCustomMIMEPlugin() const override { return false; }
+    bool enableDravonPlugin() const override { return false; }
+    bool enableImagePlugin() const override { return true; }
+    bool enablePlugWebJsReaderMode() const override { return false; }
+
+    void viewDidAppear(bool animated) override;
+    void viewDidLoad() override;
+    void loadWebView() override;
+    // The feed of the shown article was deleted elsewhere: the reader closes
+    // (its own close, then the hook of whoever placed it).
+    void sourceDeleted(const pf::ObjectPtr& source);
+    std::function<void()> closeReader;
+
+private:
+    std::weak_ptr<RBBaseWebViewController> weakReader();
+    void openPage(const RBReadModelPtr& model, const OptText& page);
+    void listenAndAsk(const RBReadModelPtr& model);
+    void resetReadiness();
+
+    shell::QXPSourcePtr source_;
+    shell::QXPSourcePtr extensionSource_, bkOrginSource_;
+    std::atomic<std::int64_t> tempSourceModel_{0};
+    std::atomic<std::int64_t> extractReady_{0};
+    std::atomic<std::int64_t> webHtmlReady_{0};
+    std::atomic<std::int64_t> webHtmlExtractResult_{0};
+    std::atomic<std::int64_t> injections_{0};
+    std::mutex injectMutex_;
+    // The generated page is shown (read by the link decisions off the main thread).
+    std::atomic<bool> generatedPage_{false};
+    // The source's read model for the reporters off the main thread.
+    mutable std::mutex modelMutex_;
+    RBReadModelPtr currentModel_;
+    // Main thread.
+    bool pendingOpen_ = false;
+    std::uint64_t sourceGeneration_ = 0;
+    std::uint64_t reloadGeneration_ = 0;
+    // The address the reader itself loads in place (allowed by the link rules).
+    mutable std::mutex ownLoadMutex_;
+    std::string ownLoadURL_;
+    std::optional<std::uint64_t> deleteObserver_;
+};
+
+// The reader of the detail column, reused for successive articles.
+class RBWebViewController : public RBBaseWebViewController {
+public:
+    std::string className() const override { return "RBWebViewController"; }
+};
+
+// The stand-alone reader (previews, the full-description route).
+class RBNormalWebViewController : public RBWebViewController {
+public:
+    std::string className() const override { return "RBNormalWebViewController"; }
+    std::function<void(RBNormalWebViewController&)> freeObjBlock;
+    ~RBNormalWebViewController() override {
+        if (freeObjBlock) freeObjBlock(*this);
+    }
+};
+
+}  // namespace lunvex::reader

@@ -1,0 +1,255 @@
+// ctest-labels: gui
+// ctest-asan-options: fast_unwind_on_malloc=0:detect_leaks=0
+// Without LeakSanitizer, as the web view suites: WebKit's own threads keep
+// GLib buffers the leak tracer cannot unwind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "LoopbackServer.h"
+#include "ReaderTestSupport.h"
+#include "app/feeds/parser/BBSXMLParser.h"
+#include "app/settings/Settings.h"
+#include "app/ui/reader/RBBaseWebViewController.h"
+#include "app/ui/reader/RBPageTemplate.h"
+#include "app/ui/reader/RBReaderRouterScreen.h"
+#include "app/ui/reader/ReaderScreens.h"
+#include "app/shell/router/RBRouter.h"
+#include <gtkmm.h>
+#include "foundation/http/URLSession.h"
+#include "foundation/notification/NotificationCenter.h"
+#include "tests/app/webview/WebViewTestSupport.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
+#include "ui/test/UITest.h"
+#include "web/WebView.h"
+
+using namespace lunvex;
+using namespace lunvex::reader;
+
+namespace {
+namespace rb_web_reader_test {
+
+// The shipped resources with the build's enciphered web view bundle in place of the plain one.
+std::string resourcesWithBuiltBundle() {
+    namespace fs = std::filesystem;
+    const fs::path dir = lunvex::test::makeTempDir("reader-resources");
+    const char* tree = std::getenv("LUNVEX_SOURCE_DIR");
+    const fs::path source = fs::path(tree ? tree : ".") / "resources";
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.path().filename() != "webview") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    fs::create_directory_symlink(fs::path(LUNVEX_BUILD_RESOURCES) / "webview", dir / "webview");
+    return dir.string();
+}
+
+class Reader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+        static const std::string resources = resourcesWithBuiltBundle();
+        setenv("LUNVEX_RESOURCES", resources.c_str(), 1);
+        pf::ui::test::startGtk();
+        home = reader_test::freshNews(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Settings::resetSharedInstanceForTesting();
+        Settings::set()->updateTheme(0);
+    }
+    void TearDown() override {
+        window.reset();
+        reader.reset();
+        pf::ui::Application::shared().resetForTesting();
+    }
+
+    void show(const RBReadModelPtr& model) {
+        reader = std::make_shared<RBWebViewController>();
+        reader->openInBrowser = [this](const std::string& url) { browserRoutes.push_back(url); };
+        window = pf::ui::Window::create(pf::makeRect(0, 0, 800, 600));
+        window->setRootViewController(reader);
+        window->makeKeyAndVisible();
+        reader->setSource(shell::QXPSource::initStartWebSource(model));
+    }
+    std::string pageURL() const {
+        auto* web = reader && reader->webView() ? reader->webView()->realWebView() : nullptr;
+        return web ? web->url() : std::string();
+    }
+    bool waitForArticlePage() {
+        return lunvex::test::waitFor(
+            [&] { return pageURL().rfind(kReaderPageURL, 0) == 0 && reader->webHtmlReady() >= 2; }, 20);
+    }
+    std::string eval(const std::string& script, bool sdkWorld = false) {
+        auto v = lunvex::test::web::evalNow(*reader->webView(), script, sdkWorld);
+        if (!v) return "<none>";
+        if (v->isString()) return v->asString();
+        if (v->isNumber()) return std::to_string(static_cast<long long>(v->doubleValue()));
+        return "<value>";
+    }
+
+    reader_test::NewsHome home;
+    std::shared_ptr<RBWebViewController> reader;
+    std::shared_ptr<pf::ui::Window> window;
+    std::vector<std::string> browserRoutes;
+};
+
+// Downloads the feed from the loopback server and stores its articles as the update engine does.
+std::vector<QXEModelPtr> storeFeed(const reader_test::NewsHome& home, const std::string& url) {
+    auto session = pf::URLSession::create();
+    std::optional<pf::Data> body;
+    bool done = false;
+    pf::URLSessionTaskCallbacks callbacks;
+    callbacks.completion = [&](pf::URLSessionTask&, const std::optional<pf::HTTPURLResponse>&, const pf::Data& data,
+                               const std::optional<pf::Error>& error) {
+        if (!error) body = data;
+        done = true;
+    };
+    auto task = session->dataTask(*pf::URLRequest::withString(url), callbacks);
+    task->resume();
+    lunvex::test::waitFor([&] { return done; }, 20);
+    std::vector<QXEModelPtr> items;
+    if (!body) return items;
+    auto parser = BBSXMLParser::initWithData(*body, url);
+    parser->rss_parser([](BBSXMLParser&, const QXEItemChannelPtr&) { return false; },
+                       [&](BBSXMLParser&, const QXEModelPtr& m) {
+                           items.push_back(m);
+                           return false;
+                       },
+                       [](BBSXMLParser&) { return false; }, [](BBSXMLParser&, bool, std::int64_t, std::int64_t) {});
+    for (auto& m : items) {
+        m->cacheDBObject()->setDbIfid(7100);
+        m->cacheDBObject()->setDbUUID(m->cacheDBObject()->makeUUID());
+    }
+    QXSaveSource s;
+    s.rid = 7100;
+    return home.news->addRssNews(items, s, {}, false);
+}
+
+}  // namespace rb_web_reader_test
+}  // namespace
+
+using rb_web_reader_test::Reader;
+
+TEST_F(Reader, LoopbackArticleShowsAsTextWithoutRunningItsMarkup) {
+    lunvex::test::LoopbackServer server;
+    const std::string articleURL = server.url("/post/1");
+    server.handle("/feed", [&](const auto&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "application/rss+xml; charset=utf-8"}};
+        r.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>Loop feed</title>"
+                 "<link>" + server.url("/") + "</link><item><title>&lt;script&gt;document.title='ran'&lt;/script&gt; Headline</title>"
+                 "<link>" + articleURL + "</link><guid>g1</guid><description><![CDATA[<p>First paragraph of the article "
+                 "with enough words to be a page.</p><img src=\"/missing.png\" onerror=\"document.title='ran'\">"
+                 "<script>document.title='ran'</script><p>Second paragraph.</p>]]></description></item></channel></rss>";
+        return r;
+    });
+    auto stored = rb_web_reader_test::storeFeed(home, server.url("/feed"));
+    ASSERT_EQ(stored.size(), 1u);
+    // The parser keeps no markup in titles; a stored title may still carry some.
+    EXPECT_EQ(stored.front()->showTitle(), std::string("Headline"));
+    stored.front()->cacheDBObject()->setDbTitle(std::string("<script>document.title='ran'</script> Headline"));
+    auto model = RBReadModel::initWithModel(stored.front());
+    ASSERT_TRUE(model);
+    show(model);
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    EXPECT_EQ(eval("document.getElementById('yw-title').textContent"), "<script>document.title='ran'</script> Headline");
+    EXPECT_EQ(eval("String(document.querySelectorAll('[onerror]').length)"), "0");
+    EXPECT_EQ(eval("String(document.querySelectorAll('#yw-content script').length)"), "0");
+    EXPECT_NE(eval("document.getElementById('yw-content').textContent").find("Second paragraph."), std::string::npos);
+    EXPECT_NE(eval("document.title"), "ran");
+    // The image kept its address, resolved against the article's.
+    EXPECT_EQ(eval("document.querySelector('#yw-content img').getAttribute('src')"), server.url("/missing.png"));
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    auto shot = pf::ui::test::snapshot(*window);
+    ASSERT_FALSE(shot.isEmpty());
+    ASSERT_FALSE(reader->webView()->imageSnapshot().isNull());
+    // The shot's pixels are not readable in every build: the layout shows the page has content.
+    EXPECT_EQ(eval("String(document.getElementById('yw-title').getBoundingClientRect().height > 10 && "
+                   "document.getElementById('yw-content').getBoundingClientRect().height > 20)"),
+              "true");
+
+    // Page commands: a stored 8 is reported as 10.
+    Settings::set()->setRssWebContentFontSize(8);
+    EXPECT_EQ(eval("BJA_syn_command('getFontSize', 'x')", true), "10");
+    EXPECT_EQ(eval("BJA_syn_command('getLineHeight', '')", true), "1.8");
+    EXPECT_EQ(eval("BJA_syn_command('disableThemeDefaultCss', '')", true), "1");
+    // A question the page itself makes gets nothing.
+    EXPECT_NE(eval("String(window.prompt('yw_syn_cmd:getFontSize', 'x'))"), "10");
+
+    // Links: "safarib" reaches the browser route; a javascript: link does nothing.
+    eval("var a=document.createElement('a');a.href='javascript:document.title=\"ran\"';document.body.appendChild(a);a.click();'ok'");
+    eval("document.querySelector('#yw-title a').click();'ok'");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !browserRoutes.empty(); }, 20));
+    EXPECT_EQ(browserRoutes.front(), articleURL);
+    EXPECT_NE(eval("document.title"), "ran");
+    EXPECT_EQ(pageURL().rfind(kReaderPageURL, 0), 0u);
+
+    // "safari" loads the article's own page in the reader, which gets no answers.
+    server.handle("/post/1", [](const auto&) { return lunvex::test::web::titledPage("Original page"); });
+    eval("document.getElementById('yw-original').click();'ok'");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return pageURL() == articleURL && reader->webHtmlReady() >= 2; }, 20));
+    EXPECT_TRUE(reader->isOnlyURLWebLoaded());
+    EXPECT_EQ(eval("BJA_syn_command('getFontSize', 'x')", true), "");
+    EXPECT_EQ(reader->web_call_app_syn_command_handle("--bg-color", "x"), std::string());
+}
+
+TEST_F(Reader, PartialFeedShowsTheExtractedTextOnceAndFollowsTheTheme) {
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/partial/1", std::string(40, 's'),
+                                                                "<p>" + std::string(1993, 'e') + "</p>"));
+    auto model = RBReadModel::initWithModel(stored);
+    show(model);
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return reader->webHtmlExtractResult() == 2; }, 20));
+    EXPECT_EQ(reader->injectionCount(), 1);
+    EXPECT_EQ(eval("String(document.getElementById('yw-extract').textContent.length)"), "1993");
+    EXPECT_EQ(eval("String(document.querySelectorAll('#yw-extract p').length)"), "1");
+    EXPECT_EQ(eval("document.getElementById('yw-content').textContent"), std::string(40, 's'));
+    EXPECT_EQ(eval("document.body.getAttribute('data-show-expand')"), "1");
+    EXPECT_EQ(eval("getComputedStyle(document.body).backgroundColor"), "rgb(255, 255, 255)");
+
+    // The dark theme: the page is built again with its colours.
+    Settings::set()->updateTheme(Settings::nightTheme());
+    pf::NotificationCenter::defaultCenter().post(kQXSettingThemeDidChangeNotification);
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            return reader->webHtmlReady() >= 2 && eval("getComputedStyle(document.body).backgroundColor") == "rgb(18, 18, 20)";
+        },
+        20));
+    EXPECT_EQ(reader->web_call_app_syn_command_handle("--bg-color", ""), std::string("#121214"));
+    ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
+    EXPECT_FALSE(pf::ui::test::snapshot(*window).isEmpty());
+}
+
+TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
+    lunvex::ui::registerReaderScreens();
+    // This test's own news database, no program-wide source manager.
+    RBReadModel::setServices({home.news, nullptr, false, nullptr});
+    auto screen = shell::RBRouter::NewViewController(shell::RBRouter::kReaderClass);
+    auto* routed = dynamic_cast<RBReaderRouterScreen*>(screen.get());
+    ASSERT_NE(routed, nullptr);
+    auto* asReader = dynamic_cast<shell::RBReaderScreen*>(screen.get());
+    ASSERT_NE(asReader, nullptr);
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/routed/1", "<p>" + std::string(80, 'r') + "</p>"));
+    auto model = RBReadModel::initWithModel(stored);
+    asReader->setSource(shell::QXPSource::initStartWebSource(model));
+    EXPECT_FALSE(screen->hasWidget());
+    auto* gtkWindow = GTK_WINDOW(gtk_window_new());
+    gtk_window_set_default_size(gtkWindow, 800, 600);
+    gtk_window_set_child(gtkWindow, screen->widget().gobj());
+    gtk_window_present(gtkWindow);
+    auto& host = *routed->reader();
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto* web = host.webView() ? host.webView()->realWebView() : nullptr;
+            return web && web->url().rfind(kReaderPageURL, 0) == 0 && host.webHtmlReady() >= 2;
+        },
+        20))
+        << "host " << bool(host.webView()) << " loaded " << host.isViewLoaded() << " url "
+        << (host.webView() && host.webView()->realWebView() ? host.webView()->realWebView()->url() : "-") << " ready "
+        << host.webHtmlReady() << " template " << bool(WebPageHtmlTemplate());
+    auto v = lunvex::test::web::evalNow(*host.webView(), "document.getElementById('yw-content').textContent", false);
+    ASSERT_TRUE(v && v->isString());
+    EXPECT_EQ(v->asString(), std::string(80, 'r'));
+    EXPECT_EQ(screen->title(), "Title");
+    EXPECT_GT(host.view()->bounds().size.width, 100);
+    auto shot = pf::ui::test::snapshotWidget(screen->widget().gobj());
+    EXPECT_FALSE(shot.isEmpty());
+    gtk_window_set_child(gtkWindow, nullptr);
+    gtk_window_destroy(gtkWindow);
+}
