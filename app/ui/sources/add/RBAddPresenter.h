@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/sources/RBToastKind.h"
+
 namespace lunvex {
 
 class RBSourceAggregateItem;
 class RBSourceItem;
 class RBAddOption;
-
-enum class RBToastKind { Success, Information, Failure };
 
 class RBAddPresenter {
 public:

@@ -223,11 +223,11 @@ void RBImportOPMLFileController::subscribeOptions(const std::vector<RBAOPMLOutLi
                     self->feedback.show(RBToastKind::Success,
                                         rb_import_opml_detail::fill("Add %@ Feeds", std::to_string(added)));
                 else if (existed > 0)
-                    self->feedback.show(RBToastKind::Info, yw::localized("已经添加"));
+                    self->feedback.show(RBToastKind::Information, yw::localized("已经添加"));
                 else if (invalid > 0)
-                    self->feedback.show(RBToastKind::Fail, yw::localized("无效源"));
+                    self->feedback.show(RBToastKind::Failure, yw::localized("无效源"));
                 else
-                    self->feedback.show(RBToastKind::Fail, yw::localized("添加失败"));
+                    self->feedback.show(RBToastKind::Failure, yw::localized("添加失败"));
                 if (self->onChange) self->onChange();
                 if (done) done(added);
             });

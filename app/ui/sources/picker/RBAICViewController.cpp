@@ -152,7 +152,7 @@ void RBAICViewController::emptyAction() {
                     me->pv_addInterestObject(folder);
                     me->feedback.show(RBToastKind::Success, yw::localized("创建成功"));
                 } else {
-                    me->feedback.show(RBToastKind::Fail, yw::localized("创建失败"));
+                    me->feedback.show(RBToastKind::Failure, yw::localized("创建失败"));
                 }
             });
         });
@@ -268,7 +268,7 @@ void RBAICViewController::chooseSearchResult(std::size_t index) {
     if (index >= results.size()) return;
     const auto& object = results[index];
     if (isSelectedItemFrom(object)) {
-        feedback.show(RBToastKind::Info, yw::localized("已经选中"));
+        feedback.show(RBToastKind::Information, yw::localized("已经选中"));
         return;
     }
     if (!picker->allowsMultipleSelection) selectedItems_.clear();
@@ -340,7 +340,7 @@ void RBAICViewController::_fun_createSourceAggregateFromSelectedItems() {
                 auto me = weak.lock();
                 if (!me) return;
                 if (!ok || !folder) {
-                    me->feedback.show(RBToastKind::Fail, yw::localized("创建失败"));
+                    me->feedback.show(RBToastKind::Failure, yw::localized("创建失败"));
                     return;
                 }
                 me->feedback.show(RBToastKind::Success, existed ? yw::localized("Already exist") + ":" + folder->title()

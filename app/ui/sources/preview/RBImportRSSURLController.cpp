@@ -352,7 +352,7 @@ bool canOpen(const QXEModel& article) {
 void RBImportRSSURLController::_gotoShowMode(const pf::ObjectPtr& object) {
     auto article = std::dynamic_pointer_cast<QXEModel>(object);
     if (!article || !rb_import_rss_detail::canOpen(*article)) {
-        feedback.show(RBToastKind::Fail, yw::localized("没有详细内容"));
+        feedback.show(RBToastKind::Failure, yw::localized("没有详细内容"));
         return;
     }
     if (showArticle) showArticle(Page{article, sourceItem(), tempSource()}, pagingBlock());
@@ -398,7 +398,7 @@ void RBImportRSSURLController::subscribeRss() {
     auto source = sourceItem();
     auto record = qxeItem();
     if ((source && source->isSubscribed()) || (record && record->isSubscribed())) {
-        feedback.show(RBToastKind::Info, yw::localized("Subscribed"));
+        feedback.show(RBToastKind::Information, yw::localized("Subscribed"));
         return;
     }
     if (!source && record && record->url) {
@@ -408,7 +408,7 @@ void RBImportRSSURLController::subscribeRss() {
                 std::lock_guard lock(stateLock_);
                 sourceItem_ = source;
             }
-            feedback.show(RBToastKind::Info, yw::localized("Subscribed"));
+            feedback.show(RBToastKind::Information, yw::localized("Subscribed"));
             return;
         }
     }
@@ -417,7 +417,7 @@ void RBImportRSSURLController::subscribeRss() {
         std::lock_guard lock(stateLock_);
         sourceItem_ = source;
     }
-    if (!record || !record->rid) feedback.show(RBToastKind::Info, yw::localized("无效订阅"));
+    if (!record || !record->rid) feedback.show(RBToastKind::Information, yw::localized("无效订阅"));
     if (!feedback.sheet) return;
     std::weak_ptr<RBImportRSSURLController> weak = weak_from_this();
     feedback.sheet({yw::localized("加入兴趣夹"), yw::localized("Subscribe")}, [weak, source](int index) {
@@ -425,7 +425,7 @@ void RBImportRSSURLController::subscribeRss() {
         if (!self) return;
         auto toastOf = [weak](std::int64_t added, std::int64_t existed) {
             if (auto me = weak.lock())
-                me->feedback.show(added > 0 ? RBToastKind::Success : RBToastKind::Info,
+                me->feedback.show(added > 0 ? RBToastKind::Success : RBToastKind::Information,
                                   yw::localized(added > 0 ? "订阅成功" : existed > 0 ? "已经添加" : "添加失败"));
         };
         auto manager = self->env_.manager;

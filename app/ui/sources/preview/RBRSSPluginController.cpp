@@ -80,7 +80,7 @@ void RBRSSPluginController::saveFeedFile() {
     auto page = webViewController();
     const std::string folder = page ? page->offlineFolder() : Settings::OfflineWebpageFolderPath();
     if (!fileUrl) {
-        feedback.show(RBToastKind::Fail, yw::localized("Save failed"));
+        feedback.show(RBToastKind::Failure, yw::localized("Save failed"));
         return;
     }
     std::weak_ptr<RBImportRSSURLController> weak = weak_from_this();
@@ -88,7 +88,7 @@ void RBRSSPluginController::saveFeedFile() {
         auto self = std::static_pointer_cast<RBRSSPluginController>(weak.lock());
         if (!self) return;
         if (!ok) {
-            self->feedback.show(RBToastKind::Fail, yw::localized("Save failed"));
+            self->feedback.show(RBToastKind::Failure, yw::localized("Save failed"));
             return;
         }
         const std::string name = std::filesystem::path(path).filename().string();

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace lunvex::ui {
+#include "app/ui/sources/RBToastKind.h"
 
-enum class RBToastKind { Wait, Success, Fail, Info };
+namespace lunvex::ui {
 
 struct RBScreenFeedback {
     std::function<void(RBToastKind kind, const std::string& text)> toast;
