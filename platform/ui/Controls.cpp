@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/text/Utf16.h"
 #include "ui/MainThread.h"
 
 namespace pf::ui {
@@ -17,6 +18,19 @@ void TextInput::userEdited(std::string text) {
     text_ = std::move(text);
     sendActions(kControlEventEditingChanged);
     if (auto* bar = dynamic_cast<SearchBar*>(this); bar && bar->textDidChange) bar->textDidChange(*bar, text_);
+}
+
+void TextField::setSelectedTextRange(std::optional<TextRange> range) {
+    const std::int64_t length = text::length(text());
+    if (range && (range->location < 0 || range->length < 0 || range->end() > length)) range.reset();
+    if (range == selection_) return;
+    selection_ = range;
+    notifyPeer(ViewChange::Content);
+}
+
+void TextField::userSelected(TextRange range) {
+    if (selection_ == range) return;
+    selection_ = range;
 }
 
 void TextField::userPressedReturn() {

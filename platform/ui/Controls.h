@@ -6,6 +6,7 @@
 // (GtkProgressBar), SearchBar (GtkSearchEntry). There is no on-screen
 // keyboard: keyboard settings are kept as state and keyboard notifications
 // are never posted. Main thread only.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,14 @@ private:
     std::optional<graphics::Color> placeholderColor_;
 };
 
+// A run of text in UTF-16 code units; an empty one is the caret.
+struct TextRange {
+    std::int64_t location = 0;
+    std::int64_t length = 0;
+    std::int64_t end() const { return location + length; }
+    bool operator==(const TextRange&) const = default;
+};
+
 class TextField : public TextInput {
 public:
     using TextInput::TextInput;
@@ -91,11 +100,19 @@ public:
     std::function<bool(TextField&)> shouldReturn;
     void userPressedReturn();
 
+    // The selection (or caret); none when there is neither. A range that
+    // does not fit the text is refused and leaves none.
+    const std::optional<TextRange>& selectedTextRange() const { return selection_; }
+    void setSelectedTextRange(std::optional<TextRange> range);
+    // From the peer: the user moved the caret or the selection.
+    void userSelected(TextRange range);
+
 protected:
     std::unique_ptr<ViewPeer> makePeer() override;
 
 private:
     bool secure_ = false;
+    std::optional<TextRange> selection_;
 };
 
 class TextView : public TextInput {

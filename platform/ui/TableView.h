@@ -187,6 +187,10 @@ public:
     void setBackgroundView(ViewPtr view);
     const ViewPtr& tableHeaderView() const { return tableHeaderView_; }
     void setTableHeaderView(ViewPtr view) { tableHeaderView_ = std::move(view); }
+    const ViewPtr& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(ViewPtr view) { tableFooterView_ = std::move(view); }
+    const std::weak_ptr<TableViewDataSource>& dataSource() const { return dataSource_; }
+    const std::weak_ptr<TableViewDelegate>& delegate() const { return delegate_; }
 
     // Slots (pf::ui internal): the peer's factory binds and unbinds them.
     ViewPtr bindSlot(TableSlot& slot, long position);
@@ -255,6 +259,7 @@ private:
     long editingGeneration_ = 0;
     ViewPtr backgroundView_;
     ViewPtr tableHeaderView_;
+    ViewPtr tableFooterView_;
     bool loaded_ = false;
 };
 

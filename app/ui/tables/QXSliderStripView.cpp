@@ -7,22 +7,6 @@
 
 namespace lunvex::ui {
 
-QXSlider::QXSlider(pf::Rect frame) : pf::ui::View(frame) { refresh(); }
-
-void QXSlider::setSliderColor(pf::graphics::Color color) {
-    color_ = color;
-    refresh();
-}
-
-void QXSlider::refresh() {
-    // The ends are half circles of the thumb's width.
-    setBackgroundColor(color_);
-    pf::ui::Layer l = layer();
-    l.cornerRadius = frame().size.width / 2;
-    l.masksToBounds = true;
-    setLayer(l);
-}
-
 namespace qx_slider_strip_view_detail {
 // The archive keeps the values, but a decoded strip starts from the defaults.
 const pf::CodingRegistration kStripRegistration("QXSliderView", [](pf::Coder&) -> pf::ObjectPtr {

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "app/ui/tables/QXSliderView.h"
+#include "app/ui/views/QXSlider.h"
 #include "foundation/archive/Coder.h"
 #include "graphics/Color.h"
 #include "ui/View.h"
@@ -28,22 +29,6 @@ public:
     virtual void sliderViewMoveEvent(QXSliderStripView&) {}
     virtual void sliderViewMoveEvent(QXSliderStripView&, bool) {}
     virtual void sliderViewEndMoveEvent(QXSliderStripView&) {}
-};
-
-// The thumb: its colour with fully rounded ends.
-class QXSlider : public pf::ui::View {
-public:
-    explicit QXSlider(pf::Rect frame);
-    std::string className() const override { return "QXSlider"; }
-    pf::graphics::Color sliderColor() const { return color_; }
-    void setSliderColor(pf::graphics::Color color);
-    void refresh();
-
-protected:
-    void didChangeSize() override { refresh(); }
-
-private:
-    pf::graphics::Color color_ = pf::graphics::Color::grey(0.1, 0.5);
 };
 
 // Archived under "QXSliderView": the timers, the visible height, alwayShow and

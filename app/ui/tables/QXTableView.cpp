@@ -58,11 +58,35 @@ void QXTableView::reloadData() {
         corvik::QXDispatch::ASYN_Main([self] { self->reloadData(); });
         return;
     }
-    if (reloading_) pf::log::write("reloadData doing...");
+    if (reloading_ || beginUpdating_) pf::log::write("reloadData doing...");
     reloading_ = true;
     pf::ui::TableView::reloadData();
     reloading_ = false;
     if (sliderDirection_ != 2 && sliderDirection_ != 3 && !isHiddenOfSlider()) cscrollViewDidScroll();
+}
+
+void QXTableView::beginUpdates() {
+    beginUpdating_ = true;
+    pf::ui::TableView::beginUpdates();
+}
+
+void QXTableView::endUpdates() {
+    beginUpdating_ = false;
+    pf::ui::TableView::endUpdates();
+}
+
+void qx_performBatchUpdates(pf::ui::TableView& table, const std::function<void()>& updates,
+                            std::function<void(bool)> completion) {
+    table.performBatchUpdates(updates, std::move(completion));
+}
+
+void qx_asynPerformBatchUpdates(const std::shared_ptr<pf::ui::TableView>& table, std::function<void()> updates,
+                                std::function<void(bool)> completion) {
+    if (!table) return;
+    // Always later, also from the main thread: the caller may be inside a table callback.
+    corvik::QXDispatch::ASYN_MainForce([table, updates = std::move(updates), completion = std::move(completion)] {
+        qx_performBatchUpdates(*table, updates, completion);
+    });
 }
 
 }  // namespace lunvex::ui

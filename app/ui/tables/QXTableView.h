@@ -5,6 +5,7 @@
 // the user drags and hides itself later. A reloadData from another thread
 // hops to the main queue asynchronously and never waits. Main thread
 // otherwise.
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -29,6 +30,10 @@ public:
     // Any thread.
     void reloadData();
     bool isReloading() const { return reloading_; }
+    // Kept open between the two; a reload meanwhile is logged and still runs.
+    void beginUpdates();
+    void endUpdates();
+    bool isBeginUpdating() const { return beginUpdating_; }
 
 protected:
     void didScroll() override;
@@ -41,6 +46,15 @@ private:
     bool sliderShown_ = false;
     double sliderAlpha_ = 0;
     bool reloading_ = false;
+    bool beginUpdating_ = false;
 };
+
+// Batch updates of any table: at once on the calling (main) thread, or always
+// later on the main queue, holding the table and the blocks until then (from
+// any thread; on the main thread it returns before the updates run).
+void qx_performBatchUpdates(pf::ui::TableView& table, const std::function<void()>& updates,
+                            std::function<void(bool)> completion = {});
+void qx_asynPerformBatchUpdates(const std::shared_ptr<pf::ui::TableView>& table, std::function<void()> updates,
+                                std::function<void(bool)> completion = {});
 
 }  // namespace lunvex::ui

@@ -173,4 +173,77 @@ std::vector<std::shared_ptr<RBContextualAction>> RBContextualAction::contextualA
                                      std::move(deleteHandler), table, indexPath);
 }
 
+std::shared_ptr<RBSwipeActionsConfiguration> RBContextualAction::AlertSwipeActionsConfigurationLastTitle(
+    std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+    std::optional<std::string> deleteAlertTitle, LastHandler deleteHandler,
+    const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+    pf::ui::IndexPath indexPath) {
+    const bool hasLast = lastTitle.has_value();
+    RBDeleteHandler adapted;
+    if (deleteHandler) {
+        adapted = [deleteHandler](RBContextualAction& action, const pf::ui::ViewPtr& source, long,
+                                  RBDeleteCompletion completion) { deleteHandler(action, source, std::move(completion)); };
+    }
+    auto configuration = std::make_shared<RBSwipeActionsConfiguration>(
+        contextualActionLastTitle(std::move(lastTitle), std::move(lastHandler), deleteTitle, std::move(deleteAlertTitle),
+                                  std::move(adapted), screen, table, indexPath));
+    if (hasLast) configuration->performsFirstActionWithFullSwipe = false;
+    return configuration;
+}
+
+std::shared_ptr<RBSwipeActionsConfiguration> RBContextualAction::SheetSwipeActionsConfigurationLastTitle(
+    std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+    std::optional<std::string> sheetTitle, std::optional<std::string> sheetDestructiveTitle,
+    const std::vector<std::string>& sheetTitles, RBDeleteHandler deleteHandler,
+    const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+    pf::ui::IndexPath indexPath) {
+    const bool hasLast = lastTitle.has_value();
+    auto configuration = std::make_shared<RBSwipeActionsConfiguration>(contextualActionSheetLastTitle(
+        std::move(lastTitle), std::move(lastHandler), deleteTitle, std::move(sheetTitle),
+        std::move(sheetDestructiveTitle), sheetTitles, std::move(deleteHandler), screen, table, indexPath));
+    if (hasLast) configuration->performsFirstActionWithFullSwipe = false;
+    return configuration;
+}
+
+std::vector<std::shared_ptr<pf::ui::MenuAction>> RBSwipeActionsConfiguration::menuActions(
+    const pf::ui::ViewPtr& source, RBDeleteCompletion completion) const {
+    std::vector<std::shared_ptr<pf::ui::MenuAction>> items;
+    for (const auto& action : actions) items.push_back(action->menuAction(source, completion));
+    return items;
+}
+
+std::vector<std::shared_ptr<pf::ui::Button>> RBSwipeActionsConfiguration::hoverButtons(const pf::ui::ViewPtr& source,
+                                                                                      RBDeleteCompletion completion) const {
+    std::vector<std::shared_ptr<pf::ui::Button>> buttons;
+    const auto row = source ? source->bounds() : pf::Rect{};
+    double right = row.size.width;
+    std::weak_ptr<pf::ui::View> weakSource = source;
+    for (const auto& action : actions) {
+        right -= kHoverButtonWidth;
+        auto button = std::make_shared<pf::ui::Button>(pf::makeRect(right, 0, kHoverButtonWidth, row.size.height));
+        button->setTitle(action->title);
+        if (action->destructive) button->addStyleClass("destructive-action");
+        if (action->backgroundColor) button->setBackgroundColor(*action->backgroundColor);
+        // The buttons belong to the row's view: they hold the action weakly.
+        std::weak_ptr<RBContextualAction> weak = action;
+        button->addAction(pf::ui::kControlEventTouchUpInside, [weak, weakSource, completion](pf::ui::Control&) {
+            if (auto a = weak.lock()) a->perform(weakSource.lock(), completion);
+        });
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+bool RBSwipeActionsConfiguration::handleKey(const std::string& input, unsigned modifierFlags,
+                                            const pf::ui::ViewPtr& source, RBDeleteCompletion completion) const {
+    if (actions.empty() || input != "Delete") return false;
+    if (modifierFlags == pf::ui::kKeyShift) {
+        if (!performsFirstActionWithFullSwipe) return false;
+    } else if (modifierFlags != 0) {
+        return false;
+    }
+    actions.front()->perform(source, std::move(completion));
+    return true;
+}
+
 }  // namespace lunvex::ui

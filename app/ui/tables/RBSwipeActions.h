@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/Color.h"
+#include "ui/Controls.h"
 #include "ui/IndexPath.h"
 #include "ui/Menu.h"
 #include "ui/TableView.h"
@@ -69,6 +70,46 @@ public:
     std::shared_ptr<pf::ui::MenuAction> menuAction(const pf::ui::ViewPtr& source, RBDeleteCompletion completion = {});
     // The mask showing on a row's cell or the table, if any.
     static pf::ui::ViewPtr maskLabel(const pf::ui::ViewPtr& target);
+
+    // The alert and sheet forms wrapped in a configuration; with a last title
+    // the first action is not performed by a full swipe. The alert form's
+    // delete handler takes no index.
+    static std::shared_ptr<class RBSwipeActionsConfiguration> AlertSwipeActionsConfigurationLastTitle(
+        std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+        std::optional<std::string> deleteAlertTitle, LastHandler deleteHandler,
+        const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+        pf::ui::IndexPath indexPath);
+    static std::shared_ptr<class RBSwipeActionsConfiguration> SheetSwipeActionsConfigurationLastTitle(
+        std::optional<std::string> lastTitle, LastHandler lastHandler, const std::string& deleteTitle,
+        std::optional<std::string> sheetTitle, std::optional<std::string> sheetDestructiveTitle,
+        const std::vector<std::string>& sheetTitles, RBDeleteHandler deleteHandler,
+        const std::shared_ptr<pf::ui::ViewController>& screen, const std::shared_ptr<pf::ui::TableView>& table,
+        pf::ui::IndexPath indexPath);
+};
+
+// A row's trailing actions, first (delete) to last. There is no swipe on the
+// desktop: the actions become the row's context-menu items, buttons shown
+// while the pointer is over the row (in swipe order, the first at the row's
+// end), and keys on the selected row. Delete is a press on the first action
+// (so a mask needs a second press); Shift+Delete is the full swipe and runs
+// the first action only when a full swipe may.
+class RBSwipeActionsConfiguration {
+public:
+    explicit RBSwipeActionsConfiguration(std::vector<std::shared_ptr<RBContextualAction>> actions)
+        : actions(std::move(actions)) {}
+    std::vector<std::shared_ptr<RBContextualAction>> actions;
+    bool performsFirstActionWithFullSwipe = true;
+
+    // source is the row's cell (the mask lies over it); the completion hears each action's outcome.
+    std::vector<std::shared_ptr<pf::ui::MenuAction>> menuActions(const pf::ui::ViewPtr& source,
+                                                                 RBDeleteCompletion completion = {}) const;
+    // Laid out right to left from the row's trailing edge, the row's height each.
+    std::vector<std::shared_ptr<pf::ui::Button>> hoverButtons(const pf::ui::ViewPtr& source,
+                                                              RBDeleteCompletion completion = {}) const;
+    static constexpr double kHoverButtonWidth = 74;
+    // input as key names ("Delete"); true when a key ran an action.
+    bool handleKey(const std::string& input, unsigned modifierFlags, const pf::ui::ViewPtr& source,
+                   RBDeleteCompletion completion = {}) const;
 };
 
 }  // namespace lunvex::ui

@@ -3,6 +3,8 @@
 #include "app/ui/tables/VMSearchResultsBinding.h"
 #include "corvik/QXDispatch.h"
 
+#include <limits>
+
 namespace lunvex::ui {
 
 RBTableCommonViewController::~RBTableCommonViewController() { privateStrongtableView_.reset(); }
@@ -11,10 +13,19 @@ std::shared_ptr<pf::ui::TableView> RBTableCommonViewController::tableView() {
     if (auto table = tableView_.lock()) return table;
     if (tableViewExist_) return nullptr;
     tableViewExist_ = true;
-    auto table = std::make_shared<pf::ui::TableView>();
+    auto table = std::make_shared<pf::ui::TableView>(pf::Rect{}, defaultTableViewStyle_);
+    if (auto footer = customTableViewFooterView(table->style())) {
+        footer->setBackgroundColor(pf::graphics::Color::clear());
+        table->setTableFooterView(footer);
+    }
+    if (auto header = customTableViewHeaderView(table->style())) {
+        header->setBackgroundColor(pf::graphics::Color::clear());
+        table->setTableHeaderView(header);
+    }
     auto me = std::static_pointer_cast<RBTableCommonViewController>(shared_from_this());
     table->setDataSource(std::weak_ptr<pf::ui::TableViewDataSource>(me));
     table->setDelegate(std::weak_ptr<pf::ui::TableViewDelegate>(me));
+    table->pf::ui::ScrollView::setDelegate(std::weak_ptr<pf::ui::ScrollViewDelegate>(me));
     tableView_ = table;
     privateStrongtableView_ = table;
     if (isViewLoaded()) {
@@ -24,9 +35,60 @@ std::shared_ptr<pf::ui::TableView> RBTableCommonViewController::tableView() {
     return table;
 }
 
+pf::ui::TableViewStyle RBTableCommonViewController::defaultTableViewStyle() {
+    if (auto table = tableView_.lock(); table && table->style() != defaultTableViewStyle_)
+        defaultTableViewStyle_ = table->style();
+    return defaultTableViewStyle_;
+}
+
+pf::ui::ViewPtr RBTableCommonViewController::customTableViewFooterView(pf::ui::TableViewStyle) {
+    return std::make_shared<pf::ui::View>(pf::Rect{});
+}
+
+pf::ui::ViewPtr RBTableCommonViewController::customTableViewHeaderView(pf::ui::TableViewStyle style) {
+    if (style != pf::ui::TableViewStyle::Grouped) return nullptr;
+    return std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 0, std::numeric_limits<double>::min()));
+}
+
+void RBTableCommonViewController::setTableViewFooterView() {
+    if (auto table = tableView()) table->setTableFooterView(std::make_shared<pf::ui::View>(pf::Rect{}));
+}
+
+void RBTableCommonViewController::_tableViewFooterViewCheck() {
+    auto table = tableView_.lock();
+    if (!table || table->tableFooterView()) return;
+    privateStrongtableView_ = table;
+    auto header = customTableViewHeaderView(table->style());
+    auto footer = customTableViewFooterView(table->style());
+    if (!header && !footer) return;
+    // Set aside while the bands change, so the table asks nobody midway.
+    auto delegate = table->delegate();
+    auto dataSource = table->dataSource();
+    table->setDelegate({});
+    table->setDataSource({});
+    if (header) table->setTableHeaderView(header);
+    if (footer) table->setTableFooterView(footer);
+    table->setDelegate(delegate);
+    table->setDataSource(dataSource);
+}
+
+void RBTableCommonViewController::loadView() {
+    QXBaseContentViewController::loadView();
+    _tableViewFooterViewCheck();
+}
+
 void RBTableCommonViewController::viewDidLoad() {
+    if (auto table = tableView_.lock()) privateStrongtableView_ = table;
     QXBaseContentViewController::viewDidLoad();
-    (void)tableView();
+    if (auto table = tableView(); table && isViewLoaded() && table != view() && table->superview() != view()) {
+        table->removeFromSuperview();
+        table->setFrame(view()->bounds());
+        view()->addSubview(table);
+    }
+}
+
+void RBTableCommonViewController::scrollViewDidScroll(pf::ui::ScrollView& scrollView) {
+    if (&scrollView == static_cast<pf::ui::ScrollView*>(tableView_.lock().get())) pv_search_scrollViewDidScroll(scrollView);
 }
 
 void RBTableCommonViewController::viewWillAppear(bool animated) {

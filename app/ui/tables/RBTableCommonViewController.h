@@ -25,10 +25,27 @@ class RBTableCommonViewController : public QXBaseContentViewController,
                                     public pf::ui::TableViewDelegate,
                                     public pf::ui::ScrollViewDelegate {
 public:
+    explicit RBTableCommonViewController(pf::ui::TableViewStyle style = pf::ui::TableViewStyle::Plain)
+        : defaultTableViewStyle_(style) {}
     ~RBTableCommonViewController() override;
     std::string className() const override { return "RBTableCommonViewController"; }
 
     std::shared_ptr<pf::ui::TableView> tableView();
+    // A table made elsewhere (as from an interface file): kept weakly until
+    // the view loads or the footer check runs, which take ownership.
+    void setTableView(const std::shared_ptr<pf::ui::TableView>& table) { tableView_ = table; }
+    // The style the table is made with; once made, the table's own.
+    pf::ui::TableViewStyle defaultTableViewStyle();
+    void setDefaultTableViewStyle(pf::ui::TableViewStyle style) { defaultTableViewStyle_ = style; }
+    // The table's footer and header, asked with its style when it is made: an
+    // empty footer for every style, and for grouped tables a header of the
+    // least height (so no gap opens above the first section).
+    virtual pf::ui::ViewPtr customTableViewFooterView(pf::ui::TableViewStyle style);
+    virtual pf::ui::ViewPtr customTableViewHeaderView(pf::ui::TableViewStyle style);
+    void setTableViewFooterView();
+    // For a table made elsewhere without a footer: installs the hooks' header
+    // and footer with the table's data source and delegate set aside meanwhile.
+    void _tableViewFooterViewCheck();
     RBTableRows& dataSource() { return dataSource_; }
     void setDataSource(RBTableRows rows) { dataSource_ = std::move(rows); }
     std::unique_ptr<yw::QXLocker> mDataSourceLocker;
@@ -60,11 +77,15 @@ public:
     void initConfig_SearchController(RBSearchController& search) override;
     void setThemeIDChanged() override;
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    // The main table's scrolling reaches the search (its bar's reveal).
+    void scrollViewDidScroll(pf::ui::ScrollView& scrollView) override;
 
 private:
+    pf::ui::TableViewStyle defaultTableViewStyle_;
     std::weak_ptr<pf::ui::TableView> tableView_;
     std::shared_ptr<pf::ui::TableView> privateStrongtableView_;
     bool tableViewExist_ = false;

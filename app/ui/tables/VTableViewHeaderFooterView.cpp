@@ -174,6 +174,12 @@ void VTableViewHFBaseView::_upBgColor() {
 
 void VTableViewHFBaseView::setText(const std::string& text) { textLabel().setText(text); }
 
+void VTableViewHFBaseView::encodeWithCoder(pf::Coder& coder) const { coder.encodeBool(selected_, "selected"); }
+
+void VTableViewHFBaseView::initWithCoder(pf::Coder& coder) {
+    if (coder.containsValueForKey("selected")) setSelected(coder.decodeBool("selected"));
+}
+
 void VTableViewHFBaseView::adapterChangeAfter() { setText(adapter() ? adapter()->title() : std::string()); }
 
 namespace {
@@ -196,6 +202,19 @@ SectionViewClass builtInSectionView(double defaultHeight) {
             },
             defaultHeight};
 }
+
+template <class View>
+pf::CodingRegistration archivable(const char* className) {
+    return pf::CodingRegistration(className, [](pf::Coder& coder) -> pf::ObjectPtr {
+        auto view = std::make_shared<View>();
+        view->setui();
+        view->initWithCoder(coder);
+        return view;
+    });
+}
+const pf::CodingRegistration kHFBaseRegistration = archivable<VTableViewHFBaseView>("VTableViewHFBaseView");
+const pf::CodingRegistration kHeaderRegistration = archivable<VTableViewHeaderView>("VTableViewHeaderView");
+const pf::CodingRegistration kFooterRegistration = archivable<VTableViewFooterView>("VTableViewFooterView");
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ui/tables/VMTableSection.h"
+#include "foundation/archive/Coder.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "ui/IndexPath.h"
@@ -88,7 +89,8 @@ private:
 
 // The standard section view: a title label showing the record's title; its
 // background turns to the selected colour while selected.
-class VTableViewHFBaseView : public VTableViewHFBaseLineView {
+// The selected state archives under "selected".
+class VTableViewHFBaseView : public VTableViewHFBaseLineView, public pf::Coding {
 public:
     explicit VTableViewHFBaseView(std::string reuseIdentifier = {});
     std::string className() const override { return "VTableViewHFBaseView"; }
@@ -111,6 +113,10 @@ public:
     void setSelectedTextColor(std::optional<pf::graphics::Color> color);
     const std::optional<pf::graphics::Font>& selectedFont() const { return selectedFont_; }
     void setSelectedFont(std::optional<pf::graphics::Font> font);
+
+    void encodeWithCoder(pf::Coder& coder) const override;
+    // Applies an archived selected state; none archived leaves it as it is.
+    void initWithCoder(pf::Coder& coder);
 
 protected:
     void adapterChangeAfter() override;

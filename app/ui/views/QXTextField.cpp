@@ -2,6 +2,7 @@
 
 #include "app/settings/Settings.h"
 #include "foundation/log/Log.h"
+#include "foundation/text/Utf16.h"
 
 namespace lunvex::ui {
 
@@ -53,6 +54,29 @@ void QXTextField::decode(const pf::Dictionary& archive) {
     } else {
         setPlaceHolderColor(std::nullopt);
     }
+}
+
+std::int64_t QXTextField::curOffset() const {
+    const auto& range = selectedTextRange();
+    return range ? range->location : 0;
+}
+
+void QXTextField::makeOffset(std::int64_t n) {
+    const std::int64_t length = pf::text::length(text());
+    const auto& range = selectedTextRange();
+    // From the end of the text, by n plus the (non-positive) distance from there to the selection's end.
+    const std::int64_t fromEnd = n + ((range ? range->end() : length) - length);
+    const std::int64_t target = length + fromEnd;
+    if (target < 0 || target > length) {
+        setSelectedTextRange(std::nullopt);
+        return;
+    }
+    setSelectedTextRange(pf::ui::TextRange{target, 0});
+}
+
+void QXTextField::makeOffsetFromBeginning(std::int64_t n) {
+    setSelectedTextRange(pf::ui::TextRange{0, 0});
+    makeOffset(n);
 }
 
 }  // namespace lunvex::ui

@@ -3,6 +3,7 @@
 // focus, can count as editing while the editing happens elsewhere, and
 // keeps a placeholder colour (the theme's grey text when unset). Its flags
 // and colour go into and come out of an archive dictionary. Main thread.
+#include <cstdint>
 #include <optional>
 
 #include "foundation/value/Dictionary.h"
@@ -27,6 +28,15 @@ public:
 
     bool isUIEditing() const { return isFirstResponder() || otherEditing; }
     bool becomeFirstResponder() override;
+
+    // Caret offsets in UTF-16 units. curOffset: from the text's start to the
+    // selection's start (0 without one). makeOffset: the caret n after the
+    // selection's end (the text's end without one); a target outside the
+    // text leaves no selection. makeOffsetFromBeginning: the caret n after
+    // the text's start.
+    std::int64_t curOffset() const;
+    void makeOffset(std::int64_t n);
+    void makeOffsetFromBeginning(std::int64_t n);
 
     pf::Dictionary encode() const;
     void decode(const pf::Dictionary& archive);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/text/Utf16.h"
 #include "ui/Controls.h"
 #include "ui/gtk/FramePeer.h"
 
@@ -165,8 +166,28 @@ std::unique_ptr<ViewPeer> TextField::makePeer() {
         gtk_entry_set_placeholder_text(GTK_ENTRY(w), placeholder().c_str());
         gtk_entry_set_visibility(GTK_ENTRY(w), !isSecureTextEntry());
         gtk::setWidgetStyle(w, control_peer_helpers::placeholderStyle(placeholderColor()));
+        // The selection, from UTF-16 units into the entry's characters.
+        if (const auto& range = selectedTextRange(); range && range->end() <= text::length(text())) {
+            const char* t = text().c_str();
+            const int start = int(g_utf8_pointer_to_offset(t, t + text::byteOffset(text(), range->location)));
+            const int end = int(g_utf8_pointer_to_offset(t, t + text::byteOffset(text(), range->end())));
+            int a = 0, b = 0;
+            gtk_editable_get_selection_bounds(GTK_EDITABLE(w), &a, &b);
+            if (a != start || b != end) gtk_editable_select_region(GTK_EDITABLE(w), start, end);
+        }
     };
     control_peer_helpers::connect(w, "changed", peer.get(), [this](GtkWidget* e) { userEdited(gtk_editable_get_text(GTK_EDITABLE(e))); });
+    auto selectionMoved = [this](GtkWidget* e) {
+        int a = 0, b = 0;
+        gtk_editable_get_selection_bounds(GTK_EDITABLE(e), &a, &b);
+        const char* t = gtk_editable_get_text(GTK_EDITABLE(e));
+        const std::string_view s(t);
+        const auto start = text::utf16Offset(s, std::size_t(g_utf8_offset_to_pointer(t, a) - t));
+        const auto end = text::utf16Offset(s, std::size_t(g_utf8_offset_to_pointer(t, b) - t));
+        userSelected({start, end - start});
+    };
+    control_peer_helpers::connectNotify(w, "notify::cursor-position", peer.get(), selectionMoved);
+    control_peer_helpers::connectNotify(w, "notify::selection-bound", peer.get(), selectionMoved);
     control_peer_helpers::connect(w, "activate", peer.get(), [this](GtkWidget*) { userPressedReturn(); });
     peer->start();
     return peer;

@@ -86,10 +86,10 @@ TEST_F(QXWebKitViewSlider, AScrolledLongPageShowsTheThumbOnTheRightAndADragScrol
     EXPECT_EQ(strip->frame(), pf::makeRect(560, 0, 40, 400));
     EXPECT_NEAR(view->webContentSize.height, 5000, 0.5);
     EXPECT_NEAR(view->webContentOffset.y, 1000, 0.5);
-    // The thumb is 16 × 50 at the right edge: red there, none mid-page.
+    // The thumb, a 16 × 50 arrow, at the right edge: red there, none mid-page.
     int red = 0;
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return (red = qwsl::redPixels(*window, edge)) > 600; }, 10)) << red;
-    EXPECT_LE(red, 16 * 50);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return (red = qwsl::redPixels(*window, edge)) > 150; }, 20)) << red;
+    EXPECT_LE(red, 16 * 50 / 2);
     EXPECT_EQ(qwsl::redPixels(*window, middle), 0);
 
     // Drag the thumb 100 points down: the page follows to the offset the thumb shows.

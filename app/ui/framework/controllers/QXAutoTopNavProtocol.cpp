@@ -5,6 +5,7 @@
 #include "app/ui/framework/theme/QXThemeBars.h"
 #include "app/ui/framework/theme/ThemeIcons.h"
 #include "YWKit/UI/Category/NSObject+BarMetrics.h"
+#include "corvik/QXDispatch.h"
 #include "corvik/QXRUtils.h"
 #include "foundation/log/Log.h"
 #include "ui/Application.h"
@@ -279,6 +280,24 @@ void RBEmptyDataProtocol::updateEmptyData(pf::ui::ViewController& self, std::sha
         };
     }
     if (scroll) emptyData_->attachScrollView(*scroll);
+}
+
+void RBEmptyDataProtocol::updateEmpty(pf::ui::ViewController& self) {
+    if (!pf::ui::isMainThread()) {
+        std::weak_ptr<pf::ui::ViewController> weak = pf::ui::sharedFrom(&self);
+        corvik::QXDispatch::ASYN_Main([weak] {
+            auto screen = weak.lock();
+            if (auto* empty = dynamic_cast<RBEmptyDataProtocol*>(screen.get())) empty->updateEmpty(*screen);
+        });
+        return;
+    }
+    if (!enableEmptyData() || !emptyData_ || !shouldEmptyData()) return;
+    if (auto scroll = emptyScrollView()) reloadEmptyDataSet(*scroll);
+}
+
+bool RBEmptyDataProtocol::isEmptyDataSetVisible() const {
+    auto scroll = emptyScrollView();
+    return scroll && lunvex::ui::isEmptyDataSetVisible(*scroll);
 }
 
 }  // namespace lunvex::ui

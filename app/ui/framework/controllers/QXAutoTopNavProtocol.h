@@ -93,6 +93,11 @@ public:
     const std::shared_ptr<RB_Empty>& emptyData() const { return emptyData_; }
     // Replaces the placeholder (the same one again does nothing).
     void updateEmptyData(pf::ui::ViewController& self, std::shared_ptr<RB_Empty> data);
+    // Refreshes the shown placeholder when one is enabled, stored, wanted and
+    // has a scroll view. Any thread: off the main thread it moves to the main
+    // queue, holding the screen weakly.
+    void updateEmpty(pf::ui::ViewController& self);
+    bool isEmptyDataSetVisible() const;
 
 private:
     std::shared_ptr<RB_Empty> emptyData_;

@@ -119,6 +119,8 @@ void QXBaseContentViewController::autoSetSearchController(long position, bool sh
     search_.navigationItem = search_.controller;
     setConfig_SearchController(*search_.controller);
     ++search_.installCount;
+    // The first install since the view loaded shows the bar also while scrolling.
+    if (search_.installCount == 1) search_.hidesWhenScrolling = false;
 }
 
 void QXBaseContentViewController::pv_search_viewDidLoad() {
@@ -152,6 +154,8 @@ std::vector<std::string> QXBaseContentViewController::TEST_SearchTextResult(cons
 void QXBaseContentViewController::pv_search_viewDidAppear(bool) {
     traceStep("pv_search_viewDidAppear");
     if (!autoSupportSearchController() || !search_.controller) return;
+    if (defaultSearchBarPostion() == 0 && search_.hidesWhenScrolling == alwaysShowSearchBarWhenScrolling())
+        search_.hidesWhenScrolling = !alwaysShowSearchBarWhenScrolling();
     if (autoActiveSearchController()) {
         if (alwaysActiveSearchController() || search_.controller->activeCount() == 0) {
             activeSearchController(activeSearchControllerDelay());
@@ -167,6 +171,15 @@ void QXBaseContentViewController::pv_search_viewDidAppear(bool) {
     corvik::QXDispatch::ASYN_After(1.5, [weak] {
         if (auto self = weak.lock(); self && self->search_.controller) self->search_.controller->startUse();
     });
+}
+
+void QXBaseContentViewController::pv_search_scrollViewDidScroll(const pf::ui::ScrollView& scrollView) {
+    if (defaultSearchBarPostion() != 0 || !search_.navigationItem) return;
+    const auto bar = search_.navigationItem->searchBar();
+    // An active search keeps its bar whatever the list does.
+    const bool atTop = scrollView.contentOffset().y <= -scrollView.adjustedContentInset().top + 0.5;
+    const bool revealed = !search_.hidesWhenScrolling || atTop || search_.navigationItem->isActive();
+    if (bar->isHidden() == revealed) bar->setHidden(!revealed);
 }
 
 void QXBaseContentViewController::activeSearchController(float delay) {

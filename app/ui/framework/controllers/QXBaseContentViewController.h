@@ -99,6 +99,9 @@ public:
     virtual float activeSearchControllerDelay() const { return -1; }
     virtual bool autoUnactiveSearchController() const { return true; }
     virtual bool memoryWarningClearSearchController() const { return false; }
+    // At position 0: keep the bar revealed while the list scrolls (no: it
+    // slides away once the list leaves its top and comes back at the top).
+    virtual bool alwaysShowSearchBarWhenScrolling() const { return false; }
     virtual bool canActiveSearchController();
     virtual std::string searchBarPlaceHolderString() const;
     virtual void setConfig_SearchController(RBSearchController&) {}
@@ -130,6 +133,12 @@ public:
     void clearSearchController();
     // The search controller the navigation item shows (position 0).
     const std::shared_ptr<RBSearchController>& navigationItemSearchController() const { return search_.navigationItem; }
+    // The navigation item's choice: hide its search bar while the list scrolls.
+    bool navigationItemHidesSearchBarWhenScrolling() const { return search_.hidesWhenScrolling; }
+    // The searched list scrolled: at position 0 the navigation item's bar is
+    // revealed at the list's top, and away from it only while the item keeps
+    // it shown when scrolling. The table bases call it from their scrolling.
+    void pv_search_scrollViewDidScroll(const pf::ui::ScrollView& scrollView);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -185,6 +194,7 @@ private:
         std::shared_ptr<RBSearchController> controller;
         std::shared_ptr<RBSearchController> navigationItem;
         long installCount = 0;
+        bool hidesWhenScrolling = true;
     } search_;
 };
 

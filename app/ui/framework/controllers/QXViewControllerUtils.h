@@ -43,4 +43,8 @@ bool qx_isTopVisiable(pf::ui::ViewController& controller);
 // controller's); nullptr without one.
 pf::ui::GestureRecognizer* mainNavigationEdgePanGestureRecognizer(pf::ui::ViewController& controller);
 
+// Refreshes the cell menus of a list screen when it appears. Our context
+// menus are built when they open, so there is nothing to refresh.
+inline void update_tableViewCell_MenuIOS12(pf::ui::ViewController& controller) { (void)controller; }
+
 }  // namespace lunvex::ui

@@ -13,6 +13,7 @@
 #include "graphics/Color.h"
 #include "graphics/Image.h"
 #include "ui/Controls.h"
+#include "ui/Label.h"
 #include "ui/ScrollView.h"
 
 namespace lunvex::ui {
@@ -79,5 +80,28 @@ public:
 
 // The placeholder attached to a scroll view, if any.
 std::shared_ptr<RB_Empty> emptyDataSetFor(const pf::ui::ScrollView& scrollView);
+
+// What a scroll view shows while its list is empty: image, title, description
+// and button from the attached placeholder, over the whole visible area.
+class RBEmptyDataSetView : public pf::ui::View {
+public:
+    using pf::ui::View::View;
+    std::string className() const override { return "RBEmptyDataSetView"; }
+    std::shared_ptr<pf::ui::ImageView> imageView;
+    std::shared_ptr<pf::ui::Label> titleLabel;
+    std::shared_ptr<pf::ui::Label> detailLabel;
+    std::shared_ptr<pf::ui::Button> button;
+    // A custom view of the placeholder replaces the four above.
+    pf::ui::ViewPtr customView;
+};
+
+// Asks the attached placeholder again: shown (filled anew) when the table or
+// collection has no items, or for any other scroll view; removed otherwise or
+// when nothing is attached. A placeholder that forbids scrolling turns it off
+// while shown, and it comes back when the placeholder goes.
+void reloadEmptyDataSet(pf::ui::ScrollView& scrollView);
+bool isEmptyDataSetVisible(const pf::ui::ScrollView& scrollView);
+// The shown placeholder view, if any.
+std::shared_ptr<RBEmptyDataSetView> emptyDataSetViewFor(const pf::ui::ScrollView& scrollView);
 
 }  // namespace lunvex::ui

@@ -1,5 +1,9 @@
 #include "app/ui/framework/search/RBSearchController.h"
 
+#include "YWKit/UI/Category/NSObject+BarMetrics.h"
+#include "YWKit/UI/Category/UIImage+Effects.h"
+#include "YWKit/UI/Category/UIImage+Encoding.h"
+#include "app/settings/Settings.h"
 #include "app/ui/common/theme/CKUtils.h"
 #include "foundation/log/Log.h"
 #include "ui/NavigationController.h"
@@ -27,7 +31,6 @@ const std::shared_ptr<pf::ui::TableView>& RBSearchResultsController::tableView()
 }
 
 void RBSearchController::updateBackground(pf::ui::ViewController& host) {
-    (void)host;
     using search_controller_detail::themeColor;
     const bool translucent = searchBarTranslucent.value_or(false);
     auto barColor = searchBarTintColor ? searchBarTintColor
@@ -35,11 +38,89 @@ void RBSearchController::updateBackground(pf::ui::ViewController& host) {
                                                                 : CKUtils::AA_searchBarTintColor());
     pf::log::write("searchBgC:" + (barColor ? barColor->cssString() : std::string("nil")));
     barBgColor_ = barColor;
+    auto size = bar_->frame().size;
+    barBg_ = barColor && size.width > 0 && size.height > 0
+                 ? std::optional<pf::graphics::Image>(yw::YWImageWithColor(*barColor, size))
+                 : std::nullopt;
     auto appearance = bar_->barAppearance();
     appearance.tintColor = themeColor(CKUtils::AA_searchTintColor());
     appearance.barTintColor = barColor;
+    appearance.backgroundImage = barBg_;
     bar_->setBarAppearance(appearance);
+    setSearchBarTextFieldBackgroundColor(themeColor(translucent ? CKUtils::AA_searchBarTextFieldTranslucentBackgroundColor()
+                                                                : CKUtils::AA_searchBarTextFieldBackgroundColor()));
     bar_->setPlaceholderColor(themeColor(CKUtils::AA_searchBarPlaceHolderColor()));
+    results_->updateBackground(host);
+    if (auto settings = Settings::set()) keyboardAppearance_ = settings->keyboardAppearance();
+    updateSearchBarCancelButtonTintColor();
+    coverTakesBarColor();
+}
+
+void RBSearchController::updateSearchBarBackgroundImage() {
+    if (!barBg_) return;
+    auto appearance = bar_->barAppearance();
+    appearance.backgroundImage = barBg_;
+    appearance.barTintColor = barBgColor_;
+    bar_->setBarAppearance(appearance);
+}
+
+void RBSearchController::setSearchBarTextFieldBackgroundColor(std::optional<pf::graphics::Color> color) {
+    const double width = isViewLoaded() ? view()->bounds().size.width : bar_->frame().size.width;
+    if (width <= 0) return;
+    const pf::Size size{width, 34};
+    auto fill = yw::YWImageWithColor(color.value_or(pf::graphics::Color::rgb(1, 1, 1)), size);
+    fieldBg_ = yw::createRoundedRectImage(fill, size, 12);
+}
+
+const std::shared_ptr<RBSearchBarMSView>& RBSearchController::statusCover() {
+    if (!statusCover_) {
+        const auto status = _StatusBarFrame();
+        const double width = isViewLoaded() ? view()->bounds().size.width : 0;
+        statusCover_ = std::make_shared<RBSearchBarMSView>(pf::Rect{status.origin, {width, kStatusCoverHeight}});
+        statusCover_->setUserInteractionEnabled(false);
+        statusCover_->setBackgroundColor(pf::graphics::Color::clear());
+    }
+    return statusCover_;
+}
+
+pf::Rect RBSearchController::_StatusBarFrame() const { return yw::windowStatusBarFrame().value_or(pf::Rect{}); }
+
+pf::ui::StatusBarStyle RBSearchController::preferredStatusBarStyle() const {
+    auto settings = Settings::set();
+    return settings && settings->preferredStatusBarStyle() == 1 ? pf::ui::StatusBarStyle::LightContent
+                                                                : pf::ui::StatusBarStyle::DarkContent;
+}
+
+void RBSearchController::coverTakesBarColor() {
+    auto color = bar_->barAppearance().barTintColor;
+    statusCover()->setBackgroundColor(color.value_or(pf::graphics::Color::clear()));
+}
+
+void RBSearchController::loadView() {
+    pf::ui::ViewController::loadView();
+    view()->addStyleClass(customCasClass().value_or("bgView"));
+}
+
+void RBSearchController::viewWillAppear(bool animated) {
+    pf::ui::ViewController::viewWillAppear(animated);
+    coverTakesBarColor();
+}
+
+void RBSearchController::viewDidAppear(bool animated) {
+    pf::ui::ViewController::viewDidAppear(animated);
+    coverTakesBarColor();
+    // The cover stays on top of the view's other parts.
+    if (auto cover = statusCover(); cover->superview() == view()) {
+        cover->removeFromSuperview();
+        view()->addSubview(cover);
+    }
+}
+
+void RBSearchController::viewDidLayoutSubviews() {
+    pf::ui::ViewController::viewDidLayoutSubviews();
+    // Pinned to the top, left and right of the view, 36 high.
+    if (statusCover_ && isViewLoaded())
+        statusCover_->setFrame(pf::Rect{{0, _StatusBarFrame().origin.y}, {view()->bounds().size.width, kStatusCoverHeight}});
 }
 
 void RBSearchController::svWillAppear() {
@@ -63,8 +144,13 @@ bool RBSearchController::dragResultTableViewAutoHideKeyBoard() {
 }
 
 void RBSearchController::viewDidLoad() {
+    if (auto bg = view()->backgroundColor(); bg && bg->alpha() > 0) view()->setBackgroundColor(pf::graphics::Color::clear());
     pf::ui::ViewController::viewDidLoad();
     activeCount_ = 0;
+    auto cover = statusCover();
+    cover->setBackgroundColor(pf::graphics::Color::clear());
+    cover->setFrame(pf::Rect{{0, _StatusBarFrame().origin.y}, {view()->bounds().size.width, kStatusCoverHeight}});
+    view()->addSubview(cover);
 }
 
 void RBSearchController::setActive(bool active) {

@@ -3,6 +3,7 @@
 // the bar (a search entry in a search bar on GTK), the results controller,
 // the presentation state, the activation gate and counter; the steps of a
 // presentation are told to its delegate. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "graphics/Color.h"
+#include "graphics/Image.h"
 #include "ui/Controls.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
@@ -45,6 +47,12 @@ public:
     // The host screen will appear or did appear.
     virtual void svWillAppear() { ++appearances_; }
     virtual void svDidAppear() {}
+    // The host's theme colours changed: results follow them.
+    virtual void updateBackground(pf::ui::ViewController& host) {
+        (void)host;
+        ++themeUpdates_;
+    }
+    int themeUpdateCount() const { return themeUpdates_; }
     int appearanceCount() const { return appearances_; }
     std::vector<std::string>& searchResultDataSource() { return results_; }
     void safeReloadData() { ++reloads_; }
@@ -62,6 +70,15 @@ private:
     int reloads_ = 0;
     std::shared_ptr<pf::ui::TableView> table_;
     int appearances_ = 0;
+    int themeUpdates_ = 0;
+};
+
+// The strip over the status-bar area above a presented bar: a plain view
+// that takes the bar's colour.
+class RBSearchBarMSView : public pf::ui::View {
+public:
+    using pf::ui::View::View;
+    std::string className() const override { return "RBSearchBarMSView"; }
 };
 
 enum class RBSearchBarState : long { None = 0, Requested, WillPresent, Presented, WillDismiss, Dismissed };
@@ -100,6 +117,27 @@ public:
     const std::optional<pf::graphics::Color>& searchBarBgColor() const { return barBgColor_; }
     // Set by hosts on a theme change; the host's next appearance applies the colours again.
     bool lastUpdatBg = false;
+    // The last applied bar background (an image of the bar colour at the bar's size).
+    const std::optional<pf::graphics::Image>& searchBarBg() const { return barBg_; }
+    // Puts the kept bar colour and background image back on the bar.
+    void updateSearchBarBackgroundImage();
+    // The text field's background: the colour (white when unset) in a rounded
+    // rectangle of the view's width by 34, corner radius 12.
+    void setSearchBarTextFieldBackgroundColor(std::optional<pf::graphics::Color> color);
+    const std::optional<pf::graphics::Image>& searchFieldBackgroundImage() const { return fieldBg_; }
+    // Our entry has no cancel button of its own: nothing to colour.
+    void updateSearchBarCancelButtonTintColor() {}
+    // The keyboard appearance of the settings (1 dark, 2 light), kept for the bar.
+    std::int64_t keyboardAppearance() const { return keyboardAppearance_; }
+    // The strip over the status-bar area; made on first use.
+    const std::shared_ptr<RBSearchBarMSView>& statusCover();
+    static constexpr double kStatusCoverHeight = 36;
+    // The status bar's frame (zero on the desktop without one).
+    pf::Rect _StatusBarFrame() const;
+    // A subclass's style class for the view; unset gives "bgView".
+    virtual std::optional<std::string> customCasClass() const { return std::nullopt; }
+    pf::ui::StatusBarStyle preferredStatusBarStyle() const override;
+
     // The host screen's appearance: the results hear it; while active the bar's
     // colours are put back.
     void svWillAppear();
@@ -118,9 +156,18 @@ public:
     void searchText(const std::string& text);
     pf::ui::ViewController* parentContentVC();
 
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
+    void coverTakesBarColor();
+    std::optional<pf::graphics::Image> barBg_;
+    std::optional<pf::graphics::Image> fieldBg_;
+    std::int64_t keyboardAppearance_ = 0;
+    std::shared_ptr<RBSearchBarMSView> statusCover_;
     void presentSteps();
     void dismissSteps();
 

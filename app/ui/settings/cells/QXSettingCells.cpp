@@ -1,6 +1,7 @@
 #include "app/ui/settings/cells/QXSettingCells.h"
 
 #include "app/settings/Settings.h"
+#include "app/ui/framework/theme/ThemeIcons.h"
 #include "graphics/BezierPath.h"
 #include "graphics/GraphicsContext.h"
 
@@ -107,6 +108,57 @@ void QXSettingCheckmarkCell::dataSelectedUpdate(bool first) {
     accessoryType = isDataSelected() ? pf::ui::TableViewCellAccessory::Checkmark : pf::ui::TableViewCellAccessory::None;
     mark_->setHidden(!isDataSelected());
     QXSettingBaseCell::dataSelectedUpdate(first);
+}
+
+QXSettingCheckBoxCell::QXSettingCheckBoxCell(pf::ui::TableViewCellStyle style, std::string identifier)
+    : QXSettingCheckmarkCell(style, std::move(identifier)), checkbox_(std::make_shared<pf::ui::Button>()) {
+    checkbox_->addStyleClass("checkboxBtn");
+    contentView()->addSubview(checkbox_);
+    // The button is the cell's own and goes with it.
+    checkbox_->addAction(pf::ui::kControlEventTouchUpInside, [this](pf::ui::Control&) { checkboxAction(); });
+    _updateChecking();
+}
+
+std::string QXSettingCheckBoxCell::checkboxImageAsset(bool selected) const {
+    if (!selected) return "checkbox_circular_usel";
+    const bool red = data() && data()->userInfo.contains("red");
+    return red ? "checkbox_circular_redsel" : "checkbox_circular_sel";
+}
+
+void QXSettingCheckBoxCell::layoutSubviews() {
+    QXSettingCheckmarkCell::layoutSubviews();
+    pf::Size s = contentView()->bounds().size;
+    checkbox_->setFrame({{s.width - 16 - 30, (s.height - 30) / 2}, {30, 30}});
+}
+
+void QXSettingCheckBoxCell::_updateUI() {
+    QXSettingCheckmarkCell::_updateUI();
+    _updateChecking();
+}
+
+void QXSettingCheckBoxCell::dataSelectedUpdate(bool first) {
+    // The box shows the mark, not the tick or the accessory.
+    QXSettingBaseCell::dataSelectedUpdate(first);
+    accessoryType = pf::ui::TableViewCellAccessory::None;
+    _updateChecking();
+}
+
+void QXSettingCheckBoxCell::_updateChecking() {
+    markView()->setHidden(true);
+    const bool marked = isDataSelected();
+    checkbox_->setSelected(marked);
+    checkbox_->setImageName(ThemeIcons::iconName(checkboxImageAsset(marked)));
+    if (marked && checkboxImageAsset(true) == "checkbox_circular_redsel")
+        checkbox_->addStyleClass("checkbox-red");
+    else
+        checkbox_->removeStyleClass("checkbox-red");
+}
+
+void QXSettingCheckBoxCell::checkboxAction() {
+    const bool proposed = !isDataSelected();
+    auto row = data();
+    if (row && row->valueShouldChangedBlock && !row->valueShouldChangedBlock(vcObject(), *row, pf::Value(proposed))) return;
+    setDataSelected(proposed);
 }
 
 }  // namespace lunvex::ui

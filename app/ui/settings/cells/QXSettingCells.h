@@ -73,10 +73,30 @@ private:
     std::shared_ptr<QXCheckMarkView> mark_;
 };
 
+// The check box: a round box button in place of the tick, selected exactly
+// when the row is marked. A tap on the box proposes the other state; the
+// row's valueShouldChangedBlock may refuse it, otherwise the mark follows
+// (and from the second change on the row's selectedBlock runs). The row's
+// value is not written here: the next render takes the mark from it.
 class QXSettingCheckBoxCell : public QXSettingCheckmarkCell {
 public:
-    using QXSettingCheckmarkCell::QXSettingCheckmarkCell;
+    explicit QXSettingCheckBoxCell(pf::ui::TableViewCellStyle style = pf::ui::TableViewCellStyle::Default,
+                                   std::string identifier = {});
     std::string className() const override { return "QXSettingCheckBoxCell"; }
+    const std::shared_ptr<pf::ui::Button>& checkboxBtn() const { return checkbox_; }
+    // The box's image for a state: "checkbox_circular_usel" unmarked,
+    // "checkbox_circular_redsel" marked on rows asking for red, else "checkbox_circular_sel".
+    std::string checkboxImageAsset(bool selected) const;
+    void checkboxAction();
+
+protected:
+    void _updateUI() override;
+    void dataSelectedUpdate(bool first) override;
+    void layoutSubviews() override;
+
+private:
+    void _updateChecking();
+    std::shared_ptr<pf::ui::Button> checkbox_;
 };
 
 }  // namespace lunvex::ui

@@ -103,15 +103,16 @@ TEST(QXCleanViewController, TheFirstTicksClearInOrderAndEmptyTheDataCache) {
     auto cell = std::dynamic_pointer_cast<ui::QXSettingCheckBoxCell>(w.vc->tableView()->cellForRow({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleText(), "缓存文件");
-    EXPECT_FALSE(cell->markView()->isHidden()) << "a first tick shows its mark";
-    EXPECT_EQ(cell->markView()->color, (pf::graphics::Color{1, 0.23, 0.19, 1})) << "check boxes use the red tick";
+    EXPECT_TRUE(cell->checkboxBtn()->isSelected()) << "a first tick shows its mark";
+    EXPECT_EQ(cell->checkboxBtn()->imageName(), "checkbox_circular_redsel-symbolic") << "check boxes use the red mark";
     auto unticked = std::dynamic_pointer_cast<ui::QXSettingCheckBoxCell>(w.vc->tableView()->cellForRow({0, 3}));
     ASSERT_TRUE(unticked);
-    EXPECT_TRUE(unticked->markView()->isHidden());
+    EXPECT_FALSE(unticked->checkboxBtn()->isSelected());
+    EXPECT_EQ(unticked->checkboxBtn()->imageName(), "checkbox_circular_usel-symbolic");
     auto pixels = pf::ui::test::snapshot(*w.window, ::testing::TempDir() + "clean-screen.png");
     EXPECT_GT(pixels.inkCount(w.vc->tableView()->convert(w.vc->tableView()->rectForRow({0, 0}), w.window.get())), 20)
         << "the first row is drawn";
-    pf::Rect mark = cell->markView()->convert(cell->markView()->bounds(), w.window.get());
+    pf::Rect mark = cell->checkboxBtn()->convert(cell->checkboxBtn()->bounds(), w.window.get());
     EXPECT_GT(pixels.inkCount(mark), 5) << "its tick is drawn";
 
     ASSERT_TRUE(w.clear());

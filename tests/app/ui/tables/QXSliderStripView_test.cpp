@@ -72,10 +72,11 @@ TEST(QXSliderStripView, AScrollShowsTheThumbOnTheEdgeInItsColour) {
     const auto& thumb = *s.strip->slider();
     EXPECT_EQ(thumb.frame(), pf::makeRect(24, 5, 16, 245));  // right edge, half the content shown
     EXPECT_FALSE(thumb.isHidden());
-    EXPECT_EQ(thumb.layer().cornerRadius, 8);
-    EXPECT_EQ(thumb.backgroundColor(), pf::graphics::Color::grey(0.1, 0.5));
+    // The thumb is the common arrow, painted in the strip's colour.
+    EXPECT_EQ(thumb.className(), "QXSlider");
+    EXPECT_EQ(thumb.fillColor(), pf::graphics::Color::grey(0.1, 0.5));
     s.strip->setSliderColor(pf::graphics::Color::hex(0xff0000));
-    EXPECT_EQ(thumb.backgroundColor(), pf::graphics::Color::hex(0xff0000));
+    EXPECT_EQ(thumb.fillColor(), pf::graphics::Color::hex(0xff0000));
     // The thumb follows the offset, and the edge can change afterwards.
     s.scroll(250);
     EXPECT_NEAR(thumb.frame().origin.y, 127.5, 0.01);

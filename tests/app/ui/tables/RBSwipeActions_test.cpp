@@ -186,3 +186,56 @@ TEST_F(LastFormTest, AnAlertAnsweredAfterTheActionsAreGoneStillDeletes) {
     EXPECT_EQ(f.deleted, (std::vector<long>{1}));
     EXPECT_EQ(f.completions, (std::vector<bool>{true}));
 }
+
+TEST_F(LastFormTest, TheConfigurationsMapTheActionsToMenuItemsHoverButtonsAndKeys) {
+    std::vector<std::string> alertDeletes;
+    RBContextualAction::LastHandler plainDelete = [&](RBContextualAction& a, const pf::ui::ViewPtr&,
+                                                      lunvex::ui::RBDeleteCompletion done) {
+        alertDeletes.push_back(a.title);
+        done(true);
+    };
+    // With a last action: no full swipe, and Delete presses the delete action
+    // (first press the mask, the second deletes).
+    auto withLast = RBContextualAction::AlertSwipeActionsConfigurationLastTitle(
+        "Mark read", last(), "Delete", std::nullopt, plainDelete, screen, f.table, {0, 0});
+    ASSERT_EQ(withLast->actions.size(), 2u);
+    EXPECT_FALSE(withLast->performsFirstActionWithFullSwipe);
+    EXPECT_FALSE(withLast->handleKey("Delete", pf::ui::kKeyShift, f.row, f.completion()));
+    EXPECT_FALSE(withLast->handleKey("a", 0, f.row, f.completion()));
+    EXPECT_TRUE(withLast->handleKey("Delete", 0, f.row, f.completion()));
+    EXPECT_TRUE(f.row->viewWithTag(RBContextualAction::kMaskTag));
+    EXPECT_TRUE(alertDeletes.empty());
+    EXPECT_TRUE(withLast->handleKey("Delete", 0, f.row, f.completion()));
+    EXPECT_EQ(alertDeletes, (std::vector<std::string>{"Delete"}));
+
+    // The same actions as context-menu items and hover buttons, first at the row's end.
+    auto items = withLast->menuActions(f.row, f.completion());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->title, "Delete");
+    EXPECT_TRUE(items[0]->attributes & pf::ui::kMenuDestructive);
+    EXPECT_EQ(items[1]->title, "Mark read");
+    auto buttons = withLast->hoverButtons(f.row, f.completion());
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->title(), "Delete");
+    EXPECT_EQ(buttons[0]->frame(), pf::makeRect(320 - 74, 0, 74, 44));
+    EXPECT_EQ(buttons[1]->frame(), pf::makeRect(320 - 148, 0, 74, 44));
+    EXPECT_TRUE(buttons[0]->hasStyleClass("destructive-action"));
+    // The mask still shows, so the last action's button and item confirm the delete.
+    buttons[1]->sendActions(pf::ui::kControlEventTouchUpInside);
+    EXPECT_EQ(alertDeletes.size(), 2u);
+    items[1]->perform();
+    EXPECT_EQ(alertDeletes.size(), 3u);
+    EXPECT_TRUE(lastTaps.empty());
+
+    // Without one a full swipe (Shift+Delete) deletes at once; the sheet form passes the index on.
+    Fixture sheetRow;
+    auto sheet = RBContextualAction::SheetSwipeActionsConfigurationLastTitle(
+        std::nullopt, {}, "Delete", "Delete", std::nullopt, {}, sheetRow.handler(), screen, sheetRow.table, {0, 0});
+    EXPECT_TRUE(sheet->performsFirstActionWithFullSwipe);
+    EXPECT_TRUE(sheet->handleKey("Delete", pf::ui::kKeyShift, sheetRow.row, sheetRow.completion()));
+    EXPECT_EQ(sheetRow.deleted, (std::vector<long>{-1}));
+    EXPECT_FALSE(sheet->handleKey("Delete", pf::ui::kKeyControl, sheetRow.row, sheetRow.completion()));
+    EXPECT_FALSE(std::make_shared<lunvex::ui::RBSwipeActionsConfiguration>(
+                     std::vector<std::shared_ptr<RBContextualAction>>{})
+                     ->handleKey("Delete", 0, sheetRow.row));
+}

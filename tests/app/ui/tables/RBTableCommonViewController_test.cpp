@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "app/ui/framework/controllers/QXBaseNavViewController.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
 #include "ui/test/UITest.h"
 
 using lunvex::ui::RBTableCommonViewController;
@@ -84,4 +87,88 @@ TEST(RBTableReloadProtocol, AGoneControllerStillRunsTheAfterBlockLater) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return order.size() == 2; }, 3));
     EXPECT_EQ(order, (std::vector<std::string>{"before", "after"}));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+}
+
+namespace {
+namespace rb_table_style_test_detail {
+// A table made elsewhere and handed over.
+class HandedTable : public RBTableCommonViewController {
+public:
+    std::shared_ptr<pf::ui::TableView> handed =
+        std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 320, 400), pf::ui::TableViewStyle::Grouped);
+};
+class SearchedList : public RBTableCommonViewController {
+public:
+    bool alwaysShow = false;
+    bool autoSupportSearchController() const override { return true; }
+    bool alwaysShowSearchBarWhenScrolling() const override { return alwaysShow; }
+};
+}  // namespace rb_table_style_test_detail
+}  // namespace
+
+TEST(RBTableControllerStyle, TheTableIsMadeInTheStoredStyleWithTheHookFooterAndHeader) {
+    pf::ui::test::startHeadless();
+    auto plain = std::make_shared<RBTableCommonViewController>();
+    auto table = plain->tableView();
+    EXPECT_EQ(table->style(), pf::ui::TableViewStyle::Plain);
+    ASSERT_TRUE(table->tableFooterView());
+    EXPECT_EQ(table->tableFooterView()->frame().size.height, 0);
+    EXPECT_FALSE(table->tableHeaderView());
+
+    auto grouped = std::make_shared<RBTableCommonViewController>(pf::ui::TableViewStyle::Grouped);
+    auto groupedTable = grouped->tableView();
+    EXPECT_EQ(groupedTable->style(), pf::ui::TableViewStyle::Grouped);
+    ASSERT_TRUE(groupedTable->tableHeaderView());
+    const auto header = groupedTable->tableHeaderView()->frame().size;
+    EXPECT_EQ(header.width, 0);
+    EXPECT_GT(header.height, 0);
+    EXPECT_LT(header.height, 1e-300);
+    // Only one table per controller.
+    EXPECT_EQ(grouped->tableView(), groupedTable);
+
+    // A handed table's style wins over the stored one, and the check gives it
+    // the hook bands and keeps its data source.
+    auto handed = std::make_shared<rb_table_style_test_detail::HandedTable>();
+    auto source = std::make_shared<RBCountingTable>();
+    handed->handed->setDataSource(std::weak_ptr<pf::ui::TableViewDataSource>(source));
+    handed->setTableView(handed->handed);
+    EXPECT_EQ(handed->defaultTableViewStyle(), pf::ui::TableViewStyle::Grouped);
+    handed->_tableViewFooterViewCheck();
+    EXPECT_TRUE(handed->handed->tableFooterView());
+    EXPECT_TRUE(handed->handed->tableHeaderView());
+    EXPECT_EQ(handed->handed->dataSource().lock().get(), static_cast<pf::ui::TableViewDataSource*>(source.get()));
+    // A table that has a footer already is left as it is.
+    auto footer = std::make_shared<pf::ui::View>(pf::makeRect(0, 0, 10, 10));
+    handed->handed->setTableFooterView(footer);
+    handed->_tableViewFooterViewCheck();
+    EXPECT_EQ(handed->handed->tableFooterView(), footer);
+    // The view takes the handed table in.
+    handed->loadViewIfNeeded();
+    EXPECT_EQ(handed->tableView(), handed->handed);
+    EXPECT_EQ(handed->handed->superview(), handed->view());
+    handed->setTableViewFooterView();
+    EXPECT_NE(handed->handed->tableFooterView(), footer);
+}
+
+TEST(RBTableControllerStyle, TheNavigationSearchBarHidesWhileScrollingUnlessTheScreenKeepsItShown) {
+    pf::ui::test::startHeadless();
+    for (bool alwaysShow : {false, true}) {
+        auto screen = std::make_shared<rb_table_style_test_detail::SearchedList>();
+        screen->alwaysShow = alwaysShow;
+        auto nav = std::make_shared<lunvex::ui::QXBaseNavViewController>(screen);
+        auto window = pf::ui::Window::create();
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        pf::ui::test::finishTransitions();
+        auto search = screen->navigationItemSearchController();
+        ASSERT_TRUE(search) << alwaysShow;
+        EXPECT_EQ(screen->navigationItemHidesSearchBarWhenScrolling(), !alwaysShow);
+        auto table = screen->tableView();
+        table->scrolledByPeer({0, 300});
+        EXPECT_EQ(search->searchBar()->isHidden(), !alwaysShow) << alwaysShow;
+        table->scrolledByPeer({0, 0});
+        EXPECT_FALSE(search->searchBar()->isHidden()) << alwaysShow;
+        window->close();
+        pf::ui::Application::shared().resetForTesting();
+    }
 }

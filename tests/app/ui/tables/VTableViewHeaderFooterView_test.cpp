@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/archive/KeyedArchiver.h"
+#include "foundation/archive/KeyedUnarchiver.h"
+
 #include "app/ui/tables/ViewClassRegistry.h"
 
 using lunvex::ui::VTableViewHeaderFooterView;
@@ -124,4 +127,25 @@ TEST(VTableSectionViews, TheTitleTakesTheSelectedLookOnlyWhereItIsSet) {
     view->setSelected(true);
     EXPECT_EQ(label.textColor(), blue);
     EXPECT_EQ(label.font(), big);
+}
+
+TEST(VTableViewHFBaseViewArchive, TheSelectedStateSurvivesAnArchiveForEachStandardBand) {
+    struct Case { const char* name; std::shared_ptr<lunvex::ui::VTableViewHFBaseView> view; };
+    const Case cases[] = {
+        {"VTableViewHFBaseView", std::make_shared<lunvex::ui::VTableViewHFBaseView>()},
+        {"VTableViewHeaderView", std::make_shared<lunvex::ui::VTableViewHeaderView>()},
+        {"VTableViewFooterView", std::make_shared<lunvex::ui::VTableViewFooterView>()},
+    };
+    for (const auto& c : cases) {
+        for (bool selected : {true, false}) {
+            c.view->setSelected(selected);
+            std::optional<pf::Error> error;
+            auto data = pf::KeyedArchiver::archivedData(std::static_pointer_cast<pf::Object>(c.view), &error);
+            ASSERT_FALSE(error) << c.name;
+            auto back = pf::KeyedUnarchiver::unarchivedObjectOfClass<lunvex::ui::VTableViewHFBaseView>({c.name}, data, &error);
+            ASSERT_TRUE(back) << c.name;
+            EXPECT_EQ(back->className(), c.name);
+            EXPECT_EQ(back->isSelected(), selected) << c.name;
+        }
+    }
 }

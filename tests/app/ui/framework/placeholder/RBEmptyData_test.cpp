@@ -1,11 +1,16 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/framework/placeholder/QXActivityIndicator.h"
 #include "app/ui/framework/placeholder/RBEmptyData.h"
 #include "app/ui/framework/placeholder/RBNavLoadedResult.h"
+#include "app/ui/framework/controllers/QXAutoTopNavProtocol.h"
+#include "corvik/QXDispatch.h"
+#include "ui/TableView.h"
 #include "foundation/attributed/TextAttributes.h"
 #include "tests/app/ui/framework/HeadlessScreenTestSupport.h"
 #include "ui/Application.h"
@@ -89,4 +94,106 @@ TEST_F(RBEmptyDataTest, TheResultBannerIsRoundedAndReportsItsButton) {
     banner->hitActionBlock = [&](lunvex::ui::RBNavLoadedResult& b, pf::ui::Control&) { hits += &b == banner.get(); };
     banner->button->sendActions(pf::ui::kControlEventPrimaryActionTriggered);
     EXPECT_EQ(hits, 1);
+}
+
+namespace {
+namespace empty_data_test_detail {
+class Rows : public pf::ui::TableViewDataSource {
+public:
+    long rows = 0;
+    long numberOfRows(pf::ui::TableView&, long) override { return rows; }
+    pf::ui::TableViewCellPtr cellForRow(pf::ui::TableView&, pf::ui::IndexPath) override {
+        return std::make_shared<pf::ui::TableViewCell>(pf::ui::TableViewCellStyle::Default, "c");
+    }
+};
+class EmptyScreen : public pf::ui::ViewController, public lunvex::ui::RBEmptyDataProtocol {
+public:
+    std::shared_ptr<pf::ui::TableView> table =
+        std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 320, 480), pf::ui::TableViewStyle::Plain);
+    bool enabled = true, wanted = true;
+    int actions = 0;
+    bool enableEmptyData() const override { return enabled; }
+    bool shouldEmptyData() const override { return wanted; }
+    std::shared_ptr<pf::ui::ScrollView> emptyScrollView() const override { return table; }
+    void emptyAction(pf::ui::Button&, const std::shared_ptr<lunvex::ui::RB_Empty>& data) override {
+        actions += data == emptyData();
+    }
+};
+}  // namespace empty_data_test_detail
+}  // namespace
+
+TEST_F(RBEmptyDataTest, UpdateEmptyShowsThePlaceholderOnlyOverAnEmptyListAndHidesItWhenRowsCome) {
+    using empty_data_test_detail::EmptyScreen;
+    auto screen = std::make_shared<EmptyScreen>();
+    auto rows = std::make_shared<empty_data_test_detail::Rows>();
+    screen->table->setDataSource(rows);
+    screen->table->reloadData();
+    EXPECT_FALSE(screen->isEmptyDataSetVisible());
+    // Nothing stored yet: no placeholder.
+    screen->updateEmpty(*screen);
+    EXPECT_FALSE(screen->isEmptyDataSetVisible());
+
+    auto data = std::make_shared<lunvex::ui::RBEmptyData>();
+    screen->updateEmptyData(*screen, data);
+    screen->updateEmpty(*screen);
+    ASSERT_TRUE(screen->isEmptyDataSetVisible());
+    auto view = lunvex::ui::emptyDataSetViewFor(*screen->table);
+    ASSERT_TRUE(view && view->titleLabel && view->button);
+    EXPECT_EQ(view->titleLabel->attributedText()->string(), yw::localized("空空如也"));
+    EXPECT_EQ(view->superview().get(), screen->table.get());
+    // The themed placeholder forbids scrolling while it shows.
+    EXPECT_FALSE(screen->table->isScrollEnabled());
+    // Its button reaches the screen with the stored placeholder.
+    view->button->sendActions(pf::ui::kControlEventTouchUpInside);
+    EXPECT_EQ(screen->actions, 1);
+
+    rows->rows = 3;
+    screen->table->reloadData();
+    screen->updateEmpty(*screen);
+    EXPECT_FALSE(screen->isEmptyDataSetVisible());
+    EXPECT_TRUE(screen->table->isScrollEnabled());
+    EXPECT_EQ(lunvex::ui::emptyDataSetViewFor(*screen->table), nullptr);
+
+    // Gates: disabled or unwanted placeholders are not refreshed.
+    rows->rows = 0;
+    screen->table->reloadData();
+    screen->enabled = false;
+    screen->updateEmpty(*screen);
+    EXPECT_FALSE(screen->isEmptyDataSetVisible());
+    screen->enabled = true;
+    screen->wanted = false;
+    screen->updateEmpty(*screen);
+    EXPECT_FALSE(screen->isEmptyDataSetVisible());
+    screen->wanted = true;
+    screen->updateEmpty(*screen);
+    EXPECT_TRUE(screen->isEmptyDataSetVisible());
+    // Replacing it with none takes the shown one away.
+    screen->updateEmptyData(*screen, nullptr);
+    EXPECT_FALSE(screen->isEmptyDataSetVisible());
+    EXPECT_TRUE(screen->table->isScrollEnabled());
+}
+
+TEST_F(RBEmptyDataTest, UpdateEmptyFromAWorkerLandsOnTheMainQueueAndAGoneScreenIsLeftAlone) {
+    using empty_data_test_detail::EmptyScreen;
+    auto screen = std::make_shared<EmptyScreen>();
+    auto rows = std::make_shared<empty_data_test_detail::Rows>();
+    screen->table->setDataSource(rows);
+    screen->table->reloadData();
+    screen->updateEmptyData(*screen, std::make_shared<lunvex::ui::RB_Empty>());
+    std::thread([&] { screen->updateEmpty(*screen); }).join();
+    // Not shown until the main queue runs.
+    EXPECT_FALSE(screen->isEmptyDataSetVisible());
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return screen->isEmptyDataSetVisible(); }, 20));
+    // The base placeholder lets the list scroll.
+    EXPECT_TRUE(screen->table->isScrollEnabled());
+
+    auto gone = std::make_shared<EmptyScreen>();
+    gone->updateEmptyData(*gone, std::make_shared<lunvex::ui::RB_Empty>());
+    std::thread([&] { gone->updateEmpty(*gone); }).join();
+    std::weak_ptr<EmptyScreen> weak = gone;
+    gone.reset();
+    bool ran = false;
+    corvik::QXDispatch::ASYN_Main([&] { ran = true; });
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return ran; }, 20));
+    EXPECT_TRUE(weak.expired());
 }
