@@ -46,7 +46,7 @@ struct FakeAccountFeed : RBRssCommonProtocol {
 
 struct PlainSource : RBRssProtocol {};
 
-inline bool waitFor(const std::function<bool()>& done, double seconds = 20) {
+inline bool waitUntil(const std::function<bool()>& done, double seconds = 20) {
     return pf::RunLoop::runUntil(done, seconds);
 }
 
@@ -54,7 +54,7 @@ inline bool waitFor(const std::function<bool()>& done, double seconds = 20) {
 inline void drainMain() {
     bool ran = false;
     pf::DispatchQueue::main()->async([&] { ran = true; });
-    waitFor([&] { return ran; });
+    waitUntil([&] { return ran; });
 }
 
 }  // namespace lunvex::test
