@@ -57,8 +57,8 @@ struct FeedsList {
     std::shared_ptr<ui::RBSourceListViewController> list;
     std::shared_ptr<RecordingPeer> peer = std::make_shared<RecordingPeer>();
 
-    FeedsList(const std::string& name, const std::vector<std::string>& titles,
-              std::shared_ptr<ui::RBSourceListViewController> controller = nullptr)
+    using Maker = std::function<std::shared_ptr<ui::RBSourceListViewController>(ui::RBSourceListEnvironment)>;
+    FeedsList(const std::string& name, const std::vector<std::string>& titles, Maker make = nullptr)
         : fx(source_manager_test::freshHome(name)) {
         int n = 0;
         for (const auto& t : titles) addTitledFeed(fx.news, t, ++n);
@@ -67,7 +67,7 @@ struct FeedsList {
         env.manager = fx.mg;
         env.center = &fx.center;
         env.rowUpdateDelay = std::chrono::milliseconds(10);
-        list = controller ? controller : ui::RBSourceListViewController::make(env);
+        list = make ? make(env) : ui::RBSourceListViewController::make(env);
         list->setPeer(peer);
         list->viewWillAppear();
         lunvex::test::waitFor([&] { return list->numberOfSections() > 0; }, 20);

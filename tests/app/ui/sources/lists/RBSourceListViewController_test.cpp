@@ -129,7 +129,7 @@ TEST(RBSourceListNotifications, DeletionsElsewhereRebuildButNotThoseOfFolders) {
 
 TEST(RBSourceListRows, HeaderRowsRouteByIdAndSourcesOpenSettingsOrArticles) {
     auto routing = RoutingList::make();
-    FeedsList f("feeds-routes", {"apple"}, nullptr);
+    FeedsList f("feeds-routes", {"apple"});
     // The routing list reads the same manager through its own grouping.
     auto headers = RBRSSheaderItem::RSSSourceHeaderItems();
     std::vector<RBFirstLetter::Row> rows;
