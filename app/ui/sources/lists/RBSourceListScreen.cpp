@@ -106,6 +106,8 @@ public:
     }
     std::optional<pf::Data> imageWithCell(pf::ui::TableViewCell& cell) override;
 
+    // Lets go of the rows while the peer still lives: the widgets outlive it.
+    void detach();
     long itemCount() const { return store_ ? static_cast<long>(store_->get_n_items()) : 0; }
     long letterCount() const;
     std::string footerText() const { return footer_ ? std::string(footer_->get_text()) : std::string(); }
@@ -160,6 +162,23 @@ struct RBSourceListScreen::Peer::RowWidgets {
                                                                           : "application-rss+xml-symbolic");
     }
 };
+
+void RBSourceListScreen::Peer::detach() {
+    if (list_) {
+        list_->set_model({});
+        list_->set_factory({});
+    }
+    for (auto& [box, row] : rows_)
+        if (row->menu) row->menu->unparent(), row->menu = nullptr;
+    rows_.clear();
+    store_.reset();
+    list_ = nullptr;
+    scroller_ = nullptr;
+    index_ = nullptr;
+    footer_ = nullptr;
+    stack_ = nullptr;
+    status_ = nullptr;
+}
 
 std::unique_ptr<Gtk::Widget> RBSourceListScreen::Peer::build(bool tab) {
     (void)tab;
@@ -424,6 +443,7 @@ void RBSourceListScreen::Peer::reloadData() {
 }
 
 long RBSourceListScreen::Peer::headerPosition(long section) const {
+    if (!store_) return -1;
     long seen = -1;
     for (guint i = 0; i < store_->get_n_items(); ++i)
         if (store_->get_item(i)->kind == sls::ListEntry::Kind::Header && ++seen == section) return i;
@@ -500,6 +520,7 @@ RBSourceListScreen::RBSourceListScreen(std::shared_ptr<RBSourceListViewControlle
 
 RBSourceListScreen::~RBSourceListScreen() {
     if (controller_) controller_->setPeer({});
+    if (peer_) peer_->detach();
 }
 
 std::string RBSourceListScreen::className() const { return tab_ ? "RBRSViewController" : "RBSourceListViewController"; }
