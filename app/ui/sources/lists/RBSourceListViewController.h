@@ -170,7 +170,7 @@ private:
     std::shared_ptr<BRBaseListEmpty> placeholder_;
     bool inloading_ = false;
     bool loaded_ = false;
-    int swipeOption_ = 0;
+    std::atomic<int> swipeOption_{0};  // read by the notification handlers on their thread
     // Counts replacements of the sections: a delayed row deletion is dropped
     // when the list was reloaded since.
     std::uint64_t generation_ = 0;

@@ -51,15 +51,23 @@ struct RecordingPeer : ui::RBSourceListPeer {
     }
 };
 
+// The manager's workers may still reach their fixture (its centre, its
+// settings) after a test ends: fixtures stay for the whole run.
+inline source_manager_test::Fixture& keptFixture(const std::string& name) {
+    static auto* kept = new std::vector<std::unique_ptr<source_manager_test::Fixture>>();
+    kept->push_back(std::make_unique<source_manager_test::Fixture>(source_manager_test::freshHome(name)));
+    return *kept->back();
+}
+
 // Feeds with the given titles in a loaded manager and a feeds list over it.
 struct FeedsList {
-    source_manager_test::Fixture fx;
+    source_manager_test::Fixture& fx;
     std::shared_ptr<ui::RBSourceListViewController> list;
     std::shared_ptr<RecordingPeer> peer = std::make_shared<RecordingPeer>();
 
     using Maker = std::function<std::shared_ptr<ui::RBSourceListViewController>(ui::RBSourceListEnvironment)>;
     FeedsList(const std::string& name, const std::vector<std::string>& titles, Maker make = nullptr)
-        : fx(source_manager_test::freshHome(name)) {
+        : fx(keptFixture(name)) {
         int n = 0;
         for (const auto& t : titles) addTitledFeed(fx.news, t, ++n);
         fx.mg->loadDataFromDB(true, false);

@@ -38,7 +38,7 @@ TEST(RBSourceListScreenGui, ShowsTheFeedsOfARealDatabaseAndDeletesTheOnlyFeedOfA
     auto app = Gtk::Application::create("app.lunvex.feedslist", Gio::Application::Flags::NON_UNIQUE);
     gtk_init();
     adw_init();
-    source_manager_test::Fixture fx(source_manager_test::freshHome("feeds-screen"));
+    auto& fx = feeds_list_test::keptFixture("feeds-screen");
     int n = 0;
     for (const char* t : {"中国", "北京", "42 news", "apple", "Quartz", "Zebra", "Kiwi"})
         feeds_list_test::addTitledFeed(fx.news, t, ++n);
