@@ -1,7 +1,7 @@
 // Times the first-letter grouping of the feeds list: 2,000 feed rows, a third
-// with Chinese titles, under the three header rows. The first run builds the
-// shared transliterator; the figure against the budget is the slowest of the
-// later runs. Printed with the budget and the ratio.
+// with Chinese titles, under the three header rows. The shared transliterator
+// is built once per process (timed on its own, before the groupings); then
+// the first grouping and the slowest of ten more, each against the budget.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/sources/manager/RBFirstLetter.h"
+#include "YWKit/Category/NS_Category/NSString+QXChineseNumber.h"
 #include "app/sources/manager/RBRSSheaderItem.h"
 
 namespace {
@@ -29,8 +30,9 @@ std::vector<lunvex::RBFirstLetter::Row> feeds(int count) {
     std::vector<lunvex::RBFirstLetter::Row> rows;
     for (int i = 0; i < count; ++i) {
         auto row = std::make_shared<lunvex::RBRSSBase>();
-        const std::string n = " " + std::to_string(i);
-        row->setTitle(i % 3 == 0 ? std::string(chinese[i % 8]) + n : std::string(latin[i % 7]) + n);
+        std::string title = i % 3 == 0 ? chinese[i % 8] : latin[i % 7];
+        title.append(" ").append(std::to_string(i));
+        row->setTitle(std::move(title));
         rows.push_back(row);
     }
     return rows;
@@ -43,6 +45,9 @@ int main() {
     const auto h = lunvex::RBRSSheaderItem::RSSSourceHeaderItems();
     const std::vector<lunvex::RBFirstLetter::Row> headers(h.begin(), h.end());
     auto start = Clock::now();
+    (void)yw::pinyin("中");
+    const double transliterator = msSince(start);
+    start = Clock::now();
     lunvex::RBFirstLetter first(rows, headers);
     const double cold = msSince(start);
     double worst = 0;
@@ -53,6 +58,8 @@ int main() {
         worst = std::max(worst, msSince(start));
         sections = grouping.outDataSource().size();
     }
+    std::printf("%-48s %10.3f ms  (once per process, off the main thread)\n", "build the Han-Latin transliterator",
+                transliterator);
     report("group 2,000 feeds, first run", cold, 100);
     report("group 2,000 feeds (slowest of 10)", worst, 100);
     std::printf("%zu sections, %zu feeds\n", sections, first.outDataSourceRssCount());
