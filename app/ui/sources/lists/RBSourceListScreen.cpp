@@ -133,6 +133,8 @@ private:
     GtkWidget* status_ = nullptr;
     // The widgets of each bound row, by their box.
     std::map<Gtk::Box*, std::shared_ptr<RowWidgets>> rows_;
+    // The store shows the search results (one section, no row actions).
+    bool searching_ = false;
 };
 
 struct RBSourceListScreen::Peer::RowWidgets {
@@ -240,7 +242,7 @@ std::unique_ptr<Gtk::Widget> RBSourceListScreen::Peer::build(bool tab) {
         auto motion = Gtk::EventControllerMotion::create();
         motion->signal_enter().connect([this, weak](double, double) {
             auto row = weak.lock();
-            if (!row || !row->row || row->header->get_visible()) return;
+            if (!row || !row->row || row->header->get_visible() || searching_) return;
             auto p = indexPathOf(row->row);
             if (!p) return;
             row->session->set_visible(controller_->canAddToSession(*p));
@@ -330,6 +332,30 @@ std::unique_ptr<Gtk::Widget> RBSourceListScreen::Peer::build(bool tab) {
 
     auto outer = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
     outer->set_name(tab ? "RBRSViewController" : "RBSourceListViewController");
+    if (tab) {
+        // The tab searches its feeds; the results replace the sections while a query stands.
+        auto* entry = Gtk::make_managed<Gtk::SearchEntry>();
+        auto* bar = Gtk::make_managed<Gtk::SearchBar>();
+        bar->set_child(*entry);
+        bar->connect_entry(*entry);
+        bar->set_search_mode(true);
+        bar->set_show_close_button(false);
+        entry->signal_search_changed().connect([this, entry] { controller_->updateSearchText(entry->get_text()); });
+        std::weak_ptr<Peer> weak = shared_from_this();
+        controller_->searchResultsChanged = [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->searching_ = !self->controller_->key().empty();
+            self->reloadData();
+        };
+        entry->signal_changed().connect([this, entry] {
+            if (std::string(entry->get_text()).find_first_not_of(" \t\r\n") == std::string::npos && searching_) {
+                searching_ = false;
+                reloadData();
+            }
+        });
+        outer->append(*bar);
+    }
     stack_->set_vexpand(true);
     outer->append(*stack_);
     reloadData();
@@ -428,6 +454,13 @@ std::optional<pf::Data> RBSourceListScreen::Peer::imageWithCell(pf::ui::TableVie
 void RBSourceListScreen::Peer::reloadData() {
     if (!store_) return;
     std::vector<Glib::RefPtr<sls::ListEntry>> entries;
+    if (searching_) {
+        entries.push_back(sls::ListEntry::create(sls::ListEntry::Kind::Header, {}, nullptr, true));
+        for (const auto& row : controller_->searchResultDataSource())
+            entries.push_back(sls::ListEntry::create(sls::ListEntry::Kind::Row, {}, row, false));
+        store_->splice(0, store_->get_n_items(), entries);
+        return;
+    }
     const auto sections = controller_->dataSource();
     const bool hideFirst = controller_->fistSectionNotShow();
     for (std::size_t s = 0; s < sections.size(); ++s) {
@@ -451,6 +484,7 @@ long RBSourceListScreen::Peer::headerPosition(long section) const {
 }
 
 void RBSourceListScreen::Peer::deleteRow(pf::ui::IndexPath indexPath) {
+    if (searching_) return;
     const long h = headerPosition(indexPath.section);
     if (h < 0) return;
     const guint at = static_cast<guint>(h + 1 + indexPath.row);
@@ -458,6 +492,10 @@ void RBSourceListScreen::Peer::deleteRow(pf::ui::IndexPath indexPath) {
 }
 
 void RBSourceListScreen::Peer::deleteSection(long section) {
+    if (searching_) {
+        rebuildIndex();
+        return;
+    }
     const long h = headerPosition(section);
     if (h < 0) return;
     guint end = static_cast<guint>(h + 1);

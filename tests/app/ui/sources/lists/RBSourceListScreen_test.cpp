@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "app/ui/sources/lists/RBRSViewController.h"
 #include "app/ui/sources/lists/RBSourceListViewController.h"
 #include "tests/app/ui/sources/lists/FeedsListTestSupport.h"
 #include "ui/test/UITest.h"
@@ -75,6 +76,37 @@ TEST(RBSourceListScreenGui, ShowsTheFeedsOfARealDatabaseAndDeletesTheOnlyFeedOfA
     EXPECT_EQ(screen->shownLetterCount(), 6);
     EXPECT_EQ(screen->shownFooter(), "6个订阅源");
 
+    window.unset_child();
+}
+
+TEST(RBSourceListScreenGui, TheFeedsTabShowsItsSearchResultsInPlaceOfTheSections) {
+    auto app = Gtk::Application::create("app.lunvex.feedstab", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    auto& fx = feeds_list_test::keptFixture("feeds-tab-screen");
+    int n = 0;
+    for (const char* t : {"apple", "Zebra", "Kiwi"}) feeds_list_test::addTitledFeed(fx.news, t, ++n);
+    fx.mg->loadDataFromDB(true, false);
+    RBSourceListViewController::Environment env;
+    env.manager = fx.mg;
+    env.center = &fx.center;
+    auto tab = RBRSViewController::make(env);
+    auto screen = std::make_shared<RBSourceListScreen>(tab, true);
+    EXPECT_EQ(screen->className(), "RBRSViewController");
+    Gtk::Window window;
+    window.set_default_size(480, 640);
+    window.set_child(screen->widget());
+    window.present();
+    ASSERT_TRUE(waitFor([&] { return screen->shownItemCount() == 10; }, 20)) << screen->shownItemCount();
+    tab->updateSearchText("zeb");
+    ASSERT_TRUE(waitFor([&] { return screen->shownItemCount() == 2; }, 20)) << "one result under a hidden header";
+    tab->updateSearchText("");
+    ASSERT_TRUE(waitFor([&] { return screen->shownItemCount() == 10; }, 20));
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = pf::ui::test::snapshotWidget(window.gobj());
+        return !pixels.isEmpty() && pixels.inkCount({{0, 0}, {double(pixels.width()), double(pixels.height())}}) > 500;
+    }, 20));
     window.unset_child();
 }
 
