@@ -6,6 +6,9 @@
 #include "app/ui/sources/add/RBSelecteSourceViewController.h"
 #include "app/ui/sources/opml/RBImportOPMLScreens.h"
 #include "app/ui/sources/preview/RBImportRSSURLScreen.h"
+#include "app/ui/sources/lists/RBRSViewController.h"
+#include "app/ui/sources/lists/RBSourceListScreen.h"
+#include "app/ui/sources/lists/RBSourceListViewController.h"
 
 namespace lunvex::ui {
 
@@ -30,6 +33,12 @@ void registerSourceScreens() {
                              [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
                                  return std::make_shared<RBImportOPMLFilesScreen>(parameters);
                              });
+    RBRouter::registerScreen("RBSourceListViewController", [](const pf::Dictionary&) {
+        return std::make_shared<RBSourceListScreen>(RBSourceListViewController::make());
+    });
+    RBRouter::registerScreen("RBRSViewController", [](const pf::Dictionary&) {
+        return std::make_shared<RBSourceListScreen>(RBRSViewController::make(), true);
+    });
 }
 
 }  // namespace lunvex::ui
