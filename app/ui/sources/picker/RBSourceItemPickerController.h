@@ -9,6 +9,10 @@
 #include "app/shell/router/RBScreen.h"
 #include "app/ui/sources/picker/RBAICViewController.h"
 
+namespace Gtk {
+class Button;
+}
+
 namespace lunvex::ui {
 
 class RBSourceRowListView;
