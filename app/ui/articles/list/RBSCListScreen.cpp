@@ -84,13 +84,17 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     box->set_hexpand(true);
     box->set_vexpand(true);
 
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(
+    // One provider for every list screen of the display.
+    static Glib::RefPtr<Gtk::CssProvider> css;
+    if (!css) {
+        css = Gtk::CssProvider::create();
+        css->load_from_data(
         "listview.rb-article-list > row { padding: 0; min-height: 0; }"
         ".rb-article-header { font-weight: bold; opacity: 0.7; }"
         ".rb-article-title { font-weight: bold; }"
         ".rb-article-read { opacity: 0.55; }");
-    Gtk::StyleContext::add_provider_for_display(box->get_display(), css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        Gtk::StyleContext::add_provider_for_display(box->get_display(), css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
 
     headerLabel_ = Gtk::make_managed<Gtk::Label>();
     headerLabel_->add_css_class("dim-label");

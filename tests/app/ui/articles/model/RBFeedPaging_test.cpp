@@ -37,9 +37,9 @@ std::vector<std::vector<std::int64_t>> nids(const RBSections& sections) {
 }
 
 // Sections of (first nid, day, rows) with consecutive ids.
-RBSections list(std::initializer_list<std::tuple<std::int64_t, int, int>> spec) {
+RBSections list(std::initializer_list<std::tuple<std::int64_t, int, int>> shape) {
     RBSections out;
-    for (auto [first, day, rows] : spec) {
+    for (auto [first, day, rows] : shape) {
         auto s = RBLMSection::make(dayText(pf::Date{86400.0 * day}));
         for (int i = 0; i < rows; ++i) s->modes.push_back(article(first + i, day));
         out.push_back(s);
