@@ -226,11 +226,18 @@ bool RBSCListRowActions::keyPressed(const std::string& key, bool searchTable) {
         std::optional<RBIndexPath> next;
         if (!selected) {
             if (table->numberOfSections() > 0 && table->numberOfRows(0) > 0) next = RBIndexPath::make(0, 0);
-        } else if (searchTable) {
-            const long row = selected->row + (key == "j" ? 1 : -1);
-            if (row >= 0 && row < table->numberOfRows(0)) next = RBIndexPath::make(row, 0);
         } else {
-            next = key == "j" ? rows_->list()->_afterAtIndexPath(*selected) : rows_->list()->_beforeAtIndexPath(*selected);
+            // The next or previous row on screen, across groups (empty groups skipped).
+            long section = selected->section, row = selected->row + (key == "j" ? 1 : -1);
+            while (section >= 0 && section < table->numberOfSections()) {
+                const long n = table->numberOfRows(section);
+                if (row >= 0 && row < n) {
+                    next = RBIndexPath::make(row, section);
+                    break;
+                }
+                section += key == "j" ? 1 : -1;
+                row = key == "j" ? 0 : (section >= 0 && section < table->numberOfSections() ? table->numberOfRows(section) - 1 : -1);
+            }
         }
         if (!next) return false;
         table->selectRow(next, false, pf::ui::TableViewScrollPosition::Middle);

@@ -118,9 +118,10 @@ pf::ui::ViewPtr RBSCListRows::viewForHeader(pf::ui::TableView& table, long secti
     std::string desc;
     if (s) list_->_synDataSource([&](RBSections&) { desc = s->desc; });
     if (!desc.empty()) {
-        auto header = std::make_shared<RBListSectionHeaderView>();
-        header->setFrame(pf::makeRect(0, 0, width, RBListSectionHeaderView::kDefaultHeight));
-        header->label()->setText(desc);
+        // The group's text band, at the section header's height.
+        auto header = sc_list_rows_detail::plainBand(RBListSectionHeaderView::kClassName, width,
+                                                     RBListSectionHeaderView::kDefaultHeight);
+        header->textLabel().setText(desc);
         return header;
     }
     return sc_list_rows_detail::plainBand("_null_theader", width, kPlainHeaderHeight);
