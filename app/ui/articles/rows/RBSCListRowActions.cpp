@@ -11,7 +11,9 @@
 namespace lunvex::ui {
 
 RBSCListRowActionsPtr RBSCListRowActions::make(RBSCListRowsPtr rows, std::shared_ptr<RBSourceManager> manager) {
-    return RBSCListRowActionsPtr(new RBSCListRowActions(std::move(rows), std::move(manager)));
+    RBSCListRowActionsPtr actions(new RBSCListRowActions(std::move(rows), std::move(manager)));
+    actions->rows_->menuChosen = actions->menuHandler();
+    return actions;
 }
 
 std::shared_ptr<RBSourceManager> RBSCListRowActions::manager() const {

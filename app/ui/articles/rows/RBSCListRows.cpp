@@ -3,6 +3,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/cells/RBListSectionMiddle.h"
+#include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "app/ui/articles/rows/RBArticleRowGeometry.h"
 #include "app/ui/tables/RBHeaderFooterView.h"
 #include "foundation/log/Log.h"
@@ -185,6 +186,28 @@ void RBSCListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::TableViewCel
     if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) row->prepareForReuse();
 }
 
+// ---- context menu
+
+std::shared_ptr<RBModelCellAdapter> RBSCListRows::menuAdapterForRow(pf::ui::TableView& table, RBIndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(table.cellForRow(indexPath));
+    if (!cell) return nullptr;
+    const bool search = !isListTable(table);
+    auto adapter = cell->itemAdapter();
+    std::weak_ptr<RBSCListRows> weak = weak_from_this();
+    std::weak_ptr<RBListSectionMiddle> weakCell = cell;
+    adapter->customMenuItemsHandlerBlock = [weak, weakCell, search, indexPath](RBCellMenuAdapter*,
+                                                                               const RBCellMenuItem& item,
+                                                                               pf::ui::MenuAction&) {
+        auto self = weak.lock();
+        if (!self || !self->menuChosen) return false;
+        // The row the cell shows when the item is chosen.
+        auto row = weakCell.lock();
+        const RBIndexPath at = row && row->indexPath() ? *row->indexPath() : indexPath;
+        return self->menuChosen(item.identifier, at, search);
+    };
+    return adapter;
+}
+
 // ---- selection
 
 void RBSCListRows::didSelectRow(pf::ui::TableView& table, RBIndexPath indexPath) {
@@ -205,7 +228,6 @@ void RBSCListRows::reloadRows() {
 
 void RBSCListRows::applyChanges(const RBListChanges& c) {
     if (!table_) return;
-    const long lastBefore = table_->numberOfSections() - 1;
     table_->beginUpdates();
     if (!c.deletedRows.empty()) table_->deleteRows(c.deletedRows, pf::ui::TableViewRowAnimation::Fade);
     if (!c.deletedSections.empty()) table_->deleteSections(c.deletedSections, pf::ui::TableViewRowAnimation::Fade);
@@ -214,7 +236,6 @@ void RBSCListRows::applyChanges(const RBListChanges& c) {
     table_->endUpdates();
     for (const auto& corner : c.corners) applyCorner(false, corner);
     refreshControlsChanged();
-    (void)lastBefore;
 }
 
 void RBSCListRows::applyCorner(bool searchTable, const RBCornerChange& change) {

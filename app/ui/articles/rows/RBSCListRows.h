@@ -75,6 +75,13 @@ public:
     // The article height of a row's cell class at a width, with the list options now set.
     static double articleHeight(const QXEModelPtr& article, double width);
 
+    // ---- context menu
+    // The menu of a shown row: its cell's menu adapter, whose list items
+    // ("mark", "favor", "del", "open") come back through menuChosen with the
+    // row the cell shows then. Null for a row that is not shown.
+    std::shared_ptr<class RBModelCellAdapter> menuAdapterForRow(pf::ui::TableView& table, RBIndexPath indexPath);
+    std::function<bool(const std::string& identifier, RBIndexPath indexPath, bool searchTable)> menuChosen;
+
     // ---- "Jump to end"
     bool showsJumpToEnd(long section) const;
     // What choosing the band does: the footer's long pull.

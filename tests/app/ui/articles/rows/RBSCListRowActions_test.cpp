@@ -5,6 +5,7 @@
 
 #include "RowsTestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/articles/cells/RBModelCellAdapter.h"
 
 namespace lunvex::ui {
 
@@ -20,7 +21,16 @@ TEST(RBSCListRowActions, StarFromTheContextMenuStoresLikedAndRedrawsTheRow) {
     EXPECT_TRUE(cell->objectView()->favorMarkImageView()->isHidden());
     EXPECT_EQ(f.actions->leadingActions(false, at).at(0).title, yw::localized("Favorites"));
 
-    EXPECT_TRUE(f.actions->contextMenu("favor", at, false));
+    auto adapter = f.rows->menuAdapterForRow(*f.table, at);
+    ASSERT_TRUE(adapter);
+    auto menu = adapter->buildMenu();
+    ASSERT_TRUE(menu);
+    std::shared_ptr<pf::ui::MenuAction> star;
+    for (const auto& element : menu->children)
+        if (auto action = std::get_if<std::shared_ptr<pf::ui::MenuAction>>(&element))
+            if ((*action)->propertyList.asString() == "favor") star = *action;
+    ASSERT_TRUE(star);
+    star->perform();
     EXPECT_FALSE(f.rows->userInteractionEnabled()) << "the list waits for the store";
     ASSERT_TRUE(test::waitFor([&] { return f.rows->userInteractionEnabled(); }, 20));
     EXPECT_EQ(f.column("select liked from manews where nid=?", nid), 1);
