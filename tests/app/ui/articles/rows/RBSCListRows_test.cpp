@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RowsTestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/articles/rows/RBArticleRowGeometry.h"
