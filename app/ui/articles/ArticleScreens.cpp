@@ -1,9 +1,18 @@
 #include "app/ui/articles/ArticleScreens.h"
 
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/articles/list/RBSCAppListController.h"
+#include "app/ui/articles/list/RBSCListScreen.h"
 
 namespace lunvex::ui {
 
-void registerArticleScreens() {}
+void registerArticleScreens() {
+    shell::RBRouter::registerScreen("RBSCListController", [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
+        return std::make_shared<RBSCListScreen>(parameters);
+    });
+    shell::RBRouter::registerScreen("RBSCAppListController", [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
+        return std::make_shared<RBSCListScreen>(parameters, RBSCAppListController::make(), "RBSCAppListController");
+    });
+}
 
 }  // namespace lunvex::ui

@@ -1,0 +1,95 @@
+// ctest-labels: gui
+#include "app/ui/articles/list/RBSCListScreen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <gtkmm/init.h>
+
+#include "ArticleListTestSupport.h"
+#include "app/settings/Settings.h"
+#include "ui/test/UITest.h"
+
+namespace lunvex::ui {
+
+using namespace article_list_test;
+using namespace lunvex::source_manager_test;
+
+namespace sc_list_screen_test {
+
+struct ShownList {
+    Fixture fx;
+    std::int64_t rid = 0;
+    std::shared_ptr<RBSCListScreen> screen;
+    std::unique_ptr<Gtk::Window> window;
+
+    explicit ShownList(const std::string& name, int articles) : fx(freshHome(name)) {
+        gtk_init();
+        Gtk::init_gtkmm_internals();
+        Settings::set()->setListReverseOrder(true);
+        Settings::set()->setAutoSizeToFitTableList(false);
+        rid = addFeed(fx.news, "https://list.example/shown");
+        addArticles(fx.news, rid, articles, 10);
+        fx.mg->loadDataFromDB(true, false);
+        pf::Dictionary p;
+        p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(fx.mg->getSourceItemFromRSSRId(rid))));
+        p.set("title", pf::Value(std::string("Shown feed")));
+        screen = std::make_shared<RBSCListScreen>(p);
+        window = std::make_unique<Gtk::Window>();
+        window->set_default_size(480, 640);
+        window->set_child(screen->widget());
+        window->present();
+    }
+    ~ShownList() {
+        window->unset_child();
+        window->destroy();
+        screen.reset();
+    }
+    bool loaded() {
+        return screen->storeItemCount() > 0 && !screen->list()->isloadingOption() && screen->isVisible() &&
+               screen->isSettled();
+    }
+};
+
+}  // namespace sc_list_screen_test
+
+using namespace sc_list_screen_test;
+
+TEST(RBSCListScreenShown, TheListShowsItsRowsAndPagesWithoutAFullReload) {
+    ShownList s("screen-shown", 5000);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    // Two sections of 10 and 5: two header items and fifteen rows.
+    EXPECT_EQ(s.screen->storeItemCount(), 17);
+    auto pixels = pf::ui::test::snapshotWidget(s.window->gobj());
+    ASSERT_FALSE(pixels.isEmpty());
+    EXPECT_GT(pixels.inkCount(pf::Rect{{0, 0}, {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())}}),
+              500)
+        << "the snapshot is blank";
+
+    const long changes = s.screen->storeChangeCount();
+    bool done = false;
+    s.screen->list()->asyn_loadPreOrNext(false, [&](bool, long, bool) { done = true; });
+    ASSERT_TRUE(test::waitFor([&] { return done && !s.screen->list()->isloadingOption(); }, 20));
+    // Five rows joined the last section, one section of five came after it.
+    EXPECT_EQ(s.screen->storeItemCount(), 17 + 5 + 6);
+    EXPECT_LE(s.screen->storeChangeCount() - changes, 2);
+}
+
+TEST(RBSCListScreenShown, AnEarlierPageKeepsTheTopArticleOnScreen) {
+    ShownList s("screen-earlier", 5000);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    s.screen->scrollRowToTop(RBIndexPath::make(4, 0));
+    ASSERT_TRUE(test::waitFor([&] { return s.screen->isSettled(); }, 20));
+    auto visible = s.screen->visibleRows();
+    ASSERT_FALSE(visible.empty());
+    auto top = s.screen->list()->_rowDataAtIndexPath(visible.front());
+    addArticles(s.fx.news, s.rid, 20, 10, 500);
+    bool done = false;
+    s.screen->list()->asyn_loadPreOrNext(true, [&](bool, long, bool) { done = true; });
+    ASSERT_TRUE(test::waitFor([&] { return done && s.screen->isSettled(); }, 20));
+    visible = s.screen->visibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(s.screen->list()->_rowDataAtIndexPath(visible.front()), top);
+    EXPECT_EQ(s.screen->storeItemCount(), 17 + 15 + 2);
+}
+
+}  // namespace lunvex::ui
