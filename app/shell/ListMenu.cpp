@@ -18,6 +18,16 @@ const std::vector<QXMenuCommand>& menuCommandTable() {
     return table;
 }
 
+const std::vector<QXRowKeyCommand>& articleRowKeyTable() {
+    static const std::vector<QXRowKeyCommand> table = {
+        {"Favorites", "s", "favor"},
+        {"Mark read or unread", "m", "mark"},
+        {"Delete", "Delete", "del"},
+        {"Open", "Return", "open"},
+    };
+    return table;
+}
+
 std::string gotoKeyForPropertyList(const std::string& propertyList) {
     if (propertyList == "menu_list_goto_top_action") return "top";
     if (propertyList == "menu_list_goto_bottom_action") return "bottom";

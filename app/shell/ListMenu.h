@@ -22,6 +22,16 @@ struct QXMenuCommand {
 
 // Every command of the menu bar, in menu order: File, List (Update, Goto), Help.
 const std::vector<QXMenuCommand>& menuCommandTable();
+
+// The keys of the article row that has the focus. The list with the focus
+// handles them, not the application, so typing into a text field keeps its
+// letters; the shortcuts window shows them as the "Article" group.
+struct QXRowKeyCommand {
+    std::string title;
+    std::string accelerator;  // GTK form
+    std::string identifier;   // the row action it performs ("favor", "mark", "del", "open")
+};
+const std::vector<QXRowKeyCommand>& articleRowKeyTable();
 // The go-to key ("top", "bottom", "begin", "end") of a go-to property list, else empty.
 std::string gotoKeyForPropertyList(const std::string& propertyList);
 

@@ -23,6 +23,12 @@ std::string shortcutsWindowDescription() {
                Glib::Markup::escape_text(command.accelerator).raw() + "</property></object></child>";
     }
     if (!group.empty()) xml += "</object></child>";
+    xml += "<child><object class=\"GtkShortcutsGroup\"><property name=\"title\">Article</property>";
+    for (const auto& key : articleRowKeyTable())
+        xml += "<child><object class=\"GtkShortcutsShortcut\"><property name=\"title\">" +
+               Glib::Markup::escape_text(key.title).raw() + "</property><property name=\"accelerator\">" +
+               Glib::Markup::escape_text(key.accelerator).raw() + "</property></object></child>";
+    xml += "</object></child>";
     xml += "</object></child></object></interface>";
     return xml;
 }
