@@ -1,37 +1,50 @@
 #include "app/ui/tables/RBNumberModel.h"
 
-#include <cmath>
-
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 
 namespace lunvex::ui {
 
-bool RBNumberModel::loading() const {
-    std::lock_guard lock(mutex_);
-    return loading_;
+namespace number_model_detail {
+const pf::CodingRegistration kRegistration("RBNumberModel", &RBNumberModel::initWithCoder);
+}  // namespace number_model_detail
+
+void RBNumberModel::encodeWithCoder(pf::Coder& coder) const {
+    if (auto v = nextNumberValue()) coder.encodeInteger(*v, "nextNumberValue");
+    coder.encodeBool(loading(), "loading");
 }
 
-void RBNumberModel::setLoading(bool loading) {
+pf::ObjectPtr RBNumberModel::initWithCoder(pf::Coder& coder) {
+    auto m = make();
+    std::optional<std::int64_t> value;
+    if (coder.containsValueForKey("nextNumberValue")) value = coder.decodeInteger("nextNumberValue");
+    m->setNextNumberValue(value);
+    if (coder.containsValueForKey("loading")) m->loading_.store(coder.decodeBool("loading"));
+    return m;
+}
+
+std::optional<std::int64_t> RBNumberModel::nextNumberValue() const {
+    std::lock_guard lock(mutex_);
+    return nextNumberValue_;
+}
+
+void RBNumberModel::setNextNumberValue(std::optional<std::int64_t> value) {
     {
         std::lock_guard lock(mutex_);
-        if (loading_ == loading) return;
-        loading_ = loading;
+        if (nextNumberValue_ == value) return;
+        nextNumberValue_ = value;
     }
     changed();
 }
 
-std::optional<double> RBNumberModel::nextNumberValue() const {
-    std::lock_guard lock(mutex_);
-    return next_;
+void RBNumberModel::setLoading(bool on) {
+    if (loading_.exchange(on) == on) return;
+    changed();
 }
 
-void RBNumberModel::setNextNumberValue(std::optional<double> value) {
-    {
-        std::lock_guard lock(mutex_);
-        if (next_ == value) return;
-        next_ = value;
-    }
+bool RBNumberModel::tryBeginLoading() {
+    if (loading_.exchange(true)) return false;
     changed();
+    return true;
 }
 
 void RBNumberModel::setStateChanged(StateChanged block) {
@@ -54,13 +67,14 @@ void RBNumberModel::changed() {
 }
 
 std::string RBNumberModel::numberDesc() const {
-    const auto next = nextNumberValue();
-    if (!next || !(*next > 0)) return yw::localized("没有更多数据");
-    std::string format = yw::localized("余下%@篇");
-    const double whole = std::trunc(*next);
-    std::string number = whole == *next ? std::to_string(static_cast<long long>(whole)) : std::to_string(*next);
-    if (auto at = format.find("%@"); at != std::string::npos) format.replace(at, 2, number);
-    return format;
+    auto value = nextNumberValue();
+    if (value && *value > 0) {
+        std::string format = yw::localized("余下%@篇");
+        auto at = format.find("%@");
+        if (at != std::string::npos) format.replace(at, 2, std::to_string(*value));
+        return format;
+    }
+    return yw::localized("没有更多数据");
 }
 
 bool RBNumberModel::startMoreLoding() {

@@ -19,7 +19,7 @@
 
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/model/RBFilterWrap.h"
-#include "app/ui/articles/model/RBNumberModel.h"
+#include "app/ui/tables/RBNumberModel.h"
 #include "foundation/notification/NotificationCenter.h"
 #include "foundation/object/Object.h"
 #include "ui/IndexPath.h"

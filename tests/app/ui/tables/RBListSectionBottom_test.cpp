@@ -22,7 +22,7 @@ std::string left(const std::string& count) {
 struct Calls {
     std::vector<bool> starts;
 };
-RBNumberModelPtr model(Calls& calls, std::optional<double> next) {
+RBNumberModelPtr model(Calls& calls, std::optional<std::int64_t> next) {
     auto m = std::make_shared<RBNumberModel>();
     m->setNextNumberValue(next);
     m->setStartDo([&calls](RBNumberModel&, bool more) {

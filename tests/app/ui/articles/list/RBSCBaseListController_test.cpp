@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ui/articles/model/RBNumberModel.h"
+#include "app/ui/tables/RBNumberModel.h"
 
 namespace lunvex::ui {
 
