@@ -1,0 +1,134 @@
+#pragma once
+// RBSAggregateListController: the article list of an aggregate. A folder
+// shows one block per member feed (header row, loaded articles, more row),
+// each paging on its own; a filter set without members shows one flat list
+// of the articles of the whole news database that pass its filter, paged 10
+// at a time both ways (global filter mode).
+//
+// Threads: member blocks are built and pages queried on the user-initiated
+// queue (the news database's read queue beneath); the data source is read
+// and changed only under locker(); table changes happen on the main queue.
+// Delayed steps hold the controller weakly and find their rows again by
+// article or feed.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "app/sources/manager/RBSourceAggregateItem.h"
+#include "app/ui/articles/aggregate/RBAggregatePaging.h"
+#include "app/ui/articles/list/RBSCBaseListController.h"
+#include "app/ui/sources/cells/RBRssSourceAdapter.h"
+
+namespace lunvex::ui {
+
+class RBSAggregateListController;
+using RBSAggregateListControllerPtr = std::shared_ptr<RBSAggregateListController>;
+
+class RBSAggregateListController : public RBSCBaseListController {
+public:
+    using CountCompletion = std::function<void(long count, bool flag)>;
+
+    static RBSAggregateListControllerPtr make();
+    ~RBSAggregateListController() override;
+
+    void viewDidLoad() override;
+    void initMore() override;
+    bool forceInitLoad() const override { return true; }
+    long setPageSize() const override;
+    long loadPrePageSize() const override;
+    long loadNextPageSize() const override;
+    bool shouldSkipToEnd() const override;
+    bool hideRefreshHeaderText() const override { return !globalFilterModel(); }
+
+    // Binds the aggregate: the mode follows it before the first load.
+    void setSource(RBRssPtr source);
+    RBSourceAggregateItemPtr getRssSourceAggregate() const;
+
+    // ---- mode
+    bool globalFilterModel() const;
+    void setGlobalFilterModel(bool on);
+    void fillFilterMoreInfo();
+
+    // ---- loading
+    void asynReLoadDataSource() override { asynReLoadDataSource(true); }
+    void asynReLoadDataSource(bool download);
+    void _aggregateSourceListChanged();
+    void loadGlobalFiltersModes(std::int64_t mode, CountCompletion completion);
+    void _private_loadToLastRecord(bool first, CountCompletion completion);
+    void _loadPreMoreAction() override;
+    void _loadNextMoreAction() override;
+    void _loadSkipToPreEndAction();
+    void _loadSkipToEndAction() override;
+    bool _autoDownloadData(bool alert);
+    // The first page of an empty block whose header came into view; false
+    // when five such loads run already or the block is busy or gone.
+    bool loadSectionFirstPage(long section);
+    long runningSectionLoads();
+
+    // ---- change handling
+    void _shouldResetUI(const RBRssPtr& object);
+    void shouldCheckDataSourceDestroyModels();
+
+    // ---- data access (each takes locker(); never call while holding it)
+    long sectionCount();
+    std::vector<long> sectionRowCounts();
+    RBListModelPtr _sectionDataAtIndexPath(long section);
+    long _sectionDataListCountAtIndexPath(long section);
+    // Header (the block), article or more row; in global filter mode the article.
+    pf::Value _rowDataAtIndexPath(RBIndexPath path);
+    QXEModelPtr articleAt(RBIndexPath path);
+    RBListModelPtr _sectionListModelFromSource(const RBSourceItemPtr& feed);
+    bool _removeDataAtIndexPath(RBIndexPath path);
+    std::optional<RBIndexPath> _beforeAtIndexPath(RBIndexPath path) override;
+    std::optional<RBIndexPath> _afterAtIndexPath(RBIndexPath path) override;
+    std::optional<RBIndexPath> indexPathForModel(const QXEModelPtr& article, const RBRssPtr& feed);
+
+    // ---- reading order, burn-after-reading, fitting
+    // The article before or after the shown one in its block (its list in
+    // global filter mode), with its row; none past an end.
+    std::optional<std::pair<QXEModelPtr, RBIndexPath>> neighbour(const QXEModelPtr& shown, const RBRssPtr& feed,
+                                                                  bool previous);
+    bool burnAfterReadingEnabled() const;
+    void _updateAndcheckBurnAfterReadingIndexPath(std::optional<RBIndexPath> path);
+    // Removes the row's article when it is read and not starred; answers
+    // the row it took out (the row is found again by its article).
+    std::optional<RBIndexPath> priavate_checkBurnAfterReadingRow(RBIndexPath path, const QXEModelPtr& article);
+    void checkSelectSectionRowsBurnAfterReading();
+    std::optional<RBIndexPath> shouldCheckBurnAfterReadingIndexPath() const;
+    bool _autoSizeToFitTableView() const;
+    std::vector<RBIndexPath> notFitIndexPathsForVisibleRows();
+    void sizeToFiltAtSection(long section);
+
+private:
+    struct Pending {
+        std::optional<RBIndexPath> path;
+        QXEModelPtr article;
+    };
+    void handleCallbackFromItem(const RBListModelPtr& model);
+    void replaceSections(std::vector<RBListModelPtr> sections, bool switchedToGlobal);
+    long sectionOf(const RBListModel* model);  // under locker()
+    std::optional<RBIndexPath> findArticle(const QXEModelPtr& article);  // under locker()
+    void setPending(Pending p);
+    Pending pending() const;
+
+    mutable std::mutex modeMutex_;
+    bool globalFilterModel_ = false;
+    std::vector<RBListModelPtr> sections_;  // under locker(), sectioned mode
+    std::vector<QXEModelPtr> flat_;         // under locker(), global filter mode
+    long options_ = 0;                      // running first-page loads, under locker()
+    std::atomic<std::int64_t> optionFlag_{0};
+    mutable std::mutex pendingMutex_;
+    Pending pending_;
+    RBRssSourceAdapterPtr adapter_;
+    std::uint64_t destroyToken_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+public:
+    std::int64_t optionFlag() const { return optionFlag_.load(); }
+    void setOptionFlag(std::int64_t v) { optionFlag_.store(v); }
+};
+
+}  // namespace lunvex::ui
