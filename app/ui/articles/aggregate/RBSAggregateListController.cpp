@@ -44,6 +44,8 @@ RBSAggregateListController::~RBSAggregateListController() {
 
 void RBSAggregateListController::viewDidLoad() {
     RBSCBaseListController::viewDidLoad();
+    searchTypeList_ = {yw::localized("Feeds"), yw::localized("Article")};
+    searchType_.store(0);
     if (destroyToken_) return;
     auto weak = weakSelf<RBSAggregateListController>();
     destroyToken_ = pf::NotificationCenter::defaultCenter().addObserver(

@@ -86,6 +86,30 @@ public:
     std::optional<RBIndexPath> _afterAtIndexPath(RBIndexPath path) override;
     std::optional<RBIndexPath> indexPathForModel(const QXEModelPtr& article, const RBRssPtr& feed);
 
+    // ---- search: type 0 the member feeds by name, 1 the articles (always in global filter mode)
+    const std::vector<std::string>& searchTypeList() const { return searchTypeList_; }
+    std::int64_t searchType() const { return searchType_.load(); }
+    void searchTypeChange(std::int64_t type);
+    void updateSearchText(const std::string& text);
+    std::optional<std::string> keyword() const;
+    // Feeds or articles, as the search type gives them.
+    std::vector<pf::ObjectPtr> searchResults();
+    using SearchCancel = std::function<bool(std::int64_t type, const std::string& keyword)>;
+    using SearchCompletion =
+        std::function<void(std::int64_t type, const std::string& keyword, const std::vector<pf::ObjectPtr>&, std::int64_t)>;
+    void searchSiteKeyword(const std::string& keyword, std::int64_t type, SearchCancel cancel,
+                           SearchCompletion completion);
+    std::vector<RBSourceItemPtr> _searchSiteKeyword(const std::string& keyword);
+    // (always false, appended count, appended, the first appended article)
+    using SearchPageCompletion = std::function<void(bool, long, bool, const QXEModelPtr&)>;
+    void asyn_loadSearchPreOrNext(bool previous, SearchPageCompletion completion);
+    std::int64_t searchNextMoreCount() const { return searchNextMoreCount_; }
+    void setSearchNextMoreCount(std::int64_t n);
+    const RBRefreshControl& searchFooter() const { return searchFooter_; }
+    void searchEndClean();
+    // Shows "找到[%@]" through the table unless set.
+    std::function<void(std::int64_t)> searchModelsTotal;
+
     // ---- reading order, burn-after-reading, fitting
     // The article before or after the shown one in its block (its list in
     // global filter mode), with its row; none past an end.
@@ -114,6 +138,16 @@ private:
     void setPending(Pending p);
     Pending pending() const;
 
+    bool articleSearch(std::int64_t type) const { return globalFilterModel() || type != 0; }
+    bool isCurrentSearch(std::int64_t type, const std::string& word) const;
+
+    mutable std::mutex keywordMutex_;
+    std::optional<std::string> keyword_;
+    std::atomic<std::int64_t> searchType_{0};
+    std::vector<std::string> searchTypeList_;
+    std::vector<pf::ObjectPtr> searchResults_;  // under searchLocker()
+    std::int64_t searchNextMoreCount_ = 0;
+    RBRefreshControl searchFooter_;
     mutable std::mutex modeMutex_;
     bool globalFilterModel_ = false;
     std::vector<RBListModelPtr> sections_;  // under locker(), sectioned mode

@@ -248,3 +248,80 @@ TEST(RBAggregatePaging, RowArithmetic) {
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+using namespace aggregate_list_test;
+
+TEST(RBSAggregateListSearch, ArticlesComeThirtyThenTenAndFeedsByName) {
+    AggregateList a("agg-search", 2, 25);
+    a.open();
+    std::vector<std::int64_t> totals;
+    a.list->searchModelsTotal = [&](std::int64_t n) { totals.push_back(n); };
+    EXPECT_EQ(a.list->searchTypeList().size(), 2u);
+
+    // Feeds: the members whose name matches; no count and no footer.
+    a.list->updateSearchText("  feed1 ");
+    ASSERT_TRUE(test::waitFor([&] { return a.list->searchResults().size() == 1; }, 20));
+    EXPECT_TRUE(std::dynamic_pointer_cast<RBSourceItem>(a.list->searchResults()[0]) == a.feeds[1]);
+    EXPECT_TRUE(totals.empty());
+    EXPECT_FALSE(a.list->searchFooter().installed);
+
+    // Articles: the scope change empties the search; 30 first, the rest 10 at a time.
+    a.list->searchTypeChange(1);
+    EXPECT_TRUE(a.list->searchResults().empty());
+    EXPECT_FALSE(a.list->keyword());
+    a.list->updateSearchText("Article");
+    ASSERT_TRUE(test::waitFor([&] { return a.list->searchResults().size() == 30; }, 20));
+    EXPECT_EQ(totals, std::vector<std::int64_t>{50});
+    EXPECT_EQ(a.list->searchNextMoreCount(), 20);
+    EXPECT_TRUE(a.list->searchFooter().installed);
+    bool done = false;
+    long added = 0;
+    a.list->asyn_loadSearchPreOrNext(false, [&](bool, long n, bool, const QXEModelPtr&) { done = true, added = n; });
+    ASSERT_TRUE(test::waitFor([&] { return done; }, 20));
+    EXPECT_EQ(added, 10);
+    EXPECT_EQ(a.list->searchResults().size(), 40u);
+    EXPECT_EQ(a.list->searchNextMoreCount(), 10);
+    // A previous page never exists.
+    done = false;
+    a.list->asyn_loadSearchPreOrNext(true, [&](bool, long n, bool, const QXEModelPtr&) { done = true, added = n; });
+    ASSERT_TRUE(test::waitFor([&] { return done; }, 20));
+    EXPECT_EQ(added, 0);
+
+    // A newer keyword replaces the answer for the older one.
+    a.list->updateSearchText("Article 0.1");
+    a.list->updateSearchText("Article 0.2");
+    // "Article 0.2" and "0.20" to "0.24" of each feed.
+    ASSERT_TRUE(test::waitFor([&] { return a.list->searchResults().size() == 12; }, 20)) << a.list->searchResults().size();
+    test::waitFor([] { return false; }, 0.3);
+    EXPECT_EQ(a.list->searchResults().size(), 12u);
+    a.list->updateSearchText("");
+    EXPECT_TRUE(a.list->searchResults().empty());
+    EXPECT_EQ(a.list->searchFooter().state, RBRefreshControl::State::NoMoreData);
+}
+
+TEST(RBSAggregateListChanges, ResetsEmptyTheAggregateOrOneBlock) {
+    AggregateList a("agg-reset", 3, 8);
+    a.open();
+    auto feed = a.list->_sectionDataAtIndexPath(1)->source();
+    a.list->_shouldResetUI(feed);
+    auto counts = a.articleCounts();
+    EXPECT_EQ(counts, (std::vector<long>{3, 0, 3}));
+    // The emptied block keeps its header and more row.
+    EXPECT_EQ(a.list->_sectionDataListCountAtIndexPath(1), 2);
+
+    // A destroyed article leaves its block.
+    auto gone = a.list->articleAt(RBIndexPath::make(1, 0));
+    gone->cacheDBObject()->setDbNid(-1);
+    ASSERT_FALSE(gone->isOnDB());
+    a.list->shouldCheckDataSourceDestroyModels();
+    EXPECT_EQ(a.articleCounts()[0], 2);
+
+    // The aggregate itself: everything is built again.
+    a.list->_shouldResetUI(a.aggregate);
+    EXPECT_TRUE(a.list->sectionRowCounts().empty());
+    ASSERT_TRUE(test::waitFor([&] { return a.articleCounts() == std::vector<long>{3, 3, 3}; }, 20));
+}
+
+}  // namespace lunvex::ui
