@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/feeds/newsdb/RBMgStyles.h"
 #include "app/settings/Settings.h"
+#include "app/shell/ListMenu.h"
+#include "app/shell/router/RBRouter.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/articles/list/RBSCListController.h"
 #include "corvik/QXDispatch.h"
@@ -39,7 +42,9 @@ RBSAggregateListControllerPtr RBSAggregateListController::make() {
 }
 
 RBSAggregateListController::~RBSAggregateListController() {
-    if (destroyToken_) pf::NotificationCenter::defaultCenter().removeObserver(destroyToken_);
+    auto& center = pf::NotificationCenter::defaultCenter();
+    for (auto token : {destroyToken_, refreshToken_, gotoToken_})
+        if (token) center.removeObserver(token);
 }
 
 void RBSAggregateListController::viewDidLoad() {
@@ -51,6 +56,14 @@ void RBSAggregateListController::viewDidLoad() {
     destroyToken_ = pf::NotificationCenter::defaultCenter().addObserver(
         kRBSourceItemArticleDestoryNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification&) {
             if (auto self = weak.lock()) self->shouldCheckDataSourceDestroyModels();
+        });
+    refreshToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+        shell::kListRefreshSourceNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification&) {
+            if (auto self = weak.lock()) self->menuRefreshNotification();
+        });
+    gotoToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+        shell::kListGotoNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification& n) {
+            if (auto self = weak.lock()) self->menuGotoNotification(n.userInfo);
         });
 }
 
@@ -475,6 +488,68 @@ bool RBSAggregateListController::_autoDownloadData(bool alert) {
     std::weak_ptr<int> alive = alive_;
     (void)alert;
     return aggregate->autoDownloadData(false, true, [alive](const RBRssPtr&) { return alive.expired(); }, nullptr);
+}
+
+// ---- appearing, leaving, menu commands and the right button
+
+void RBSAggregateListController::viewDidAppear(long earlierAppearances) {
+    if (earlierAppearances > 0) {
+        checkSelectSectionRowsBurnAfterReading();
+        return;
+    }
+    auto aggregate = getRssSourceAggregate();
+    auto mg = aggregate ? aggregate->sourceManager() : nullptr;
+    if (auto styles = mg ? mg->styles() : nullptr) styles->setLastSessionAggId(aggregate->dbIdString());
+}
+
+void RBSAggregateListController::didPopViewControllerAnimated() {
+    auto aggregate = getRssSourceAggregate();
+    auto* t = table();
+    if (!aggregate || !t || !globalFilterModel()) return;
+    for (auto p : t->visibleRows())
+        if (auto article = articleAt(p)) {
+            aggregate->setListLastSessionId(articleNid(*article));
+            return;
+        }
+}
+
+void RBSAggregateListController::menuRefreshNotification() {
+    auto* t = table();
+    if (t && t->isVisible()) _autoDownloadData(true);
+}
+
+void RBSAggregateListController::menuGotoNotification(const pf::Dictionary& userInfo) {
+    auto* t = table();
+    if (!t || !t->isVisible()) return;
+    auto counts = sectionRowCounts();
+    if (userInfo.contains("top")) {
+        if (!counts.empty()) t->scrollRowToTop(RBIndexPath::make(0, 0));
+    } else if (userInfo.contains("bottom")) {
+        for (long s = static_cast<long>(counts.size()) - 1; s >= 0; --s)
+            if (counts[static_cast<std::size_t>(s)] > 0) {
+                t->scrollRowToTop(RBIndexPath::make(counts[static_cast<std::size_t>(s)] - 1, s));
+                break;
+            }
+    }
+}
+
+std::string RBSAggregateListController::rightNavButtonImage() const {
+    auto aggregate = getRssSourceAggregate();
+    return aggregate && aggregate->sourceCount() > 0 ? "theme_nav_bar_next_menu" : "theme_nav_bar_more_icon_tint";
+}
+
+void RBSAggregateListController::rightNavButtonAction() {
+    auto s = source();
+    if (!s) return;
+    auto aggregate = getRssSourceAggregate();
+    if (aggregate && aggregate->sourceCount() > 0) {
+        pf::Dictionary p;
+        p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(s)));
+        if (auto screen = shell::RBRouter::NewViewController("RBComSourcesController", p))
+            shell::RBRouter::RootNavPushViewController(screen, false, false, true);
+        return;
+    }
+    shell::RBRouter::RouterToRSSSourceSets(s);
 }
 
 // ---- change handling

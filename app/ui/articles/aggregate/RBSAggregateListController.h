@@ -68,6 +68,19 @@ public:
     bool loadSectionFirstPage(long section);
     long runningSectionLoads();
 
+    // ---- appearing, leaving, menu commands and the right button
+    // The first appearance records the aggregate as the last session's; a
+    // later one (back from the reader) burns what was read.
+    void viewDidAppear(long earlierAppearances);
+    // The flat list remembers its first visible article for the next visit.
+    void didPopViewControllerAnimated();
+    void menuRefreshNotification();
+    // "top" or "bottom" ("end" is not acted on).
+    void menuGotoNotification(const pf::Dictionary& userInfo);
+    // The icon name: the members' list with members, else the settings.
+    std::string rightNavButtonImage() const;
+    void rightNavButtonAction();
+
     // ---- change handling
     void _shouldResetUI(const RBRssPtr& object);
     void shouldCheckDataSourceDestroyModels();
@@ -157,7 +170,7 @@ private:
     mutable std::mutex pendingMutex_;
     Pending pending_;
     RBRssSourceAdapterPtr adapter_;
-    std::uint64_t destroyToken_ = 0;
+    std::uint64_t destroyToken_ = 0, refreshToken_ = 0, gotoToken_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
 public:

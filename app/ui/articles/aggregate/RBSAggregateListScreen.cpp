@@ -56,7 +56,10 @@ std::string oneLine(std::string text) {
 RBSAggregateListScreen::RBSAggregateListScreen(pf::Dictionary parameters)
     : parameters_(std::move(parameters)), list_(RBSAggregateListController::make()), store_(std::make_unique<Store>()) {}
 
-RBSAggregateListScreen::~RBSAggregateListScreen() { list_->setTable(nullptr); }
+RBSAggregateListScreen::~RBSAggregateListScreen() {
+    if (list_->table() == this) list_->didPopViewControllerAnimated();
+    list_->setTable(nullptr);
+}
 
 std::string RBSAggregateListScreen::title() const {
     const pf::Value& t = parameters_.get("title");
@@ -160,6 +163,7 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     infoLabel_->set_visible(false);
     box->append(*infoLabel_);
 
+    box->signal_map().connect([this] { list_->viewDidAppear(appearances_++); });
     list_->setTable(this);
     list_->viewDidLoad();
     if (auto source = parameters_.get("source").asObjectOf<RBRssProtocol>()) {

@@ -62,6 +62,7 @@ private:
     Gtk::Label* infoLabel_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     long storeChanges_ = 0;
+    long appearances_ = 0;
 };
 
 }  // namespace lunvex::ui

@@ -325,3 +325,37 @@ TEST(RBSAggregateListChanges, ResetsEmptyTheAggregateOrOneBlock) {
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+using namespace aggregate_list_test;
+
+TEST(RBSAggregateListSession, TheFlatListRemembersWhereItWasLeftAndTheRightButtonFollowsMembers) {
+    AggregateList a("agg-session", 1, 30, true);
+    a.aggregate->removeAllSources();
+    EXPECT_EQ(a.list->rightNavButtonImage(), "theme_nav_bar_more_icon_tint");
+    a.open();
+    ASSERT_TRUE(test::waitFor([&] { return a.list->sectionRowCounts() == std::vector<long>{10}; }, 20));
+    a.table->visible = {RBIndexPath::make(3, 0), RBIndexPath::make(4, 0)};
+    const auto nid = articleNid(*a.list->articleAt(RBIndexPath::make(3, 0)));
+    a.list->didPopViewControllerAnimated();
+    ASSERT_TRUE(test::waitFor([&] { return a.aggregate->listLastSessionId() == nid; }, 20));
+
+    // The next visit opens at that article when the setting asks for it.
+    Settings::set()->setListLastSessionLocation(true);
+    auto again = RBSAggregateListController::make();
+    BlockTable table(*again);
+    again->setTable(&table);
+    again->viewDidLoad();
+    again->setSource(a.aggregate);
+    ASSERT_TRUE(test::waitFor([&] { return table.reloads > 0 && !again->isloadingOption(); }, 20));
+    EXPECT_EQ(articleNid(*again->articleAt(RBIndexPath::make(0, 0))), nid);
+    EXPECT_GT(again->preMoreCount(), 0);
+    again->setTable(nullptr);
+    Settings::set()->setListLastSessionLocation(false);
+
+    a.aggregate->addSource(a.feeds[0]);
+    EXPECT_EQ(a.list->rightNavButtonImage(), "theme_nav_bar_next_menu");
+}
+
+}  // namespace lunvex::ui
