@@ -14,8 +14,6 @@ namespace lunvex::ui {
 
 // First pages are read while fewer than this many articles are loaded.
 inline constexpr long kRBAggregateFirstPageBudget = 40;
-// At most this many first-page loads of blocks run at once.
-inline constexpr long kRBAggregateMaxSectionLoads = 5;
 
 // A remembered row after the row removed left its section: a later row of
 // the same section moves up by one, any other stays.

@@ -296,28 +296,10 @@ void RBSAggregateListController::handleCallbackFromItem(const RBListModelPtr& mo
 }
 
 bool RBSAggregateListController::loadSectionFirstPage(long section) {
-    RBListModelPtr model;
-    locker().lock([&] {
-        if (options_ >= kRBAggregateMaxSectionLoads) return;
-        if (section < 0 || section >= static_cast<long>(sections_.size())) return;
-        auto& m = sections_[static_cast<std::size_t>(section)];
-        if (m->dataCount() > 0 || m->loading()) return;
-        ++options_;
-        model = m;
-    });
-    if (!model) return false;
-    auto weak = weakSelf<RBSAggregateListController>();
-    model->asynRLoadListModelDataSource([weak](RBListModel&) {
-        if (auto self = weak.lock()) self->locker().lock([&] { --self->options_; });
-    });
-    return true;
+    return gate_->headerWillDisplay(_sectionDataAtIndexPath(section));
 }
 
-long RBSAggregateListController::runningSectionLoads() {
-    long n = 0;
-    locker().lock([&] { n = options_; });
-    return n;
-}
+long RBSAggregateListController::runningSectionLoads() { return gate_->options(); }
 
 void RBSAggregateListController::loadGlobalFiltersModes(std::int64_t mode, CountCompletion completion) {
     auto self = std::static_pointer_cast<RBSAggregateListController>(shared_from_this());

@@ -20,6 +20,7 @@
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/ui/articles/aggregate/RBAggregatePaging.h"
 #include "app/ui/articles/list/RBSCBaseListController.h"
+#include "app/ui/articles/rows/RBSectionLoadGate.h"
 #include "app/ui/sources/cells/RBRssSourceAdapter.h"
 
 namespace lunvex::ui {
@@ -165,7 +166,7 @@ private:
     bool globalFilterModel_ = false;
     std::vector<RBListModelPtr> sections_;  // under locker(), sectioned mode
     std::vector<QXEModelPtr> flat_;         // under locker(), global filter mode
-    long options_ = 0;                      // running first-page loads, under locker()
+    std::shared_ptr<RBSectionLoadGate> gate_ = RBSectionLoadGate::make();  // the first-page loads of shown headers
     std::atomic<std::int64_t> optionFlag_{0};
     mutable std::mutex pendingMutex_;
     Pending pending_;
