@@ -9,6 +9,7 @@
 #include "app/shell/router/RBRouter.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/articles/list/RBSCListController.h"
+#include "app/ui/articles/rows/RBAggregateMemberRemoval.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -43,7 +44,7 @@ RBSAggregateListControllerPtr RBSAggregateListController::make() {
 
 RBSAggregateListController::~RBSAggregateListController() {
     auto& center = pf::NotificationCenter::defaultCenter();
-    for (auto token : {destroyToken_, refreshToken_, gotoToken_})
+    for (auto token : {destroyToken_, refreshToken_, gotoToken_, removalToken_})
         if (token) center.removeObserver(token);
 }
 
@@ -60,6 +61,16 @@ void RBSAggregateListController::viewDidLoad() {
     refreshToken_ = pf::NotificationCenter::defaultCenter().addObserver(
         shell::kListRefreshSourceNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification&) {
             if (auto self = weak.lock()) self->menuRefreshNotification();
+        });
+    // A member removal changes the blocks itself: no rebuild until it reports its end.
+    removalToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+        kRBAggregateDeleteItemNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification& n) {
+            auto self = weak.lock();
+            const pf::Value& object = n.userInfo.get("object");
+            if (!self || !object.isObject() || object.asObject() != std::static_pointer_cast<pf::Object>(self->source()))
+                return;
+            const pf::Value& flag = n.userInfo.get("flag");
+            self->setOptionFlag(flag.isNumber() ? flag.integerValue() : 0);
         });
     gotoToken_ = pf::NotificationCenter::defaultCenter().addObserver(
         shell::kListGotoNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification& n) {

@@ -171,7 +171,7 @@ private:
     mutable std::mutex pendingMutex_;
     Pending pending_;
     RBRssSourceAdapterPtr adapter_;
-    std::uint64_t destroyToken_ = 0, refreshToken_ = 0, gotoToken_ = 0;
+    std::uint64_t destroyToken_ = 0, refreshToken_ = 0, gotoToken_ = 0, removalToken_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
 public:

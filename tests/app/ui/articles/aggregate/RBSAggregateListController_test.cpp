@@ -5,6 +5,7 @@
 
 #include "../list/ArticleListTestSupport.h"
 #include "app/settings/Settings.h"
+#include "app/ui/articles/rows/RBAggregateMemberRemoval.h"
 
 namespace lunvex::ui {
 
@@ -356,6 +357,33 @@ TEST(RBSAggregateListSession, TheFlatListRemembersWhereItWasLeftAndTheRightButto
 
     a.aggregate->addSource(a.feeds[0]);
     EXPECT_EQ(a.list->rightNavButtonImage(), "theme_nav_bar_next_menu");
+}
+
+}  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+using namespace aggregate_list_test;
+
+TEST(RBSAggregateListChanges, NoRebuildWhileAMemberRemovalRuns) {
+    AggregateList a("agg-removal", 3, 4);
+    a.open();
+    auto report = [&](std::int64_t flag) {
+        pf::Dictionary info;
+        info.set("flag", pf::Value(flag));
+        info.set("object", pf::Value(pf::ObjectPtr(a.aggregate)));
+        pf::NotificationCenter::defaultCenter().post(kRBAggregateDeleteItemNotification, nullptr, info);
+    };
+    report(1);
+    ASSERT_TRUE(test::waitFor([&] { return a.list->optionFlag() == 1; }, 20));
+    a.aggregate->removeSource(a.feeds[0]);
+    a.list->_aggregateSourceListChanged();
+    test::waitFor([] { return false; }, 0.3);
+    EXPECT_EQ(a.list->sectionRowCounts().size(), 3u);
+    report(0);
+    ASSERT_TRUE(test::waitFor([&] { return a.list->optionFlag() == 0; }, 20));
+    a.list->_aggregateSourceListChanged();
+    ASSERT_TRUE(test::waitFor([&] { return a.list->sectionRowCounts().size() == 2; }, 20));
 }
 
 }  // namespace lunvex::ui
