@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/shell/router/RBRouter.h"
 
 namespace lunvex::ui {
 
@@ -91,6 +92,21 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
             ".rb-aggregate-more { opacity: 0.6; }"
             ".rb-aggregate-read { opacity: 0.55; }");
         Gtk::StyleContext::add_provider_for_display(box->get_display(), css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+
+    // The carousel of a folder's members: a tap opens the member's own list in the folder.
+    auto folder = parameters_.get("source").asObjectOf<RBSourceAggregateItem>();
+    if (folder && folder->className() == "RBSourceAggregateItem" && !folder->isOnlyFilter()) {
+        auto header = RBAggregateHeaderView::make();
+        std::weak_ptr<RBSourceAggregateItem> weakFolder = folder;
+        header->selectItem = [weakFolder](RBAggregateHeaderView&, const RBSourceItemPtr& feed, bool add, bool longPress) {
+            auto aggregate = weakFolder.lock();
+            if (!aggregate || add || longPress || !feed) return;
+            shell::RBRouter::RouterToRSSContentList(feed, aggregate);
+        };
+        strip_ = std::make_unique<RBAggregateHeaderStrip>(header);
+        box->append(*strip_->widget());
+        header->setAdpter(folder);
     }
 
     auto factory = Gtk::SignalListItemFactory::create();

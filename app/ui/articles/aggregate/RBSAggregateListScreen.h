@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell/router/RBScreen.h"
+#include "app/ui/articles/aggregate/RBAggregateHeaderStrip.h"
 #include "app/ui/articles/aggregate/RBSAggregateListController.h"
 
 namespace Gtk {
@@ -42,6 +43,8 @@ public:
     void refreshControlsChanged() override;
 
     long storeItemCount() const;
+    // The carousel above the blocks (made with the widget).
+    const RBAggregateHeaderStrip* headerStrip() const { return strip_.get(); }
     long storeChangeCount() const { return storeChanges_; }
 
 protected:
@@ -63,6 +66,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     long storeChanges_ = 0;
     long appearances_ = 0;
+    std::unique_ptr<RBAggregateHeaderStrip> strip_;
 };
 
 }  // namespace lunvex::ui

@@ -2,6 +2,8 @@
 #include "app/ui/articles/aggregate/RBSAggregateListScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <gtkmm.h>
 #include <gtkmm/init.h>
 
@@ -36,7 +38,9 @@ TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) 
     window->set_child(screen->widget());
     window->present();
 
-    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(screen->widget().get_first_child());
+    Gtk::ScrolledWindow* scroller = nullptr;
+    for (auto* child = screen->widget().get_first_child(); child && !scroller; child = child->get_next_sibling())
+        scroller = dynamic_cast<Gtk::ScrolledWindow*>(child);
     ASSERT_TRUE(scroller);
     // 14 blocks of header, 3 articles and more row; 6 of header and more row.
     ASSERT_TRUE(test::waitFor(
@@ -45,7 +49,10 @@ TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) 
                    scroller->get_vadjustment()->get_page_size() > 0;
         },
         20));
-    auto pixels = pf::ui::test::snapshotWidget(window->gobj());
+    // The carousel: 20 members and the add cell.
+    ASSERT_TRUE(screen->headerStrip());
+    EXPECT_EQ(screen->headerStrip()->shownCells(), 21);
+    auto pixels = pf::ui::test::snapshotWidget(window->gobj(), std::getenv("LUNVEX_SNAPSHOT_DIR") ? std::string(std::getenv("LUNVEX_SNAPSHOT_DIR")) + "/aggregate.png" : std::string());
     ASSERT_FALSE(pixels.isEmpty());
     EXPECT_GT(pixels.inkCount(pf::Rect{{0, 0}, {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())}}),
               500)
