@@ -139,9 +139,20 @@ void RBSAggregateListController::setGlobalFilterModel(bool on) {
     if (on) {
         fillFilterMoreInfo();
     } else {
-        setPreMoreCount(0);
+        preMoreCountOnMain(0);
         setNextMoreCount(0);
     }
+}
+
+void RBSAggregateListController::preMoreCountOnMain(std::int64_t n) {
+    // The count's header text belongs to the main thread.
+    if (corvik::QXDispatch::CURRENT_QUEUE_IS_MAIN()) {
+        setPreMoreCount(n);
+        return;
+    }
+    corvik::QXDispatch::ASYN_MainForce([weak = weakSelf<RBSAggregateListController>(), n] {
+        if (auto self = weak.lock()) self->setPreMoreCount(n);
+    });
 }
 
 void RBSAggregateListController::fillFilterMoreInfo() {
@@ -343,8 +354,8 @@ void RBSAggregateListController::loadGlobalFiltersModes(std::int64_t mode, Count
                     });
                     return;
                 }
-                if (before >= 0) self->setPreMoreCount(before);
-                else if (mode == 0 || mode == 1) self->setPreMoreCount(0);
+                if (before >= 0) self->preMoreCountOnMain(before);
+                else if (mode == 0 || mode == 1) self->preMoreCountOnMain(0);
                 if (after >= 0) self->setNextMoreCount(after);
                 else if (mode == 0 || mode == 2) self->setNextMoreCount(0);
                 if (page.empty()) {
@@ -400,7 +411,7 @@ void RBSAggregateListController::_private_loadToLastRecord(bool first, CountComp
         static_cast<std::uint64_t>(loadNextPageSize()), modelListDBReverseOrder(), first, std::nullopt,
         [&](const RBRssPtr&, std::uint64_t, std::vector<QXEModelPtr>& page, std::int64_t before, std::int64_t after,
             bool flag) {
-            if (before >= 0 && before != preMoreCount()) setPreMoreCount(before);
+            if (before >= 0 && before != preMoreCount()) preMoreCountOnMain(before);
             if (after >= 0 && after != nextMoreCount()) setNextMoreCount(after);
             auto articles = page;
             corvik::QXDispatch::ASYN_MainForce([weak, articles, flag, completion] {

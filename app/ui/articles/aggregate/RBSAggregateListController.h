@@ -146,6 +146,7 @@ private:
         QXEModelPtr article;
     };
     void handleCallbackFromItem(const RBListModelPtr& model);
+    void preMoreCountOnMain(std::int64_t n);
     void replaceSections(std::vector<RBListModelPtr> sections, bool switchedToGlobal);
     long sectionOf(const RBListModel* model);  // under locker()
     std::optional<RBIndexPath> findArticle(const QXEModelPtr& article);  // under locker()
