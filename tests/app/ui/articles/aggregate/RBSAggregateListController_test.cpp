@@ -387,3 +387,29 @@ TEST(RBSAggregateListChanges, NoRebuildWhileAMemberRemovalRuns) {
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+using namespace aggregate_list_test;
+
+TEST(RBSAggregateListBurn, TheFlatListBurnsTheRowLeftAndFollowsTheRowShown) {
+    AggregateList a("agg-flat-burn", 1, 20, true);
+    a.aggregate->removeAllSources();
+    Settings::set()->setEnableBurnAfterReading(true);
+    a.open();
+    ASSERT_TRUE(test::waitFor([&] { return a.list->sectionRowCounts() == std::vector<long>{10}; }, 20));
+    auto shown = a.list->articleAt(RBIndexPath::make(6, 0));
+    a.list->articleAt(RBIndexPath::make(2, 0))->cacheDBObject()->setDbAccess(1);
+    a.list->_updateAndcheckBurnAfterReadingIndexPath(RBIndexPath::make(2, 0));
+    a.list->_updateAndcheckBurnAfterReadingIndexPath(RBIndexPath::make(6, 0));
+    EXPECT_EQ(a.list->sectionRowCounts(), std::vector<long>{9});
+    EXPECT_EQ(a.list->shouldCheckBurnAfterReadingIndexPath(), RBIndexPath::make(5, 0));
+    EXPECT_EQ(a.list->articleAt(RBIndexPath::make(5, 0)), shown);
+    // Neighbours of the flat list cross feeds; past the end there is none.
+    auto last = a.list->articleAt(RBIndexPath::make(8, 0));
+    EXPECT_FALSE(a.list->neighbour(last, nullptr, false));
+    ASSERT_TRUE(a.list->neighbour(last, nullptr, true));
+    Settings::set()->setEnableBurnAfterReading(false);
+}
+
+}  // namespace lunvex::ui
