@@ -1,0 +1,78 @@
+// ctest-labels: gui
+#include "app/ui/articles/aggregate/RBSAggregateListScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <gtkmm.h>
+#include <gtkmm/init.h>
+
+#include "../list/ArticleListTestSupport.h"
+#include "app/settings/Settings.h"
+#include "ui/test/UITest.h"
+
+namespace lunvex::ui {
+
+using namespace article_list_test;
+using namespace lunvex::source_manager_test;
+
+TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) {
+    Fixture fx(freshHome("aggregate-screen"));
+    gtk_init();
+    Gtk::init_gtkmm_internals();
+    Settings::set()->setListReverseOrder(true);
+    Settings::set()->setAutoSizeToFitTableList(false);
+    std::vector<std::int64_t> rids;
+    for (int i = 0; i < 20; ++i) {
+        rids.push_back(addFeed(fx.news, "https://agg.example/shown" + std::to_string(i)));
+        addArticles(fx.news, rids.back(), 6, 6);
+    }
+    fx.mg->loadDataFromDB(true, false);
+    auto folder = fx.mg->createNullSourceAggregateName("Shown folder");
+    for (auto rid : rids) folder->addSource(fx.mg->getSourceItemFromRSSRId(rid));
+    pf::Dictionary p;
+    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(folder)));
+    auto screen = std::make_shared<RBSAggregateListScreen>(p);
+    auto window = std::make_unique<Gtk::Window>();
+    window->set_default_size(480, 640);
+    window->set_child(screen->widget());
+    window->present();
+
+    Gtk::ScrolledWindow* scroller = nullptr;
+    for (auto* child = screen->widget().get_first_child(); child && !scroller; child = child->get_next_sibling())
+        scroller = dynamic_cast<Gtk::ScrolledWindow*>(child);
+    ASSERT_TRUE(scroller);
+    // 14 blocks of header, 3 articles and more row; 6 of header and more row.
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            return screen->storeItemCount() == 14 * 5 + 6 * 2 && screen->isVisible() &&
+                   scroller->get_vadjustment()->get_page_size() > 0;
+        },
+        20));
+    // The carousel: 20 members and the add cell.
+    ASSERT_TRUE(screen->headerStrip());
+    EXPECT_EQ(screen->headerStrip()->shownCells(), 21);
+    auto pixels = pf::ui::test::snapshotWidget(window->gobj(), std::getenv("LUNVEX_SNAPSHOT_DIR") ? std::string(std::getenv("LUNVEX_SNAPSHOT_DIR")) + "/aggregate.png" : std::string());
+    ASSERT_FALSE(pixels.isEmpty());
+    EXPECT_GT(pixels.inkCount(pf::Rect{{0, 0}, {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())}}),
+              500)
+        << "the snapshot is blank";
+
+    // Scrolled to the end, the empty blocks' headers ask for their first pages,
+    // which come in as inserted rows.
+    const long changes = screen->storeChangeCount();
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            auto adj = scroller->get_vadjustment();
+            adj->set_value(adj->get_upper() - adj->get_page_size());
+            return screen->storeItemCount() == 20 * 5 && screen->list()->runningSectionLoads() == 0;
+        },
+        20));
+    EXPECT_GT(screen->storeChangeCount() - changes, 0);
+    EXPECT_LE(screen->list()->runningSectionLoads(), 5);
+
+    window->unset_child();
+    window->destroy();
+}
+
+}  // namespace lunvex::ui
