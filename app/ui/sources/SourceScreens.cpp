@@ -4,6 +4,9 @@
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/sources/add/RBAddSourceViewController.h"
 #include "app/ui/sources/add/RBSelecteSourceViewController.h"
+#include "app/ui/sources/lists/RBRSViewController.h"
+#include "app/ui/sources/lists/RBSourceListScreen.h"
+#include "app/ui/sources/lists/RBSourceListViewController.h"
 
 namespace lunvex::ui {
 
@@ -17,6 +20,12 @@ void registerSourceScreens() {
         return std::make_shared<RBSourceOptionViewController>(
             RBSelecteSourceViewController::defaultEnvironment(RBSourceManager::mg()),
             title.isString() ? title.asString() : std::string(), p.get("ops").integerValue());
+    });
+    RBRouter::registerScreen("RBSourceListViewController", [](const pf::Dictionary&) {
+        return std::make_shared<RBSourceListScreen>(RBSourceListViewController::make());
+    });
+    RBRouter::registerScreen("RBRSViewController", [](const pf::Dictionary&) {
+        return std::make_shared<RBSourceListScreen>(RBRSViewController::make(), true);
     });
 }
 

@@ -37,8 +37,11 @@ TEST(RBFirstLetter, TitlesGroupUnderTheirLetterOrPinyinInitial) {
         const char* letter;
     };
     const std::vector<Case> cases{
-        {"apple", "A"},  {"  Zebra", "Z"}, {"科技新闻", "K"}, {"中文", "Z"}, {"42 news", "#"},
-        {"", "#"},       {"   ", "#"},      {"Élan", "E"},    {"ёж", "#"},  {"!bang", "#"},
+        {"apple", "A"},   {"  Zebra", "Z"}, {"科技新闻", "K"}, {"中文", "Z"},   {"42 news", "#"},
+        {"", "#"},        {"   ", "#"},     {"ёж", "#"},       {"!bang", "#"}, {"iPhone", "I"},
+        {"中国", "Z"},    {"北京", "B"},    {"阿里", "A"},     {"😀 smile", "#"}, {"  \napple", "A"},
+        {"Élan", "#"},    {"Ωmega", "#"},   {"Дом", "#"},      {"ßtraße", "#"}, {"。句号", "#"},
+        {"\t\n", "#"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -59,6 +62,32 @@ TEST(RBFirstLetter, HeadersComeFirstThenLettersInOrderThenHash) {
     EXPECT_EQ(plain.letterKeys(), std::vector<std::string>{"X"});
     RBFirstLetter empty({}, {});
     EXPECT_TRUE(empty.outDataSource().empty());
+}
+
+TEST(RBFirstLetter, HeaderSectionCanBeReplacedOrRemovedAndLettersRebuilt) {
+    RBFirstLetter grouping({row("zeta")}, {row("three", "3"), row("one", "1"), row("zero", "0")});
+    EXPECT_EQ(titles(grouping.objectForKey(kUITableViewIndexSearch)), (std::vector<std::string>{"zero", "one", "three"}));
+    EXPECT_EQ(grouping.outDataSourceTotals(), 4u);
+    EXPECT_EQ(grouping.outDataSourceRssCount(), 1u);
+    EXPECT_TRUE(grouping.objectForKey("Q").empty());
+
+    grouping.addRssItem(row("Alpha"));
+    grouping.addRssItem(row("7 days"));
+    EXPECT_EQ(grouping.letterKeys(), (std::vector<std::string>{kUITableViewIndexSearch, "A", "Z", "#"}));
+    EXPECT_EQ(grouping.inRssList().size(), 3u);
+
+    grouping.updateHeader({});
+    EXPECT_EQ(grouping.letterKeys().front(), "A");
+    // A header section made now lands after the letters already present.
+    grouping.updateHeader({row("new", "0")});
+    EXPECT_EQ(grouping.letterKeys().back(), kUITableViewIndexSearch);
+    grouping.updateRssList({row("beta")});
+    EXPECT_EQ(grouping.letterKeys(), (std::vector<std::string>{kUITableViewIndexSearch, "B"}));
+
+    RBFirstLetter onlyHeaders({}, {row("a", "0"), row("b", "1")});
+    EXPECT_EQ(onlyHeaders.outDataSourceRssCount(), 0u);
+    EXPECT_EQ(onlyHeaders.outDataSourceTotals(), 2u);
+    EXPECT_EQ(onlyHeaders.outDataSource().size(), 1u);
 }
 
 }  // namespace lunvex

@@ -1,0 +1,91 @@
+#pragma once
+// Fixtures of the feeds list tests: a news database under a fresh
+// LUNVEX_HOME with titled feeds, its source manager, and a display stand-in
+// that records what the list asked and holds its questions until answered.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/sources/lists/RBSourceListViewController.h"
+#include "app/sources/manager/RBSourceItem.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "tests/app/sources/manager/SourceManagerTestSupport.h"
+
+namespace lunvex::feeds_list_test {
+
+inline std::int64_t addTitledFeed(const std::shared_ptr<QXNewsManager>& mg, const std::string& title, int n) {
+    auto item = std::make_shared<BTDBItem>();
+    item->gid = 1000;
+    item->cateid = 1000;
+    item->conf = 1;
+    item->url = "https://feeds.example/" + std::to_string(n) + ".xml";
+    item->title = title;
+    item->bSubscribe = 1;
+    mg->synItemToDB(*item);
+    return item->rid.value_or(0);
+}
+
+struct RecordingPeer : ui::RBSourceListPeer {
+    std::vector<std::string> log;
+    std::vector<std::function<void(bool)>> pending;  // questions not yet answered
+    std::vector<std::string> questions;
+    int reloads = 0;
+    void reloadData() override { ++reloads; }
+    void deleteRow(pf::ui::IndexPath p) override {
+        log.push_back("row " + std::to_string(p.section) + "," + std::to_string(p.row));
+    }
+    void deleteSection(long s) override { log.push_back("section " + std::to_string(s)); }
+    void confirmSheet(const std::string& title, const std::string&, std::function<void(bool)> answer) override {
+        questions.push_back(title);
+        pending.push_back(std::move(answer));
+    }
+    void confirmMessage(const std::string& message, const std::string&, std::function<void(bool)> answer) override {
+        questions.push_back(message);
+        pending.push_back(std::move(answer));
+    }
+    void answer(bool yes) {
+        auto a = std::move(pending.front());
+        pending.erase(pending.begin());
+        a(yes);
+    }
+};
+
+// Feeds with the given titles in a loaded manager and a feeds list over it.
+struct FeedsList {
+    source_manager_test::Fixture fx;
+    std::shared_ptr<ui::RBSourceListViewController> list;
+    std::shared_ptr<RecordingPeer> peer = std::make_shared<RecordingPeer>();
+
+    using Maker = std::function<std::shared_ptr<ui::RBSourceListViewController>(ui::RBSourceListEnvironment)>;
+    FeedsList(const std::string& name, const std::vector<std::string>& titles, Maker make = nullptr)
+        : fx(source_manager_test::freshHome(name)) {
+        int n = 0;
+        for (const auto& t : titles) addTitledFeed(fx.news, t, ++n);
+        fx.mg->loadDataFromDB(true, false);
+        ui::RBSourceListViewController::Environment env;
+        env.manager = fx.mg;
+        env.center = &fx.center;
+        env.rowUpdateDelay = std::chrono::milliseconds(10);
+        list = make ? make(env) : ui::RBSourceListViewController::make(env);
+        list->setPeer(peer);
+        list->viewWillAppear();
+        lunvex::test::waitFor([&] { return list->numberOfSections() > 0; }, 20);
+    }
+
+    std::vector<std::string> titlesUnder(const std::string& key) const {
+        std::vector<std::string> out;
+        for (const auto& [k, rows] : list->dataSource())
+            if (k == key)
+                for (const auto& r : rows) out.push_back(r->title());
+        return out;
+    }
+    ui::RBSourceListViewController::Row rowTitled(const std::string& title) const {
+        for (const auto& [k, rows] : list->dataSource())
+            for (const auto& r : rows)
+                if (r->title() == title) return r;
+        return nullptr;
+    }
+};
+
+}  // namespace lunvex::feeds_list_test

@@ -1,0 +1,81 @@
+// ctest-labels: gui
+#include "app/ui/sources/lists/RBSourceListScreen.h"
+
+#include <adwaita.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "app/ui/sources/lists/RBSourceListViewController.h"
+#include "tests/app/ui/sources/lists/FeedsListTestSupport.h"
+#include "ui/test/UITest.h"
+
+namespace lunvex::ui {
+
+using lunvex::test::waitFor;
+
+namespace source_list_screen_test {
+
+// Answers the message dialog on show, as the user would.
+bool answerDialog(const char* response) {
+    bool answered = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        if (!ADW_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
+        adw_message_dialog_response(ADW_MESSAGE_DIALOG(w->data), response);
+        gtk_window_close(GTK_WINDOW(w->data));
+        answered = true;
+        break;
+    }
+    g_list_free(windows);
+    return answered;
+}
+
+}  // namespace source_list_screen_test
+
+using namespace source_list_screen_test;
+
+TEST(RBSourceListScreenGui, ShowsTheFeedsOfARealDatabaseAndDeletesTheOnlyFeedOfALetter) {
+    auto app = Gtk::Application::create("app.lunvex.feedslist", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    source_manager_test::Fixture fx(source_manager_test::freshHome("feeds-screen"));
+    int n = 0;
+    for (const char* t : {"中国", "北京", "42 news", "apple", "Quartz", "Zebra", "Kiwi"})
+        feeds_list_test::addTitledFeed(fx.news, t, ++n);
+    fx.mg->loadDataFromDB(true, false);
+    RBSourceListViewController::Environment env;
+    env.manager = fx.mg;
+    env.center = &fx.center;
+    auto controller = RBSourceListViewController::make(env);
+    auto screen = std::make_shared<RBSourceListScreen>(controller);
+
+    Gtk::Window window;
+    window.set_default_size(480, 720);
+    window.set_child(screen->widget());
+    window.present();
+    // 6 letters and the header section: one header item per section and 7 + 3 rows.
+    ASSERT_TRUE(waitFor([&] { return screen->shownItemCount() == 17; }, 20)) << screen->shownItemCount();
+    EXPECT_EQ(screen->shownLetterCount(), 7);
+    EXPECT_EQ(screen->shownFooter(), "7个订阅源");
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "feeds-list.png");
+        return !pixels.isEmpty() && pixels.inkCount({{0, 0}, {double(pixels.width()), double(pixels.height())}}) > 500;
+    }, 20));
+
+    auto quartz = controller->dataSource();
+    std::optional<pf::ui::IndexPath> at;
+    for (std::size_t s = 0; s < quartz.size(); ++s)
+        if (quartz[s].first == "Q") at = pf::ui::IndexPath{static_cast<long>(s), 0};
+    ASSERT_TRUE(at);
+    controller->swipeDelete(*at, nullptr);
+    ASSERT_TRUE(waitFor([] { return answerDialog("confirm"); }, 20)) << "the sheet";
+    ASSERT_TRUE(waitFor([] { return answerDialog("confirm"); }, 20)) << "the message";
+    ASSERT_TRUE(waitFor([&] { return screen->shownItemCount() == 15 && controller->swipeOption() == 0; }, 20));
+    EXPECT_EQ(screen->shownLetterCount(), 6);
+    EXPECT_EQ(screen->shownFooter(), "6个订阅源");
+
+    window.unset_child();
+}
+
+}  // namespace lunvex::ui
