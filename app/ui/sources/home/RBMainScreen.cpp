@@ -265,6 +265,11 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
         w->results = results;
         w->box = box;
         rows_[box] = w;
+        // A row's widgets may go without a teardown that names them.
+        std::weak_ptr<Peer> peer = weak_from_this();
+        box->signal_destroy().connect([peer, box] {
+            if (auto p = peer.lock()) p->rows_.erase(box);
+        });
         w->icon = Gtk::make_managed<Gtk::Image>();
         w->icon->set_pixel_size(32);
         w->icon->set_margin_start(12);

@@ -138,10 +138,19 @@ void RBMainViewController::private_backgroundReloadSessionSourceList(std::functi
     inloading_ = true;
     std::weak_ptr<RBMainViewController> weak = weak_from_this();
     auto mg = manager();
-    corvik::QXDispatch::ASYN_UIAsyn([weak, mg, completion = std::move(completion)] {
+    const std::uint64_t ops = rowOperations_.load();
+    corvik::QXDispatch::ASYN_UIAsyn([weak, mg, ops, completion = std::move(completion)] {
         auto list = mg ? mg->sesstionItemList() : std::vector<Row>{};
-        corvik::QXDispatch::ASYN_MainForce([weak, list = std::move(list), completion]() mutable {
-            if (auto self = weak.lock()) self->applySessionList(std::move(list), completion);
+        corvik::QXDispatch::ASYN_MainForce([weak, ops, list = std::move(list), completion]() mutable {
+            auto self = weak.lock();
+            if (!self) return;
+            // A row action since the read makes the list stale: read again.
+            if (ops != self->rowOperations_) {
+                self->inloading_ = false;
+                self->private_backgroundReloadSessionSourceList(completion);
+                return;
+            }
+            self->applySessionList(std::move(list), completion);
         });
     });
 }
@@ -160,6 +169,7 @@ void RBMainViewController::applySessionList(std::vector<Row> list, std::function
 }
 
 void RBMainViewController::removeSourceRow(const Row& source) {
+    ++rowOperations_;
     std::optional<long> at;
     {
         std::lock_guard lock(dataSourceLocker_);

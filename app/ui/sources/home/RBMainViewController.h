@@ -246,6 +246,8 @@ private:
     std::vector<Row> dataSource_;  // guarded by dataSourceLocker_
     std::shared_ptr<BRBaseListEmpty> placeholder_;
     bool inloading_ = false;
+    // Counts the rows' own changes; a session list read before one is stale.
+    std::atomic<std::uint64_t> rowOperations_{0};
     int swipeOption_ = 0;
     bool bMarkReadedDoing_ = false;
     bool refreshing_ = false;

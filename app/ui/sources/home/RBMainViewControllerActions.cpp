@@ -29,6 +29,7 @@ void RBMainViewController::_makeTopTableViewIndexPath(long row) {
     auto mg = manager();
     if (!mg) return;
     swipeOption_ = 1;
+    ++rowOperations_;
     auto p = peer();
     if (!source->isTop()) {
         mg->setSessionSubscribe(source, true);
@@ -182,6 +183,7 @@ void RBMainViewController::deleteFolderWithFeeds(const Row& source, Completion c
         const bool ok = mg && mg->deleteSourceAggregateItem(source, true, [weak](const RBRssPtr& gone) {
             if (auto self = weak.lock()) {
                 std::lock_guard lock(self->dataSourceLocker_);
+                ++self->rowOperations_;
                 auto& rows = self->dataSource_;
                 rows.erase(std::remove(rows.begin(), rows.end(), gone), rows.end());
             }
