@@ -12,6 +12,7 @@
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
 #include "app/ui/sources/home/RBMainViewController.h"
+#include "app/ui/sources/home/RBSearchScopeView.h"
 #include "app/ui/views/RBbadgeView.h"
 
 namespace lunvex::ui {
@@ -183,6 +184,7 @@ private:
     Gtk::SearchBar* searchBar_ = nullptr;
     Gtk::SearchEntry* entry_ = nullptr;
     Gtk::ToggleButton* scopes_[2] = {nullptr, nullptr};
+    RBSearchScopeView scope_;
     Gtk::Spinner* spinner_ = nullptr;
     Gtk::PopoverMenu* addMenu_ = nullptr;
     GtkWidget* status_ = nullptr;
@@ -517,10 +519,17 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
         scopeBox->append(*scopes_[i]);
     }
     scopes_[1]->set_group(*scopes_[0]);
-    scopes_[controller_->searchType() == 1 ? 1 : 0]->set_active(true);
+    scope_.segmentsChanged = [this](RBSearchScopeView& view) {
+        const long at = view.selected() == 1 ? 1 : 0;
+        if (scopes_[at] && !scopes_[at]->get_active()) scopes_[at]->set_active(true);
+    };
+    scope_.setScopeChanged([this](RBSearchScopeView&, const std::optional<std::string>&, long index) {
+        if (controller_->searchType() != index) controller_->searchTypeChange(index);
+    });
+    scope_.setScopeTitles(titles, controller_->searchType());
     for (int i = 0; i < 2; ++i)
         scopes_[i]->signal_toggled().connect([this, i] {
-            if (scopes_[i]->get_active() && controller_->searchType() != i) controller_->searchTypeChange(i);
+            if (scopes_[i]->get_active()) scope_.segmentCtlChanged(i);
         });
     auto* searchBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     searchBox->append(*entry_);
@@ -683,8 +692,7 @@ void RBMainScreen::Peer::searchResultsChanged() {
     std::vector<Glib::RefPtr<msd::HomeEntry>> entries;
     for (const auto& r : controller_->searchResults()) entries.push_back(msd::HomeEntry::create(r.source, r.article));
     resultStore_->splice(0, resultStore_->get_n_items(), entries);
-    const long type = static_cast<long>(controller_->searchType());
-    if (scopes_[type] && !scopes_[type]->get_active()) scopes_[type]->set_active(true);
+    scope_.setScopeTitles(controller_->searchTypeList(), controller_->searchType());
 }
 
 std::vector<std::string> RBMainScreen::Peer::titles() const {
