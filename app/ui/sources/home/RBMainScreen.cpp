@@ -102,6 +102,7 @@ public:
         if (store_ && row >= 0 && static_cast<guint>(row) < store_->get_n_items()) store_->remove(row);
     }
     void reloadRow(long row) override;
+    void updateSubTitles() override;
     void setInteractionEnabled(bool enabled) override {
         if (list_) list_->set_sensitive(enabled);
         if (results_) results_->set_sensitive(enabled);
@@ -661,6 +662,14 @@ void RBMainScreen::Peer::reloadRow(long row) {
     for (auto& [box, w] : rows_)
         if (!w->results && w->source == source) {
             w->cell->updateCas();
+            w->refresh();
+        }
+}
+
+void RBMainScreen::Peer::updateSubTitles() {
+    for (auto& [box, w] : rows_)
+        if (w->source && !w->article) {
+            w->cell->updateSubTile();
             w->refresh();
         }
 }

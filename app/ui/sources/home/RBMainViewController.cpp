@@ -3,6 +3,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/sources/manager/RBSourceItem.h"
@@ -24,6 +25,7 @@ RBMainViewController::RBMainViewController(Environment environment) : env_(std::
 
 RBMainViewController::~RBMainViewController() {
     for (auto token : tokens_) center().removeObserver(token);
+    if (observedSettings_) observedSettings_->removeObserver(settingsToken_);
 }
 
 std::shared_ptr<RBSourceManager> RBMainViewController::manager() const {
@@ -90,6 +92,13 @@ void RBMainViewController::viewDidLoad() {
     });
     observe(kMenuListGotoNotification,
             [](RBMainViewController& c, const pf::Notification& n) { c.menuGotoNotification(n); });
+    observedSettings_ = Settings::set();
+    settingsToken_ = observedSettings_->addObserver("showSubTitleInSourceList", [weak](pf::Object&, const auto&) {
+        corvik::QXDispatch::ASYN_Main([weak] {
+            if (auto self = weak.lock())
+                if (auto p = self->peer()) p->updateSubTitles();
+        });
+    });
 }
 
 void RBMainViewController::viewWillAppear() {

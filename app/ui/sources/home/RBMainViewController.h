@@ -48,6 +48,8 @@ public:
     virtual void deleteRow(long row) { (void)row; }
     // The row's source changed its pinned state: restyle its cell.
     virtual void reloadRow(long row) { (void)row; }
+    // "showSubTitleInSourceList" changed: the shown cells lay out their subtitles again.
+    virtual void updateSubTitles() {}
     virtual void setInteractionEnabled(bool enabled) { (void)enabled; }
     virtual void placeholderChanged() {}
     virtual void beginRefreshing() {}
@@ -255,6 +257,8 @@ private:
     std::int64_t showCount_ = 0;
     int readyTaskRuns_ = 0;
     std::vector<pf::NotificationCenter::Token> tokens_;
+    std::shared_ptr<pf::Object> observedSettings_;
+    std::uint64_t settingsToken_ = 0;
 
     std::vector<std::string> searchTypeList_;
     mutable std::mutex searchLocker_;

@@ -27,6 +27,7 @@ struct RecordingPeer : ui::RBMainListPeer {
     void moveRow(long from, long to) override { log.push_back("move " + std::to_string(from) + ">" + std::to_string(to)); }
     void deleteRow(long row) override { log.push_back("delete " + std::to_string(row)); }
     void reloadRow(long row) override { log.push_back("cell " + std::to_string(row)); }
+    void updateSubTitles() override { log.push_back("subtitles"); }
     void beginRefreshing() override { log.push_back("begin"); }
     void endRefreshing() override { log.push_back("end"); }
     void showMessage(const std::string& text) override { messages.push_back(text); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "tests/app/ui/sources/home/HomeListTestSupport.h"
@@ -101,6 +102,13 @@ TEST(RBMainViewController, AnEmptyHomeShowsThePlaceholderAndItsActionOpensAdding
     ASSERT_TRUE(h.list->placeholder());
     EXPECT_EQ(h.list->placeholder()->className(), "BRMainListEmpty");
     EXPECT_EQ(h.list->readyTaskRuns(), 0) << "nothing happens on an empty list";
+
+    // The subtitle setting reaches the shown cells.
+    auto settings = Settings::set();
+    const bool was = settings->showSubTitleInSourceList();
+    settings->setShowSubTitleInSourceList(!was);
+    settings->setShowSubTitleInSourceList(was);
+    ASSERT_TRUE(waitFor([&] { return std::count(h.peer->log.begin(), h.peer->log.end(), "subtitles") == 2; }, 20));
 }
 
 TEST(RBMainViewController, AFeedRemovedFromTheSearchResultsLeavesTheHomeListButStaysSubscribed) {
