@@ -6,6 +6,8 @@
 #include "app/shell/root/RBMeViewController.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBPresentation.h"
+#include "app/shell/router/RBRouter.h"
+#include "app/shell/router/RBScreen.h"
 #include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex::shell {
@@ -33,6 +35,8 @@ struct RBMainSplitViewController::Impl {
     GtkWidget* switcher = nullptr;  // its AdwViewSwitcherBar
     GtkWidget* detail = nullptr;    // the detail controller's empty screen
     RBMeViewController me;
+    // The Home tab's screen, from the class the screen libraries register.
+    RBScreenPtr home;
     std::unique_ptr<RBNavigation> master, detailNav;
     std::unique_ptr<RBPresentation> presentation;
 };
@@ -41,10 +45,11 @@ RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<
     auto& d = *impl_;
     d.stack = adw_view_stack_new();
     gtk_widget_set_vexpand(d.stack, TRUE);
-    for (int i = 0; i < 2; ++i) {
-        adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), titledPlaceholder(kTabTitles[i], kTabIcons[i]),
-                                            kTabNames[i], kTabTitles[i], kTabIcons[i]);
-    }
+    d.home = RBRouter::NewViewController("RBMainViewController");
+    adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), GTK_WIDGET(d.home->widget().gobj()), kTabNames[0],
+                                        kTabTitles[0], kTabIcons[0]);
+    adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), titledPlaceholder(kTabTitles[1], kTabIcons[1]),
+                                        kTabNames[1], kTabTitles[1], kTabIcons[1]);
     adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), GTK_WIDGET(d.me.widget().gobj()), kTabNames[2],
                                         kTabTitles[2], kTabIcons[2]);
     // The Me rows are rebuilt each time the tab is chosen.

@@ -40,6 +40,8 @@ std::vector<lunvex::RBFirstLetter::Row> feeds(int count) {
 
 }  // namespace
 
+int homeListBench();
+
 int main() {
     const auto rows = feeds(2000);
     const auto h = lunvex::RBRSSheaderItem::RSSSourceHeaderItems();
@@ -63,5 +65,5 @@ int main() {
     report("group 2,000 feeds, first run", cold, 100);
     report("group 2,000 feeds (slowest of 10)", worst, 100);
     std::printf("%zu sections, %zu feeds\n", sections, first.outDataSourceRssCount());
-    return 0;
+    return homeListBench();
 }

@@ -6,6 +6,8 @@
 #include "app/ui/sources/add/RBSelecteSourceViewController.h"
 #include "app/ui/sources/opml/RBImportOPMLScreens.h"
 #include "app/ui/sources/preview/RBImportRSSURLScreen.h"
+#include "app/ui/sources/home/RBMainScreen.h"
+#include "app/ui/sources/home/RBMainViewController.h"
 #include "app/ui/sources/lists/RBRSViewController.h"
 #include "app/ui/sources/lists/RBSourceListScreen.h"
 #include "app/ui/sources/lists/RBSourceListViewController.h"
@@ -35,6 +37,9 @@ void registerSourceScreens() {
                              });
     RBRouter::registerScreen("RBSourceListViewController", [](const pf::Dictionary&) {
         return std::make_shared<RBSourceListScreen>(RBSourceListViewController::make());
+    });
+    RBRouter::registerScreen("RBMainViewController", [](const pf::Dictionary&) {
+        return std::make_shared<RBMainScreen>(RBMainViewController::make());
     });
     RBRouter::registerScreen("RBRSViewController", [](const pf::Dictionary&) {
         return std::make_shared<RBSourceListScreen>(RBRSViewController::make(), true);

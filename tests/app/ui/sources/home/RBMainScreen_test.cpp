@@ -1,0 +1,60 @@
+// ctest-labels: gui
+#include "app/ui/sources/home/RBMainScreen.h"
+
+#include <adwaita.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/sources/home/RBMainViewController.h"
+#include "tests/app/ui/sources/home/HomeListTestSupport.h"
+#include "ui/test/UITest.h"
+
+namespace lunvex::ui {
+
+using lunvex::test::waitFor;
+
+TEST(RBMainScreenGui, TwoHundredSourcesOfARealDatabasePinTheFourthRowToTheTop) {
+    auto app = Gtk::Application::create("app.lunvex.homelist", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    home_list_test::HomeList h("home-screen", 200);
+    auto screen = std::make_shared<RBMainScreen>(h.list);
+    Gtk::Window window;
+    window.set_default_size(480, 720);
+    window.set_child(screen->widget());
+    window.present();
+    ASSERT_TRUE(waitFor([&] { return screen->shownTitles().size() == 200; }, 20));
+    EXPECT_EQ(screen->shownTitles()[3], "Feed 4");
+    EXPECT_FALSE(screen->showsPlaceholder());
+
+    // The first appearance with the data ready: the built-in filter sets.
+    ASSERT_TRUE(waitFor([&] { return h.fx.mg->getMarkReadedFilterAggregate() != nullptr; }, 20));
+    ASSERT_TRUE(h.fx.mg->getTodayFilterAggregate());
+    EXPECT_EQ(h.fx.mg->getTodayFilterAggregate()->title(), "Today's Article");
+    EXPECT_EQ(h.fx.mg->getMarkReadedFilterAggregate()->title(), "Mark as read");
+
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "home-list.png");
+        return !pixels.isEmpty() && pixels.inkCount({{0, 0}, {double(pixels.width()), double(pixels.height())}}) > 500;
+    }, 20));
+
+    // The filter sets are on the home list before the pin.
+    ASSERT_TRUE(waitFor([&] { return h.list->dataSourceCount() == 202 && !h.list->inloading(); }, 20));
+    auto fourth = h.list->sourceAt(3);
+    h.list->_makeTopTableViewIndexPath(3);
+    EXPECT_EQ(h.list->sourceAt(0), fourth);
+    EXPECT_EQ(screen->shownTitles().front(), fourth->title()) << "the view moved the row at once";
+    ASSERT_TRUE(waitFor([&] { return h.list->swipeOption() == 0; }, 20));
+    EXPECT_EQ(screen->shownTitles().front(), fourth->title());
+    EXPECT_EQ(static_cast<long>(screen->shownTitles().size()), h.list->dataSourceCount());
+
+    // The source search shows its results under the scope bar.
+    screen->showSearch("Feed 19");
+    ASSERT_TRUE(waitFor([&] { return screen->shownResultCount() == 11; }, 20)) << screen->shownResultCount();
+
+    window.unset_child();
+}
+
+}  // namespace lunvex::ui
