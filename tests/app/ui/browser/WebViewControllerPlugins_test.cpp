@@ -194,6 +194,14 @@ TEST_F(PluginStack, PopsKeysAndEmptying) {
     EXPECT_EQ(page->allModes(), kRenderModeWeb);
     EXPECT_FALSE(onPage(root));
     EXPECT_FALSE(page->handleKeyCommand("Escape", 0));
+
+    // A page let go by its tab empties its stack.
+    auto again = show("RootScreen");
+    show("ThreadScreen");
+    page->manualRelease();
+    EXPECT_TRUE(page->plugins().empty());
+    EXPECT_FALSE(onPage(again));
+    EXPECT_FALSE(page->renderViewController());
 }
 
 // A screen with a navigation header and a place for the trade mark.
