@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/value/Value.h"
+#include "ui/ScrollView.h"
 
 #include "foundation/error/Error.h"
 #include "foundation/url/URL.h"
@@ -26,9 +27,11 @@ class QXMainControllerEvents;
 
 namespace lunvex::browser {
 
-class QXPluginProtocol {
+class QXTradeMarkView;
+
+class QXPluginProtocol : public pf::ui::ScrollViewDelegate {
 public:
-    virtual ~QXPluginProtocol() = default;
+    ~QXPluginProtocol() override;
 
     // The render mode the screen shows (0: none of the page's).
     virtual long renderMode() const { return 0; }
@@ -58,6 +61,29 @@ public:
         if (block) block(true, pf::Value());
     }
 
+    // How deep in a site's navigation the screen is (0: the first screen).
+    virtual long pluginLevel() const { return 0; }
+    virtual void showOption(const pf::Value& option) { (void)option; }
+    // The screen's view is in a window.
+    virtual bool pluginDidShow();
+    virtual pf::Value pluginShareInfo() { return pf::Value(); }
+
+    // The trade mark: the band behind the content pulled down, naming the host.
+    virtual std::string markText() { return ""; }
+    virtual std::optional<std::string> markHost() { return std::nullopt; }
+    // The navigation header that follows the screen's scrolling.
+    virtual pf::ui::ScrollViewDelegate* _pv_navigationView_s() { return nullptr; }
+    // The view the trade mark goes into; none: no trade mark.
+    virtual pf::ui::ViewPtr tradeMarkViewSuperView() { return nullptr; }
+    // The screen's trade mark, made on first use; none without a header and a super view.
+    virtual std::shared_ptr<QXTradeMarkView> tradeMarkView();
+
+    // Scrolling: the navigation header hears of it first; then the trade mark follows.
+    void scrollViewDidScroll(pf::ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(pf::ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(pf::ui::ScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(pf::ui::ScrollView& scrollView) override;
+
     // The page that shows the screen, and its main controller.
     std::weak_ptr<pf::ui::ViewController> betoViewController;
     std::weak_ptr<ui::QXMainControllerEvents> mainController;
@@ -75,6 +101,9 @@ public:
         (void)readerMode;
         return false;
     }
+
+private:
+    std::shared_ptr<QXTradeMarkView> tradeMark_;
 };
 
 }  // namespace lunvex::browser

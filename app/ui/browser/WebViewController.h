@@ -15,12 +15,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "YWKit/Network/Category/QXURLResponse.h"
 #include "YWKit/QXUtils/QXSAFEList.h"
 #include "YWKit/QXUtils/QXSAFEMap.h"
 #include "app/ui/browser/CALLGroup.h"
 #include "app/ui/browser/QXOpenURLWebTask.h"
+#include "app/ui/browser/PluginViewController.h"
 #include "app/ui/browser/QXPluginProtocol.h"
 #include "app/ui/framework/controllers/BaseViewController.h"
 #include "app/ui/tables/QXWebOverView.h"
@@ -208,6 +210,13 @@ public:
                                      const std::optional<pf::Error>& error) override;
     void webViewUpdateTitle(QXWebKitView&, const std::optional<std::string>& title) override;
     void webViewWithBackForwardLoading(QXWebKitView&, bool back, bool forward, bool loading) override;
+    // Cookies the page receives go into the bound site's temporary cookies.
+    void webViewMainURLForMainFrameResponseCookies(QXWebKitView&, const QXURL& mainURL, bool mainFrame,
+                                                   const QXURL& responseURL, const std::vector<pf::HTTPCookie>& cookies) override;
+    void webViewMainURLCookieDidChanged(QXWebKitView&, const QXURL& url, const std::vector<pf::HTTPCookie>& cookies) override;
+    void addSiteTempCookies(const std::vector<pf::HTTPCookie>& cookies);
+    // Waits until the site cookies handed over so far are saved (tests, exit).
+    static void waitSiteCookies();
     std::optional<bool> webViewDecidePolicyForNavigationResponse(QXWebKitView&, const pf::web::PolicyDecision&) override;
     std::optional<bool> webViewDecidePolicyForNavigationAction(QXWebKitView&, const pf::web::PolicyDecisionPtr&) override;
 
@@ -354,7 +363,39 @@ public:
     }
     // A new reading-mode screen; the reading mode is unavailable without one.
     virtual std::shared_ptr<pf::ui::ViewController> NewRichTextViewController() { return nullptr; }
-    virtual void pushPlugin(const std::shared_ptr<pf::ui::ViewController>& screen) { (void)screen; }
+    // ---- the plug-in stack (bottom first; the last is the top) ----
+    std::vector<PluginViewControllerPtr>& plugins() { return plugins_; }
+    // Only plug-in screens enter; one already there moves to the top.
+    virtual void pushPlugin(const std::shared_ptr<pf::ui::ViewController>& screen);
+    PluginViewControllerPtr popPlugin();
+    PluginViewControllerPtr topPlugin() const;
+    PluginViewControllerPtr prevPlugin() const;
+    // Brings in the screen a description names ({"storyboard", "controller"});
+    // any thread. Does not make it the render screen.
+    std::shared_ptr<pf::ui::ViewController> loadPlugin(const pf::Dictionary& description, bool animated);
+    std::shared_ptr<pf::ui::ViewController> pv_loadPlugin(const pf::Dictionary& description, bool animated);
+    // Pops the shown screen back to the target; none leaves the page.
+    void popPluginController(const std::shared_ptr<pf::ui::ViewController>& target, bool animated,
+                             std::function<void(bool)> completion);
+    void popPluginController();
+    void popToPluginController(std::size_t index);
+    void showPluginController(const PluginViewControllerPtr& screen, bool animated);
+    // Empties the stack and takes every screen (and a reading mode) off the page.
+    void cleanPlugin(const pf::Value& ignored = {});
+    // The left-edge pan of the top screen.
+    void handlePluginScreenPan(pf::ui::GestureRecognizer& gesture, PluginViewController& render);
+    // Follows transitions: phase 0 begins, 1 reports the dragged fraction, 2 ends
+    // (1.0: the coming screen won).
+    virtual void renderStateChanged(long phase, double value, pf::ui::ViewController* from, pf::ui::ViewController* to) {
+        (void)phase, (void)value, (void)from, (void)to;
+    }
+    // The status bar and the address bar together.
+    double contentTopHeigth() const;
+    // Leaves the page itself (dismissed or popped).
+    virtual void goBackAndClean();
+    void shouldBackParent();
+    // Alt+Left or Escape pops the top screen; answers whether the key was used.
+    bool handleKeyCommand(const std::string& input, unsigned modifierFlags);
     virtual bool autoShowDRAVONPlugin() const { return false; }
     virtual bool enableDravonPlugin() const { return true; }
     virtual bool enableImagePlugin() const { return true; }
@@ -428,6 +469,12 @@ private:
     bool notraceModal_ = false;
     std::shared_ptr<CALLGroup> webCallGroups_;
     std::shared_ptr<pf::ui::ViewController> renderViewController_;
+    std::vector<PluginViewControllerPtr> plugins_;
+    // Installs the edge pan's admission and handler on a stack screen.
+    void installPluginPan(PluginViewController& screen);
+    // Takes a screen off the page (its view, its parent link) and tells it it closes.
+    void takeOffPage(pf::ui::ViewController& screen, bool close);
+    void setPluginShadow(pf::ui::View& view, bool on);
     // The document updates of the page, in order, off the main thread.
     std::shared_ptr<pf::DispatchQueue> documentQueue_;
     // The user-agent subscription, while the host lives.

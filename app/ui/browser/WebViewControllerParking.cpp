@@ -11,12 +11,16 @@ void WebViewController::plugin_viewDidDisappear(bool) {
     if (isBackgroundModal) return;
     if (auto* nav = navigationController()) {
         if (nav->view()->window()) return;
-        if (hideModal == 1) showWebOverView(false, webView_, false);
+        if (hideModal == 1) {
+            cleanPlugin();
+            showWebOverView(false, webView_, false);
+        }
         if (Settings::set()->webBgStopPlay()) cacheModalPauseVideo();
     } else if (browserTabRootNavigationController.load()) {
         isBackgroundModal = true;
         if (Settings::set()->webBgStopPlay()) cacheModalPauseVideo();
     } else {
+        cleanPlugin();
         isBackgroundModal = false;
         _unloadRenderPlugin(false, true);
         setAllModes(kRenderModeWeb);
@@ -64,6 +68,8 @@ void WebViewController::manualRelease() {
     isBackgroundModal = false;
     _unloadRenderPlugin(false, true);
     cleanRichTextPluginCache();
+    cleanPlugin();
+    _unloadRenderPlugin(false, true);
     setAllModes(kRenderModeWeb);
     setCurrentMode(kRenderModeWeb);
     if (webView_) {
