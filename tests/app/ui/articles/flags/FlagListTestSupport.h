@@ -109,7 +109,7 @@ struct FlagList {
         list->setTable(table.get());
     }
     ~FlagList() {
-        list->setTable(nullptr);
+        if (list) list->setTable(nullptr);
         RBFlagTableViewController::setReadModelFactory(nullptr);
     }
     void open() {

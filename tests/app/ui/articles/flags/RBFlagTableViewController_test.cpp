@@ -213,3 +213,107 @@ TEST(RBFlagListClear, ClearingAsksFirstThenResetsTheFlagOrDeletesAsTheListSays) 
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+namespace {
+
+// Asks from a thread of its own, as the reader does, and waits for the one answer.
+RBReaderNavigationReply askReader(const RBReaderNavigationBlock& navigation, std::int64_t nid,
+                                  RBReaderNavigationAction action) {
+    auto reply = std::make_shared<std::optional<RBReaderNavigationReply>>();
+    auto answers = std::make_shared<std::atomic<int>>(0);
+    auto mutex = std::make_shared<std::mutex>();
+    std::thread([=] {
+        navigation(readModelOf(nid), action, [=](const RBReaderNavigationReply& r) {
+            std::lock_guard lock(*mutex);
+            *reply = r;
+            ++*answers;
+        });
+    }).join();
+    EXPECT_TRUE(test::waitFor([&] { return answers->load() > 0; }, 20));
+    std::lock_guard lock(*mutex);
+    EXPECT_EQ(answers->load(), 1);
+    return reply->value_or(RBReaderNavigationReply{nullptr, 99});
+}
+
+}  // namespace
+
+TEST(RBFlagListReader, StepsAndDeletesAnswerTheReadModelAndState) {
+    using A = RBReaderNavigationAction;
+    struct Case {
+        const char* what;
+        int articles;
+        A action;
+        std::int64_t shown;       // nid the reader shows
+        std::int64_t answer;      // nid answered, -1 none
+        std::int64_t state;
+        std::vector<std::int64_t> rowsAfter;  // empty: not checked
+    };
+    // History of read articles, newest first; the first page holds 30..21.
+    const Case cases[] = {
+        {"previous of the second", 30, A::Previous, 29, 30, kRBReaderNavigationFound, {}},
+        {"next of the second", 30, A::Next, 29, 28, kRBReaderNavigationFound, {}},
+        {"previous of the first, nothing newer", 30, A::Previous, 30, -1, kRBReaderNavigationNone, {}},
+        {"next of the last loads an older page", 30, A::Next, 21, 20, kRBReaderNavigationFound, {}},
+        {"not in the list", 30, A::Next, 5, -1, kRBReaderNavigationCannot, {}},
+        {"no action", 30, A::None, 29, -1, kRBReaderNavigationCannot, {}},
+        {"delete moves to the one above", 3, A::DeleteAndMove, 2, 3, kRBReaderNavigationFound, {3, 1}},
+        {"delete of the first moves below", 3, A::DeleteAndMove, 3, 2, kRBReaderNavigationFound, {2, 1}},
+        {"delete of the only one", 1, A::DeleteAndMove, 1, -1, kRBReaderNavigationNone, {}},
+        {"delete of one already removed", 3, A::DeleteAndMove, 7, -1, kRBReaderNavigationNotInList, {3, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        FlagList f("flags-reader", 2, [&](FlagList& l) { addMarked(l.fx.news, l.rid, c.articles, {0, 0, 1}); });
+        f.open();
+        auto reply = askReader(f.list->readerNavigation(), c.shown, c.action);
+        EXPECT_EQ(nidOf(reply.model), c.answer) << c.what;
+        EXPECT_EQ(reply.state, c.state) << c.what;
+        if (c.action == A::DeleteAndMove && c.state != kRBReaderNavigationNotInList) {
+            // The row leaves once the deletion's late answer came; the article is in the deleted list.
+            EXPECT_TRUE(test::waitFor([&] { return f.list->rowCount() == c.articles - 1; }, 20)) << c.what;
+            EXPECT_EQ(countWhere(f.fx.news, "del > 0 and nid = " + std::to_string(c.shown)), 1) << c.what;
+        }
+        if (!c.rowsAfter.empty()) EXPECT_EQ(f.nids(), c.rowsAfter) << c.what;
+    }
+}
+
+TEST(RBFlagListReader, AListThatIsGoneCannotAnswerAndStepsBeforeTheFirstRowLoadNewerArticles) {
+    RBReaderNavigationBlock navigation;
+    {
+        FlagList f("flags-reader-gone", 2, [](FlagList& l) { addMarked(l.fx.news, l.rid, 3, {0, 0, 1}); });
+        f.open();
+        navigation = f.list->readerNavigation();
+        f.list.reset();
+    }
+    auto reply = askReader(navigation, 2, RBReaderNavigationAction::Next);
+    EXPECT_EQ(reply.state, kRBReaderNavigationCannot);
+    EXPECT_FALSE(reply.model);
+
+    FlagList f("flags-reader-newer", 2, [](FlagList& l) { addMarked(l.fx.news, l.rid, 12, {0, 0, 1}); });
+    f.open();
+    // Two articles are read again after the list was made.
+    f.fx.news->dataDB()->inTransaction([&](pf::sql::Database& db) {
+        db.execute("update manews set lastread = ? where nid in (1, 2)", {kBaseTime + 1000});
+        return true;
+    });
+    reply = askReader(f.list->readerNavigation(), 12, RBReaderNavigationAction::Previous);
+    EXPECT_EQ(reply.state, kRBReaderNavigationFound);
+    EXPECT_EQ(f.list->rowCount(), 12);
+    // The article just above the old first row.
+    EXPECT_EQ(nidOf(reply.model), nidOf(f.list->rowAt(1)));
+}
+
+TEST(RBFlagListReader, AnArticleWithNothingToShowOpensNothing) {
+    FlagList f("flags-reader-open", 0, [](FlagList& l) { addMarked(l.fx.news, l.rid, 1, {1, 0, 0}); });
+    f.open();
+    EXPECT_FALSE(f.list->buildReadMode(nullptr));
+    EXPECT_EQ(nidOf(f.list->buildReadMode(f.list->rowAt(0))), 1);
+    RBFlagTableViewController::setReadModelFactory(nullptr);
+    std::string message;
+    f.list->onFailMessage = [&](const std::string& m) { message = m; };
+    EXPECT_FALSE(f.list->_gotoShowMode(f.list->rowAt(0)));
+    EXPECT_EQ(message, "没有详细内容");
+}
+
+}  // namespace lunvex::ui
