@@ -1,6 +1,7 @@
 #include "app/ui/articles/ArticleScreens.h"
 
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/articles/flags/RBFlagTableScreen.h"
 #include "app/ui/articles/list/RBSCAppListController.h"
 #include "app/ui/articles/list/RBSCListScreen.h"
 
@@ -12,6 +13,9 @@ void registerArticleScreens() {
     });
     shell::RBRouter::registerScreen("RBSCAppListController", [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
         return std::make_shared<RBSCListScreen>(parameters, RBSCAppListController::make(), "RBSCAppListController");
+    });
+    shell::RBRouter::registerScreen("RBFlagTableViewController", [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
+        return std::make_shared<RBFlagTableScreen>(parameters);
     });
 }
 
