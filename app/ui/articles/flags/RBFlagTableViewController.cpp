@@ -37,7 +37,14 @@ std::shared_ptr<RBFlagTableViewController> RBFlagTableViewController::make(std::
 }
 
 RBFlagTableViewController::RBFlagTableViewController(std::int64_t flagType, std::shared_ptr<RBSourceManager> manager)
-    : flagType_(flagType), manager_(manager ? std::move(manager) : RBSourceManager::mg()) {}
+    : flagType_(flagType), manager_(std::move(manager)) {}
+
+std::shared_ptr<RBSourceManager> RBFlagTableViewController::manager() {
+    // The shared manager is looked up when first needed, not when the screen is made.
+    std::lock_guard lock(managerMutex_);
+    if (!manager_) manager_ = RBSourceManager::mg();
+    return manager_;
+}
 
 std::string RBFlagTableViewController::title() const {
     switch (flagType_) {
@@ -114,7 +121,7 @@ void RBFlagTableViewController::asynLoadMode(const QXEModelPtr& anchor, std::int
     const auto pageSize = static_cast<std::uint64_t>(loadSizeOf(option));
     const bool newer = option != 3;
     auto weak = weakSelf<RBFlagTableViewController>();
-    auto manager = manager_;
+    auto manager = this->manager();
     const auto mark = static_cast<std::uint64_t>(flagType_);
     corvik::QXDispatch::ASYN_UIBg([weak, manager, mark, offset, notNid, pageSize, newer, completion] {
         std::vector<QXEModelPtr> page;
@@ -303,14 +310,14 @@ std::vector<std::string> RBFlagTableViewController::trailingSwipeTitles(const QX
 
 void RBFlagTableViewController::_cellSwipFavorTableViewIndexPath(long row, RowCompletion completion) {
     auto model = rowAt(row);
-    if (!model || !manager_) {
+    if (!model || !manager()) {
         if (completion) completion(model, row, false);
         return;
     }
     const bool favor = !model->favored();
     interaction(false);
     auto weak = weakSelf<RBFlagTableViewController>();
-    manager_->trySaveModelFavor(model, favor, [weak, row, favor, completion](const QXEModelPtr& m, bool ok) {
+    manager()->trySaveModelFavor(model, favor, [weak, row, favor, completion](const QXEModelPtr& m, bool ok) {
         if (completion) completion(m, row, ok);
         auto self = weak.lock();
         if (!self) return;
@@ -322,14 +329,14 @@ void RBFlagTableViewController::_cellSwipFavorTableViewIndexPath(long row, RowCo
 
 void RBFlagTableViewController::_cellSwipMarkTableViewIndexPath(long row, RowCompletion completion) {
     auto model = rowAt(row);
-    if (!model || !manager_) {
+    if (!model || !manager()) {
         if (completion) completion(model, row, false);
         return;
     }
     const bool readed = !model->readed();
     interaction(false);
     auto weak = weakSelf<RBFlagTableViewController>();
-    manager_->trySaveModelMarkReaded(model, readed, [weak, row, readed, completion](const QXEModelPtr& m, bool ok) {
+    manager()->trySaveModelMarkReaded(model, readed, [weak, row, readed, completion](const QXEModelPtr& m, bool ok) {
         if (completion) completion(m, row, ok);
         auto self = weak.lock();
         if (!self) return;
@@ -341,14 +348,14 @@ void RBFlagTableViewController::_cellSwipMarkTableViewIndexPath(long row, RowCom
 
 void RBFlagTableViewController::_cellSwipDeleteTableViewIndexPath(long row, RowCompletion completion) {
     auto model = rowAt(row);
-    if (!model || !manager_) {
+    if (!model || !manager()) {
         if (completion) completion(model, row, false);
         return;
     }
     interaction(false);
     auto weak = weakSelf<RBFlagTableViewController>();
     if (isDelteTypeMode()) {
-        manager_->tryDeleteModelFromDB(model, [weak, row, completion](const QXEModelPtr& m, bool ok) {
+        manager()->tryDeleteModelFromDB(model, [weak, row, completion](const QXEModelPtr& m, bool ok) {
             if (completion) completion(m, row, ok);
             auto self = weak.lock();
             if (!self) return;
@@ -357,7 +364,7 @@ void RBFlagTableViewController::_cellSwipDeleteTableViewIndexPath(long row, RowC
         });
         return;
     }
-    manager_->trySaveModelDelete(
+    manager()->trySaveModelDelete(
         model, true,
         [model, row, completion](bool ok) {
             if (completion) completion(model, row, ok);
@@ -372,13 +379,13 @@ void RBFlagTableViewController::_cellSwipDeleteTableViewIndexPath(long row, RowC
 
 void RBFlagTableViewController::_cellSwipCancelDeleteTableViewIndexPath(long row, RowCompletion completion) {
     auto model = rowAt(row);
-    if (!model || !manager_) {
+    if (!model || !manager()) {
         if (completion) completion(model, row, false);
         return;
     }
     interaction(false);
     auto weak = weakSelf<RBFlagTableViewController>();
-    manager_->trySaveModelDelete(
+    manager()->trySaveModelDelete(
         model, false,
         [model, row, completion](bool ok) {
             if (completion) completion(model, row, ok);
@@ -394,14 +401,14 @@ void RBFlagTableViewController::_cellSwipCancelDeleteTableViewIndexPath(long row
 // ---- clearing
 
 void RBFlagTableViewController::rightNavButtonAction(Confirm confirm, std::function<void(bool)> done) {
-    if (rowCount() == 0 || !manager_ || flagType_ < 0 || flagType_ > 2) return;
+    if (rowCount() == 0 || !manager() || flagType_ < 0 || flagType_ > 2) return;
     auto weak = weakSelf<RBFlagTableViewController>();
     auto go = [weak, done](bool confirmed) {
         auto self = weak.lock();
         if (!self || !confirmed) return;
         // The deleted list deletes its rows; the others reset the flag.
         const bool resetFlag = !self->isDelteTypeMode();
-        self->manager_->batchModelsMark(static_cast<std::uint64_t>(self->flagType_), resetFlag,
+        self->manager()->batchModelsMark(static_cast<std::uint64_t>(self->flagType_), resetFlag,
                                         [weak, done](std::uint64_t, bool, std::int64_t, bool ok) {
                                             auto s = weak.lock();
                                             if (s && ok) {

@@ -115,8 +115,10 @@ private:
     void refreshRowOf(const QXEModelPtr& model);
     long findRow(const QXEModelPtr& model);
     std::optional<double> flagTime(const QXEModelPtr& model) const;
+    std::shared_ptr<RBSourceManager> manager();
 
     std::int64_t flagType_;
+    std::mutex managerMutex_;
     std::shared_ptr<RBSourceManager> manager_;
     mutable std::mutex loadingMutex_;
     std::int64_t loadingOption_ = 0;
