@@ -4,6 +4,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/articles/flags/RBFlagPaging.h"
+#include "app/ui/articles/list/RBArticleReadModels.h"
 #include "app/ui/articles/model/RBLMSection.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -11,16 +12,6 @@
 namespace lunvex::ui {
 
 namespace {
-
-std::mutex& factoryMutex() {
-    static std::mutex m;
-    return m;
-}
-
-RBFlagTableViewController::ReadModelFactory& factorySlot() {
-    static RBFlagTableViewController::ReadModelFactory f;
-    return f;
-}
 
 bool sameArticle(const QXEModelPtr& a, const QXEModelPtr& b) {
     if (!a || !b) return false;
@@ -424,19 +415,13 @@ void RBFlagTableViewController::rightNavButtonAction(Confirm confirm, std::funct
 // ---- reading
 
 void RBFlagTableViewController::setReadModelFactory(ReadModelFactory factory) {
-    std::lock_guard lock(factoryMutex());
-    factorySlot() = std::move(factory);
+    setArticleReadModelFactory(std::move(factory));
 }
 
 shell::RBReadModelPtr RBFlagTableViewController::buildReadMode(const QXEModelPtr& model) const {
     if (!model) return nullptr;
     if (!model->contentInDB() && !model->showDesc() && model->isSimulateWebURL()) return nullptr;
-    ReadModelFactory f;
-    {
-        std::lock_guard lock(factoryMutex());
-        f = factorySlot();
-    }
-    return f ? f(model) : nullptr;
+    return articleReadModel(model);
 }
 
 std::optional<long> RBFlagTableViewController::indexPathForModel(const shell::RBReadModelPtr& model) {
