@@ -83,14 +83,29 @@ RBSCListReaderNavigation::Neighbour RBSCListReaderNavigation::_getDataFromObject
     Neighbour out;
     if (!list) return out;
     auto at = indexPathForModel(*list, model);
-    while (at) {
-        at = previous ? list->_beforeAtIndexPath(*at) : list->_afterAtIndexPath(*at);
-        if (!at) break;
-        auto article = list->_rowDataAtIndexPath(*at);
-        if (!article) break;
+    if (!at) return out;
+    // The rows in list order around the shown one, across sections.
+    std::vector<std::pair<RBIndexPath, QXEModelPtr>> walk;
+    list->_synDataSource([&](RBSections& ds) {
+        auto rowsOf = [&](long sec) -> const std::vector<QXEModelPtr>& { return ds[static_cast<std::size_t>(sec)]->modes; };
+        long sec = at->section, row = at->row;
+        const long sections = static_cast<long>(ds.size());
+        while (true) {
+            row += previous ? -1 : 1;
+            while (sec >= 0 && sec < sections && (row < 0 || row >= static_cast<long>(rowsOf(sec).size()))) {
+                sec += previous ? -1 : 1;
+                if (sec < 0 || sec >= sections) break;
+                row = previous ? static_cast<long>(rowsOf(sec).size()) - 1 : 0;
+            }
+            if (sec < 0 || sec >= sections) break;
+            walk.emplace_back(RBIndexPath::make(row, sec), rowsOf(sec)[static_cast<std::size_t>(row)]);
+            if (walk.size() >= 64) break;  // a long run of articles with nothing to show ends the walk
+        }
+    });
+    for (const auto& [path, article] : walk) {
         // An article with nothing to show is stepped over.
         if (auto read = articleReadModel(article)) {
-            out = {read, article, at};
+            out = {read, article, path};
             break;
         }
     }
