@@ -5,6 +5,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/articles/flags/RBFlagPaging.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
+#include "app/ui/articles/list/RBSCListReaderNavigation.h"
 #include "app/ui/articles/model/RBLMSection.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -562,18 +563,7 @@ bool RBFlagTableViewController::_gotoShowMode(const QXEModelPtr& model) {
         if (onFailMessage) onFailMessage(yw::localized("没有详细内容"));
         return false;
     }
-    auto navigation = readerNavigation();
-    shell::RBRouter::RouterToShow(
-        read, [navigation](const pf::ObjectPtr& shown, std::int64_t option, shell::QXPSource::Answer reply) {
-            auto current = std::dynamic_pointer_cast<shell::RBReadModel>(shown);
-            RBReaderNavigationAction action = option == 0   ? RBReaderNavigationAction::Previous
-                                              : option == 1 ? RBReaderNavigationAction::Next
-                                              : option == 2 ? RBReaderNavigationAction::DeleteAndMove
-                                                            : RBReaderNavigationAction::None;
-            navigation(current, action, [reply](const RBReaderNavigationReply& r) {
-                if (reply) reply(r.model, r.state);
-            });
-        });
+    shell::RBRouter::RouterToShow(read, RBSCListReaderNavigation::moreModels(readerNavigation()));
     return true;
 }
 

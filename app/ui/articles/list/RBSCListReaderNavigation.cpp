@@ -313,4 +313,32 @@ RBReaderNavigationBlock RBSCListReaderNavigation::feedSearch(std::weak_ptr<RBSCL
     };
 }
 
+shell::RBRouter::MoreModelsBlock RBSCListReaderNavigation::moreModels(RBReaderNavigationBlock navigation) {
+    return [navigation](const pf::ObjectPtr& shown, std::int64_t option, shell::QXPSource::Answer reply) {
+        auto current = std::dynamic_pointer_cast<shell::RBReadModel>(shown);
+        const RBReaderNavigationAction action = option == 0   ? RBReaderNavigationAction::Previous
+                                                : option == 1 ? RBReaderNavigationAction::Next
+                                                : option == 2 ? RBReaderNavigationAction::DeleteAndMove
+                                                              : RBReaderNavigationAction::None;
+        if (!navigation) {
+            if (reply) reply(nullptr, kRBReaderNavigationCannot);
+            return;
+        }
+        navigation(current, action, [reply](const RBReaderNavigationReply& r) {
+            if (reply) reply(r.model, r.state);
+        });
+    };
+}
+
+bool RBSCListReaderNavigation::openInReader(const std::shared_ptr<RBSCListController>& list,
+                                            const QXEModelPtr& article, bool fromSearch, RemoveRow removeRow) {
+    auto read = articleReadModel(article);
+    if (!list || !read) {
+        if (list && list->table()) list->table()->showInfo(yw::localized("没有详细内容"));
+        return false;
+    }
+    auto navigation = fromSearch ? feedSearch(list, std::move(removeRow)) : feedList(list, std::move(removeRow));
+    return shell::RBRouter::RouterToShow(read, moreModels(std::move(navigation)));
+}
+
 }  // namespace lunvex::ui

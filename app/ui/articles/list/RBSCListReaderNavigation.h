@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/shell/router/RBRouter.h"
 #include "app/ui/articles/list/RBSCListController.h"
 #include "app/ui/sources/home/RBReaderNavigation.h"
 
@@ -51,6 +52,14 @@ public:
     // of the search results.
     static RBReaderNavigationBlock feedList(std::weak_ptr<RBSCListController> list, RemoveRow removeRow);
     static RBReaderNavigationBlock feedSearch(std::weak_ptr<RBSCListController> list, RemoveRow removeRow);
+
+    // The block in the router's form: its option 0 previous, 1 next, 2 the
+    // shown article deleted; any other asks nothing.
+    static shell::RBRouter::MoreModelsBlock moreModels(RBReaderNavigationBlock navigation);
+    // Opens an article of the list table (or of the search results) in the
+    // reader with the matching block; false when it has nothing to show.
+    static bool openInReader(const std::shared_ptr<RBSCListController>& list, const QXEModelPtr& article,
+                             bool fromSearch, RemoveRow removeRow);
 
     // Where the neighbour's row is after the row at removed went (with its
     // group when sectionRemoved); below: the neighbour was found below.

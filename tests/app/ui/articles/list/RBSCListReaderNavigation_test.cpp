@@ -163,4 +163,28 @@ TEST(RBSCListReaderNavigation, TheNeighbourOfADeletedRowMovesUpWithTheRemoval) {
                   c.expected);
 }
 
+TEST(RBSCListReaderNavigation, TheRoutersOptionsBecomeActionsAndTheReplyComesBack) {
+    using A = RBReaderNavigationAction;
+    const std::pair<std::int64_t, A> cases[] = {{0, A::Previous}, {1, A::Next}, {2, A::DeleteAndMove},
+                                                {-1, A::None},    {3, A::None}};
+    for (const auto& [option, action] : cases) {
+        std::optional<A> asked;
+        auto block = RBSCListReaderNavigation::moreModels(
+            [&](const shell::RBReadModelPtr& current, A a, RBReaderNavigationCompletion done) {
+                asked = a;
+                done(RBReaderNavigationReply{current, kRBReaderNavigationNone});
+            });
+        std::int64_t state = 99;
+        shell::RBReadModelPtr got;
+        auto shown = std::make_shared<NavReadModel>(7);
+        block(shown, option, [&](const shell::RBReadModelPtr& m, std::int64_t code) {
+            got = m;
+            state = code;
+        });
+        EXPECT_EQ(asked, action) << option;
+        EXPECT_EQ(state, kRBReaderNavigationNone) << option;
+        EXPECT_EQ(got, shown) << option;
+    }
+}
+
 }  // namespace lunvex::ui
