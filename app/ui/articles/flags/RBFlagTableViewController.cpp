@@ -6,6 +6,7 @@
 #include "app/ui/articles/flags/RBFlagPaging.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
+#include "foundation/notification/NotificationCenter.h"
 #include "app/ui/articles/model/RBLMSection.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -58,8 +59,20 @@ std::string RBFlagTableViewController::clearButtonTitle() const {
 
 // ---- paging
 
+RBFlagTableViewController::~RBFlagTableViewController() {
+    if (destroyToken_) pf::NotificationCenter::defaultCenter().removeObserver(destroyToken_);
+}
+
 void RBFlagTableViewController::viewDidLoad() {
     RBBaseRefreshTVController::viewDidLoad();
+    if (!destroyToken_) {
+        auto weak = weakSelf<RBFlagTableViewController>();
+        destroyToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+            kRBSourceItemArticleDestoryNotification, nullptr, pf::DispatchQueue::main(),
+            [weak](const pf::Notification&) {
+                if (auto self = weak.lock()) self->shouldCheckDataSourceDestroyModels();
+            });
+    }
     _loadSetAction();
 }
 

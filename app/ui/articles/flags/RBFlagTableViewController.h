@@ -31,6 +31,8 @@ public:
     static std::shared_ptr<RBFlagTableViewController> make(std::int64_t flagType,
                                                            std::shared_ptr<RBSourceManager> manager = nullptr);
 
+    ~RBFlagTableViewController() override;
+
     std::int64_t flagType() const { return flagType_; }
     bool isFavorTypeMode() const { return flagType_ == 0; }
     bool isDelteTypeMode() const { return flagType_ == 1; }
@@ -124,6 +126,7 @@ private:
     std::int64_t loadingOption_ = 0;
     std::vector<QXEModelPtr> dataSource_;
     int busy_ = 0;
+    std::uint64_t destroyToken_ = 0;
 };
 
 using RBFlagTableViewControllerPtr = std::shared_ptr<RBFlagTableViewController>;

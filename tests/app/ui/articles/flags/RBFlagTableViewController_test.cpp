@@ -8,6 +8,7 @@
 #include "FlagListTestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/flags/RBFlagPaging.h"
+#include "app/ui/articles/list/RBSCListController.h"
 
 namespace lunvex::ui {
 
@@ -152,6 +153,18 @@ TEST(RBFlagListActions, UnmarkingInItsOwnListRemovesTheRowElsewhereOnlyRefreshes
     ASSERT_TRUE(test::waitFor([&] { return done && f.list->rowCount() == 1 && f.table->interactive; }, 20));
     EXPECT_TRUE(ok);
     EXPECT_EQ(countWhere(f.fx.news, "nid = 1 and del > 0"), 1);
+}
+
+TEST(RBFlagListRows, ArticlesDestroyedElsewhereLeaveTheList) {
+    FlagList f("flags-destroyed", 0, [](FlagList& l) { addMarked(l.fx.news, l.rid, 3, {1, 0, 0}); });
+    f.open();
+    // A source destroyed the middle article: its row is no longer on the database.
+    f.list->rowAt(1)->cacheDBObject()->setDbNid(-1);
+    pf::NotificationCenter::defaultCenter().post(kRBSourceItemArticleDestoryNotification);
+    ASSERT_TRUE(test::waitFor([&] { return f.list->rowCount() == 2; }, 20));
+    EXPECT_EQ(f.nids(), (std::vector<std::int64_t>{3, 1}));
+    EXPECT_EQ(f.table->count, 2);
+    EXPECT_EQ(f.table->reloads, 2);
 }
 
 TEST(RBFlagListActions, RestoringLeavesTheDeletedListAndDeletingThereRemovesTheArticle) {
