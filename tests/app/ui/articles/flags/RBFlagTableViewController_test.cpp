@@ -287,7 +287,9 @@ TEST(RBFlagListReader, StepsAndDeletesAnswerTheReadModelAndState) {
             EXPECT_TRUE(test::waitFor([&] { return f.list->rowCount() == c.articles - 1; }, 20)) << c.what;
             EXPECT_EQ(countWhere(f.fx.news, "del > 0 and nid = " + std::to_string(c.shown)), 1) << c.what;
         }
-        if (!c.rowsAfter.empty()) EXPECT_EQ(f.nids(), c.rowsAfter) << c.what;
+        if (!c.rowsAfter.empty()) {
+            EXPECT_EQ(f.nids(), c.rowsAfter) << c.what;
+        }
     }
 }
 

@@ -141,7 +141,9 @@ TEST(RBSCListReaderNavigation, FeedListAnswersTheNeighbourAndStateForEachActionA
             });
             EXPECT_EQ(deleted, 1) << c.what;
         }
-        if (c.state == kRBReaderNavigationNotInList) EXPECT_EQ(f.table->listCounts(), before) << c.what;
+        if (c.state == kRBReaderNavigationNotInList) {
+            EXPECT_EQ(f.table->listCounts(), before) << c.what;
+        }
     }
 }
 
