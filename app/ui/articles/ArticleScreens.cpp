@@ -2,6 +2,7 @@
 
 #include "app/shell/router/RBRouter.h"
 #include "app/ui/articles/aggregate/RBSAggregateListScreen.h"
+#include "app/ui/articles/flags/RBFlagTableScreen.h"
 #include "app/ui/articles/list/RBSCAppListController.h"
 #include "app/ui/articles/list/RBSCListScreen.h"
 
@@ -16,6 +17,9 @@ void registerArticleScreens() {
     });
     shell::RBRouter::registerScreen("RBSAggregateListController", [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
         return std::make_shared<RBSAggregateListScreen>(parameters);
+    });
+    shell::RBRouter::registerScreen("RBFlagTableViewController", [](const pf::Dictionary& parameters) -> shell::RBScreenPtr {
+        return std::make_shared<RBFlagTableScreen>(parameters);
     });
 }
 

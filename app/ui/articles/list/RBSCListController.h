@@ -99,6 +99,10 @@ public:
     using BurnCompletion = std::function<void(bool, std::optional<RBIndexPath>, int)>;
     void priavate_checkBurnAfterReadingRow(std::optional<RBIndexPath> path, BurnCompletion completion);
     std::optional<RBIndexPath> shouldCheckBurnAfterReadingIndexPath() const { return pending_.path; }
+    // Remembers a row without checking the one remembered before (none forgets it).
+    void setShouldCheckBurnAfterReadingIndexPath(std::optional<RBIndexPath> path) {
+        pending_ = {path, path ? _rowDataAtIndexPath(*path) : nullptr};
+    }
 
     // ---- size-to-fit
     void sizeToFitOffTableView(bool pre, long attachMax, long cleanMax);
