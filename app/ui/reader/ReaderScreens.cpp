@@ -2,6 +2,7 @@
 
 #include "app/shell/router/RBRouter.h"
 #include "app/ui/reader/RBReaderRouterScreen.h"
+#include "app/ui/reader/fonts/FontsManager.h"
 
 namespace lunvex::ui {
 
@@ -16,6 +17,8 @@ void registerReaderScreens() {
     RBRouter::registerScreen("RBNormalWebViewController", [](const pf::Dictionary&) -> shell::RBScreenPtr {
         return std::make_shared<reader::RBReaderRouterScreen>(std::make_shared<reader::RBNormalWebViewController>());
     });
+    // The font chooser lists the reader's fonts from the start.
+    reader::FontsManager::sharedFontsManager();
 }
 
 }  // namespace lunvex::ui
