@@ -245,10 +245,12 @@ std::optional<std::string> convertToHTMLViewerFromFile(const std::string& receiv
 
 std::optional<std::string> documentViewerPage(const std::string& url) {
     using namespace rb_document_viewers_detail;
+    // Only local documents: a page on the web may not load the resource scheme.
+    if (!isFileAddress(url)) return std::nullopt;
     const std::string ext = extensionOf(url);
     if (ext == "md" || ext == "markdown") return convertToMdViewer(url);
-    if (!isFileAddress(visibleToStandFileUrl(url))) return std::nullopt;
     if (ext == "xml" || ext == "opml" || ext == "rss" || ext == "atom") return convertXMLViewerHtmlContent("", url);
+    if (ext == "json") return convertToHTMLViewerFromFile("", url);
     return std::nullopt;
 }
 

@@ -36,8 +36,8 @@ std::optional<std::string> convertToHTMLViewerFromString(const std::string& rece
                                                          const std::string& fileURL);
 std::optional<std::string> convertToHTMLViewerFromFile(const std::string& receiver, const std::string& fileURL);
 
-// The viewer page a file or web address gets: Markdown ("md", "markdown"),
-// XML ("xml", "opml", "rss", "atom") or nothing.
+// The viewer page a local file gets: Markdown ("md", "markdown"), XML
+// ("xml", "opml", "rss", "atom"), source ("json"), or nothing.
 std::optional<std::string> documentViewerPage(const std::string& url);
 
 }  // namespace lunvex::reader

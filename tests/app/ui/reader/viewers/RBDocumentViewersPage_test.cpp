@@ -146,3 +146,16 @@ TEST_F(Viewer, SourceShowsAsText) {
     EXPECT_EQ(eval("document.getElementById('lv-code').textContent"), source);
     EXPECT_EQ(eval("typeof window.ranScript"), "undefined");
 }
+
+TEST_F(Viewer, TheHostShowsALocalMarkdownFileAsItsViewer) {
+    QXWebKitView::setDocumentPageBuilder([](const std::string& url) { return documentViewerPage(url); });
+    const std::string url = viewerDocWith("loaded.md", "# Loaded\n\n<img src=x onerror=\"window.ranHandler=1\">");
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(url)));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return eval("document.querySelector('#ywmdb h1') !== null") == "true"; }, 20));
+    EXPECT_EQ(eval("typeof window.ranHandler"), "undefined");
+    // Other files load as they are.
+    const std::string text = viewerDocWith("plain.txt", "plain words");
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(text)));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return eval("document.body ? document.body.textContent : ''") == "plain words"; }, 20));
+    QXWebKitView::setDocumentPageBuilder(nullptr);
+}

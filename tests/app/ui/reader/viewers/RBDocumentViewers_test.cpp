@@ -145,5 +145,7 @@ TEST(RBDocumentViewers, TheHostPicksTheViewerByExtension) {
     EXPECT_TRUE(has(documentViewerPage(fileWith("x.MD", "hi")), "ywmdb"));
     EXPECT_TRUE(has(documentViewerPage(fileWith("x.opml", "<opml/>")), "xv-tree"));
     EXPECT_FALSE(documentViewerPage(fileWith("x.png", "data")));
+    EXPECT_TRUE(has(documentViewerPage(fileWith("x.json", "{}")), "lv-code"));
     EXPECT_FALSE(documentViewerPage("https://example.test/feed.xml"));
+    EXPECT_FALSE(documentViewerPage("https://example.test/README.md"));
 }
