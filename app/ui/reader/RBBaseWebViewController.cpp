@@ -26,11 +26,13 @@ RBBaseWebViewController::RBBaseWebViewController() {
 
 RBBaseWebViewController::~RBBaseWebViewController() {
     if (deleteObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*deleteObserver_);
+    if (keyObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*keyObserver_);
     if (auto model = readMode()) model->setReadyDataFinished(nullptr);
 }
 
 void RBBaseWebViewController::viewDidLoad() {
     WebViewController::viewDidLoad();
+    InitVCBottomMenu();
     if (deleteObserver_) return;
     deleteObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         kRSMUserSourceDelNotification, nullptr, pf::DispatchQueue::main(),
