@@ -81,12 +81,17 @@ public:
                                                                const pf::web::PolicyDecisionPtr& decision) override;
     // What a link of the page asks for: 0 let the page load it, 1 open the
     // address in the browser, 2 load the address in the reader, 3 nothing,
-    // 4 ask before handing it to another application. `address` receives the
+    // 4 ask before handing it to another application, 5 show the image the
+    // link points to. `address` receives the
     // address without the article link's prefix.
     int linkDecision(const std::string& url, bool mainFrame, bool linkClicked, std::string& address) const;
     // The browser route and the question for other schemes; replaced by tests.
     std::function<void(const std::string& url)> openInBrowser;
     std::function<void(const std::string& url)> askOpenExternal;
+    // The image viewer for a link to an image (http and https only).
+    std::function<void(const std::string& url)> showImage;
+    // A link's path names an image or a document the viewer shows ("jpg" is not among them).
+    static bool isImageLink(const std::string& url);
     // Loads an address in the reader (the "safari" link, after its delay).
     void openOrginalURL(const std::string& url);
 
