@@ -1,5 +1,6 @@
 #include "app/ui/reader/RBPageTemplate.h"
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -251,6 +252,27 @@ std::string wcj_addRunHighlight(const std::string& p) {
     return replacingMarker(p, "<#highlight#>",
                            "<link rel='stylesheet' href='readerlunvex://app/lib/highlight_default.css'>"
                            "<script src='readerlunvex://app/js/runhighlight.js'></script>");
+}
+std::string wcj_addReaderFont(const std::string& p, const OptText& family, const OptText& fontFile) {
+    // Both go into a style sheet: only plain name characters pass.
+    auto plain = [](const OptText& text, bool file) {
+        std::string out;
+        if (!text) return out;
+        for (char c : *text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (std::isalnum(u) || c == ' ' || c == '-' || c == '_' || (file && c == '.') || u >= 0x80) out += c;
+        }
+        return out;
+    };
+    const std::string name = plain(family, false), file = plain(fontFile, true);
+    std::string css;
+    if (!file.empty() && file == *fontFile && file[0] != '.') {
+        css = "@font-face { font-family: \"LunvexReaderFont\"; src: url(\"readerlunvex://app/fonts/" + file +
+              "\"); }\nbody { font-family: \"LunvexReaderFont\", \"Noto Sans CJK SC\", \"DejaVu Sans\", sans-serif; }";
+    } else if (!name.empty()) {
+        css = "body { font-family: \"" + name + "\", \"Noto Sans CJK SC\", \"DejaVu Sans\", sans-serif; }";
+    }
+    return replacingMarker(p, "<#readerfont#>", css);
 }
 std::string wcj_addDocOnload(const std::string& p, const OptText& s) { return fill(p, "<#docOnload#>", s); }
 std::string wcj_addAxiosReady(const std::string& p, const OptText& s) { return fill(p, "<#axiosReady#>", s); }

@@ -91,6 +91,10 @@ std::string wcj_addHeadCustomCSS(const std::string& page, const OptText& element
 std::string wcj_addBase64js(const std::string& page);
 std::string wcj_addRunLatex(const std::string& page);
 std::string wcj_addRunHighlight(const std::string& page);
+// The reader font: a font file of the fonts folder is served to the page by
+// the resource scheme as "@font-face"; a system font goes by its family name.
+// Nothing clears the marker (the page's own family list stays).
+std::string wcj_addReaderFont(const std::string& page, const OptText& family, const OptText& fontFile);
 std::string wcj_addDocOnload(const std::string& page, const OptText& script);
 std::string wcj_addAxiosReady(const std::string& page, const OptText& script);
 std::string wcj_setUseMarkdownFlag(const std::string& page, bool on);

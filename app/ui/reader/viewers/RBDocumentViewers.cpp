@@ -117,6 +117,7 @@ std::optional<std::string> convertToMDViewerFromFile(const std::string& markdown
     p = wcj_addMarkdownJS(p);
     p = wcj_setUseMarkdownFlag(p, true);
     p = wcj_makeSystemCSSStyle(p);
+    p = wcj_addReaderFont(p, std::nullopt, std::nullopt);
     p = wcj_addBase64js(p);
     p = wcj_addMarddownHTML(p, m);
     p = wcj_addDocOnload(p, std::nullopt);
@@ -157,6 +158,7 @@ std::optional<std::string> convertToMDViewerFromWeb(const std::string& url) {
     p = wcj_addTitle(p, titleOf(url));
     p = wcj_setUseMarkdownFlag(p, true);
     p = wcj_makeSystemCSSStyle(p);
+    p = wcj_addReaderFont(p, std::nullopt, std::nullopt);
     p = wcj_addHeadCustomJS(p, AxiosJSContent());
     p = wcj_removeMarddownHTML(p);
     p = wcj_removeBase64js(p);
