@@ -196,6 +196,7 @@ void AppBaseDelegate::onStartup() {
     list->append_submenu("Update", menus["Update"]);
     list->append_submenu("Goto", menus["Goto"]);
     bar->append_submenu("List", list);
+    bar->append_submenu("Reader", menus["Reader"]);
     bar->append_submenu("Help", menus["Help"]);
     app.set_menubar(bar);
 

@@ -73,6 +73,12 @@ bool FnRSSManager::reMenuActionHandle(const pf::Value& propertyList) {
         pf::NotificationCenter::defaultCenter().post(kListRefreshSourceNotification);
         return true;
     }
+    if (const std::string reader = readerKeyForPropertyList(command); !reader.empty()) {
+        pf::Dictionary info;
+        info.set(reader, pf::Value(std::int64_t(1)));
+        pf::NotificationCenter::defaultCenter().post(kReaderToolbarNotification, nullptr, info);
+        return true;
+    }
     const std::string key = gotoKeyForPropertyList(command);
     if (key.empty()) return false;
     pf::Dictionary info;

@@ -13,6 +13,11 @@ const std::vector<QXMenuCommand>& menuCommandTable() {
         {"Goto", "Bottom", "<Primary>Down", "app.list-command", "menu_list_goto_bottom_action"},
         {"Goto", "First", "<Primary><Shift>Up", "app.list-command", "menu_list_goto_begin_action"},
         {"Goto", "At last", "<Primary><Shift>Down", "app.list-command", "menu_list_goto_end_action"},
+        {"Reader", "Previous Article", "<Alt>Up", "app.list-command", "menu_reader_previous_action"},
+        {"Reader", "Next Article", "<Alt>Down", "app.list-command", "menu_reader_next_action"},
+        {"Reader", "Reader Menu", "<Alt>m", "app.list-command", "menu_reader_menu_action"},
+        {"Reader", "Favourite", "<Primary>d", "app.list-command", "menu_reader_favourite_action"},
+        {"Reader", "Delete Article", "<Primary>BackSpace", "app.list-command", "menu_reader_delete_action"},
         {"Help", "Keyboard Shortcuts", "<Primary>question", "app.shortcuts", ""},
     };
     return table;
@@ -33,6 +38,15 @@ std::string gotoKeyForPropertyList(const std::string& propertyList) {
     if (propertyList == "menu_list_goto_bottom_action") return "bottom";
     if (propertyList == "menu_list_goto_begin_action") return "begin";
     if (propertyList == "menu_list_goto_end_action") return "end";
+    return {};
+}
+
+std::string readerKeyForPropertyList(const std::string& propertyList) {
+    if (propertyList == "menu_reader_previous_action") return "previous";
+    if (propertyList == "menu_reader_next_action") return "next";
+    if (propertyList == "menu_reader_menu_action") return "menu";
+    if (propertyList == "menu_reader_favourite_action") return "favourite";
+    if (propertyList == "menu_reader_delete_action") return "delete";
     return {};
 }
 

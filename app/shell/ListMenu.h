@@ -11,6 +11,8 @@ inline constexpr const char* kListMenuIdentifier = "app.lunvex.menus.list";
 inline constexpr const char* kListRefreshMainNotification = "app.lunvex.menus.list.refresh-main";
 inline constexpr const char* kListRefreshSourceNotification = "app.lunvex.menus.list.refresh-source";
 inline constexpr const char* kListGotoNotification = "app.lunvex.menus.list.goto";
+// The reader's toolbar keys; the information holds the key with the value 1.
+inline constexpr const char* kReaderToolbarNotification = "app.lunvex.menus.reader.toolbar";
 
 struct QXMenuCommand {
     std::string menu;          // the submenu title ("Update", "Goto"; "File", "Help" for the shell's own)
@@ -20,7 +22,7 @@ struct QXMenuCommand {
     std::string propertyList;  // the target, empty for an action without one
 };
 
-// Every command of the menu bar, in menu order: File, List (Update, Goto), Help.
+// Every command of the menu bar, in menu order: File, List (Update, Goto), Reader, Help.
 const std::vector<QXMenuCommand>& menuCommandTable();
 
 // The keys of the article row that has the focus. The list with the focus
@@ -34,5 +36,8 @@ struct QXRowKeyCommand {
 const std::vector<QXRowKeyCommand>& articleRowKeyTable();
 // The go-to key ("top", "bottom", "begin", "end") of a go-to property list, else empty.
 std::string gotoKeyForPropertyList(const std::string& propertyList);
+// The reader toolbar key ("previous", "next", "menu", "favourite", "delete")
+// of a reader property list, else empty.
+std::string readerKeyForPropertyList(const std::string& propertyList);
 
 }  // namespace lunvex::shell

@@ -196,6 +196,11 @@ public:
                  bool revalidatingCache = false, const pf::Dictionary* useInfo = nullptr);
     bool loadRequest(const pf::URLRequest& request, bool history = false, bool check = true);
     bool loadHTMLString(const std::string& html, const QXURL& baseURL, bool history = false, bool isTemplate = false);
+    // The page a local document shows in place of its raw text (Markdown,
+    // XML...), or nothing; set once by the reading views. loadURL of such a
+    // file loads that page under the file's address.
+    using DocumentPageBuilder = std::function<std::optional<std::string>(const std::string& fileURL)>;
+    static void setDocumentPageBuilder(DocumentPageBuilder builder);
     bool loadQXHTMLString(const std::string& html, const QXURL& baseURL);
     bool loadData(const pf::Data& data, const std::string& mimeType, const std::string& encoding, const QXURL& baseURL);
     // A form POST: `postFields` become the hidden inputs of the POST page's form.

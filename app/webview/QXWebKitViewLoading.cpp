@@ -1,5 +1,7 @@
 // Page loading, inner pages, the null page, form posts and history steps.
 #include "app/webview/QXWebKitView.h"
+
+#include <mutex>
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 
@@ -18,6 +20,23 @@ const char* kPostPage =
 
 }  // namespace qx_web_kit_view_loading_detail
 
+namespace qx_web_kit_view_loading_detail {
+std::mutex& documentPageMutex() {
+    static std::mutex m;
+    return m;
+}
+QXWebKitView::DocumentPageBuilder& documentPageBuilder() {
+    static QXWebKitView::DocumentPageBuilder builder;
+    return builder;
+}
+}  // namespace qx_web_kit_view_loading_detail
+
+void QXWebKitView::setDocumentPageBuilder(DocumentPageBuilder builder) {
+    using namespace qx_web_kit_view_loading_detail;
+    std::lock_guard lock(documentPageMutex());
+    documentPageBuilder() = std::move(builder);
+}
+
 bool QXWebKitView::loadURL(const QXURL& url, const std::optional<std::string>& newTitle, bool history, bool revalidatingCache,
                            const pf::Dictionary* useInfo) {
     if (!url) return false;
@@ -26,6 +45,19 @@ bool QXWebKitView::loadURL(const QXURL& url, const std::optional<std::string>& n
         evaluateInSDKWorld("ac_goto_url(" + qx_jsStringLiteral(url->absoluteString()) + ");");
         pf::log::write("js 跳转:" + url->absoluteString());
         return false;
+    }
+    if (url->isFileURL()) {
+        using namespace qx_web_kit_view_loading_detail;
+        DocumentPageBuilder builder;
+        {
+            std::lock_guard lock(documentPageMutex());
+            builder = documentPageBuilder();
+        }
+        if (auto page = builder ? builder(url->absoluteString()) : std::nullopt) {
+            title = newTitle;
+            showTitle = newTitle;
+            return loadHTMLString(*page, url, history, true);
+        }
     }
     title = newTitle;
     showTitle = newTitle;

@@ -15,6 +15,9 @@
 #include "foundation/value/JSON.h"
 #include "ui/MainThread.h"
 #include "web/WebView.h"
+#include "ui/AlertController.h"
+#include "ui/Application.h"
+#include "foundation/url/URL.h"
 
 namespace lunvex::reader {
 
@@ -22,15 +25,46 @@ RBBaseWebViewController::RBBaseWebViewController() {
     openInBrowser = [](const std::string& url) {
         shell::RBRouter::RouterToAppInSafari(url, [](bool) {}, [](const std::string&, const std::string&, bool) {});
     };
+    // The browser shows images on its own page.
+    showImage = [this](const std::string& url) {
+        if (openInBrowser) openInBrowser(url);
+    };
+    // Another application opens the address only after the user agrees.
+    askOpenExternal = [this](const std::string& url) {
+        if (!isViewLoaded() || !view()->window()) return;
+        auto alert = pf::ui::AlertController::create(yw::localized("Open in another application?"), url,
+                                                     pf::ui::AlertStyle::Alert);
+        alert->addAction(std::make_shared<pf::ui::AlertAction>(yw::localized("Cancel"), pf::ui::AlertActionStyle::Cancel));
+        alert->addAction(std::make_shared<pf::ui::AlertAction>(
+            yw::localized("Open"), pf::ui::AlertActionStyle::Default,
+            [url](pf::ui::AlertAction&) { pf::ui::Application::shared().openURL(url); }));
+        present(alert, true);
+    };
+}
+
+bool RBBaseWebViewController::isImageLink(const std::string& url) {
+    auto parsed = pf::URL::parse(url);
+    if (!parsed) return false;
+    const std::string name = parsed->lastPathComponent();
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* kinds[] = {"gif", "jpeg", "png", "svg", "bmp", "webp", "pdf", "apng", "heic"};
+    for (const char* kind : kinds)
+        if (ext == kind) return true;
+    return false;
 }
 
 RBBaseWebViewController::~RBBaseWebViewController() {
     if (deleteObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*deleteObserver_);
+    if (keyObserver_) pf::NotificationCenter::defaultCenter().removeObserver(*keyObserver_);
     if (auto model = readMode()) model->setReadyDataFinished(nullptr);
 }
 
 void RBBaseWebViewController::viewDidLoad() {
     WebViewController::viewDidLoad();
+    InitVCBottomMenu();
     if (deleteObserver_) return;
     deleteObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         kRSMUserSourceDelNotification, nullptr, pf::DispatchQueue::main(),
@@ -395,6 +429,7 @@ int RBBaseWebViewController::linkDecision(const std::string& url, bool mainFrame
         const bool generated = generatedPage_.load();
         if (!generated && !linkClicked) return 0;
         address = url;
+        if (generated && linkClicked && isImageLink(url)) return 5;
         return generated ? (linkClicked ? 1 : 3) : 0;
     }
     address = url;
@@ -424,6 +459,9 @@ std::optional<bool> RBBaseWebViewController::webViewDecidePolicyForNavigationAct
             break;
         case 4:
             if (self->askOpenExternal) self->askOpenExternal(address);
+            break;
+        case 5:
+            if (self->showImage) self->showImage(address);
             break;
         default: break;
         }

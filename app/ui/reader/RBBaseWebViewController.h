@@ -81,12 +81,17 @@ public:
                                                                const pf::web::PolicyDecisionPtr& decision) override;
     // What a link of the page asks for: 0 let the page load it, 1 open the
     // address in the browser, 2 load the address in the reader, 3 nothing,
-    // 4 ask before handing it to another application. `address` receives the
+    // 4 ask before handing it to another application, 5 show the image the
+    // link points to. `address` receives the
     // address without the article link's prefix.
     int linkDecision(const std::string& url, bool mainFrame, bool linkClicked, std::string& address) const;
     // The browser route and the question for other schemes; replaced by tests.
     std::function<void(const std::string& url)> openInBrowser;
     std::function<void(const std::string& url)> askOpenExternal;
+    // The image viewer for a link to an image (http and https only).
+    std::function<void(const std::string& url)> showImage;
+    // A link's path names an image or a document the viewer shows ("jpg" is not among them).
+    static bool isImageLink(const std::string& url);
     // Loads an address in the reader (the "safari" link, after its delay).
     void openOrginalURL(const std::string& url);
 
@@ -96,7 +101,35 @@ public:
     bool enableImagePlugin() const override { return true; }
     bool enablePlugWebJsReaderMode() const override { return false; }
 
+    // ---- toolbar: previous, next, menu, favourite, delete (tags 101 to 105)
+    void InitVCBottomMenu();
+    // Gives the controller its toolbar items once (a filled toolbar is left alone).
+    void setVCBottomMenu();
+    void updateToolBarItem();
+    void menuToolbarPreAction() { handlePreOrNext(true); }
+    void menuToolbarNextAction() { handlePreOrNext(false); }
+    void menuToolbarMenuAction();
+    void menuToolbarStarAction() { makeAutoCollection(); }
+    void menuToolbarDelAction();
+    // Asks the source for the article before (true) or after; the list that
+    // opened the reader answers.
+    void handlePreOrNext(bool previous);
+    // Shows a read model the list answered with, on the main queue, always later.
+    void _handleNewWebSource(const RBReadModelPtr& model);
+    bool addedCollection() const;
+    void makeAutoCollection();
+    void pv_makeAutoCollection(std::function<void(bool marked, bool success)> done);
+    // A toolbar key of the shell's table ("previous", "next", "menu", "favourite", "delete").
+    bool handleToolbarKey(const std::string& key);
+    // The information and failure messages; replaced by tests.
+    std::function<void(const std::string& text)> showInfo;
+    std::function<void(const std::string& text)> showFailure;
+    // The bottom menu's presenter (the shell's pop menu); replaced by tests.
+    std::function<void()> presentMenu;
+    pf::ui::BarButtonItemPtr preItem, nextItem, menuItem, favorItem, deleteItem;
+
     void viewDidAppear(bool animated) override;
+    void viewWillAppear(bool animated) override;
     void viewDidLoad() override;
     void loadWebView() override;
     // The feed of the shown article was deleted elsewhere: the reader closes
@@ -131,6 +164,7 @@ private:
     mutable std::mutex ownLoadMutex_;
     std::string ownLoadURL_;
     std::optional<std::uint64_t> deleteObserver_;
+    std::optional<std::uint64_t> keyObserver_;
 };
 
 // The reader of the detail column, reused for successive articles.

@@ -1,5 +1,6 @@
 #include "app/ui/reader/RBPageTemplate.h"
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -88,6 +89,38 @@ OptText APlayerJSContent() { return readerResource("js", "APlayer.min.js"); }
 OptText APlayerCSSContent() { return readerResource("css", "APlayer.min.css"); }
 OptText DPlayerJSContent() { return readerResource("js", "DPlayer.min.js"); }
 OptText DPlayerCSSContent() { return readerResource("css", "DPlayer.min.css"); }
+OptText WebPageMdViewerTemplate() { return readerResource("templete", "mdtemplate.html"); }
+OptText WebPageXMLViewerTemplate() { return readerResource("templete", "xmlviewer.html"); }
+OptText WebPageLangViewerTemplate() { return readerResource("templete", "langviewer.html"); }
+OptText HighlightDefaultCSSFContent() {
+    return std::string("<link rel='stylesheet' href='readerlunvex://app/lib/highlight_default.css'>");
+}
+OptText AxiosJSContent() { return std::string("<script src='readerlunvex://app/js/axios.js'></script>"); }
+OptText BASE64JSContent() { return std::string("<script src='readerlunvex://app/js/base64.js'></script>"); }
+
+std::string base64Text(const std::string& bytes) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += alphabet[(v >> 6) & 63];
+        out += alphabet[v & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
 
 std::string htmlEscaped(const std::string& text) {
     std::string out;
@@ -186,6 +219,61 @@ std::string wcj_addLatex(const std::string& p) {
 }
 std::string wcj_removeLatex(const std::string& p) { return fill(p, "<#latex#>", std::nullopt); }
 std::string wcj_removeRunLatex(const std::string& p) { return fill(p, "<#runlatex#>", std::nullopt); }
+std::string wcj_addMarkdownJS(const std::string& p) {
+    return replacingMarker(p, "<#mardownjs#>",
+                           "<script src='readerlunvex://app/lib/marked.js'></script>"
+                           "<script src='readerlunvex://app/lib/purify.js'></script>"
+                           "<script src='readerlunvex://app/js/mdrender.js'></script>");
+}
+// The viewer template's slot for marked itself (its renderer is in the template).
+std::string wcj_addMarkdownJSContent(const std::string& p) { return wcj_addMarkdownJS(p); }
+// Base64 text cannot close the element around it nor run.
+std::string wcj_addMarddownHTML(const std::string& p, const OptText& markdown) {
+    if (!markdown) return wcj_removeMarddownHTML(p);
+    const std::string data = base64Text(*markdown);
+    return replacingMarker(
+        replacingMarker(p, "<#markdownhtml#>", "<script type='text/plain' id='yw-markdown'>" + data + "</script>"),
+        "<#markdown#>", data);
+}
+std::string wcj_addMarddownCustomJS(const std::string& p) {
+    return replacingMarker(p, "<#custombodyjs#>", "<script src='readerlunvex://app/js/mdfetch.js'></script>");
+}
+std::string wcj_addHeadCustomJS(const std::string& p, const OptText& e) { return fill(p, "<#customheadjs#>", e); }
+std::string wcj_addHeadCustomCSS(const std::string& p, const OptText& e) { return fill(p, "<#customheadcss#>", e); }
+std::string wcj_addBase64js(const std::string& p) {
+    return replacingMarker(p, "<#base64js#>", "<script src='readerlunvex://app/js/base64.js'></script>");
+}
+std::string wcj_addRunLatex(const std::string& p) {
+    return replacingMarker(p, "<#runlatex#>",
+                           "<script src='readerlunvex://app/js/mathjaxconfig.js'></script>"
+                           "<script src='readerlunvex://app/js/runlatex.js'></script>");
+}
+std::string wcj_addRunHighlight(const std::string& p) {
+    return replacingMarker(p, "<#highlight#>",
+                           "<link rel='stylesheet' href='readerlunvex://app/lib/highlight_default.css'>"
+                           "<script src='readerlunvex://app/js/runhighlight.js'></script>");
+}
+std::string wcj_addReaderFont(const std::string& p, const OptText& family, const OptText& fontFile) {
+    // Both go into a style sheet: only plain name characters pass.
+    auto plain = [](const OptText& text, bool file) {
+        std::string out;
+        if (!text) return out;
+        for (char c : *text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (std::isalnum(u) || c == ' ' || c == '-' || c == '_' || (file && c == '.') || u >= 0x80) out += c;
+        }
+        return out;
+    };
+    const std::string name = plain(family, false), file = plain(fontFile, true);
+    std::string css;
+    if (!file.empty() && file == *fontFile && file[0] != '.') {
+        css = "@font-face { font-family: \"LunvexReaderFont\"; src: url(\"readerlunvex://app/fonts/" + file +
+              "\"); }\nbody { font-family: \"LunvexReaderFont\", \"Noto Sans CJK SC\", \"DejaVu Sans\", sans-serif; }";
+    } else if (!name.empty()) {
+        css = "body { font-family: \"" + name + "\", \"Noto Sans CJK SC\", \"DejaVu Sans\", sans-serif; }";
+    }
+    return replacingMarker(p, "<#readerfont#>", css);
+}
 std::string wcj_addDocOnload(const std::string& p, const OptText& s) { return fill(p, "<#docOnload#>", s); }
 std::string wcj_addAxiosReady(const std::string& p, const OptText& s) { return fill(p, "<#axiosReady#>", s); }
 std::string wcj_setUseMarkdownFlag(const std::string& p, bool on) {

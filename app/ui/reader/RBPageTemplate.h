@@ -32,12 +32,24 @@ OptText APlayerJSContent();
 OptText APlayerCSSContent();
 OptText DPlayerJSContent();
 OptText DPlayerCSSContent();
+// The viewer templates.
+OptText WebPageMdViewerTemplate();
+OptText WebPageXMLViewerTemplate();
+OptText WebPageLangViewerTemplate();
+// Script and style elements for the head: the page's policy refuses inline
+// scripts, so these load their files from the resource scheme.
+OptText HighlightDefaultCSSFContent();
+OptText AxiosJSContent();
+OptText BASE64JSContent();
 
 // ---- escaping
 std::string htmlEscaped(const std::string& text);
 // The contents of a double-quoted JavaScript string literal; "<" is written
 // as \u003c so that the text cannot close an element around it.
 std::string jsStringEscaped(const std::string& text);
+
+// The standard Base64 text ("=" padded, one line) of the bytes.
+std::string base64Text(const std::string& bytes);
 
 // ---- fillers and removers
 std::string replacingMarker(const std::string& page, const std::string& marker, const std::string& value);
@@ -68,6 +80,21 @@ std::string wcj_removeHighlight(const std::string& page);
 std::string wcj_addLatex(const std::string& page);
 std::string wcj_removeLatex(const std::string& page);
 std::string wcj_removeRunLatex(const std::string& page);
+// Markdown: the renderer (marked, then DOMPurify, into "ywmdb"), the text
+// as Base64 data, the fetching renderer of a document on the web.
+std::string wcj_addMarkdownJS(const std::string& page);
+std::string wcj_addMarkdownJSContent(const std::string& page);
+std::string wcj_addMarddownHTML(const std::string& page, const OptText& markdown);
+std::string wcj_addMarddownCustomJS(const std::string& page);
+std::string wcj_addHeadCustomJS(const std::string& page, const OptText& elements);
+std::string wcj_addHeadCustomCSS(const std::string& page, const OptText& elements);
+std::string wcj_addBase64js(const std::string& page);
+std::string wcj_addRunLatex(const std::string& page);
+std::string wcj_addRunHighlight(const std::string& page);
+// The reader font: a font file of the fonts folder is served to the page by
+// the resource scheme as "@font-face"; a system font goes by its family name.
+// Nothing clears the marker (the page's own family list stays).
+std::string wcj_addReaderFont(const std::string& page, const OptText& family, const OptText& fontFile);
 std::string wcj_addDocOnload(const std::string& page, const OptText& script);
 std::string wcj_addAxiosReady(const std::string& page, const OptText& script);
 std::string wcj_setUseMarkdownFlag(const std::string& page, bool on);

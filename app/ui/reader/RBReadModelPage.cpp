@@ -6,6 +6,8 @@
 #include "app/ui/reader/RBPageTemplate.h"
 #include "app/ui/reader/RBReadModel.h"
 #include "foundation/log/Log.h"
+#include "app/ui/reader/fonts/FontsManager.h"
+#include <filesystem>
 
 namespace lunvex::reader {
 
@@ -52,6 +54,22 @@ OptText RBReadModel::pageHtml() {
     return std::nullopt;
 }
 
+namespace {
+// The current reader font; a file of the fonts folder is served by name.
+std::string readerFontFilled(const std::string& page) {
+    auto font = FontsManager::sharedFontsManager()->current();
+    if (!font) return wcj_addReaderFont(page, std::nullopt, std::nullopt);
+    OptText file;
+    if (font->shouldHaveFile())
+        if (auto path = font->filePath()) {
+            const std::filesystem::path at(*path);
+            std::error_code ec;
+            if (std::filesystem::equivalent(at.parent_path(), RFont::FontsPath(), ec)) file = at.filename().string();
+        }
+    return wcj_addReaderFont(page, font->type == RFont::SystemDefault ? OptText() : OptText(font->name()), file);
+}
+}  // namespace
+
 OptText RBReadModel::_pageHtmlForNormal(const OptText& text, std::int64_t fillType) {
     auto templ = WebPageHtmlTemplate();
     if (!templ) return std::nullopt;
@@ -70,6 +88,7 @@ OptText RBReadModel::_pageHtmlForNormal(const OptText& text, std::int64_t fillTy
     p = wcj_removeBodyCustomCSS(p);
     p = wcj_removeBase64js(p);
     p = wcj_makeSystemCSSStyle(p);
+    p = readerFontFilled(p);
     p = wcj_setUseMarkdownFlag(p, false);
     p = wcj_setShowContentBeforeLine(p, fillType == 1);
     if (fillType == 0 && c && c->extractLength() > 90) {

@@ -1,5 +1,11 @@
 #include "app/ui/reader/RBReaderScheme.h"
 
+#include <filesystem>
+
+#include <glib.h>
+
+#include "app/ui/reader/fonts/RFont.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +35,9 @@ std::string mimeOf(const std::string& name) {
     if (ends(".html")) return "text/html";
     if (ends(".woff")) return "font/woff";
     if (ends(".otf")) return "font/otf";
+    if (ends(".ttf")) return "font/ttf";
+    if (ends(".ttc")) return "font/collection";
+    if (ends(".woff2")) return "font/woff2";
     if (ends(".svg")) return "image/svg+xml";
     return "application/octet-stream";
 }
@@ -51,6 +60,18 @@ std::optional<std::string> systemLibrary(const std::string& name) {
     return std::nullopt;
 }
 
+// A font of the fonts folder by its plain file name; nothing outside it.
+std::optional<std::string> readerFontFile(const std::string& name) {
+    namespace fs = std::filesystem;
+    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') return std::nullopt;
+    std::error_code ec;
+    const fs::path folder = fs::canonical(RFont::FontsPath(), ec);
+    if (ec) return std::nullopt;
+    const fs::path file = fs::canonical(folder / name, ec);
+    if (ec || file.parent_path() != folder || !fs::is_regular_file(file, ec)) return std::nullopt;
+    return file.string();
+}
+
 }  // namespace rb_reader_scheme_detail
 
 std::optional<std::pair<pf::Data, std::string>> RBReaderScheme::resourceFor(const std::string& uri) {
@@ -59,6 +80,16 @@ std::optional<std::pair<pf::Data, std::string>> RBReaderScheme::resourceFor(cons
     if (uri.rfind(prefix, 0) != 0) return std::nullopt;
     std::string relative = uri.substr(prefix.size());
     relative = relative.substr(0, relative.find_first_of("?#"));
+    if (relative.rfind("fonts/", 0) == 0) {
+        // Font files keep the names they were given: the name is decoded, then kept to the folder.
+        char* decoded = g_uri_unescape_string(relative.c_str() + 6, nullptr);
+        const std::string name = decoded ? decoded : "";
+        g_free(decoded);
+        auto path = readerFontFile(name);
+        auto bytes = path ? readFile(*path) : std::nullopt;
+        if (!bytes) return std::nullopt;
+        return std::make_pair(std::move(*bytes), mimeOf(name));
+    }
     if (!safeRelative(relative)) return std::nullopt;
     const auto slash = relative.find('/');
     if (slash == std::string::npos) return std::nullopt;

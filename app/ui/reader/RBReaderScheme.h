@@ -4,7 +4,8 @@
 // come from the plain files of "reader/" in the main bundle; ".../lib/<name>"
 // are the page libraries (highlight.js, marked, MathJax 2.7, DOMPurify),
 // from "reader/lib" when the build copied them there, else from the
-// system's packaged copies. Nothing else answers. Main thread.
+// system's packaged copies; ".../fonts/<file>" the reader fonts of the fonts
+// folder, by plain file name. Nothing else answers. Main thread.
 #include <optional>
 #include <string>
 

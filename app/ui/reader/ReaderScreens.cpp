@@ -3,6 +3,8 @@
 #include "app/shell/router/RBRouter.h"
 #include "app/ui/reader/RBReaderRouterScreen.h"
 #include "app/ui/reader/fonts/FontsManager.h"
+#include "app/ui/reader/viewers/RBDocumentViewers.h"
+#include "app/webview/QXWebKitView.h"
 
 namespace lunvex::ui {
 
@@ -17,6 +19,8 @@ void registerReaderScreens() {
     RBRouter::registerScreen("RBNormalWebViewController", [](const pf::Dictionary&) -> shell::RBScreenPtr {
         return std::make_shared<reader::RBReaderRouterScreen>(std::make_shared<reader::RBNormalWebViewController>());
     });
+    // Local Markdown, XML and JSON files show as viewer pages.
+    QXWebKitView::setDocumentPageBuilder([](const std::string& url) { return reader::documentViewerPage(url); });
     // The font chooser lists the reader's fonts from the start.
     reader::FontsManager::sharedFontsManager();
 }

@@ -1,6 +1,8 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <vector>
 
@@ -127,7 +129,15 @@ TEST(ListMenuTable, EveryCommandHasAnAcceleratorAndListCommandsTheirTarget) {
             EXPECT_FALSE(c.propertyList.empty()) << c.title;
         }
     }
-    EXPECT_EQ(listCommands, 6);
+    EXPECT_EQ(listCommands, 11);
+    for (const char* key : {"previous", "next", "menu", "favourite", "delete"}) {
+        const auto& table = lunvex::shell::menuCommandTable();
+        EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                                [&](const auto& c) { return lunvex::shell::readerKeyForPropertyList(c.propertyList) == key; }),
+                  1)
+            << key;
+    }
+    EXPECT_EQ(lunvex::shell::readerKeyForPropertyList("menu_list_goto_top_action"), "");
 }
 
 }  // namespace fn_rss_manager_test_detail

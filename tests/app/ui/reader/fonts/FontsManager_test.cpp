@@ -164,7 +164,9 @@ TEST_F(FontsTest, EnglishSystemFontsAreThoseInstalledByExactName) {
         EXPECT_EQ(f->type, RFont::System);
         dejaVu |= f->name() == "DejaVuSans";
     }
-    if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) EXPECT_TRUE(dejaVu);
+    if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+        EXPECT_TRUE(dejaVu);
+    }
 }
 
 TEST_F(FontsTest, DownloadInstallsOnlyACheckedFont) {
