@@ -216,6 +216,7 @@ public:
     };
     using ActivationAddBlock = std::function<void(const RBRssPtr&, bool, bool, bool, bool)>;
     using ActivationFinishedBlock = std::function<void(const RBRssPtr&, bool, bool, bool)>;
+    using RBBaseSource::subscribeHubView;
     // Activates the account feed through the manager (off the main thread);
     // one activation at a time, a second one is told to wait.
     void subscribeHubView(const std::weak_ptr<ActivationHud>& controller, const std::function<bool()>& onCancel,
