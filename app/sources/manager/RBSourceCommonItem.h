@@ -171,6 +171,14 @@ public:
     // A changed interval starts a quiet sync when one is due.
     void ttlChangedShouldAutoDownload();
     bool setActive(bool on) override;
+    // First load, when a cell shows the account: a preload of the unread
+    // articles, then one forced sync per item life (none while the account
+    // syncs already).
+    void initAsynLoading();
+    void refreshAsynLoading() { private_refreshAsynLoading(nullptr); }
+    bool bInitAsynLoading() const { return bInitAsynLoading_.load(); }
+    // Odd while a preload runs.
+    std::int64_t iInitAsynDBLoading() const { return iInitAsynDBLoading_.load(); }
     // Hands the item to the manager, which cancels feeds and folders only.
     void cancelDownload();
 
@@ -240,6 +248,10 @@ private:
         return account_;
     }
     void unbind(const RBAccountPtr& account);
+    void private_refreshAsynLoading(std::function<void()> completion);
+    void private_initAsynLoading();
+    std::atomic<bool> bInitAsynLoading_{false};
+    std::atomic<std::int64_t> iInitAsynDBLoading_{0};
     mutable std::mutex accountMutex_;
     RBAccountPtr account_;
     std::string middleId_;

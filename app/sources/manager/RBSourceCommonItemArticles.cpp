@@ -3,6 +3,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/common/foundation/NetworkCheck.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex {
@@ -21,6 +22,45 @@ RBSourceCommonItem::IDSet idsOf(const std::vector<RBAccountArticle>& articles) {
 }  // namespace common_item_articles_detail
 
 using namespace common_item_articles_detail;
+
+void RBSourceCommonItem::initAsynLoading() {
+    if (bInitAsynLoading_.load() || !bsubscribe()) return;
+    if (auto account = acc(); account && account->refreshInProgress()) bInitAsynLoading_ = true;
+    if (iInitAsynDBLoading_.load() != 0) {
+        private_initAsynLoading();
+        return;
+    }
+    std::weak_ptr<RBSourceCommonItem> weak = std::static_pointer_cast<RBSourceCommonItem>(shared_from_this());
+    private_refreshAsynLoading([weak] {
+        if (auto self = weak.lock()) self->private_initAsynLoading();
+    });
+}
+
+void RBSourceCommonItem::private_refreshAsynLoading(std::function<void()> completion) {
+    if (iInitAsynDBLoading_.load() % 2 != 0) {
+        if (completion) completion();
+        return;
+    }
+    ++iInitAsynDBLoading_;
+    std::weak_ptr<RBSourceCommonItem> weak = std::static_pointer_cast<RBSourceCommonItem>(shared_from_this());
+    corvik::QXDispatch::ASYN_After(0.5, [weak, completion] {
+        auto self = weak.lock();
+        auto account = self ? self->acc() : nullptr;
+        auto ended = [weak, completion](const std::vector<RBAccountArticle>&, const std::optional<pf::Error>&) {
+            if (auto alive = weak.lock()) ++alive->iInitAsynDBLoading_;
+            if (completion) completion();
+        };
+        if (account)
+            account->fetchUnreadArticles(ended);
+        else
+            ended({}, std::nullopt);
+    });
+}
+
+void RBSourceCommonItem::private_initAsynLoading() {
+    if (!qx_haveNet(*this) || bInitAsynLoading_.load()) return;
+    bInitAsynLoading_ = autoDownloadData(true, false, [] { return false; }, nullptr);
+}
 
 void RBSourceCommonItem::cancelDownload() {
     if (auto mg = sourceManager()) mg->cancelDownloadRss(selfPtr());

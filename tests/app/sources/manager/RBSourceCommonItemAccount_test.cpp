@@ -8,6 +8,7 @@
 #include "SourceManagerTestSupport.h"
 #include "TestSupport.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
+#include "app/ui/common/foundation/NetworkCheck.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -440,6 +441,53 @@ TEST(RBSourceCommonItemAccount, TheMetadataDates) {
     EXPECT_EQ(other->config_startUDate()->secondsSince1970, 50);
     EXPECT_EQ(other->config_lastUDate()->secondsSince1970, 70);
     EXPECT_FALSE(RBSourceCommonItem::make(nullptr)->config_lastUDate());
+}
+
+}  // namespace lunvex
+
+namespace lunvex {
+
+TEST(RBSourceCommonItemAccount, TheFirstLoadPreloadsThenSyncsOnce) {
+    struct LoadingAccount : common_item_account_test::StoreAccount {
+        int preloads = 0, syncs = 0;
+        bool inProgress = false;
+        bool refreshInProgress() const override { return inProgress; }
+        void fetchUnreadArticles(const RBAccountArticlesBlock& c) override {
+            ++preloads;
+            c({}, std::nullopt);
+        }
+        void refreshAll(std::function<void(const std::optional<RBAccountSyncError>&)> c) override {
+            ++syncs;
+            c(std::nullopt);
+        }
+    };
+    auto account = std::make_shared<LoadingAccount>();
+    auto item = RBSourceCommonItem::make(account);
+    item->initAsynLoading();
+    EXPECT_EQ(item->iInitAsynDBLoading(), 0) << "not subscribed: nothing";
+
+    item->setBsubscribe(true);
+    item->initAsynLoading();
+    EXPECT_EQ(item->iInitAsynDBLoading(), 1) << "a preload runs";
+    item->refreshAsynLoading();
+    EXPECT_EQ(item->iInitAsynDBLoading(), 1) << "one preload at a time";
+    ASSERT_TRUE(test::waitFor([&] { return item->iInitAsynDBLoading() == 2; }, 20.0));
+    EXPECT_EQ(account->preloads, 1);
+    const bool online = qx_haveNet(*item);
+    EXPECT_EQ(account->syncs, online ? 1 : 0);
+    EXPECT_EQ(item->bInitAsynLoading(), online);
+    item->initAsynLoading();
+    EXPECT_EQ(account->syncs, online ? 1 : 0) << "once per item life";
+
+    // An account syncing already gets no second sync.
+    auto busy = std::make_shared<LoadingAccount>();
+    busy->inProgress = true;
+    auto other = RBSourceCommonItem::make(busy);
+    other->setBsubscribe(true);
+    other->initAsynLoading();
+    EXPECT_TRUE(other->bInitAsynLoading());
+    ASSERT_TRUE(test::waitFor([&] { return other->iInitAsynDBLoading() == 2; }, 20.0));
+    EXPECT_EQ(busy->syncs, 0);
 }
 
 }  // namespace lunvex
