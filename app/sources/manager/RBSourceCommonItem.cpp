@@ -6,6 +6,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/common/foundation/NetworkCheck.h"
 #include "app/ui/common/foundation/StringSearch.h"
 
 #include "app/sources/manager/RBRelativeDate.h"
@@ -166,6 +167,8 @@ bool RBSourceCommonItem::shouldBackgroundDownload(std::int64_t downloadType, boo
 bool RBSourceCommonItem::autoDownloadData(bool force, bool manual, std::function<bool()>, RefreshCompletion completion) {
     if (!acc() || bdownload_.load()) return false;
     if (!force && !shouldDownload(manual ? 2 : 1)) return false;
+    // A known network state holds back an unforced sync without a usable network.
+    if (!force && qx_NetChecked(*this) && (qx_NetNoOpen(*this) || !qx_haveNet(*this))) return false;
     if (bdownload_.exchange(true)) return false;
     const std::int64_t before = acc()->unreadCount();
     std::weak_ptr<RBSourceCommonItem> weak = std::static_pointer_cast<RBSourceCommonItem>(shared_from_this());

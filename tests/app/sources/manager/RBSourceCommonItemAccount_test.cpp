@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/ui/common/foundation/NetworkCheck.h"
+#include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -488,6 +489,34 @@ TEST(RBSourceCommonItemAccount, TheFirstLoadPreloadsThenSyncsOnce) {
     EXPECT_TRUE(other->bInitAsynLoading());
     ASSERT_TRUE(test::waitFor([&] { return other->iInitAsynDBLoading() == 2; }, 20.0));
     EXPECT_EQ(busy->syncs, 0);
+}
+
+}  // namespace lunvex
+
+namespace lunvex {
+
+TEST(RBSourceCommonItemAccount, AKnownLossOfNetworkHoldsBackAnUnforcedSync) {
+    struct CountingAccount : common_item_account_test::StoreAccount {
+        int syncs = 0;
+        void refreshAll(std::function<void(const std::optional<RBAccountSyncError>&)> c) override {
+            ++syncs;
+            c(std::nullopt);
+        }
+    };
+    auto defaults = pf::UserDefaults::standard();
+    defaults->setBool(true, "af_net_checked");
+    defaults->setInteger(0, "af_netstatus");
+    auto account = std::make_shared<CountingAccount>();
+    auto item = RBSourceCommonItem::make(account);
+    EXPECT_FALSE(item->autoDownloadData(false, true, nullptr, nullptr));
+    EXPECT_EQ(account->syncs, 0);
+    EXPECT_TRUE(item->autoDownloadData(true, true, nullptr, nullptr)) << "forced: the checks are skipped";
+    EXPECT_EQ(account->syncs, 1);
+    defaults->setInteger(2, "af_netstatus");
+    EXPECT_TRUE(item->autoDownloadData(false, true, nullptr, nullptr)) << "Wi-Fi";
+    EXPECT_EQ(account->syncs, 2);
+    defaults->removeObjectForKey("af_net_checked");
+    defaults->removeObjectForKey("af_netstatus");
 }
 
 }  // namespace lunvex
