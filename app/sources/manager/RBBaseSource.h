@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sources/manager/RBAccountInterface.h"
 #include "app/sources/manager/RBSourceProtocols.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/Date.h"
@@ -136,9 +137,11 @@ public:
     using IDSetBlock = std::function<void(const IDSet&, bool)>;
     // (web feed, folder, success, error text)
     using FeedFolderBlock = std::function<void(const pf::ObjectPtr&, const pf::ObjectPtr&, bool, const OptText&)>;
-    // (keyword, source, anchor nid, page size, direction, page, before, after, ran)
+    // (keyword, source, anchor nid, page size, direction, the account's
+    // articles, before, after, ran)
     using KeywordBlock = std::function<void(const std::string&, const RBRssPtr&, const OptInt&, std::uint64_t,
-                                            std::int64_t, ModelList&, std::int64_t, std::int64_t, bool)>;
+                                            std::int64_t, const std::vector<RBAccountArticle>&, std::int64_t,
+                                            std::int64_t, bool)>;
     // At once with (none, the folder, NO, none).
     virtual void createWebFeed(const std::string& url, const OptText& name, const pf::ObjectPtr& folder,
                                const FeedFolderBlock& completion);

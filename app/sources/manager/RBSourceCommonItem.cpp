@@ -6,37 +6,126 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/common/foundation/NetworkCheck.h"
 #include "app/ui/common/foundation/StringSearch.h"
 
 #include "app/sources/manager/RBRelativeDate.h"
 #include "app/sources/manager/RBUtils.h"
+#include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 #include "foundation/value/Date.h"
 
 namespace lunvex {
 
 RBSourceCommonItemPtr RBSourceCommonItem::make(RBAccountPtr account) {
-    RBSourceCommonItemPtr item(new RBSourceCommonItem(std::move(account)));
-    // The stored flags become the row's (equal, so not written back).
-    if (item->account_) {
-        item->bsession_ = item->config_bsession();
-        item->bsubscribe_ = item->config_bsubscribe();
-    }
+    RBSourceCommonItemPtr item(new RBSourceCommonItem());
+    if (account) item->middleId_ = account->accountID();
+    item->setDataAdapter(std::move(account));
     return item;
 }
 
+RBSourceCommonItemPtr RBSourceCommonItem::makeWithAccountId(const std::string& accountID) {
+    RBSourceCommonItemPtr item(new RBSourceCommonItem());
+    item->middleId_ = accountID;
+    return item;
+}
+
+RBSourceCommonItemPtr RBSourceCommonItem::makeWithCommonSessionId(const std::string& sessionId, RBAccountPtr account) {
+    static const std::regex pattern("ac_(.*)_ac");
+    std::smatch match;
+    if (!std::regex_search(sessionId, match, pattern)) return nullptr;
+    auto item = makeWithAccountId(match[1].str());
+    item->dbIdCacheString_ = sessionId;
+    item->setDataAdapter(std::move(account));
+    return item;
+}
+
+RBSourceCommonItem::~RBSourceCommonItem() { unbind(acc()); }
+
+std::string RBSourceCommonItem::middleId() const {
+    std::lock_guard lock(accountMutex_);
+    return middleId_;
+}
+
+OptText RBSourceCommonItem::relayedChangedKey(const std::string& key) {
+    if (key == "lastReadArticleTime") return std::string("flastRead");
+    if (key == "name" || key == "username" || key == "others_config_remarks") return std::string("name");
+    if (key == "unreadCount") return std::string("badgeValue");
+    if (key == "isActive") return std::string("isActive");
+    return std::nullopt;
+}
+
+void RBSourceCommonItem::unbind(const RBAccountPtr& account) {
+    std::uint64_t token = 0;
+    std::vector<pf::NotificationCenter::Token> observers;
+    pf::NotificationCenter* center = nullptr;
+    {
+        std::lock_guard lock(accountMutex_);
+        std::swap(token, changedKeyToken_);
+        observers.swap(accountObservers_);
+        std::swap(center, observedCenter_);
+    }
+    if (account && token) account->removeChangedSelectorObserver(token);
+    if (center)
+        for (auto t : observers) center->removeObserver(t);
+}
+
+void RBSourceCommonItem::setDataAdapter(RBAccountPtr account) {
+    RBAccountPtr old = acc();
+    if (old == account) return;
+    unbind(old);
+    {
+        std::lock_guard lock(accountMutex_);
+        account_ = account;
+    }
+    if (!account) return;
+    // The stored flags become the row's (equal, so not written back).
+    bsession_ = config_bsession();
+    bsubscribe_ = config_bsubscribe();
+    std::weak_ptr<RBSourceCommonItem> weak;
+    if (auto self = weak_from_this().lock()) weak = std::static_pointer_cast<RBSourceCommonItem>(self);
+    if (weak.expired()) return;
+    std::weak_ptr<RBAccount> from = account;
+    const std::uint64_t token = account->addChangedSelectorObserver([weak, from](const std::string& key) {
+        auto self = weak.lock();
+        auto bound = from.lock();
+        if (!self || !bound || self->acc() != bound || key.empty()) return;
+        if (auto signal = relayedChangedKey(key)) self->setChangedSelectorStr(*signal);
+    });
+    std::vector<pf::NotificationCenter::Token> observers;
+    pf::NotificationCenter* center = nullptr;
+    if (auto object = account->notificationObject()) {
+        center = center_.load();
+        if (!center) center = &pf::NotificationCenter::defaultCenter();
+        auto relay = [weak, from](const char* signal) {
+            return [weak, from, signal](const pf::Notification&) {
+                auto self = weak.lock();
+                if (self && self->acc() && self->acc() == from.lock()) self->setChangedSelectorStr(std::string(signal));
+            };
+        };
+        observers.push_back(center->addObserver(kAccountDisplayNameDidChangeNotification, object,
+                                                pf::DispatchQueue::main(), relay("title")));
+        observers.push_back(center->addObserver(kAccountUnreadCountDidChangeNotification, object,
+                                                pf::DispatchQueue::main(), relay("badgeValue")));
+    }
+    std::lock_guard lock(accountMutex_);
+    changedKeyToken_ = token;
+    accountObservers_ = std::move(observers);
+    observedCenter_ = center;
+}
+
 std::string RBSourceCommonItem::title() const {
-    if (!account_) return {};
+    if (!acc()) return {};
     if (auto remarks = config_remarks(); remarks && !remarks->empty()) return *remarks;
-    return account_->nameForDisplay();
+    return acc()->nameForDisplay();
 }
 
 std::string RBSourceCommonItem::rssUrl() const {
-    return account_ ? account_->serverURL().value_or("") : std::string();
+    return acc() ? acc()->serverURL().value_or("") : std::string();
 }
 
 std::string RBSourceCommonItem::dateDes() const {
-    return account_ ? RBRelativeDate::text(account_->lastReadArticleTime()) : std::string();
+    return acc() ? RBRelativeDate::text(acc()->lastReadArticleTime()) : std::string();
 }
 
 std::optional<pf::graphics::Image> RBSourceCommonItem::rqImage(pf::Size iconSize) const {
@@ -61,13 +150,13 @@ bool RBSourceCommonItem::shouldDownload(const RBAccountRefreshFacts& f, double n
 }
 
 bool RBSourceCommonItem::shouldDownload(std::int64_t) const {
-    if (!account_) return false;
-    auto facts = account_->refreshFacts();
+    if (!acc()) return false;
+    auto facts = acc()->refreshFacts();
     // Options the user stored win over what the account reports.
-    if (account_->othersObjectForKey("config_allowsCellularAccess").isNumber())
+    if (acc()->othersObjectForKey("config_allowsCellularAccess").isNumber())
         facts.allowsCellularAccess = config_allowsCellularAccess();
-    if (const pf::Value u = account_->othersObjectForKey("config_uttl"); u.isNumber()) facts.uttl = u.integerValue();
-    if (const pf::Value t = account_->othersObjectForKey("config_ttl"); t.isNumber()) facts.ttl = t.integerValue();
+    if (const pf::Value u = acc()->othersObjectForKey("config_uttl"); u.isNumber()) facts.uttl = u.integerValue();
+    if (const pf::Value t = acc()->othersObjectForKey("config_ttl"); t.isNumber()) facts.ttl = t.integerValue();
     return shouldDownload(facts, pf::Date::now().secondsSince1970);
 }
 
@@ -76,12 +165,14 @@ bool RBSourceCommonItem::shouldBackgroundDownload(std::int64_t downloadType, boo
 }
 
 bool RBSourceCommonItem::autoDownloadData(bool force, bool manual, std::function<bool()>, RefreshCompletion completion) {
-    if (!account_ || bdownload_.load()) return false;
+    if (!acc() || bdownload_.load()) return false;
     if (!force && !shouldDownload(manual ? 2 : 1)) return false;
+    // A known network state holds back an unforced sync without a usable network.
+    if (!force && qx_NetChecked(*this) && (qx_NetNoOpen(*this) || !qx_haveNet(*this))) return false;
     if (bdownload_.exchange(true)) return false;
-    const std::int64_t before = account_->unreadCount();
+    const std::int64_t before = acc()->unreadCount();
     std::weak_ptr<RBSourceCommonItem> weak = std::static_pointer_cast<RBSourceCommonItem>(shared_from_this());
-    auto account = account_;
+    auto account = acc();
     account->refreshAll([weak, account, before, completion](const std::optional<RBAccountSyncError>& failure) {
         const std::int64_t after = account->unreadCount();
         auto self = weak.lock();
@@ -108,25 +199,27 @@ bool RBSourceCommonItem::autoDownloadData(bool force, bool manual, std::function
 }
 
 std::string RBSourceCommonItem::dbIdString() const {
-    if (!account_) return {};
-    auto id = account_->accountID();
-    return id.empty() ? std::string() : "ac_" + id + "_ac";
+    std::lock_guard lock(accountMutex_);
+    if (middleId_.empty()) return {};
+    // A cache of 6 characters or fewer has no account id in it.
+    if (dbIdCacheString_.size() <= 6) dbIdCacheString_ = "ac_" + middleId_ + "_ac";
+    return dbIdCacheString_;
 }
 
 void RBSourceCommonItem::setBsession(bool on) {
     // Kept with the account, so the row is on the home list after a restart.
-    if (account_ && config_bsession() != on) setConfig_bsession(on);
+    if (acc() && config_bsession() != on) setConfig_bsession(on);
     if (bsession_.exchange(on) != on) setChangedSelectorStr(std::string("bsession"));
 }
 
 void RBSourceCommonItem::setBsubscribe(bool on) {
-    if (account_ && config_bsubscribe() != on) setConfig_bsubscribe(on);
+    if (acc() && config_bsubscribe() != on) setConfig_bsubscribe(on);
     if (bsubscribe_.exchange(on) != on) setChangedSelectorStr(std::string("bsubscribe"));
 }
 
 bool RBSourceCommonItem::setActive(bool on) {
-    if (!account_ || account_->isActive() == on) return false;
-    account_->setActive(on);
+    if (!acc() || acc()->isActive() == on) return false;
+    acc()->setActive(on);
     return true;
 }
 
@@ -138,49 +231,49 @@ bool RBSourceCommonItem::setActive(bool on) {
 namespace lunvex {
 
 bool RBSourceCommonItem::isTop() const {
-    if (!account_) return false;
-    const pf::Value v = account_->othersObjectForKey("isTop");
+    if (!acc()) return false;
+    const pf::Value v = acc()->othersObjectForKey("isTop");
     return v.isNumber() && v.boolValue();
 }
 
 std::optional<pf::Date> RBSourceCommonItem::topDate() const {
-    if (!account_) return std::nullopt;
-    const pf::Value v = account_->othersObjectForKey("topDate");
+    if (!acc()) return std::nullopt;
+    const pf::Value v = acc()->othersObjectForKey("topDate");
     if (!v.isDate()) return std::nullopt;
     return v.asDate();
 }
 
 void RBSourceCommonItem::setTop(bool on) {
-    if (!account_ || on == isTop()) return;
+    if (!acc() || on == isTop()) return;
     // The manager moves the row while the flag still reads the old value
     // (it refuses a row already where it is asked to go); then it is stored.
     if (auto mg = sourceManager())
         mg->setSessionSubscribe(std::static_pointer_cast<RBSourceCommonItem>(shared_from_this()), on);
-    account_->setOthersObject(pf::Value(pf::Date::now()), "topDate");
-    account_->setOthersObject(pf::Value(on), "isTop");
+    acc()->setOthersObject(pf::Value(pf::Date::now()), "topDate");
+    acc()->setOthersObject(pf::Value(on), "isTop");
     setChangedSelectorStr(std::string("isTop"));
 }
 
 void RBSourceCommonItem::setTopDate(const std::optional<pf::Date>& date) {
-    if (!account_) return;
+    if (!acc()) return;
     auto current = topDate();
     const bool same = current.has_value() == date.has_value() &&
                       (!date || current->secondsSince1970 == date->secondsSince1970);
-    if (!same) account_->setOthersObject(date ? pf::Value(*date) : pf::Value::null(), "topDate");
+    if (!same) acc()->setOthersObject(date ? pf::Value(*date) : pf::Value::null(), "topDate");
 }
 
 std::string RBSourceCommonItem::avatarTitle() const {
-    if (!account_) return {};
-    auto name = account_->nameForDisplay();
+    if (!acc()) return {};
+    auto name = acc()->nameForDisplay();
     return name.empty() ? title() : name;
 }
 
 std::int64_t RBSourceCommonItem::badgeValue() const {
-    return account_ ? std::max<std::int64_t>(0, account_->unreadCount()) : 0;
+    return acc() ? std::max<std::int64_t>(0, acc()->unreadCount()) : 0;
 }
 
 OptText RBSourceCommonItem::baseCountDesc() const {
-    const std::int64_t unread = account_ ? account_->unreadCount() : 0;
+    const std::int64_t unread = acc() ? acc()->unreadCount() : 0;
     if (unread < 1) return std::nullopt;
     std::string text = yw::localized("未读[%@]");
     if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, std::to_string(unread));
@@ -188,10 +281,12 @@ OptText RBSourceCommonItem::baseCountDesc() const {
 }
 
 bool RBSourceCommonItem::matcheSearchKey(const std::string& key) const {
-    if (key.empty() || !account_) return false;
+    if (key.empty() || !acc()) return false;
+    auto account = acc();
     std::vector<std::string> fields;
     if (auto remarks = config_remarks()) fields.push_back(*remarks);
-    fields.push_back(account_->nameForDisplay());
+    for (const auto& f : {account->name(), account->username(), account->defaultName()})
+        if (f) fields.push_back(*f);
     if (auto url = rssUrl(); !url.empty()) fields.push_back(url);
     for (const auto& f : fields)
         if (rsearchSampleMatch(f)(key)) return true;

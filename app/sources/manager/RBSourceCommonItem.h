@@ -23,9 +23,24 @@ public:
     static bool shouldDownload(const RBAccountRefreshFacts& facts, double now);
 
     static RBSourceCommonItemPtr make(RBAccountPtr account);
+    // An item for an account id, bound to no account yet.
+    static RBSourceCommonItemPtr makeWithAccountId(const std::string& accountID);
+    // The item of an id string "ac_<account id>_ac" bound to the account;
+    // none for any other id string.
+    static RBSourceCommonItemPtr makeWithCommonSessionId(const std::string& sessionId, RBAccountPtr account);
+    ~RBSourceCommonItem() override;
     std::string className() const override { return "RBSourceCommonItem"; }
 
-    const RBAccountPtr& sourceAccount() const { return account_; }
+    RBAccountPtr sourceAccount() const { return acc(); }
+    // Binds an account: the row takes its stored home-list and subscribed
+    // flags and relays the account's changes (name, unread count, its
+    // changed keys) as its own signals. Unbinding ends the relays.
+    void setDataAdapter(RBAccountPtr account);
+    // The account id ("middle" of the id string); its kind is always 0.
+    std::string middleId() const;
+    std::int64_t middleIdType() const { return 0; }
+    // The signal the account's changed key gives, none when it gives none.
+    static OptText relayedChangedKey(const std::string& accountKey);
     // The user's remarks, else the account's name.
     std::string title() const override;
     bool fold() const override { return true; }
@@ -59,7 +74,10 @@ public:
     void setBsession(bool on) override;
     bool bsubscribe() const override { return bsubscribe_.load(); }
     void setBsubscribe(bool on) override;
-    bool isActive() const override { return account_ && account_->isActive(); }
+    bool isActive() const override {
+        auto a = acc();
+        return a && a->isActive();
+    }
     std::string rssUrl() const override;
     // How long ago an article of the account was last read.
     std::string dateDes() const override;
@@ -153,11 +171,96 @@ public:
     // A changed interval starts a quiet sync when one is due.
     void ttlChangedShouldAutoDownload();
     bool setActive(bool on) override;
+    // First load, when a cell shows the account: a preload of the unread
+    // articles, then one forced sync per item life (none while the account
+    // syncs already).
+    void initAsynLoading();
+    void refreshAsynLoading() { private_refreshAsynLoading(nullptr); }
+    bool bInitAsynLoading() const { return bInitAsynLoading_.load(); }
+    // Odd while a preload runs.
+    std::int64_t iInitAsynDBLoading() const { return iInitAsynDBLoading_.load(); }
+    // Hands the item to the manager, which cancels feeds and folders only.
+    void cancelDownload();
+
+    // ---- articles, through the account (which records marks for its next sync)
+    // (source, requested flag, count marked, success)
+    using MakeReadBlock = std::function<void(const RBRssPtr&, bool, std::int64_t, bool)>;
+    // Marks every unread article read; marking unread is refused at once.
+    void asynMakeRead(bool read, MakeReadBlock resultBlock);
+    // Only the first page (direction 0) is searched; account searches are never paged.
+    void queryDBModelsKeyword(const std::string& keyword, const OptInt& modelNid, std::uint64_t pageSize,
+                              std::int64_t currentOrPreOrNext, bool reverseOrder, std::int64_t filterSet,
+                              const std::optional<pf::Value>& otherFilter,
+                              const std::function<bool(const std::string&)>& cancel,
+                              const KeywordBlock& resultBlock) override;
+    void queryDBModelsKeyword(const std::string& keyword, const IDSet& webFeedIDs, const OptInt& modelNid,
+                              std::uint64_t pageSize, std::int64_t currentOrPreOrNext, bool reverseOrder,
+                              std::int64_t filterSet, const std::optional<pf::Value>& otherFilter,
+                              const std::function<bool(const std::string&)>& cancel,
+                              const KeywordBlock& resultBlock) override;
+    void markAsRead(const IDSet& ids, bool flag, const IDSetBlock& completion) override;
+    void markAsStarred(const IDSet& ids, bool flag, const IDSetBlock& completion) override;
+    // The IDs given and YES; on an error an empty set and NO.
+    void deleteArticleIDs(const IDSet& ids, const IDSetBlock& completion) override;
+
+    // ---- the account's web feeds and folders (a folder of none is the account)
+    void createWebFeed(const std::string& url, const OptText& name, const pf::ObjectPtr& folder,
+                       const FeedFolderBlock& completion) override;
+    void deleteFeed(const pf::ObjectPtr& feed, const pf::ObjectPtr& folder, const FeedFolderBlock& completion) override;
+    // A feed's unread articles, else all of a folder's, marked read; the
+    // completion runs on the main queue.
+    void markAsReadFeed(const pf::ObjectPtr& feed, const pf::ObjectPtr& folder,
+                        const FeedFolderBlock& completion) override;
+
+    // ---- activation and removal from a settings screen
+    // What the settings screen shows while an activation runs.
+    class ActivationHud {
+    public:
+        virtual ~ActivationHud() = default;
+        virtual void hudInfo(const std::string& text) = 0;
+        virtual void hudWait() = 0;
+        virtual void hudTextSuccess() = 0;
+        virtual void hudDismiss() = 0;
+    };
+    using ActivationAddBlock = std::function<void(const RBRssPtr&, bool, bool, bool, bool)>;
+    using ActivationFinishedBlock = std::function<void(const RBRssPtr&, bool, bool, bool)>;
+    using RBBaseSource::subscribeHubView;
+    // Activates the account feed through the manager (off the main thread);
+    // one activation at a time, a second one is told to wait.
+    void subscribeHubView(const std::weak_ptr<ActivationHud>& controller, const std::function<bool()>& onCancel,
+                          ActivationAddBlock addBlock, ActivationFinishedBlock finished);
+    bool subscribeDoing() const { return subscribeDoing_.load(); }
+    // Deletes the account through the manager, off the main thread; the
+    // block gets the item 0.3 s later on the main queue.
+    void unSubscribe(const std::function<void(const RBRssPtr&)>& block) override;
+
+    // ---- the metadata's dates
+    std::optional<pf::Date> config_createDate() const;
+    void setConfig_createDate(const std::optional<pf::Date>& date);
+    // When the last article fetch ended and started.
+    std::optional<pf::Date> config_lastUDate() const;
+    std::optional<pf::Date> config_startUDate() const;
 
 private:
-    explicit RBSourceCommonItem(RBAccountPtr account) : account_(std::move(account)) {}
+    RBSourceCommonItem() = default;
+    RBAccountPtr acc() const {
+        std::lock_guard lock(accountMutex_);
+        return account_;
+    }
+    void unbind(const RBAccountPtr& account);
+    void private_refreshAsynLoading(std::function<void()> completion);
+    void private_initAsynLoading();
+    std::atomic<bool> bInitAsynLoading_{false};
+    std::atomic<std::int64_t> iInitAsynDBLoading_{0};
+    mutable std::mutex accountMutex_;
     RBAccountPtr account_;
+    std::string middleId_;
+    mutable std::string dbIdCacheString_;
+    std::uint64_t changedKeyToken_ = 0;
+    std::vector<pf::NotificationCenter::Token> accountObservers_;
+    pf::NotificationCenter* observedCenter_ = nullptr;
     std::atomic<bool> bdownload_{false};
+    std::atomic<bool> subscribeDoing_{false};
     std::atomic<bool> bsession_{false};
     std::atomic<bool> bsubscribe_{false};
     mutable std::mutex managerMutex_;

@@ -40,6 +40,8 @@ void RBSourceCommonItem::setUserSetAvatar(const std::optional<pf::graphics::Imag
 std::optional<pf::graphics::Image> RBSourceCommonItem::headerImage() {
     if (auto cached = hImageCache()) return cached;
     auto image = getUserSetAvatar();
+    if (!image)
+        if (auto account = acc()) image = account->accountTypeIcon();
     if (!image) return std::nullopt;
     if (!common_item_images_detail::sameAccountImage(hImageCache(), *image)) {
         setHImageCache(image);

@@ -46,62 +46,62 @@ pf::Value textValue(const OptText& t) { return t ? pf::Value(*t) : pf::Value::nu
 
 using namespace common_item_options_detail;
 
-bool RBSourceCommonItem::config_bsession() const { return boolOption(account_, "config_bsession", false); }
-void RBSourceCommonItem::setConfig_bsession(bool on) { setOption(account_, "config_bsession", pf::Value(on)); }
-bool RBSourceCommonItem::config_bsubscribe() const { return boolOption(account_, "config_bsubscribe", false); }
-void RBSourceCommonItem::setConfig_bsubscribe(bool on) { setOption(account_, "config_bsubscribe", pf::Value(on)); }
-OptText RBSourceCommonItem::config_tag() const { return textOption(account_, "config_tag"); }
-void RBSourceCommonItem::setConfig_tag(const OptText& tag) { setOption(account_, "config_tag", textValue(tag)); }
-OptText RBSourceCommonItem::config_remarks() const { return textOption(account_, "config_remarks"); }
+bool RBSourceCommonItem::config_bsession() const { return boolOption(acc(), "config_bsession", false); }
+void RBSourceCommonItem::setConfig_bsession(bool on) { setOption(acc(), "config_bsession", pf::Value(on)); }
+bool RBSourceCommonItem::config_bsubscribe() const { return boolOption(acc(), "config_bsubscribe", false); }
+void RBSourceCommonItem::setConfig_bsubscribe(bool on) { setOption(acc(), "config_bsubscribe", pf::Value(on)); }
+OptText RBSourceCommonItem::config_tag() const { return textOption(acc(), "config_tag"); }
+void RBSourceCommonItem::setConfig_tag(const OptText& tag) { setOption(acc(), "config_tag", textValue(tag)); }
+OptText RBSourceCommonItem::config_remarks() const { return textOption(acc(), "config_remarks"); }
 void RBSourceCommonItem::setConfig_remarks(const OptText& remarks) {
-    setOption(account_, "config_remarks", textValue(remarks));
+    setOption(acc(), "config_remarks", textValue(remarks));
 }
-bool RBSourceCommonItem::config_remind() const { return boolOption(account_, "config_remind", true); }
-void RBSourceCommonItem::setConfig_remind(bool on) { setOption(account_, "config_remind", pf::Value(on)); }
-bool RBSourceCommonItem::config_doNotDisturb() const { return boolOption(account_, "config_doNotDisturb", false); }
-void RBSourceCommonItem::setConfig_doNotDisturb(bool on) { setOption(account_, "config_doNotDisturb", pf::Value(on)); }
-bool RBSourceCommonItem::config_autoUpdate() const { return boolOption(account_, kConfigAutoUpdate, true); }
-void RBSourceCommonItem::setConfig_autoUpdate(bool on) { setOption(account_, kConfigAutoUpdate, pf::Value(on)); }
+bool RBSourceCommonItem::config_remind() const { return boolOption(acc(), "config_remind", true); }
+void RBSourceCommonItem::setConfig_remind(bool on) { setOption(acc(), "config_remind", pf::Value(on)); }
+bool RBSourceCommonItem::config_doNotDisturb() const { return boolOption(acc(), "config_doNotDisturb", false); }
+void RBSourceCommonItem::setConfig_doNotDisturb(bool on) { setOption(acc(), "config_doNotDisturb", pf::Value(on)); }
+bool RBSourceCommonItem::config_autoUpdate() const { return boolOption(acc(), kConfigAutoUpdate, true); }
+void RBSourceCommonItem::setConfig_autoUpdate(bool on) { setOption(acc(), kConfigAutoUpdate, pf::Value(on)); }
 bool RBSourceCommonItem::config_allowsCellularAccess() const {
-    return boolOption(account_, "config_allowsCellularAccess", true);
+    return boolOption(acc(), "config_allowsCellularAccess", true);
 }
 void RBSourceCommonItem::setConfig_allowsCellularAccess(bool on) {
-    setOption(account_, "config_allowsCellularAccess", pf::Value(on));
+    setOption(acc(), "config_allowsCellularAccess", pf::Value(on));
 }
 bool RBSourceCommonItem::config_enableBurnAfterReading() const {
-    return boolOption(account_, "config_enableBurnAfterReading", false);
+    return boolOption(acc(), "config_enableBurnAfterReading", false);
 }
 void RBSourceCommonItem::setConfig_enableBurnAfterReading(bool on) {
-    setOption(account_, "config_enableBurnAfterReading", pf::Value(on));
+    setOption(acc(), "config_enableBurnAfterReading", pf::Value(on));
 }
 
 pf::Value RBSourceCommonItem::config_ttl() const {
-    if (!account_) return pf::Value::null();
-    const pf::Value v = account_->othersObjectForKey("config_ttl");
+    if (!acc()) return pf::Value::null();
+    const pf::Value v = acc()->othersObjectForKey("config_ttl");
     return v.isNull() ? pf::Value(std::int64_t(5)) : v;
 }
-void RBSourceCommonItem::setConfig_ttl(const pf::Value& minutes) { setOption(account_, "config_ttl", minutes); }
+void RBSourceCommonItem::setConfig_ttl(const pf::Value& minutes) { setOption(acc(), "config_ttl", minutes); }
 
 pf::Value RBSourceCommonItem::config_uttl() const {
-    if (!account_) return pf::Value::null();
-    const pf::Value v = account_->othersObjectForKey("config_uttl");
+    if (!acc()) return pf::Value::null();
+    const pf::Value v = acc()->othersObjectForKey("config_uttl");
     return v.isNull() ? pf::Value(std::int64_t(10)) : v;
 }
-void RBSourceCommonItem::setConfig_uttl(const pf::Value& minutes) { setOption(account_, "config_uttl", minutes); }
+void RBSourceCommonItem::setConfig_uttl(const pf::Value& minutes) { setOption(acc(), "config_uttl", minutes); }
 
 std::int64_t RBSourceCommonItem::config_readType() const {
-    const pf::Value v = optionOf(account_, "config_readType");
+    const pf::Value v = optionOf(acc(), "config_readType");
     return v.isNumber() ? v.integerValue() : 0;
 }
 void RBSourceCommonItem::setConfig_readType(std::int64_t type) {
-    setOption(account_, "config_readType", pf::Value(type));
+    setOption(acc(), "config_readType", pf::Value(type));
 }
 std::int64_t RBSourceCommonItem::config_browserType() const {
-    const pf::Value v = optionOf(account_, "config_browserType");
+    const pf::Value v = optionOf(acc(), "config_browserType");
     return v.isNumber() ? v.integerValue() : 0;
 }
 void RBSourceCommonItem::setConfig_browserType(std::int64_t type) {
-    setOption(account_, "config_browserType", pf::Value(type));
+    setOption(acc(), "config_browserType", pf::Value(type));
 }
 
 std::string RBSourceCommonItem::readTypeDesc() const { return QXENewsUtils::ReadTypeDesc(config_readType()); }

@@ -141,7 +141,7 @@ TEST(RBSourceAggregateItemLoading, ResetDownloadErrorClearsEveryMember) {
     }
 }
 
-TEST(RBBaseSourceAccountDefaults, OnlyCreateWebFeedAnswers) {
+TEST(RBBaseSourceAccountDefaults, AnAccountWithoutAStoreRefusesEveryChange) {
     auto source = RBSourceCommonItem::make(std::make_shared<PlainAccount>());
     pf::ObjectPtr folder = std::make_shared<RBAccountBox>(nullptr);
     int created = 0;
@@ -151,15 +151,21 @@ TEST(RBBaseSourceAccountDefaults, OnlyCreateWebFeedAnswers) {
                               EXPECT_FALSE(feed);
                               EXPECT_EQ(in, folder);
                               EXPECT_FALSE(ok);
-                              EXPECT_FALSE(error);
+                              EXPECT_TRUE(error);
                           });
     EXPECT_EQ(created, 1);
 
-    int called = 0;
-    auto ids = [&](const RBBaseSource::IDSet&, bool) { ++called; };
-    auto feeds = [&](const pf::ObjectPtr&, const pf::ObjectPtr&, bool, const OptText&) { ++called; };
+    // Each answers once, and no change is reported as done.
+    int called = 0, succeeded = 0;
+    auto ids = [&](const RBBaseSource::IDSet&, bool ok) { ++called, succeeded += ok; };
+    auto feeds = [&](const pf::ObjectPtr&, const pf::ObjectPtr&, bool ok, const OptText&) { ++called, succeeded += ok; };
+    int searched = 0;
     auto page = [&](const std::string&, const RBRssPtr&, const OptInt&, std::uint64_t, std::int64_t,
-                    RBBaseSource::ModelList&, std::int64_t, std::int64_t, bool) { ++called; };
+                    const std::vector<RBAccountArticle>& found, std::int64_t, std::int64_t, bool ok) {
+        ++searched;
+        EXPECT_TRUE(found.empty());
+        EXPECT_TRUE(ok) << "finding nothing is an answer";
+    };
     source->markAsRead({"1"}, true, ids);
     source->markAsStarred({"1"}, true, ids);
     source->deleteArticleIDs({"1"}, ids);
@@ -167,7 +173,9 @@ TEST(RBBaseSourceAccountDefaults, OnlyCreateWebFeedAnswers) {
     source->markAsReadFeed(nullptr, folder, feeds);
     source->queryDBModelsKeyword("k", std::nullopt, 20, 0, false, 0, std::nullopt, {}, page);
     source->queryDBModelsKeyword("k", RBBaseSource::IDSet{"f"}, std::nullopt, 20, 0, false, 0, std::nullopt, {}, page);
-    EXPECT_EQ(called, 0);
+    ASSERT_TRUE(test::waitFor([&] { return called == 5; }, 20.0));
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_EQ(searched, 2);
     EXPECT_TRUE(source->autoUpdate());
 }
 
