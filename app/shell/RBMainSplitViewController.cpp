@@ -41,6 +41,10 @@ struct RBMainSplitViewController::Impl {
     RBScreenPtr feedsScreen;
     std::unique_ptr<RBNavigation> master, detailNav;
     std::unique_ptr<RBPresentation> presentation;
+    // The screen owns its widget: out of the holder before it goes.
+    ~Impl() {
+        if (feedsScreen && feedsScreen->hasWidget()) feeds.remove(feedsScreen->widget());
+    }
 };
 
 RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<Impl>()) {

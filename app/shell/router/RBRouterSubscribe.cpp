@@ -37,7 +37,7 @@ void RBRouter::RoutToMainSearchText(const std::optional<std::string>& text) {
     });
 }
 
-void RBRouter::RouterGoToQR() { QXMessagePopup::gText(yw::localized("QR codes cannot be scanned here")); }
+void RBRouter::RouterGoToQR() { ui::QXMessagePopup::gText(yw::localized("QR codes cannot be scanned here")); }
 
 bool RBRouter::RouterToFeedSubscribeURL(const std::optional<pf::URL>& url, RBNavigation* from) {
     if (!url || !isFeedScheme(*url)) return false;
