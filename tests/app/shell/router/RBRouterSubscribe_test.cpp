@@ -4,6 +4,9 @@
 
 #include <gtkmm.h>
 
+#include <cctype>
+#include <iterator>
+
 #include "../StationTestDefaults.h"
 #include "TestSupport.h"
 #include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
