@@ -66,6 +66,8 @@ public:
     const std::vector<AppFnPtr>& appFns() const { return appFns_; }
     // A function after the program's own (for the program's extensions).
     void addAppFn(AppFnPtr fn) { appFns_.push_back(std::move(fn)); }
+    // A function before the program's own (one that stands in for it first).
+    void insertAppFn(AppFnPtr fn) { appFns_.insert(appFns_.begin(), std::move(fn)); }
     // The background task scheduler (made by the initialiser).
     std::shared_ptr<QXAppBgTaskManager> bgTaskManager() const;
     std::shared_ptr<InProcessBgTaskScheduler> bgTaskScheduler() const;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/shell/AppFnProtocol.h"
+#include "app/shell/FnRSSManagerScheme.h"
 
 namespace lunvex::shell {
 
@@ -54,6 +55,13 @@ public:
     // An OPML, XML or Markdown file opens its own screen; other files are refused.
     bool openDocFileUrl(const pf::URL& url) override;
     bool openAppInBoxDocFileUrl(const pf::URL& url) override { return openDocFileUrl(url); }
+    // The application URLs: the decision of FnRSSManagerScheme, acted on
+    // through the router; YES only for "shortcut".
+    const std::vector<std::string>* APPSCHEMEList() const override;
+    bool window(Gtk::ApplicationWindow* window, const std::string& scheme, const std::string& host,
+                const pf::Dictionary& query, const pf::Dictionary& options) override;
+    // What a decision does (the quick actions take the same road).
+    static void perform(const FnRSSSchemeAction& action);
 
     // The background refresh bridge: (nothing new, finished).
     void performFetch(std::function<bool()> cancel, std::function<void(bool noData, bool finished)> completion);

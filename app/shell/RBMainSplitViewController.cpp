@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kTabNames[] = {"home", "feeds", "me"};
 constexpr const char* kTabTitles[] = {"Home", "Feeds", "Me"};
 constexpr const char* kTabIcons[] = {"go-home-symbolic", "application-rss+xml-symbolic", "avatar-default-symbolic"};
+// The Feeds tab's screen, made by class name.
+constexpr const char* kFeedsTabClass = "RBRSViewController";
 // Below this width the automatic mode hides the primary column.
 constexpr int kWideWidth = 700;
 
@@ -37,8 +39,15 @@ struct RBMainSplitViewController::Impl {
     RBMeViewController me;
     // The Home tab's screen, from the class the screen libraries register.
     RBScreenPtr home;
+    // The Feeds tab's holder; its screen is made when the tab is first shown.
+    Gtk::Box feeds{Gtk::Orientation::VERTICAL};
+    RBScreenPtr feedsScreen;
     std::unique_ptr<RBNavigation> master, detailNav;
     std::unique_ptr<RBPresentation> presentation;
+    // The screen owns its widget: out of the holder before it goes.
+    ~Impl() {
+        if (feedsScreen && feedsScreen->hasWidget()) feeds.remove(feedsScreen->widget());
+    }
 };
 
 RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<Impl>()) {
@@ -48,17 +57,24 @@ RBMainSplitViewController::RBMainSplitViewController() : impl_(std::make_unique<
     d.home = RBRouter::NewViewController("RBMainViewController");
     adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), GTK_WIDGET(d.home->widget().gobj()), kTabNames[0],
                                         kTabTitles[0], kTabIcons[0]);
-    adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), titledPlaceholder(kTabTitles[1], kTabIcons[1]),
-                                        kTabNames[1], kTabTitles[1], kTabIcons[1]);
+    adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), GTK_WIDGET(d.feeds.gobj()), kTabNames[1],
+                                        kTabTitles[1], kTabIcons[1]);
     adw_view_stack_add_titled_with_icon(ADW_VIEW_STACK(d.stack), GTK_WIDGET(d.me.widget().gobj()), kTabNames[2],
                                         kTabTitles[2], kTabIcons[2]);
-    // The Me rows are rebuilt each time the tab is chosen.
-    g_signal_connect(d.stack, "notify::visible-child-name", G_CALLBACK(+[](GObject* stack, GParamSpec*, gpointer me) {
+    // The Me rows are rebuilt each time the tab is chosen; the Feeds screen
+    // is made the first time.
+    g_signal_connect(d.stack, "notify::visible-child-name", G_CALLBACK(+[](GObject* stack, GParamSpec*, gpointer impl) {
                          const char* name = adw_view_stack_get_visible_child_name(ADW_VIEW_STACK(stack));
-                         if (name && std::string(name) == kTabNames[2])
-                             static_cast<RBMeViewController*>(me)->_loadDataSource();
+                         auto& d = *static_cast<Impl*>(impl);
+                         if (name && std::string(name) == kTabNames[2]) d.me._loadDataSource();
+                         if (name && std::string(name) == kTabNames[1] && !d.feedsScreen) {
+                             d.feedsScreen = RBRouter::NewViewController(kFeedsTabClass);
+                             auto& w = d.feedsScreen->widget();
+                             w.set_vexpand(true);
+                             d.feeds.append(w);
+                         }
                      }),
-                     &d.me);
+                     &d);
     d.switcher = adw_view_switcher_bar_new();
     adw_view_switcher_bar_set_stack(ADW_VIEW_SWITCHER_BAR(d.switcher), ADW_VIEW_STACK(d.stack));
     adw_view_switcher_bar_set_reveal(ADW_VIEW_SWITCHER_BAR(d.switcher), TRUE);
@@ -94,6 +110,7 @@ RBNavigation& RBMainSplitViewController::masterNavVC() { return *impl_->master; 
 RBNavigation& RBMainSplitViewController::detailNavVC() { return *impl_->detailNav; }
 RBMeViewController& RBMainSplitViewController::meViewController() { return impl_->me; }
 RBPresentation& RBMainSplitViewController::presentation() { return *impl_->presentation; }
+RBScreen* RBMainSplitViewController::feedsViewController() const { return impl_->feedsScreen.get(); }
 
 const char* RBMainSplitViewController::tabName(int index) {
     return index >= 0 && index < 3 ? kTabNames[index] : "";

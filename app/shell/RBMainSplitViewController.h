@@ -16,6 +16,7 @@ namespace lunvex::shell {
 class RBNavigation;
 class RBMeViewController;
 class RBPresentation;
+class RBScreen;
 
 inline constexpr const char* kSplitPreferredDisplayModeKey = "splitPreferredDisplayMode";
 
@@ -42,6 +43,8 @@ public:
     RBNavigation& masterNavVC();
     RBNavigation& detailNavVC();
     RBMeViewController& meViewController();
+    // The Feeds tab's screen; null until the tab was first shown.
+    RBScreen* feedsViewController() const;
     // What is presented over the window.
     RBPresentation& presentation();
 

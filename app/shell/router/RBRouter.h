@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/shell/router/RBPresentation.h"
 #include "app/sources/manager/RBAddOption.h"
 #include "app/sources/manager/RBSourceProtocols.h"
+#include "foundation/url/URL.h"
 #include "foundation/value/Value.h"
 
 namespace Gtk {
@@ -101,6 +103,20 @@ public:
     // Home, unless a subscription is being added (the add-source screen in
     // the master navigation), then the add-source screen.
     static void RoutToMainAddSourceController();
+    // Home (kept as RoutToMainAddSourceController keeps it), then the
+    // add-source screen in the detail column with url as its typed text.
+    static void RoutToMainSubscribe(const pf::URL& url);
+    // Home (kept likewise), the home tab selected, then the text to the home
+    // screen's search through mainSearchText (unset: nothing).
+    static void RoutToMainSearchText(const std::optional<std::string>& text);
+    static inline std::function<void(const std::optional<std::string>& text)> mainSearchText;
+    // The desktop has no camera scanner: a toast says so.
+    static void RouterGoToQR();
+    // A feed-scheme URL opens the add-source screen with its feed address;
+    // false for no URL or any other scheme.
+    static bool RouterToFeedSubscribeURL(const std::optional<pf::URL>& url, RBNavigation* from = nullptr);
+    // The parameter the add-source screen takes its typed text from.
+    static constexpr const char* kAddSourceTextKey = "text";
     // True when the navigation holds the add-source screen: going home leaves it alone.
     static bool homeStateKeep(RBNavigation& nav);
     // One of each in the detail column: a second ask while one is there does nothing.
@@ -143,8 +159,8 @@ public:
     static bool RouterToShow(const pf::ObjectPtr& model, MoreModelsBlock moreModels);
     // The in-app reader in the detail column; an existing one is reused.
     static void RouterToReadMode(const RBReadModelPtr& model, MoreModelsBlock moreModels);
-    // The in-app browser view in the detail column: presented(YES) when
-    // shown, else presented(NO) and completion(url, url, false).
+    // The in-app browser view presented over the window: presented(YES)
+    // when shown, else presented(NO) and completion(url, url, false).
     static void RouterToAppInSafari(const std::string& url, std::function<void(bool)> presented,
                                     std::function<void(const std::string&, const std::string&, bool)> completion);
     // The desktop's browser; completion(url, url, opened).

@@ -167,10 +167,12 @@ void RBRouter::RouterToAppInSafari(const std::string& url, std::function<void(bo
         pf::Dictionary p;
         p.set("title", pf::Value(url));
         p.set("url", pf::Value(url));
-        if (RootNavPushViewController(NewViewController("RBSafariViewController", p), true, false, true)) {
-            if (presented) presented(true);
+        // Presented over whatever is on show; presented(YES) once it is up.
+        auto view = RBPresented::withScreen(NewViewController("RBSafariViewController", p));
+        if (PresentViewController(view, true, [presented] {
+                if (presented) presented(true);
+            }))
             return;
-        }
         if (presented) presented(false);
         if (completion) completion(url, url, false);
     });

@@ -5,8 +5,40 @@
 #include "app/ui/reader/fonts/FontsManager.h"
 #include "app/ui/reader/viewers/RBDocumentViewers.h"
 #include "app/webview/QXWebKitView.h"
+#include "app/ui/sources/preview/RBImportRSSURLController.h"
 
 namespace lunvex::ui {
+
+namespace reader_screens_detail {
+
+using Preview = RBImportRSSURLController;
+
+reader::RBReadModelPtr readModel(const Preview::Page& page) {
+    auto model = reader::RBReadModel::initWithPVModel(page.article, page.source, nullptr);
+    model->setTempSource(page.tempSource);
+    return model;
+}
+
+// A feed preview's article in the reader; its neighbours come from the preview.
+void openPreviewArticle(const Preview::Page& page, Preview::PagingBlock paging) {
+    if (!page.article) return;
+    shell::RBRouter::RouterToRssReadMode(
+        readModel(page), [paging](const shell::RBReadModelPtr& current, std::int64_t direction,
+                                  std::function<void(const shell::RBReadModelPtr&)> completion) {
+            auto model = std::dynamic_pointer_cast<reader::RBReadModel>(current);
+            if (!paging || !model) {
+                if (completion) completion(nullptr);
+                return;
+            }
+            Preview::Page now{model->mode(), std::dynamic_pointer_cast<RBSourceItem>(model->source()),
+                              model->tempSource()};
+            paging(now, direction, [completion](const std::optional<Preview::Page>& next, std::int64_t) {
+                if (completion) completion(next && next->article ? readModel(*next) : nullptr);
+            });
+        });
+}
+
+}  // namespace reader_screens_detail
 
 void registerReaderScreens() {
     using shell::RBRouter;
@@ -21,6 +53,8 @@ void registerReaderScreens() {
     });
     // Local Markdown, XML and JSON files show as viewer pages.
     QXWebKitView::setDocumentPageBuilder([](const std::string& url) { return reader::documentViewerPage(url); });
+    // A feed preview's article taps open the reader.
+    RBImportRSSURLController::openArticle = reader_screens_detail::openPreviewArticle;
     // The font chooser lists the reader's fonts from the start.
     reader::FontsManager::sharedFontsManager();
 }

@@ -16,8 +16,12 @@ namespace lunvex::ui {
 
 void registerSourceScreens() {
     using shell::RBRouter;
-    RBRouter::registerScreen("RBAddSourceViewController", [](const pf::Dictionary&) -> shell::RBScreenPtr {
-        return RBAddSourceViewController::NewAddSourceViewController();
+    RBRouter::registerScreen("RBAddSourceViewController", [](const pf::Dictionary& p) -> shell::RBScreenPtr {
+        auto screen = RBAddSourceViewController::NewAddSourceViewController();
+        // An address handed over (a subscribe link) is the screen's typed text.
+        if (const auto* text = p.find(RBRouter::kAddSourceTextKey); text && text->isString() && !text->asString().empty())
+            screen->setSearchText(text->asString());
+        return screen;
     });
     RBRouter::registerScreen("RBSourceOptionViewController", [](const pf::Dictionary& p) -> shell::RBScreenPtr {
         const auto& title = p.get("title");

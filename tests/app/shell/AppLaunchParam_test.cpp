@@ -59,14 +59,14 @@ void openURI(AppBaseDelegate& delegate, const std::string& uri) {
 
 TEST(AppLaunchParamOpen, AURLBeforeTheWindowReplaysOnceAndALaterOneOpensAtOnce) {
     AppDelegate delegate(AppBaseDelegate::Options{"app.lunvex.test", true});
-    // The program's feed-reader function comes first but takes no URLs here.
+    // Ahead of the program's feed-reader function, which takes URLs too.
     auto fn = std::make_shared<RecordingFn>();
     fn->delegate = &delegate;
     bool finished = false;
     std::vector<std::string> afterReplay, afterSecond, afterForeground;
     std::size_t windowsAtReady = 0;
     delegate.app().signal_startup().connect([&] {
-        delegate.addAppFn(fn);
+        delegate.insertAppFn(fn);
         Glib::signal_idle().connect_once([&] {
             // The launch's URL waits for the first window's data.
             lunvex::test::waitFor([&] { return delegate.dataReady(); }, 10);

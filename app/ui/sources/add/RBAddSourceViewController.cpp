@@ -67,6 +67,8 @@ std::unique_ptr<Gtk::Widget> RBAddSourceViewController::makeWidget() {
     root->set_vexpand(true);
     g_object_set(root->search.gobj(), "placeholder-text", yw::localized("名称或网址").c_str(), nullptr);
     root->help.signal_clicked().connect([] { shell::RBRouter::RouterToHelper(); });
+    // Text handed over before the screen was shown stands in the field.
+    if (auto key = controller_->key(); key && !key->empty()) root->search.set_text(*key);
     root->search.signal_search_changed().connect([this] { setSearchText(widgets_->search.get_text()); });
     presenter_->attach(root->overlay);
     list_->activated = [this](const RBAddListRow& row) {

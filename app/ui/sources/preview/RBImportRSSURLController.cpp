@@ -355,7 +355,8 @@ void RBImportRSSURLController::_gotoShowMode(const pf::ObjectPtr& object) {
         feedback.show(RBToastKind::Failure, yw::localized("没有详细内容"));
         return;
     }
-    if (showArticle) showArticle(Page{article, sourceItem(), tempSource()}, pagingBlock());
+    const auto& show = showArticle ? showArticle : openArticle;
+    if (show) show(Page{article, sourceItem(), tempSource()}, pagingBlock());
 }
 
 std::optional<RBImportRSSURLController::Page> RBImportRSSURLController::_getDataFromObject(const Page& current,

@@ -77,6 +77,9 @@ public:
     std::function<void()> onChange;
     // Opens an article in the reader with the paging block; empty: nothing opens.
     std::function<void(const Page& page, PagingBlock paging)> showArticle;
+    // What opens an article when showArticle is empty: set once by the
+    // program (the reader's screens); empty: nothing opens.
+    static inline std::function<void(const Page& page, PagingBlock paging)> openArticle;
     // The interest-folder picker behind the sheet's "加入兴趣夹"; empty: that entry does nothing.
     std::function<void(std::function<void(const RBSourceAggregateItemPtr& folder)>)> chooseFolder;
 

@@ -94,6 +94,9 @@ TEST(RBRouterReading, ReadModelsOpenByTypeAndTheReaderIsReusedAndServed) {
     int temps = 0;
     std::pair<std::int64_t, std::int64_t> next, noNext, prev, deletedLast, deletedFailed, deletedNeighbour;
     std::string safariTop;
+    std::size_t safariDetailCount = 0, safariChain = 0;
+    std::optional<bool> safariPresented;
+    int safariCompletions = 0;
     std::vector<std::int64_t> deleteOptions;
     delegate.app().signal_activate().connect([&] {
         Glib::signal_idle().connect_once([&] {
@@ -166,10 +169,21 @@ TEST(RBRouterReading, ReadModelsOpenByTypeAndTheReaderIsReusedAndServed) {
                 RBRouter::RouterToRssReadMode(failing, nav);
                 deletedFailed = ask(*reader->source(), 2);
 
-                // Open type 2: the in-app browser view in the detail column.
+                // Open type 2: the in-app browser view presented over the window.
+                detail->popToRootViewController(false);
                 RBRouter::RouterToShow(model(8, 2), nullptr);
-                lunvex::test::waitFor([] { return false; }, 0.05);
-                safariTop = detail->topClassName();
+                lunvex::test::waitFor([] { return RBRouter::GetAppCurrentVC() != nullptr; }, 10);
+                if (auto* shown = RBRouter::GetAppCurrentVC()) safariTop = shown->className();
+                safariDetailCount = detail->stackCount();
+                // Asked directly: presented(YES) once it is up, no completion; over the one already shown.
+                RBRouter::RouterToAppInSafari("https://loop.example/b", [&](bool yes) { safariPresented = yes; },
+                                              [&](const std::string&, const std::string&, bool) { ++safariCompletions; });
+                lunvex::test::waitFor([&] { return safariPresented.has_value(); }, 10);
+                if (auto* root = RBRouter::RootVC()) safariChain = root->presentation().chain().size();
+                for (int i = 0; i < 2; ++i) {
+                    RBRouter::_DismissVC(RBRouter::RootVC()->presentation().last(), false, {});
+                    lunvex::test::waitFor([] { return false; }, 0.05);
+                }
                 finished = true;
             }();
             lunvex::shell_test::closeAndQuit(delegate);
@@ -195,6 +209,10 @@ TEST(RBRouterReading, ReadModelsOpenByTypeAndTheReaderIsReusedAndServed) {
     EXPECT_EQ(deletedLast, (Got{-1, -9}));
     EXPECT_EQ(deletedFailed, (Got{-1, 2}));
     EXPECT_EQ(safariTop, "RBSafariViewController");
+    EXPECT_EQ(safariDetailCount, 1u) << "presented, not pushed";
+    EXPECT_EQ(safariPresented, std::optional<bool>(true));
+    EXPECT_EQ(safariChain, 2u);
+    EXPECT_EQ(safariCompletions, 0);
 }
 
 }  // namespace rb_router_reading_test_detail

@@ -156,6 +156,16 @@ TEST(RBImportRSSURLController, TheReaderStepsThroughArticlesAndNeverDeletes) {
     EXPECT_EQ(ask(1, 2).state, -1) << "the preview deletes nothing";
     EXPECT_EQ(screen->numberOfRows(1), 3u);
     EXPECT_EQ(ask(1, 7).state, 2);
+    // A tap opens through the program's hook unless the screen has its own.
+    std::vector<std::string> opened;
+    RBImportRSSURLController::openArticle = [&](const RBImportRSSURLController::Page& page, auto paging) {
+        opened.push_back(page.article == articles[0] && paging ? "program" : "wrong");
+    };
+    screen->_gotoShowMode(articles[0]);
+    screen->showArticle = [&](const RBImportRSSURLController::Page&, auto) { opened.push_back("own"); };
+    screen->_gotoShowMode(articles[0]);
+    RBImportRSSURLController::openArticle = nullptr;
+    EXPECT_EQ(opened, (std::vector<std::string>{"program", "own"}));
     screen.reset();
     Reply gone;
     paging(RBImportRSSURLController::Page{articles[0], nullptr, false}, 1,
