@@ -1,4 +1,5 @@
 // ctest-labels: gui
+// ctest-asan-options: fast_unwind_on_malloc=0
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // ctest-labels: gui
+// ctest-asan-options: fast_unwind_on_malloc=0
 #include "app/ui/sources/add/RBSelecteSourceViewController.h"
 
 #include <gtest/gtest.h>
