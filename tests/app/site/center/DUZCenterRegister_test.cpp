@@ -116,8 +116,14 @@ TEST(DUZCenterRegister, TheCentreInstallsSharesOneDescriptorAndTheLastUnregister
     EXPECT_TRUE(plug->registered());
     EXPECT_EQ(plug->from, 1);
     EXPECT_EQ(plug->siteDoc(), site->siteDoc);
-    auto states = scope.states();
-    EXPECT_TRUE(states.count(1) && states.count(2)) << states.size();
+    // The set-up states reach observers on the main queue, after the completion.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto states = scope.states();
+            return states.count(1) && states.count(2);
+        },
+        20))
+        << scope.states().size();
     EXPECT_EQ(centre.getRegisterSiteFromSiteItem(item), site);
     EXPECT_EQ(site->siteOnly(), centre.siteListManagerForItem(item));
 
