@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "YWKit/Category/NS_Category/NSString+QXHTML.h"
+
 namespace lunvex {
 
 namespace qx_web_kit_view_reader_detail {
@@ -12,21 +14,7 @@ const char* kArticleMarker = "<div id=\"article\" role=\"article\">";
 const char* kTitlePlaceholder = "Zaraza";
 
 // The page's title is the page's text: escaped before it becomes markup.
-std::string escapedHTMLText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string escapedHTMLText(const std::string& text) { return yw::HTMLTextEscaped(text); }
 
 }  // namespace qx_web_kit_view_reader_detail
 

@@ -38,14 +38,16 @@ std::string charsetReplacing(std::string_view html, const char* pattern, std::st
 
 }  // namespace
 
-std::string _escapingHTMLString(std::string_view s) {
+namespace qx_html_detail {
+
+std::string escapedHTML(std::string_view s, const char* apostrophe) {
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
             case '"': out += "&quot;"; break;
             case '&': out += "&amp;"; break;
-            case '\'': out += "&apos;"; break;
+            case '\'': out += apostrophe; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             default: out += c;
@@ -53,6 +55,12 @@ std::string _escapingHTMLString(std::string_view s) {
     }
     return out;
 }
+
+}  // namespace qx_html_detail
+
+std::string _escapingHTMLString(std::string_view s) { return qx_html_detail::escapedHTML(s, "&apos;"); }
+
+std::string HTMLTextEscaped(std::string_view s) { return qx_html_detail::escapedHTML(s, "&#39;"); }
 
 std::string StringFlattenHTML(std::string_view html) {
     // The scan walks the original text; the replacements go to the copy.

@@ -8,6 +8,8 @@ namespace yw {
 
 // '"', "&", "'", "<", ">" → "&quot;", "&amp;", "&apos;", "&lt;", "&gt;".
 std::string _escapingHTMLString(std::string_view s);
+// The same with "&#39;" for "'": text that goes into generated pages.
+std::string HTMLTextEscaped(std::string_view s);
 // Every tag ("<" up to the next ">") replaced by one space.
 std::string StringFlattenHTML(std::string_view html);
 // Every opening and closing tag of that name removed (case-insensitive; the

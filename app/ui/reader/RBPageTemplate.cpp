@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "YWKit/Category/NS_Category/NSString+QXHTML.h"
 #include "app/ui/common/theme/CKUtils.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/text/Regex.h"
@@ -122,21 +123,7 @@ std::string base64Text(const std::string& bytes) {
     return out;
 }
 
-std::string htmlEscaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string htmlEscaped(const std::string& text) { return yw::HTMLTextEscaped(text); }
 
 std::string jsStringEscaped(const std::string& text) {
     std::string out;

@@ -9,6 +9,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/articles/list/RBTitleSummaryCell.h"
 
 namespace lunvex::ui {
 
@@ -47,12 +48,6 @@ struct RBSAggregateListScreen::Store {
     Glib::RefPtr<Gio::ListStore<RBAggregateRowItem>> items = Gio::ListStore<RBAggregateRowItem>::create();
 };
 
-namespace aggregate_screen_detail {
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-}  // namespace aggregate_screen_detail
 
 RBSAggregateListScreen::RBSAggregateListScreen(pf::Dictionary parameters)
     : parameters_(std::move(parameters)), list_(RBSAggregateListController::make()), store_(std::make_unique<Store>()) {}
@@ -111,31 +106,17 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
 
     auto factory = Gtk::SignalListItemFactory::create();
     factory->signal_setup().connect([](const Glib::RefPtr<Gtk::ListItem>& li) {
-        auto cell = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
-        cell->set_size_request(-1, static_cast<int>(kItemHeight));
-        cell->set_margin_start(16);
-        cell->set_margin_end(16);
-        cell->set_valign(Gtk::Align::CENTER);
-        auto title = Gtk::make_managed<Gtk::Label>();
-        title->set_xalign(0);
-        title->set_ellipsize(Pango::EllipsizeMode::END);
-        auto summary = Gtk::make_managed<Gtk::Label>();
-        summary->set_xalign(0);
-        summary->set_ellipsize(Pango::EllipsizeMode::END);
-        summary->add_css_class("dim-label");
-        cell->append(*title);
-        cell->append(*summary);
-        li->set_child(*cell);
+        li->set_child(*RBMakeTitleSummaryCell(kItemHeight));
     });
     std::weak_ptr<int> alive = alive_;
     factory->signal_bind().connect([this, alive](const Glib::RefPtr<Gtk::ListItem>& li) {
         auto item = std::dynamic_pointer_cast<RBAggregateRowItem>(li->get_item());
         auto* cell = dynamic_cast<Gtk::Box*>(li->get_child());
-        auto* title = cell ? dynamic_cast<Gtk::Label*>(cell->get_first_child()) : nullptr;
-        auto* summary = title ? dynamic_cast<Gtk::Label*>(title->get_next_sibling()) : nullptr;
+        Gtk::Label *title = nullptr, *summary = nullptr;
+        RBTitleSummaryLabels(cell, title, summary);
         if (!item || !summary) return;
-        title->set_text(aggregate_screen_detail::oneLine(item->title));
-        summary->set_text(aggregate_screen_detail::oneLine(item->summary));
+        title->set_text(RBOneLine(item->title));
+        summary->set_text(RBOneLine(item->summary));
         summary->set_visible(!item->summary.empty());
         for (const char* c : {"rb-aggregate-header", "rb-aggregate-more", "rb-aggregate-read"}) cell->remove_css_class(c);
         if (item->kind == RBAggregateRowItem::Kind::Header) cell->add_css_class("rb-aggregate-header");

@@ -9,6 +9,7 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/settings/Settings.h"
+#include "app/ui/articles/list/RBTitleSummaryCell.h"
 
 namespace lunvex::ui {
 
@@ -33,10 +34,6 @@ private:
     RBFlagRowItem() : Glib::ObjectBase(typeid(RBFlagRowItem)) {}
 };
 
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
 
 const char* layoutIcon() {
     // The text-only layout shows the picture icon to switch back, and the other way round.
@@ -103,32 +100,17 @@ std::unique_ptr<Gtk::Widget> RBFlagTableScreen::makeWidget() {
 
     auto factory = Gtk::SignalListItemFactory::create();
     factory->signal_setup().connect([](const Glib::RefPtr<Gtk::ListItem>& li) {
-        auto cell = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
-        cell->set_size_request(-1, static_cast<int>(kItemHeight));
-        cell->set_margin_start(16);
-        cell->set_margin_end(16);
-        cell->set_valign(Gtk::Align::CENTER);
-        auto title = Gtk::make_managed<Gtk::Label>();
-        title->set_xalign(0);
-        title->set_ellipsize(Pango::EllipsizeMode::END);
-        title->add_css_class("heading");
-        auto summary = Gtk::make_managed<Gtk::Label>();
-        summary->set_xalign(0);
-        summary->set_ellipsize(Pango::EllipsizeMode::END);
-        summary->add_css_class("dim-label");
-        cell->append(*title);
-        cell->append(*summary);
-        li->set_child(*cell);
+        li->set_child(*RBMakeTitleSummaryCell(kItemHeight, true));
     });
     factory->signal_bind().connect([](const Glib::RefPtr<Gtk::ListItem>& li) {
         auto item = std::dynamic_pointer_cast<RBFlagRowItem>(li->get_item());
         auto* cell = dynamic_cast<Gtk::Box*>(li->get_child());
         if (!item || !cell) return;
-        auto* title = dynamic_cast<Gtk::Label*>(cell->get_first_child());
-        auto* summary = title ? dynamic_cast<Gtk::Label*>(title->get_next_sibling()) : nullptr;
+        Gtk::Label *title = nullptr, *summary = nullptr;
+        RBTitleSummaryLabels(cell, title, summary);
         if (!title || !summary) return;
-        title->set_text(oneLine(item->title));
-        summary->set_text(oneLine(item->summary));
+        title->set_text(RBOneLine(item->title));
+        summary->set_text(RBOneLine(item->summary));
         summary->set_visible(!item->summary.empty() && !Settings::set()->listNoDesc());
     });
 

@@ -40,14 +40,14 @@ void RBRSSPluginController::emptyAction() {
     if (exitPlugin) exitPlugin(*this);
 }
 
-std::optional<pf::Dictionary> RBRSSPluginController::pluginShareInfo() const {
-    if (title().empty() || originUrl.empty()) return std::nullopt;
+pf::Value RBRSSPluginController::pluginShareInfo() {
+    if (title().empty() || originUrl.empty()) return pf::Value();
     pf::Dictionary info;
     info.set("title", pf::Value(title()));
     info.set("url", pf::Value(originUrl));
     if (snapshotImage)
         if (auto image = snapshotImage()) info.set("image", pf::Value(*image));
-    return info;
+    return pf::Value(std::move(info));
 }
 
 std::optional<pf::Array> RBRSSPluginController::basePopMenuItems() {
@@ -97,11 +97,11 @@ void RBRSSPluginController::saveFeedFile() {
     });
 }
 
-std::string RBRSSPluginController::markText() const { return "[" + yw::localized("订阅源插件") + "]"; }
+std::string RBRSSPluginController::markText() { return "[" + yw::localized("订阅源插件") + "]"; }
 
-std::string RBRSSPluginController::markHost() const {
+std::optional<std::string> RBRSSPluginController::markHost() {
     auto url = pf::URL::parse(originUrl);
-    return url ? url->host().value_or("") : std::string();
+    return url ? url->host() : std::nullopt;
 }
 
 }  // namespace lunvex::ui

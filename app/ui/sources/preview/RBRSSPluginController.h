@@ -56,12 +56,12 @@ public:
     void viewWillDisappear();
     void emptyAction() override;
 
-    // {"title", "url", "image"}: none without a title or an origin.
-    std::optional<pf::Dictionary> pluginShareInfo() const;
+    // {"title", "url", "image"}: null without a title or an origin.
+    pf::Value pluginShareInfo() override;
     std::optional<pf::Array> basePopMenuItems() override;
     shell::PopMenuReply shouldClosePopMenuDidClick(const pf::Value& action) override;
-    std::string markText() const;
-    std::string markHost() const;
+    std::string markText() override;
+    std::optional<std::string> markHost() override;
 
     // The save sheet's entry: copies the feed file among the offline pages.
     void saveFeedFile();

@@ -52,8 +52,8 @@ TEST(RBRSSPluginController, ThePageShowsTheFeedsTitleWhileThePreviewIsOnShow) {
     EXPECT_EQ(screen->markHost(), "page.example");
     EXPECT_EQ(screen->markText(), "[订阅源插件]");
     auto share = screen->pluginShareInfo();
-    ASSERT_TRUE(share);
-    EXPECT_EQ(share->get("url").asString(), "https://page.example/feed.xml");
+    ASSERT_TRUE(share.isDictionary());
+    EXPECT_EQ(share["url"].asString(), "https://page.example/feed.xml");
     screen->viewWillDisappear();
     EXPECT_EQ(page->title, "Page Title");
 
