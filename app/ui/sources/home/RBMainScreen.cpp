@@ -11,6 +11,7 @@
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowWidgets.h"
 #include "app/ui/sources/home/RBMainViewController.h"
 #include "app/ui/sources/home/RBSearchScopeView.h"
 #include "app/ui/views/RBbadgeView.h"
@@ -407,51 +408,13 @@ void RBMainScreen::Peer::showMenu(RowWidgets& row, double x, double y) {
             if (!home && (item.identifier == "top" || item.identifier == "untop")) return false;
             return c->contextMenuItem(item.identifier, source);
         };
-    auto items = adapter->providerMenuChildren();
-    if (!items) return;
-    auto menu = Gio::Menu::create();
-    auto group = Gio::SimpleActionGroup::create();
-    std::weak_ptr<RBRssCellAdapter> weakAdapter = adapter;
-    for (const auto& item : *items) {
-        menu->append(item.title, "row." + item.identifier);
-        group->add_action(item.identifier, [weakAdapter, id = item.identifier] {
-            if (auto a = weakAdapter.lock()) {
-                a->chooseItem(id);
-                a->dismissed();
-            }
-        });
-    }
-    row.box->insert_action_group("row", group);
-    if (row.menu) row.menu->unparent();
-    row.menu = Gtk::make_managed<Gtk::PopoverMenu>(menu);
-    row.menu->set_parent(*row.box);
-    row.menu->set_has_arrow(false);
-    row.menu->set_pointing_to(Gdk::Rectangle(static_cast<int>(x), static_cast<int>(y), 1, 1));
-    row.menu->popup();
+    RBPopupSourceRowMenu(adapter, *row.box, row.menu, x, y);
 }
 
 std::optional<pf::Data> RBMainScreen::Peer::imageWithCell(pf::ui::TableViewCell& cell) {
     for (auto& [box, row] : rows_) {
-        if (row->cell.get() != &cell || !box->get_realized()) continue;
-        GdkPaintable* paintable = gtk_widget_paintable_new(GTK_WIDGET(box->gobj()));
-        GtkSnapshot* snap = gtk_snapshot_new();
-        gdk_paintable_snapshot(paintable, snap, box->get_width(), box->get_height());
-        GskRenderNode* node = gtk_snapshot_free_to_node(snap);
-        std::optional<pf::Data> out;
-        GtkNative* native = gtk_widget_get_native(GTK_WIDGET(box->gobj()));
-        if (node && native) {
-            if (GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(native), node, nullptr)) {
-                GBytes* bytes = gdk_texture_save_to_png_bytes(texture);
-                gsize size = 0;
-                auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
-                out = pf::Data(std::vector<std::uint8_t>(data, data + size));
-                g_bytes_unref(bytes);
-                g_object_unref(texture);
-            }
-        }
-        if (node) gsk_render_node_unref(node);
-        g_object_unref(paintable);
-        return out;
+        if (row->cell.get() != &cell) continue;
+        return RBSourceRowImage(*box);
     }
     return std::nullopt;
 }
