@@ -55,8 +55,8 @@ void registerReaderScreens() {
     QXWebKitView::setDocumentPageBuilder([](const std::string& url) { return reader::documentViewerPage(url); });
     // A feed preview's article taps open the reader.
     RBImportRSSURLController::openArticle = reader_screens_detail::openPreviewArticle;
-    // The font chooser lists the reader's fonts from the start.
-    reader::FontsManager::sharedFontsManager();
+    // The font chooser lists the reader's fonts; the manager is made when first asked.
+    ui::FontsManager::setSharedMaker([] { return reader::FontsManager::sharedFontsManager(); });
 }
 
 }  // namespace lunvex::ui

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "corvik/QXDispatch.h"
@@ -22,18 +23,31 @@ std::shared_ptr<FontsManager>& slot() {
     return *s;
 }
 
+std::function<std::shared_ptr<FontsManager>()>& maker() {
+    static auto* m = new std::function<std::shared_ptr<FontsManager>()>();
+    return *m;
+}
+
 }  // namespace fonts_view_controller
 
 using namespace fonts_view_controller;
 
 std::shared_ptr<FontsManager> FontsManager::shared() {
     std::lock_guard guard(lock());
+    if (auto make = std::exchange(maker(), nullptr))
+        if (auto made = make()) slot() = std::move(made);
     return slot();
 }
 
 void FontsManager::setShared(std::shared_ptr<FontsManager> manager) {
     std::lock_guard guard(lock());
+    maker() = nullptr;
     slot() = manager ? std::move(manager) : std::make_shared<FontsManager>();
+}
+
+void FontsManager::setSharedMaker(std::function<std::shared_ptr<FontsManager>()> make) {
+    std::lock_guard guard(lock());
+    maker() = std::move(make);
 }
 
 // ---- cell ---------------------------------------------------------------------

@@ -49,6 +49,9 @@ public:
     virtual ~FontsManager() = default;
     static std::shared_ptr<FontsManager> shared();
     static void setShared(std::shared_ptr<FontsManager> manager);
+    // Makes the shared manager on first ask instead, so the program's start
+    // reads no font settings; a later setShared wins over it.
+    static void setSharedMaker(std::function<std::shared_ptr<FontsManager>()> maker);
     virtual std::vector<RFontPtr> allFonts() { return {}; }
     virtual RFontPtr currentFont() { return nullptr; }
     // The font's download task; null when it has no download address.

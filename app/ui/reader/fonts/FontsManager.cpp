@@ -69,11 +69,7 @@ FontsManager::FontsManager(std::string cataloguePath) : cataloguePath_(std::move
 
 std::shared_ptr<FontsManager> FontsManager::sharedFontsManager() {
     // Reached from workers until exit: never destroyed.
-    static auto* manager = new std::shared_ptr<FontsManager>([] {
-        auto m = std::make_shared<FontsManager>();
-        ui::FontsManager::setShared(m);
-        return m;
-    }());
+    static auto* manager = new std::shared_ptr<FontsManager>(std::make_shared<FontsManager>());
     return *manager;
 }
 

@@ -27,7 +27,7 @@ public:
     // when empty.
     explicit FontsManager(std::string cataloguePath = {});
 
-    // The one manager, made (and given to the font chooser) on first use.
+    // The one manager, made on first use.
     static std::shared_ptr<FontsManager> sharedFontsManager();
 
     // ui::FontsManager
