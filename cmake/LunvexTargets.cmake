@@ -185,6 +185,16 @@ function(lunvex_add_tests folder)
         string(REGEX REPLACE ".*ctest-asan-options:[ ]*" "" asan_options "${asan_line}")
         string(STRIP "${asan_options}" asan_options)
       endif()
+      # GTK's stack calls malloc from libraries built without frame
+      # pointers; the fast unwinder stops there, the leak stacks lose the
+      # frames the suppressions name, and the run fails on memory those
+      # libraries keep for good. gui files unwind fully.
+      if("gui" IN_LIST labels AND NOT asan_options MATCHES "fast_unwind_on_malloc")
+        if(asan_options)
+          string(APPEND asan_options ":")
+        endif()
+        string(APPEND asan_options "fast_unwind_on_malloc=0")
+      endif()
     endif()
     file(STRINGS ${src} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\([ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*,")
     foreach(line ${lines})
