@@ -230,6 +230,8 @@ TEST_F(Reader, PartialFeedShowsTheExtractedTextOnceAndFollowsTheTheme) {
 
 TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     lunvex::ui::registerReaderScreens();
+    // The program's read models extract a partial feed's stored page.
+    EXPECT_TRUE(RBReadModel::services().extract);
     // This test's own news database, no program-wide source manager.
     RBReadModel::setServices({home.news, nullptr, false, nullptr});
     auto screen = shell::RBRouter::NewViewController(shell::RBRouter::kReaderClass);
