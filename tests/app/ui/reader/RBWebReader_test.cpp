@@ -4,6 +4,7 @@
 // GLib buffers the leak tracer cannot unwind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "app/ui/reader/fonts/FontsManager.h"
 #include "app/ui/reader/fonts/RFont.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/shell/popmenu/QXBottomPopMenu.h"
 #include <gtkmm.h>
 #include "foundation/http/URLSession.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -400,4 +402,32 @@ TEST_F(Reader, AMarkdownArticleOnTheWebShowsRenderedWithoutItsScript) {
     EXPECT_NE(eval("document.title"), "ran");
     EXPECT_EQ(eval("document.body.getAttribute('data-use-markdown')"), "1");
     EXPECT_EQ(reader->injectionCount(), 0);
+}
+
+TEST_F(Reader, TheMenuButtonOpensThePageMenuWhoseTapsTheReaderAnswers) {
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/menu/1", "<p>" + std::string(80, 'm') + "</p>"));
+    show(RBReadModel::initWithModel(stored));
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    reader->menuToolbarMenuAction();
+    auto menu = shell::cachePopup(*reader);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isPageMenu());
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return menu->popover().get_mapped(); }, 20));
+    // The favourite item and the reader's own items are there.
+    std::vector<std::string> actions;
+    for (const auto& cell : menu->cells()) actions.push_back(cell.action());
+    for (const char* action : {"MENU_ADD_COLLECTION", "MENU_FONT_ADD", "MENU_WEBPAGEREFRESH", "MENU_OPEN_ORIGIN",
+                               "MENU_GOBROWSER"})
+        EXPECT_NE(std::find(actions.begin(), actions.end(), action), actions.end()) << action;
+    // Refresh: the menu closes and the page is built again.
+    const auto at = std::find(actions.begin(), actions.end(), "MENU_WEBPAGEREFRESH") - actions.begin();
+    Settings::set()->updateTheme(Settings::nightTheme());
+    g_signal_emit_by_name(menu->buttons()[static_cast<std::size_t>(at)]->gobj(), "clicked");
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            return !menu->isOpen() && reader->webHtmlReady() >= 2 &&
+                   eval("getComputedStyle(document.body).backgroundColor") == "rgb(18, 18, 20)";
+        },
+        20));
+    EXPECT_FALSE(shell::hasPopMenu(*reader));
 }
