@@ -45,8 +45,9 @@ void registerReaderScreens() {
     using shell::RBRouter;
     // Read models of the program work with its news database and source
     // manager; a partial feed's stored page is extracted when it is opened.
-    static const auto extractor = reader::RBArticleExtractor::create();
-    reader::RBReadModel::setServices({nullptr, nullptr, true, extractor->hook()});
+    // The extractor's queue is reached until exit: never destroyed.
+    static auto* extractor = new std::shared_ptr<reader::RBArticleExtractor>(reader::RBArticleExtractor::create());
+    reader::RBReadModel::setServices({nullptr, nullptr, true, (*extractor)->hook()});
     // The detail column's reader and the stand-alone one; the router hands them their source.
     RBRouter::registerScreen(RBRouter::kReaderClass, [](const pf::Dictionary&) -> shell::RBScreenPtr {
         return std::make_shared<reader::RBReaderRouterScreen>(std::make_shared<reader::RBWebViewController>());
