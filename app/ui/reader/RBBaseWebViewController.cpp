@@ -22,9 +22,7 @@
 namespace lunvex::reader {
 
 RBBaseWebViewController::RBBaseWebViewController() {
-    openInBrowser = [](const std::string& url) {
-        shell::RBRouter::RouterToAppInSafari(url, [](bool) {}, [](const std::string&, const std::string&, bool) {});
-    };
+    installMenuAndBrowserRoutes();
     // The browser shows images on its own page.
     showImage = [this](const std::string& url) {
         if (openInBrowser) openInBrowser(url);
@@ -450,7 +448,10 @@ std::optional<bool> RBBaseWebViewController::webViewDecidePolicyForNavigationAct
         if (!self) return;
         switch (kind) {
         case 1:
-            if (self->openInBrowser) self->openInBrowser(address);
+            if (decision->url.rfind("readercomment", 0) == 0)
+                self->_routerWebBrowserUrl(address);
+            else if (self->openInBrowser)
+                self->openInBrowser(address);
             break;
         case 2:
             pf::DispatchQueue::main()->after(0.2, [weak, address] {

@@ -18,13 +18,16 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/popmenu/QXPopMenuHost.h"
 #include "app/shell/router/QXPSource.h"
 #include "app/ui/browser/WebViewController.h"
 #include "app/ui/reader/RBReadModel.h"
 
 namespace lunvex::reader {
 
-class RBBaseWebViewController : public browser::WebViewController, public shell::RBReaderScreen {
+class RBBaseWebViewController : public browser::WebViewController,
+                                public shell::RBReaderScreen,
+                                public shell::QXPopMenuHost {
 public:
     RBBaseWebViewController();
     ~RBBaseWebViewController() override;
@@ -76,6 +79,32 @@ public:
     }
     void updateBackground() override;
 
+    // ---- pop menu: the web page's items; the reader answers its own and
+    // hands the rest to the shell.
+    std::optional<pf::Array> basePopMenuItems() override { return webPage_basePopMenuItems(); }
+    shell::PopMenuReply shouldClosePopMenuDidClick(const pf::Value& action) override;
+    bool _haveImageReadMode() override { return WebViewController::_haveImageReadMode(); }
+    bool _haveWebImages() override { return WebViewController::_haveWebImages(); }
+    std::optional<std::string> extensionWebShareTitle() override;
+    std::optional<std::string> extensionWebShareURL() override;
+    pf::ui::ViewController* popMenuController() override { return this; }
+
+    // ---- browser
+    // The application's browser.
+    void gotoBrowser();
+    // The article's address in a browser, the way its feed asks for.
+    virtual void gotoOrginalURLBrowser();
+    // The address in a browser by the model's address-only open type.
+    void _routerWebBrowserUrl(const std::string& url, const RBReadModelPtr& model);
+    // A comment address: 0.75 s later, and only while the reader presents nothing.
+    void _routerWebBrowserUrl(const std::string& url);
+    // Where an address opens for an open type: 3 the system browser, any
+    // other the application's browser view; replaced by tests.
+    std::function<void(const std::string& url, std::int64_t openType, std::function<void(bool opened)> done)>
+        routeToBrowser;
+    // The application's browser; replaced by tests.
+    std::function<void()> presentBrowser;
+
     // ---- links
     std::optional<bool> webViewDecidePolicyForNavigationAction(QXWebKitView& view,
                                                                const pf::web::PolicyDecisionPtr& decision) override;
@@ -85,7 +114,8 @@ public:
     // link points to. `address` receives the
     // address without the article link's prefix.
     int linkDecision(const std::string& url, bool mainFrame, bool linkClicked, std::string& address) const;
-    // The browser route and the question for other schemes; replaced by tests.
+    // The browser route ("safarib" and comment links; by the open type
+    // unless replaced) and the question for other schemes; replaced by tests.
     std::function<void(const std::string& url)> openInBrowser;
     std::function<void(const std::string& url)> askOpenExternal;
     // The image viewer for a link to an image (http and https only).
@@ -116,7 +146,7 @@ public:
     void handlePreOrNext(bool previous);
     // Shows a read model the list answered with, on the main queue, always later.
     void _handleNewWebSource(const RBReadModelPtr& model);
-    bool addedCollection() const;
+    bool addedCollection() override;
     void makeAutoCollection();
     void pv_makeAutoCollection(std::function<void(bool marked, bool success)> done);
     // A toolbar key of the shell's table ("previous", "next", "menu", "favourite", "delete").
@@ -139,6 +169,8 @@ public:
 
 private:
     std::weak_ptr<RBBaseWebViewController> weakReader();
+    // The default menu presenter and browser routes.
+    void installMenuAndBrowserRoutes();
     void openPage(const RBReadModelPtr& model, const OptText& page);
     void listenAndAsk(const RBReadModelPtr& model);
     void resetReadiness();
@@ -178,6 +210,11 @@ class RBNormalWebViewController : public RBWebViewController {
 public:
     std::string className() const override { return "RBNormalWebViewController"; }
     std::function<void(RBNormalWebViewController&)> freeObjBlock;
+    // The visit counts as an access before the address opens.
+    void gotoOrginalURLBrowser() override {
+        if (auto model = readMode()) model->browsedSetAllowAccess();
+        RBWebViewController::gotoOrginalURLBrowser();
+    }
     ~RBNormalWebViewController() override {
         if (freeObjBlock) freeObjBlock(*this);
     }

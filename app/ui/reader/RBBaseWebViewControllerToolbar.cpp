@@ -169,7 +169,7 @@ void RBBaseWebViewController::_handleNewWebSource(const RBReadModelPtr& model) {
     });
 }
 
-bool RBBaseWebViewController::addedCollection() const {
+bool RBBaseWebViewController::addedCollection() {
     auto model = readMode();
     return model && model->tryOptionNumber(2, nullptr) > 0;
 }

@@ -379,12 +379,25 @@ void RBReadModel::extractContentFromOrginalData(bool synchronous, std::function<
     }
     auto self = selfPtr();
     background(synchronous, [self, extract, done] {
-        QXEModelContentPtr record;
+        // The extractor fills a copy on its own thread; the results join the
+        // shared record under its lock.
+        QXEModelContentPtr work;
         {
             std::lock_guard lock(self->contentMutex_);
-            record = self->content_;
+            if (self->content_) work = std::make_shared<QXEModelContent>(*self->content_);
         }
-        extract(self->mode_, record, self->source_, done);
+        if (!work) return done();
+        extract(self->mode_, work, self->source_, [self, work, done] {
+            {
+                std::lock_guard lock(self->contentMutex_);
+                if (self->content_) {
+                    if (filled(work->oExtract())) self->content_->updateOExtract(work->oExtract());
+                    if (filled(work->excontent())) self->content_->updateExContentFrom(work->excontent());
+                    if (work->hasOthers()) self->content_->updateOthers(work->others());
+                }
+            }
+            done();
+        });
     });
 }
 
@@ -475,9 +488,11 @@ bool RBReadModel::needReloadOrginalData() const {
     return content_ && content_->needFillOData();
 }
 
+bool RBReadModel::isMarkdownDocument() const { return mode_ && lowerExtension(webURL()) == "md"; }
+
 bool RBReadModel::needExtractContent() const {
     if (!mode_) return false;
-    if (lowerExtension(webURL()) == "md") return false;
+    if (isMarkdownDocument()) return false;
     auto c = contentSnapshot();
     return c && c->extractLength() > 9 && lastHtmPageFillTyle_.load() != 1;
 }

@@ -129,6 +129,8 @@ public:
     bool needReloadAllDesc() const;
     bool needReloadOrginalData() const;
     bool needExtractContent() const;
+    // The article is a Markdown document (its address ends in "md", any case).
+    bool isMarkdownDocument() const;
     OptText author() const;
     OptText date() const;
     OptText from() const;
@@ -163,6 +165,9 @@ private:
     void background(bool synchronous, std::function<void()> work);
     void reportLater(bool synchronous, std::function<void()> work);
     bool contentOfflineExtract() const;
+    // The Markdown viewer page of a Markdown article; off the main thread
+    // (a document on the web is fetched).
+    OptText markdownPage();
 
     bool showAllDesc_ = false;
     bool tempSource_ = false;

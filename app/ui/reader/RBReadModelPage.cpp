@@ -7,6 +7,8 @@
 #include "app/ui/reader/RBReadModel.h"
 #include "foundation/log/Log.h"
 #include "app/ui/reader/fonts/FontsManager.h"
+#include "app/ui/reader/viewers/RBDocumentViewers.h"
+#include "app/offline/ops/QXEPageRequest.h"
 #include <filesystem>
 
 namespace lunvex::reader {
@@ -21,14 +23,43 @@ OptText webLink(const OptText& link) {
     return RBHtmlSanitizer::isWebAddress(a) ? OptText(a) : std::nullopt;
 }
 
+// A Markdown document on the web, as text; nothing when it cannot be had.
+OptText fetchMarkdown(const std::string& address) {
+    auto url = pf::URL::parse(address);
+    if (!url || !RBHtmlSanitizer::isWebAddress(address)) return std::nullopt;
+    auto page = QXEPageRequest::make(*url, std::nullopt, {});
+    page.request->startSynchronous();
+    const auto status = page.request->responseStatusCode();
+    if (page.tooLarge->load() || status < 200 || status > 299) return std::nullopt;
+    return page.request->responseUTF8String(false);
+}
+
 }  // namespace rb_read_model_page_detail
 
 using namespace rb_read_model_page_detail;
+
+OptText RBReadModel::markdownPage() {
+    const std::string url = webURL();
+    OptText text;
+    {
+        std::lock_guard lock(contentMutex_);
+        if (content_) text = content_->htmlPage(nullptr);
+    }
+    auto parsed = pf::URL::parse(url);
+    if (parsed && parsed->isFileURL()) return convertToMDViewerFromFile(text.value_or(""), url);
+    // Reader pages run under the local resource scheme, which a page on the
+    // web may not load: the document is fetched here and goes into the page
+    // as text. The stored text stands in when the fetch fails.
+    if (auto fetched = fetchMarkdown(url); filled(fetched)) text = fetched;
+    if (!filled(text)) return std::nullopt;
+    return convertToMDViewerFromFile(*text, url);
+}
 
 OptText RBReadModel::pageHtml() {
     if (!mode_) return std::nullopt;
     auto c = contentSnapshot();
     if (!c) return std::nullopt;
+    if (isMarkdownDocument()) return markdownPage();
     if (showAllDesc_ && c->allDescLength() > 0) {
         if (!filled(c->excontent()) && !queryContent(0)) pf::log::write("get desc failed!");
         auto now = contentSnapshot();

@@ -1,6 +1,7 @@
 #include "app/ui/reader/ReaderScreens.h"
 
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/reader/RBArticleExtractor.h"
 #include "app/ui/reader/RBReaderRouterScreen.h"
 #include "app/ui/reader/fonts/FontsManager.h"
 #include "app/ui/reader/viewers/RBDocumentViewers.h"
@@ -42,8 +43,11 @@ void openPreviewArticle(const Preview::Page& page, Preview::PagingBlock paging) 
 
 void registerReaderScreens() {
     using shell::RBRouter;
-    // Read models of the program work with its news database and source manager.
-    reader::RBReadModel::setServices({nullptr, nullptr, true, nullptr});
+    // Read models of the program work with its news database and source
+    // manager; a partial feed's stored page is extracted when it is opened.
+    // The extractor's queue is reached until exit: never destroyed.
+    static auto* extractor = new std::shared_ptr<reader::RBArticleExtractor>(reader::RBArticleExtractor::create());
+    reader::RBReadModel::setServices({nullptr, nullptr, true, (*extractor)->hook()});
     // The detail column's reader and the stand-alone one; the router hands them their source.
     RBRouter::registerScreen(RBRouter::kReaderClass, [](const pf::Dictionary&) -> shell::RBScreenPtr {
         return std::make_shared<reader::RBReaderRouterScreen>(std::make_shared<reader::RBWebViewController>());

@@ -53,25 +53,36 @@ RFontInstallResult RFontInstallFromZip(const RFont& font, const std::string& zip
     auto size = fs::file_size(extracted, ec);
     if (ec || size <= kFontFileMinimumBytes) return finish("font file too small: " + expected);
 
-    // Into place beside the target first, so a failed registration leaves
-    // the old file (if any) alone.
+    // Into place beside the target first; an older file steps aside until
+    // the new one registers, and comes back when it does not. Only the final
+    // path is registered, so no entry is left pointing at a staged name.
     const std::string staged = *target + ".checking";
+    const std::string previous = *target + ".previous";
     fs::remove(staged, ec);
     fs::rename(extracted, staged, ec);
     if (ec) {
         fs::copy_file(extracted, staged, fs::copy_options::overwrite_existing, ec);
         if (ec) return finish("cannot move " + expected + ": " + ec.message());
     }
-    if (!RBFontLoader::registerFontsAtPath(staged)) {
+    fs::remove(previous, ec);
+    const bool hadOld = fs::exists(*target, ec);
+    if (hadOld) fs::rename(*target, previous, ec);
+    if (hadOld && ec) {
         fs::remove(staged, ec);
-        return finish("not a usable font: " + expected);
+        return finish("cannot move " + expected + " into place");
     }
     fs::rename(staged, *target, ec);
     if (ec) {
         fs::remove(staged, ec);
+        if (hadOld) fs::rename(previous, *target, ec);
         return finish("cannot move " + expected + " into place");
     }
-    RBFontLoader::registerFontsAtPath(*target);
+    if (!RBFontLoader::registerFontsAtPath(*target)) {
+        fs::remove(*target, ec);
+        if (hadOld) fs::rename(previous, *target, ec);
+        return finish("not a usable font: " + expected);
+    }
+    fs::remove(previous, ec);
     return finish({});
 }
 

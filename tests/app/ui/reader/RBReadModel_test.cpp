@@ -3,7 +3,12 @@
 
 #include <atomic>
 
+#include <fstream>
+#include <sstream>
+
+#include "LoopbackServer.h"
 #include "ReaderTestSupport.h"
+#include "app/ui/reader/RBArticleExtractor.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/browser/QXBrowserRequest.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -31,6 +36,13 @@ bool loadPart(const RBReadModelPtr& model, std::int64_t part, bool* success = nu
     if (success) *success = ok->load();
     model->setReadyDataFinished(nullptr);
     return arrived;
+}
+
+std::string newsPage() {
+    std::ifstream in(lunvex::test::sourceDir() / "tests/app/offline/fixtures/news_article.html", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace rb_read_model_test
@@ -277,4 +289,95 @@ TEST(RBReadModel, OptionsAndAccessGoThroughTheSourceManager) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return deleted.load() >= 0; }, 20));
     EXPECT_EQ(deleted.load(), 1);
     RBReadModel::setServices({home.news, nullptr, false, nullptr});
+}
+
+TEST(RBReadModel, APartialFeedsStoredPageIsExtractedWhenOpened) {
+    auto home = reader_test::freshNews("extract");
+    lunvex::test::LoopbackServer server;
+    const std::string page = rrmt::newsPage();
+    server.handle("/a/*", [&](const auto&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        r.body = page;
+        return r;
+    });
+    auto extractor = RBArticleExtractor::create(home.news);
+    std::atomic<int> extractions{0};
+    auto hook = extractor->hook();
+    RBReadModel::setServices({home.news, nullptr, false,
+                              [&extractions, hook](const auto& m, const auto& c, const auto& s, std::function<void()> done) {
+                                  ++extractions;
+                                  hook(m, c, s, std::move(done));
+                              }});
+    auto feed = reader_test::storedFeed(home, true);
+    const std::int64_t rid = feed->item()->rid.value_or(0);
+    ASSERT_GE(rid, 5000);
+    const std::string url = server.url("/a/1");
+    auto downloaded = reader_test::fetchText(url);
+    ASSERT_EQ(downloaded, page);
+    auto a = reader_test::article(url, std::string(40, 's'));
+    a.page = downloaded;
+    auto stored = reader_test::store(home, a, rid);
+    ASSERT_TRUE(stored);
+    auto model = RBReadModel::initWithModel(stored, feed);
+    ASSERT_TRUE(rrmt::loadPart(model, 0));
+    EXPECT_FALSE(model->currentExtractContentValid());
+    bool ok = false;
+    ASSERT_TRUE(rrmt::loadPart(model, 2, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(extractions.load(), 1);
+    EXPECT_TRUE(model->shouldUseOptionData(2));
+    auto injected = model->pageExtractHtml();
+    ASSERT_TRUE(injected);
+    EXPECT_NE(injected->find("voted eleven to two"), std::string::npos);
+    EXPECT_NE(injected->find("Work on the foundations"), std::string::npos);
+    EXPECT_EQ(injected->find("Most read"), std::string::npos);
+
+    // The text was stored: the next opening loads it without extracting again.
+    auto again = RBReadModel::initWithModelId(stored->cacheDBObject()->dbNid().value_or(0));
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(rrmt::loadPart(again, 0));
+    ASSERT_TRUE(rrmt::loadPart(again, 2, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(extractions.load(), 1);
+    ASSERT_TRUE(again->pageExtractHtml());
+    EXPECT_NE(again->pageExtractHtml()->find("voted eleven to two"), std::string::npos);
+
+    // A feed whose offline style does not ask for extraction is left alone.
+    auto plain = reader_test::storedFeed(home, false, "Plain feed");
+    auto b = reader_test::article(server.url("/a/2"), std::string(40, 's'));
+    b.page = page;
+    auto other = RBReadModel::initWithModel(reader_test::store(home, b, plain->item()->rid.value_or(0)), plain);
+    ASSERT_TRUE(rrmt::loadPart(other, 0));
+    ASSERT_TRUE(rrmt::loadPart(other, 2, &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(extractions.load(), 1);
+    EXPECT_FALSE(other->pageExtractHtml());
+    RBReadModel::setServices({home.news, nullptr, false, nullptr});
+}
+
+TEST(RBReadModel, AnExtractionThatCannotStartAnswersOnce) {
+    auto home = reader_test::freshNews("noextract");
+    auto extractor = RBArticleExtractor::create(home.news);
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/x/1", std::string(40, 's')));
+    std::atomic<int> answers{0};
+    // No stored page, and no article at all.
+    extractor->extract(stored, QXEModelContent::initWithModel(stored), nullptr, [&] { ++answers; });
+    extractor->extract(nullptr, nullptr, nullptr, [&] { ++answers; });
+    EXPECT_EQ(answers.load(), 2);
+}
+
+TEST(RBReadModel, AMarkdownFileArticleGetsTheMarkdownPage) {
+    auto home = reader_test::freshNews("markdown");
+    const auto dir = lunvex::test::makeTempDir("reader-md");
+    const std::string url = "file://" + (dir / "Notes.md").string();
+    auto model = RBReadModel::initWithModel(reader_test::store(home, reader_test::article(url, "# From the feed\n\ntext")));
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(rrmt::loadPart(model, 0));
+    EXPECT_TRUE(model->isMarkdownDocument());
+    auto page = model->pageHtml();
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find("data-use-markdown=\"1\""), std::string::npos);
+    EXPECT_NE(page->find("Notes"), std::string::npos);
+    EXPECT_FALSE(model->needExtractContent());
 }

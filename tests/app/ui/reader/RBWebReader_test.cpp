@@ -4,17 +4,25 @@
 // GLib buffers the leak tracer cannot unwind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "LoopbackServer.h"
 #include "ReaderTestSupport.h"
 #include "app/feeds/parser/BBSXMLParser.h"
 #include "app/settings/Settings.h"
+#include "app/ui/reader/RBArticleExtractor.h"
 #include "app/ui/reader/RBBaseWebViewController.h"
 #include "app/ui/reader/RBPageTemplate.h"
 #include "app/ui/reader/RBReaderRouterScreen.h"
 #include "app/ui/reader/ReaderScreens.h"
+#include "app/ui/reader/fonts/FontsManager.h"
+#include "app/ui/reader/fonts/RFont.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/shell/popmenu/QXBottomPopMenu.h"
 #include <gtkmm.h>
 #include "foundation/http/URLSession.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -60,12 +68,18 @@ protected:
     }
 
     void show(const RBReadModelPtr& model) {
+        makeReader();
+        putOnScreen();
+        reader->setSource(shell::QXPSource::initStartWebSource(model));
+    }
+    void makeReader() {
         reader = std::make_shared<RBWebViewController>();
         reader->openInBrowser = [this](const std::string& url) { browserRoutes.push_back(url); };
+    }
+    void putOnScreen() {
         window = pf::ui::Window::create(pf::makeRect(0, 0, 800, 600));
         window->setRootViewController(reader);
         window->makeKeyAndVisible();
-        reader->setSource(shell::QXPSource::initStartWebSource(model));
     }
     std::string pageURL() const {
         auto* web = reader && reader->webView() ? reader->webView()->realWebView() : nullptr;
@@ -218,6 +232,8 @@ TEST_F(Reader, PartialFeedShowsTheExtractedTextOnceAndFollowsTheTheme) {
 
 TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     lunvex::ui::registerReaderScreens();
+    // The program's read models extract a partial feed's stored page.
+    EXPECT_TRUE(RBReadModel::services().extract);
     // This test's own news database, no program-wide source manager.
     RBReadModel::setServices({home.news, nullptr, false, nullptr});
     auto screen = shell::RBRouter::NewViewController(shell::RBRouter::kReaderClass);
@@ -252,4 +268,166 @@ TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     EXPECT_FALSE(shot.isEmpty());
     gtk_window_set_child(gtkWindow, nullptr);
     gtk_window_destroy(gtkWindow);
+}
+
+namespace {
+namespace rb_web_reader_test {
+
+std::string newsPage() {
+    std::ifstream in(lunvex::test::sourceDir() / "tests/app/offline/fixtures/news_article.html", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace rb_web_reader_test
+}  // namespace
+
+TEST_F(Reader, APartialFeedIsExtractedOnOpenAndInjectedOnceInEitherOrder) {
+    lunvex::test::LoopbackServer server;
+    const std::string page = rb_web_reader_test::newsPage();
+    server.handle("/a/*", [&](const auto&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        r.body = page;
+        return r;
+    });
+    auto feed = reader_test::storedFeed(home, true);
+    const std::int64_t rid = feed->item()->rid.value_or(0);
+    auto extractor = RBArticleExtractor::create(home.news);
+    auto hook = extractor->hook();
+    // Held extractions end only when the test lets them.
+    struct Held {
+        std::atomic<bool> extracted{false};
+        std::function<void()> done;
+    };
+    auto held = std::make_shared<Held>();
+    std::atomic<bool> hold{false};
+    std::atomic<int> extractions{0};
+    RBReadModel::setServices({home.news, nullptr, false,
+                              [&, hook, held](const auto& m, const auto& c, const auto& s, std::function<void()> done) {
+                                  ++extractions;
+                                  if (!hold.load()) return hook(m, c, s, std::move(done));
+                                  held->done = std::move(done);
+                                  hook(m, c, s, [held] { held->extracted = true; });
+                              }});
+    auto open = [&](const std::string& path) {
+        auto a = reader_test::article(server.url(path), std::string(40, 's'));
+        a.page = reader_test::fetchText(server.url(path));
+        EXPECT_TRUE(a.page);
+        return RBReadModel::initWithModel(reader_test::store(home, a, rid), feed);
+    };
+    auto checkInjected = [&](const char* order) {
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return reader->webHtmlExtractResult() == 2; }, 20)) << order;
+        EXPECT_EQ(reader->injectionCount(), 1) << order;
+        const std::string text = eval("document.getElementById('yw-extract').textContent");
+        EXPECT_NE(text.find("voted eleven to two"), std::string::npos) << order;
+        EXPECT_EQ(text.find("Most read"), std::string::npos) << order;
+        EXPECT_EQ(eval("String(document.querySelectorAll('#yw-extract').length)"), "1") << order;
+        EXPECT_EQ(eval("document.getElementById('yw-content').textContent"), std::string(40, 's')) << order;
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return reader->webHtmlReady() >= 3; }, 20)) << order;
+        EXPECT_EQ(reader->injectionCount(), 1) << order;
+    };
+
+    // The extraction ends first: the reader is off screen until it has.
+    makeReader();
+    reader->setSource(shell::QXPSource::initStartWebSource(open("/a/1")));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return reader->extractReady() == 4; }, 20));
+    EXPECT_EQ(reader->webHtmlReady(), 0);
+    putOnScreen();
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    checkInjected("extraction first");
+    EXPECT_EQ(extractions.load(), 1);
+
+    // The page ends first: the extraction is held until it has loaded.
+    window.reset();
+    reader.reset();
+    hold = true;
+    show(open("/a/2"));
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return held->extracted.load(); }, 20));
+    EXPECT_EQ(reader->injectionCount(), 0);
+    held->done();
+    checkInjected("page first");
+    EXPECT_EQ(extractions.load(), 2);
+    RBReadModel::setServices({home.news, nullptr, false, nullptr});
+}
+
+TEST_F(Reader, AnInstalledReaderFontRendersInThePage) {
+    namespace fs = std::filesystem;
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", std::ios::binary);
+    std::string face((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (face.empty()) GTEST_SKIP() << "no DejaVu Serif on this machine";
+    fs::create_directories(RFont::FontsPath());
+    std::ofstream(fs::path(RFont::FontsPath()) / "pagefont.ttf", std::ios::binary) << face;
+    auto font = std::make_shared<RFont>();
+    font->setName("Page Serif");
+    font->type = RFont::Catalogue;
+    font->fileName = std::string("pagefont.ttf");
+    auto manager = FontsManager::sharedFontsManager();
+    const auto before = manager->current();
+    ASSERT_TRUE(manager->updateCurrentSettingFont(font));
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/font/1", "<p>" + std::string(80, 'f') + "</p>"));
+    show(RBReadModel::initWithModel(stored));
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    // The face comes through the resource scheme and the body's text uses it.
+    EXPECT_TRUE(lunvex::test::waitFor(
+        [&] {
+            return eval("String([...document.fonts].some(f => f.family.indexOf('LunvexReaderFont') >= 0 && "
+                        "f.status === 'loaded'))") == "true";
+        },
+        20));
+    EXPECT_NE(eval("getComputedStyle(document.getElementById('yw-content')).fontFamily").find("LunvexReaderFont"),
+              std::string::npos);
+    EXPECT_EQ(eval("String(document.fonts.check('16px LunvexReaderFont'))"), "true");
+    if (before) manager->setCurrentFont(before);
+}
+
+TEST_F(Reader, AMarkdownArticleOnTheWebShowsRenderedWithoutItsScript) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/docs/*", [](const auto&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/markdown; charset=utf-8"}};
+        r.body = "# Heading from the web\n\nSome *text*.\n\n<img src=\"x\" onerror=\"document.title='ran'\">\n"
+                 "<script>document.title='ran'</script>\n";
+        return r;
+    });
+    auto stored = reader_test::store(home, reader_test::article(server.url("/docs/Read%20Me.md"), "summary"));
+    show(RBReadModel::initWithModel(stored));
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return eval("String(document.querySelector('#ywmdb h1') !== null)") == "true"; }, 20));
+    EXPECT_EQ(eval("document.querySelector('#ywmdb h1').textContent"), "Heading from the web");
+    EXPECT_EQ(eval("document.querySelector('#ywmdb em').textContent"), "text");
+    EXPECT_EQ(eval("String(document.querySelectorAll('#ywmdb [onerror], #ywmdb script').length)"), "0");
+    EXPECT_NE(eval("document.title"), "ran");
+    EXPECT_EQ(eval("document.body.getAttribute('data-use-markdown')"), "1");
+    EXPECT_EQ(reader->injectionCount(), 0);
+}
+
+TEST_F(Reader, TheMenuButtonOpensThePageMenuWhoseTapsTheReaderAnswers) {
+    auto stored = reader_test::store(home, reader_test::article("https://news.test/menu/1", "<p>" + std::string(80, 'm') + "</p>"));
+    show(RBReadModel::initWithModel(stored));
+    ASSERT_TRUE(waitForArticlePage()) << pageURL();
+    reader->menuToolbarMenuAction();
+    auto menu = shell::cachePopup(*reader);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isPageMenu());
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return menu->popover().get_mapped(); }, 20));
+    // The favourite item and the reader's own items are there.
+    std::vector<std::string> actions;
+    for (const auto& cell : menu->cells()) actions.push_back(cell.action());
+    for (const char* action : {"MENU_ADD_COLLECTION", "MENU_FONT_ADD", "MENU_WEBPAGEREFRESH", "MENU_OPEN_ORIGIN",
+                               "MENU_GOBROWSER"})
+        EXPECT_NE(std::find(actions.begin(), actions.end(), action), actions.end()) << action;
+    // Refresh: the menu closes and the page is built again.
+    const auto at = std::find(actions.begin(), actions.end(), "MENU_WEBPAGEREFRESH") - actions.begin();
+    Settings::set()->updateTheme(Settings::nightTheme());
+    g_signal_emit_by_name(menu->buttons()[static_cast<std::size_t>(at)]->gobj(), "clicked");
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            return !menu->isOpen() && reader->webHtmlReady() >= 2 &&
+                   eval("getComputedStyle(document.body).backgroundColor") == "rgb(18, 18, 20)";
+        },
+        20));
+    EXPECT_FALSE(shell::hasPopMenu(*reader));
 }

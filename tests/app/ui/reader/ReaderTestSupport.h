@@ -7,8 +7,10 @@
 
 #include "TestSupport.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/sources/manager/RBSourceItem.h"
 #include "app/ui/reader/RBReadModel.h"
 #include "foundation/defaults/UserDefaults.h"
+#include "foundation/http/URLSession.h"
 
 namespace lunvex::reader_test {
 
@@ -82,6 +84,38 @@ inline QXEModelPtr store(const NewsHome& h, const StoredArticle& a, std::int64_t
         if (a.page) row->setDbOLen(std::int64_t(a.page->size()));
     }
     return stored;
+}
+
+// The body the address answers with, fetched as a download would.
+inline std::optional<std::string> fetchText(const std::string& url) {
+    auto session = pf::URLSession::create();
+    std::optional<pf::Data> body;
+    bool done = false;
+    pf::URLSessionTaskCallbacks callbacks;
+    callbacks.completion = [&](pf::URLSessionTask&, const std::optional<pf::HTTPURLResponse>&, const pf::Data& data,
+                               const std::optional<pf::Error>& error) {
+        if (!error) body = data;
+        done = true;
+    };
+    auto task = session->dataTask(*pf::URLRequest::withString(url), callbacks);
+    task->resume();
+    lunvex::test::waitFor([&] { return done; }, 20);
+    if (!body) return std::nullopt;
+    return body->toString();
+}
+
+// A stored feed whose offline style asks (or not) for content extraction.
+inline RBSourceItemPtr storedFeed(const NewsHome& h, bool contentExtract, const std::string& title = "Loop feed") {
+    auto item = std::make_shared<BTDBItem>();
+    item->gid = 1000;
+    item->cateid = 1000;
+    item->conf = 1;
+    item->url = std::string("https://news.test/feed.xml");
+    item->title = title;
+    item->bSubscribe = 1;
+    h.news->synItemToDB(*item);
+    if (auto style = item->olStyles()) style->bContentExtract = contentExtract;
+    return RBSourceItem::make(item);
 }
 
 }  // namespace lunvex::reader_test

@@ -1,5 +1,6 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
+#include <fontconfig/fontconfig.h>
 #include <zip.h>
 
 #include <cstring>
@@ -262,6 +263,41 @@ TEST_F(FontsTest, DirectDownloadAskedTwiceGivesOneRequest) {
     EXPECT_FALSE(manager.downloadSessionFontOfName(font));
     // Its file is there now: nothing more to fetch.
     EXPECT_FALSE(manager.downloadFontOfName(font, {}));
+}
+
+TEST_F(FontsTest, AFontThatDoesNotRegisterLeavesTheInstalledOneInPlace) {
+    const std::string face = paddedFont();
+    if (face.empty()) GTEST_SKIP() << "no DejaVu Serif on this machine";
+    fs::create_directories(fontsFolder());
+    auto install = [](const std::string& body) {
+        const fs::path zip = lunvex::test::makeTempDir("fontinstall") / "keep.zip";
+        std::ofstream(zip, std::ios::binary) << zipOf({{"keep.ttf", body}});
+        return lunvex::reader::RFontInstallFromZip(*catalogueFont("keep.ttf", sha256Hex(body)), zip.string());
+    };
+    auto first = install(face);
+    EXPECT_TRUE(first.success) << first.failure;
+    EXPECT_EQ(readAll(fontsFolder() / "keep.ttf"), face);
+    // Bytes of the right size and checksum that no font system reads.
+    const std::string junk(lunvex::reader::kFontFileMinimumBytes + 4096, '\x7f');
+    auto second = install(junk);
+    EXPECT_FALSE(second.success);
+    EXPECT_EQ(readAll(fontsFolder() / "keep.ttf"), face);
+    // Nothing is left beside the font under another name.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fontsFolder())) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.ttf"});
+    // The font system knows the font by its final name only.
+    bool staged = false, final = false;
+    if (FcFontSet* set = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication))
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            const std::string path = reinterpret_cast<const char*>(file);
+            if (path.find("keep.ttf.") != std::string::npos) staged = true;
+            if (fs::path(path).filename() == "keep.ttf") final = true;
+        }
+    EXPECT_FALSE(staged);
+    EXPECT_TRUE(final);
 }
 
 }  // namespace fonts_manager_test_detail
