@@ -42,15 +42,15 @@ TEST(RBComSourcesController, ShowsTheMembersOnceUnderTheFolderTitleOrList) {
 
 TEST(RBComSourcesController, TheFeedSearchTrimsItsTextAndAnswersOnlyTheNewestQuestion) {
     Folder f("com-feed-search");
-    f.screen->RB_updateSearchResultsForSearchController("  ta ");
+    f.screen->RB_updateSearchResultsForSearchController("  elt ");
     ASSERT_TRUE(waitFor([&] { return f.screen->searchResults().size() == 1; }, 20));
     EXPECT_EQ(f.resultTitles(), std::vector<std::string>{"Delta"}) << "Outside is no member";
-    EXPECT_EQ(f.screen->keyword(), std::optional<std::string>("ta"));
+    EXPECT_EQ(f.screen->keyword(), std::optional<std::string>("elt"));
     EXPECT_EQ(f.screen->footerState(), 0) << "the feed scope has no load-more footer";
 
     // The same text after trimming asks nothing again.
     const int changes = f.peer->resultChanges;
-    f.screen->RB_updateSearchResultsForSearchController("ta");
+    f.screen->RB_updateSearchResultsForSearchController("elt");
     waitFor([] { return false; }, 0.2);
     EXPECT_EQ(f.peer->resultChanges, changes);
 
