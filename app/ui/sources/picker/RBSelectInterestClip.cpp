@@ -28,6 +28,20 @@ bool RouterToSelectInterestClip(std::function<bool(const RBRssPtr&)> leaveOut, R
     return false;
 }
 
+bool RouterToCreateInterestClipViewController(
+    std::function<void(std::uint64_t, bool cancelled, std::function<void(bool)> finish)> completion) {
+    auto picker = RBSourceItemPickerController::CreateInterestClipController(
+        [completion](std::uint64_t mode, const std::optional<RBPickerResult>&, bool cancelled,
+                     RBSIPickerData::Finish finish) {
+            std::function<void(bool)> done = finish ? finish : RBSIPickerData::Finish([](bool) {});
+            if (completion)
+                completion(mode, cancelled, done);
+            else
+                done(true);
+        });
+    return shell::RBRouter::PresentViewController(shell::RBPresented::withScreen(picker), true, {});
+}
+
 void selectedAddAggregateFromPicker(
     const std::shared_ptr<RBSourceItem>& feed, const std::shared_ptr<RBSourceManager>& manager, RBFolderAddHost host,
     std::function<void(const std::shared_ptr<RBSourceAggregateItem>&, bool, bool)> completion,

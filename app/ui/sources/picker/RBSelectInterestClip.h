@@ -3,6 +3,7 @@
 // added to the folder chosen there. The picker is presented over the window;
 // its completion hears (folder or null, cancelled, dismiss) and the caller
 // closes it with dismiss. Main thread.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,12 @@ using RBInterestClipPicked =
 // leaveOut answers true for a folder the picker does not offer; false when
 // nothing could be presented (the completion then hears cancelled).
 bool RouterToSelectInterestClip(std::function<bool(const RBRssPtr&)> leaveOut, RBInterestClipPicked completion);
+
+// The picker that creates an interest folder from chosen feeds; the
+// completion hears the picker's answer and finishes it (without one the
+// picker is finished at once).
+bool RouterToCreateInterestClipViewController(
+    std::function<void(std::uint64_t, bool cancelled, std::function<void(bool)> finish)> completion);
 
 // What the screen adding a feed to a folder does meanwhile.
 struct RBFolderAddHost {
