@@ -562,18 +562,20 @@ std::string RBComSourcesScreen::title() const { return controller_->navigationTi
 
 void RBComSourcesScreen::close() {
     if (closed_) return;
-    closed_ = true;
-    // Out of whichever navigation holds it; popping may end this screen, so
-    // the stacks are looked at first.
+    // Off the navigation that holds it when it is on top; under other
+    // screens it leaves when it is next shown (its widget maps again).
     for (auto* nav : {shell::RBRouter::RootNav(), shell::RBRouter::RootDetailNav()}) {
         if (!nav) continue;
         bool held = false;
         for (const auto& s : nav->viewControllers()) held = held || s.get() == this;
-        if (held && nav->popToViewController(this, false)) {
-            nav->popViewController(true);
-            return;
-        }
+        if (!held) continue;
+        if (nav->topViewController() != this) return;
+        closed_ = true;
+        // Popping may end this screen: nothing of it is touched afterwards.
+        nav->popViewController(true);
+        return;
     }
+    closed_ = true;
 }
 
 std::unique_ptr<Gtk::Widget> RBComSourcesScreen::makeWidget() {

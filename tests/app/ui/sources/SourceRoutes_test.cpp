@@ -36,7 +36,7 @@ TEST(SourceRoutes, AFolderScreenOnTheNavigationLeavesWhenItsFolderIsDeletedAndTh
     registerSourceScreens();
     AppDelegate delegate(AppBaseDelegate::Options{"app.lunvex.srcc.routes", true});
 
-    bool finished = false, pushed = false, popped = false;
+    bool finished = false, pushed = false, popped = false, stayedUnder = false;
     std::string folderTop, pickerClass, afterDismiss;
     std::size_t folderColours = 0;
     delegate.app().signal_activate().connect([&] {
@@ -63,13 +63,21 @@ TEST(SourceRoutes, AFolderScreenOnTheNavigationLeavesWhenItsFolderIsDeletedAndTh
                 folderTop = nav ? nav->topClassName() : std::string();
                 test::waitFor([] { return false; }, 0.4);
                 folderColours = shell_test::distinctColours(*delegate.window(), ::testing::TempDir() + "folder.png");
-                screen.reset();
-                // Deleted elsewhere: the screen takes itself off the navigation.
+                // Another screen over it: deleted elsewhere meanwhile, it waits until it shows again.
+                if (nav) nav->pushViewController(std::make_shared<RBPlaceholderScreen>("Other", "Other"), false);
                 mg->deleteSourceItem(folder);
-                popped = test::waitFor([&] {
+                test::waitFor([] { return false; }, 0.4);
+                auto holds = [&] {
                     auto* n = RBRouter::RootNav();
-                    return n && n->topClassName() != "RBComSourcesController";
-                }, 20);
+                    if (!n) return false;
+                    for (const auto& s : n->viewControllers())
+                        if (s == screen) return true;
+                    return false;
+                };
+                stayedUnder = holds() && nav && nav->topClassName() == "Other";
+                if (nav) nav->popViewController(false);
+                popped = test::waitFor([&] { return !holds(); }, 20);
+                screen.reset();
             }
 
             // The home add menu's "创建兴趣夹": the folder-creating picker, presented.
@@ -90,6 +98,7 @@ TEST(SourceRoutes, AFolderScreenOnTheNavigationLeavesWhenItsFolderIsDeletedAndTh
     EXPECT_TRUE(pushed);
     EXPECT_EQ(folderTop, "RBComSourcesController");
     EXPECT_GT(folderColours, 4u) << "the folder screen drew";
+    EXPECT_TRUE(stayedUnder) << "a hidden folder screen is not closed under the screen above it";
     EXPECT_TRUE(popped);
     EXPECT_EQ(pickerClass, "RBSourceItemPickerController");
     EXPECT_TRUE(afterDismiss.empty());
