@@ -7,6 +7,7 @@
 #include "app/ui/reader/viewers/RBDocumentViewers.h"
 #include "app/webview/QXWebKitView.h"
 #include "app/ui/sources/preview/RBImportRSSURLController.h"
+#include "app/ui/sources/RBSourceArticleReader.h"
 
 namespace lunvex::ui {
 
@@ -59,6 +60,10 @@ void registerReaderScreens() {
     QXWebKitView::setDocumentPageBuilder([](const std::string& url) { return reader::documentViewerPage(url); });
     // A feed preview's article taps open the reader.
     RBImportRSSURLController::openArticle = reader_screens_detail::openPreviewArticle;
+    // Found articles of the source lists open in the reader.
+    RBSourceArticleReader::readModel = [](const QXEModelPtr& article) -> shell::RBReadModelPtr {
+        return reader::RBReadModel::initWithModel(article);
+    };
     // The font chooser lists the reader's fonts; the manager is made when first asked.
     ui::FontsManager::setSharedMaker([] { return reader::FontsManager::sharedFontsManager(); });
 }

@@ -11,6 +11,9 @@
 #include "app/ui/sources/lists/RBRSViewController.h"
 #include "app/ui/sources/lists/RBSourceListScreen.h"
 #include "app/ui/sources/lists/RBSourceListViewController.h"
+#include "app/ui/sources/lists/RBComSourcesController.h"
+#include "app/ui/sources/lists/RBComSourcesScreen.h"
+#include "app/sources/manager/RBSourceAggregateItem.h"
 
 namespace lunvex::ui {
 
@@ -47,6 +50,14 @@ void registerSourceScreens() {
     });
     RBRouter::registerScreen("RBRSViewController", [](const pf::Dictionary&) {
         return std::make_shared<RBSourceListScreen>(RBRSViewController::make(), true);
+    });
+    // A folder's member feeds; the opener hands over the folder as "source".
+    RBRouter::registerScreen("RBComSourcesController", [](const pf::Dictionary& p) -> shell::RBScreenPtr {
+        const auto* value = p.find("source");
+        auto folder = value && value->isObject() ? std::dynamic_pointer_cast<RBSourceAggregateItem>(value->asObject())
+                                                 : nullptr;
+        if (!folder) return nullptr;
+        return std::make_shared<RBComSourcesScreen>(RBComSourcesController::make(folder), p);
     });
 }
 

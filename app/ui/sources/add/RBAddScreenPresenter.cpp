@@ -7,6 +7,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/router/RBRouter.h"
 #include "app/sources/manager/RBSourceItem.h"
+#include "app/ui/sources/picker/RBSelectInterestClip.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -75,9 +76,7 @@ void RBAddScreenPresenter::confirm(const std::string& title, const std::string& 
 }
 
 void RBAddScreenPresenter::selectInterestClip(FolderPicked picked) {
-    // FIXME: the folder picker screen has no route yet; until it has, the
-    // choice ends as cancelled.
-    if (picked) picked(nullptr, true, [](bool) {});
+    RouterToSelectInterestClip(nullptr, std::move(picked));
 }
 
 void RBAddScreenPresenter::inputText(const std::string& title,

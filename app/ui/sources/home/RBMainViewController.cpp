@@ -11,6 +11,7 @@
 #include "app/sources/refresh/RBSourceRefresh.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
+#include "app/ui/sources/picker/RBSelectInterestClip.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -64,6 +65,27 @@ std::string RBMainViewController::tabBarTitle() const { return yw::localized("Ho
 void RBMainViewController::viewDidLoad() {
     if (!tokens_.empty()) return;
     swipeOption_ = 0;
+    if (!folderPicker) {
+        // The router's folder picker; the feed goes into the folder chosen there.
+        std::weak_ptr<RBMainViewController> weakSelf = weak_from_this();
+        folderPicker = [weakSelf](const Row& feed, Completion done) {
+            auto self = weakSelf.lock();
+            RBFolderAddHost host;
+            host.setInteractionEnabled = [weakSelf](bool on) {
+                if (auto me = weakSelf.lock())
+                    if (auto p = me->peer()) p->setInteractionEnabled(on);
+            };
+            host.show = [weakSelf](RBToastKind, const std::string& text) {
+                if (auto me = weakSelf.lock())
+                    if (auto p = me->peer()) p->showMessage(text);
+            };
+            selectedAddAggregateFromPicker(std::dynamic_pointer_cast<RBSourceItem>(feed),
+                                           self ? self->manager() : nullptr, host,
+                                           [done](const RBSourceAggregateItemPtr&, bool cancelled, bool ok) {
+                                               if (done) done(!cancelled && ok);
+                                           });
+        };
+    }
     searchTypeList_ = {yw::localized("Feeds"), yw::localized("Article")};
     std::weak_ptr<RBMainViewController> weak = weak_from_this();
     // Sources signal on the thread that changed them; the list answers on the main queue.

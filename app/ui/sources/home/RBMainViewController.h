@@ -197,7 +197,8 @@ public:
     virtual void gotoMakeRssInterestClip();
     virtual void gotoAddRssFilterSet();
     virtual void gotoAddRssSourceFromQR();
-    // Presents the interest-folder picker for a feed; false when it could not.
+    // Picks a folder for a feed and adds the feed to it; done(true) once it is
+    // in. The router's picker unless set before the list loads.
     std::function<void(const Row& feed, Completion done)> folderPicker;
 
     // ---- search

@@ -6,6 +6,7 @@
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/sources/home/RBMainViewController.h"
+#include "app/ui/sources/picker/RBSelectInterestClip.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
@@ -384,8 +385,8 @@ void RBMainViewController::gotoAddRssSourceFromCommon() {
 }
 
 void RBMainViewController::gotoMakeRssInterestClip() {
-    if (auto* nav = shell::RBRouter::CanPushNavVc())
-        nav->pushViewController(shell::RBRouter::NewViewController("RBCreateInterestClipViewController"), true);
+    RouterToCreateInterestClipViewController(
+        [](std::uint64_t, bool, std::function<void(bool)> finish) { finish(true); });
 }
 
 void RBMainViewController::gotoAddRssFilterSet() {
@@ -399,9 +400,6 @@ void RBMainViewController::gotoAddRssFilterSet() {
     });
 }
 
-void RBMainViewController::gotoAddRssSourceFromQR() {
-    if (auto* nav = shell::RBRouter::CanPushNavVc())
-        nav->pushViewController(shell::RBRouter::NewViewController("QXQRCodeScanViewController"), true);
-}
+void RBMainViewController::gotoAddRssSourceFromQR() { shell::RBRouter::RouterGoToQR(); }
 
 }  // namespace lunvex::ui

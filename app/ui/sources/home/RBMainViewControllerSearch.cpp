@@ -12,6 +12,7 @@
 #include "app/settings/Settings.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/sources/RBSourceArticleReader.h"
 #include "app/ui/sources/home/RBMainViewController.h"
 #include "corvik/QXDispatch.h"
 
@@ -296,7 +297,29 @@ void RBMainViewController::didSelectSearchRow(long row) {
         gotoSelectItemContent(r.source);
         return;
     }
-    if (r.article && openArticle) openArticle(r.article);
+    if (!r.article) return;
+    if (openArticle) {
+        openArticle(r.article);
+        return;
+    }
+    // The reader steps through the results by asking the list.
+    std::weak_ptr<RBMainViewController> weak = weak_from_this();
+    RBSourceArticleReader::open(r.article, [weak](const shell::RBReadModelPtr& current, std::int64_t direction,
+                                                  std::function<void(const shell::RBReadModelPtr&)> completion) {
+        auto reply = [completion](const ArticlePtr& next) {
+            if (completion) completion(RBSourceArticleReader::modelOf(next));
+        };
+        const auto nid = current ? current->qxemode() : std::nullopt;
+        corvik::QXDispatch::ASYN_Main([weak, nid, direction, reply] {
+            auto self = weak.lock();
+            if (!self || !nid) return reply(nullptr);
+            ArticlePtr article;
+            for (const auto& result : self->searchResults())
+                if (result.article && RBSourceArticleReader::nidOf(result.article) == nid) article = result.article;
+            self->searchNavigation(article, readerNavigationActionFromDirection(direction),
+                                   [reply](const ArticlePtr& next, std::int64_t) { reply(next); });
+        });
+    });
 }
 
 namespace {

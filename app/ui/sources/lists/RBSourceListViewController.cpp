@@ -10,6 +10,7 @@
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
+#include "app/ui/sources/picker/RBSelectInterestClip.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
 
@@ -436,8 +437,8 @@ void RBSourceListViewController::updateSearchText(const std::string& text) {
 void RBSourceListViewController::gotoAddController() { shell::RBRouter::RouterToAddSourceController(shell::RBRouter::RootNav()); }
 
 void RBSourceListViewController::gotoAddInterestClipNavController() {
-    if (auto* nav = shell::RBRouter::RootNav())
-        nav->pushViewController(shell::RBRouter::NewViewController("RBCreateInterestClipViewController"), true);
+    RouterToCreateInterestClipViewController(
+        [](std::uint64_t, bool, std::function<void(bool)> finish) { finish(true); });
 }
 
 void RBSourceListViewController::openSourceSettings(const RBRssPtr& source) {

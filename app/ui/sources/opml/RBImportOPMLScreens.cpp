@@ -1,7 +1,10 @@
 #include "app/ui/sources/opml/RBImportOPMLScreens.h"
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/sources/add/RBSelecteSourceViewController.h"
 #include "app/ui/sources/preview/RBSourceRowListView.h"
 
 namespace lunvex::ui {
@@ -27,8 +30,8 @@ RBImportOPMLFileScreen::RBImportOPMLFileScreen(pf::Dictionary parameters, std::s
 }
 
 RBImportOPMLFileScreen::RBImportOPMLFileScreen(std::shared_ptr<RBImportOPMLFileController> controller,
-                                               pf::Dictionary parameters)
-    : parameters_(std::move(parameters)), controller_(std::move(controller)) {}
+                                               pf::Dictionary parameters, std::shared_ptr<RBSourceManager> manager)
+    : parameters_(std::move(parameters)), manager_(std::move(manager)), controller_(std::move(controller)) {}
 
 std::unique_ptr<Gtk::Widget> RBImportOPMLFileScreen::makeWidget() {
     auto view = std::make_unique<RBSourceRowListView>();
@@ -41,6 +44,15 @@ std::unique_ptr<Gtk::Widget> RBImportOPMLFileScreen::makeWidget() {
     auto* all = Gtk::make_managed<Gtk::Button>(yw::localized("订阅选中"));
     all->signal_clicked().connect([this] { controller_->subscribeAll(); });
     view->toolbar().append(*all);
+    // Batch mode: select candidates, then subscribe them or put them in a folder.
+    auto* batch = Gtk::make_managed<Gtk::Button>();
+    batch->set_icon_name("selection-mode-symbolic");
+    batch->signal_clicked().connect([this] {
+        auto screen = batchScreen();
+        auto* nav = shell::RBRouter::CanPushNavVc();
+        if (screen && nav) nav->pushViewController(screen, true);
+    });
+    view->toolbar().append(*batch);
     view->onActivate = [this](const RBSourceListRow& row) {
         const auto rows = controller_->dataSource();
         if (row.row >= rows.size()) return;
@@ -48,7 +60,7 @@ std::unique_ptr<Gtk::Widget> RBImportOPMLFileScreen::makeWidget() {
         if (option->fold()) {
             // A fold's screen on the same navigation.
             auto fold = std::make_shared<RBImportOPMLFileScreen>(
-                RBImportOPMLFileController::NewFoldController(option, manager_), pf::Dictionary{});
+                RBImportOPMLFileController::NewFoldController(option, manager_), pf::Dictionary{}, manager_);
             if (auto* nav = shell::RBRouter::CanPushNavVc()) nav->pushViewController(fold, true);
         } else if (!option->isSubscribed()) {
             controller_->subscribeOptions({option});
@@ -56,6 +68,17 @@ std::unique_ptr<Gtk::Widget> RBImportOPMLFileScreen::makeWidget() {
     };
     refresh();
     return view;
+}
+
+std::shared_ptr<RBSelecteSourceViewController> RBImportOPMLFileScreen::batchScreen() const {
+    const auto candidates = controller_->dataSource();
+    if (candidates.empty()) return nullptr;
+    auto screen = std::make_shared<RBSelecteSourceViewController>(
+        RBSelecteSourceViewController::defaultEnvironment(manager_ ? manager_ : RBSourceManager::mg()),
+        controller_->title());
+    screen->controller().setDataSource({candidates.begin(), candidates.end()});
+    screen->controller().rightNavButtonAction();
+    return screen;
 }
 
 void RBImportOPMLFileScreen::refresh() {

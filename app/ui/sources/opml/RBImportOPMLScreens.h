@@ -10,16 +10,21 @@
 namespace lunvex::ui {
 
 class RBSourceRowListView;
+class RBSelecteSourceViewController;
 
 class RBImportOPMLFileScreen : public shell::RBScreen {
 public:
     // Parameters: "url".
     explicit RBImportOPMLFileScreen(pf::Dictionary parameters, std::shared_ptr<RBSourceManager> manager = nullptr);
-    RBImportOPMLFileScreen(std::shared_ptr<RBImportOPMLFileController> controller, pf::Dictionary parameters);
+    RBImportOPMLFileScreen(std::shared_ptr<RBImportOPMLFileController> controller, pf::Dictionary parameters,
+                           std::shared_ptr<RBSourceManager> manager = nullptr);
     std::string className() const override { return "RBImportOPMLFileController"; }
     std::string title() const override { return controller_->title(); }
     const pf::Dictionary& parameters() const override { return parameters_; }
     const std::shared_ptr<RBImportOPMLFileController>& controller() const { return controller_; }
+    // The batch options over this screen's candidates: a selection screen in
+    // batch mode (none while there are no candidates).
+    std::shared_ptr<RBSelecteSourceViewController> batchScreen() const;
 
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;

@@ -352,4 +352,16 @@ void RBAICViewController::_fun_createSourceAggregateFromSelectedItems() {
     });
 }
 
+void RBAICViewController::setTopSection(std::optional<long> section) {
+    const long count = static_cast<long>(sections().size());
+    // Only the headers of sections after the first can carry the mark.
+    auto markable = [count](std::optional<long> s) { return s && *s > 0 && *s < count; };
+    if (section != topSection_) {
+        topSection_ = section;
+        markedSection_ = markable(section) ? section : std::nullopt;
+        return;
+    }
+    if (markable(section)) markedSection_ = section;
+}
+
 }  // namespace lunvex::ui

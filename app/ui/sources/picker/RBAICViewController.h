@@ -85,6 +85,16 @@ public:
     std::string placeholderName() const;
     void emptyAction();
 
+    // ---- the header of the section at the top of the scrolled list
+    std::optional<long> topSection() const { return topSection_; }
+    // A new top section moves the mark from the old header to its own
+    // (section 0, or none, marks nothing); the same one is marked again.
+    void setTopSection(std::optional<long> section);
+    // The section of the first row the scrolled list shows, or none.
+    void _checkTopSectionHeaderView(std::optional<long> firstVisibleSection) { setTopSection(firstVisibleSection); }
+    // The marked header's section, when one is marked.
+    std::optional<long> markedSection() const { return markedSection_; }
+
     // ---- the choice
     const std::vector<RBRssPtr>& selectedItems() const { return selectedItems_; }
     bool isSelectedItemFrom(const Row& object) const;
@@ -131,6 +141,8 @@ private:
     bool loaded_ = false;
     bool emptyShown_ = false;
     std::string key_;
+    std::optional<long> topSection_;
+    std::optional<long> markedSection_;
 };
 
 }  // namespace lunvex::ui

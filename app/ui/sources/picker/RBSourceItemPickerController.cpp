@@ -66,6 +66,13 @@ std::unique_ptr<Gtk::Widget> RBSourceItemPickerController::makeWidget() {
             root_->clickRow(row.section, row.row);
     };
     view->signal_unmap().connect([this] { root_->viewDidDisappear(); });
+    // The header of the section at the top is drawn as the current one.
+    view->onTopRow = [this](const std::optional<RBSourceListRow>& row) {
+        if (!root_->key().empty()) return;
+        root_->_checkTopSectionHeaderView(row ? std::optional<long>(static_cast<long>(row->section)) : std::nullopt);
+        const auto marked = root_->markedSection();
+        view_->setMarkedSection(marked ? std::optional<std::size_t>(static_cast<std::size_t>(*marked)) : std::nullopt);
+    };
     refresh();
     root_->viewWillAppear();
     return view;

@@ -86,8 +86,19 @@ RBSourceRowListView::RBSourceRowListView(Selection selection) : Gtk::Box(Gtk::Or
             title->add_css_class("heading");
         else
             title->remove_css_class("heading");
+        bound_[box] = position;
+        if (row.header && markedSection_ && *markedSection_ == row.section)
+            box->add_css_class("rbsectionselected"), box->add_css_class("accent");
+        else
+            box->remove_css_class("rbsectionselected"), box->remove_css_class("accent");
         item->set_activatable(!row.header);
         item->set_selectable(!row.header);
+    });
+    factory->signal_unbind().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        if (auto* child = item->get_child()) bound_.erase(child);
+    });
+    factory->signal_teardown().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        if (auto* child = item->get_child()) bound_.erase(child);
     });
     list_ = Gtk::make_managed<Gtk::ListView>(selection_, factory);
     list_->set_single_click_activate(true);
@@ -95,6 +106,7 @@ RBSourceRowListView::RBSourceRowListView(Selection selection) : Gtk::Box(Gtk::Or
         if (position < rows_.size() && !rows_[position].header && onActivate) onActivate(rows_[position]);
     });
     scroller_.set_child(*list_);
+    scroller_.get_vadjustment()->signal_value_changed().connect([this] { checkTopRow(); });
     scroller_.set_vexpand(true);
     stack_.add(scroller_, "list");
 
@@ -217,6 +229,34 @@ RBScreenFeedback RBSourceRowListView::feedback() {
         if (alive.lock()) get_clipboard()->set_text(text);
     };
     return f;
+}
+
+void RBSourceRowListView::checkTopRow() {
+    if (!onTopRow || !list_) return;
+    // The row widget under the list's top edge.
+    std::optional<RBSourceListRow> top;
+    // The pick may land on a row's own margin, that is on the list's item widget around it.
+    for (auto* w = list_->pick(list_->get_width() / 2.0, 1.0); w && w != list_; w = w->get_parent()) {
+        auto it = bound_.find(w);
+        if (it == bound_.end() && w->get_first_child()) it = bound_.find(w->get_first_child());
+        if (it == bound_.end()) continue;
+        if (it->second < rows_.size()) top = rows_[it->second];
+        break;
+    }
+    onTopRow(top);
+}
+
+void RBSourceRowListView::setMarkedSection(std::optional<std::size_t> section) {
+    if (section == markedSection_) return;
+    markedSection_ = section;
+    for (auto& [widget, position] : bound_) {
+        const bool marked = position < rows_.size() && rows_[position].header && section &&
+                            rows_[position].section == *section;
+        if (marked)
+            widget->add_css_class("rbsectionselected"), widget->add_css_class("accent");
+        else
+            widget->remove_css_class("rbsectionselected"), widget->remove_css_class("accent");
+    }
 }
 
 }  // namespace lunvex::ui

@@ -7,7 +7,9 @@
 #include <gtkmm.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,13 @@ public:
     std::size_t rowCount() const;
     // Rows chosen in the multiple-selection model, mirrored from the controller.
     void setChecked(const std::vector<std::size_t>& positions);
+    // The row at the top edge after a scroll (none when nothing is shown there).
+    std::function<void(const std::optional<RBSourceListRow>& row)> onTopRow;
+    // Draws the header of the section as the current one (none: no header).
+    void setMarkedSection(std::optional<std::size_t> section);
+    std::optional<std::size_t> markedSection() const { return markedSection_; }
+    // Reports the row at the top edge now.
+    void checkTopRow();
 
 private:
     class Item;
@@ -60,6 +69,8 @@ private:
     Glib::RefPtr<Gio::ListStore<Glib::Object>> store_;
     Glib::RefPtr<Gtk::SelectionModel> selection_;
     std::vector<RBSourceListRow> rows_;
+    std::map<Gtk::Widget*, guint> bound_;  // row widgets shown, by their position
+    std::optional<std::size_t> markedSection_;
     GtkWidget* status_ = nullptr;
     GtkWidget* statusButton_ = nullptr;
     std::function<void()> placeholderAction_;

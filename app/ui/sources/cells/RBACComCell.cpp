@@ -1,0 +1,100 @@
+#include "app/ui/sources/cells/RBACComCell.h"
+
+#include "app/ui/views/RBbadgeView.h"
+
+namespace lunvex::ui {
+
+namespace {
+constexpr const char* kUnreadCountDidChange = "UnreadCountDidChange";
+}
+
+RBACComCell::RBACComCell(pf::NotificationCenter* center)
+    : pf::ui::TableViewCell(pf::ui::TableViewCellStyle::Default, ReuseIdentifier()),
+      center_(center),
+      titleLabel_(std::make_shared<pf::ui::Label>()),
+      avatarImageBackView_(std::make_shared<pf::ui::View>()),
+      selectedBackground_(std::make_shared<pf::ui::View>()),
+      badgeView_(std::make_shared<RBbadgeView>()) {
+    line_.view = std::make_shared<pf::ui::View>();
+    line_.constant = kDefaultLineInset;
+    for (const auto& v : {avatarImageBackView_, pf::ui::ViewPtr(titleLabel_), pf::ui::ViewPtr(badgeView_), line_.view})
+        contentView()->addSubview(v);
+    _upRunStyle();
+}
+
+RBACComCell::~RBACComCell() { _unbindKVO(); }
+
+pf::NotificationCenter& RBACComCell::center() const {
+    return center_ ? *center_ : pf::NotificationCenter::defaultCenter();
+}
+
+void RBACComCell::setAdpter(const Item& item) {
+    if (item == item_) {
+        updateCas();
+        return;
+    }
+    _unbindKVO();
+    item_ = item;
+    _updateUI();
+    _bindKVO();
+}
+
+void RBACComCell::_bindKVO() {
+    auto object = item_ ? item_->representedObject() : nullptr;
+    if (!object) return;
+    std::weak_ptr<pf::Object> weakCell = weak_from_this();
+    // Posted on the main thread for the object behind the node only.
+    token_ = center().addObserver(kUnreadCountDidChange, object, nullptr, [weakCell](const pf::Notification& n) {
+        if (auto cell = std::static_pointer_cast<RBACComCell>(weakCell.lock())) cell->UnreadCountDidChange(n);
+    });
+    observing_ = true;
+}
+
+void RBACComCell::_unbindKVO() {
+    if (observing_) center().removeObserver(token_);
+    observing_ = false;
+    token_ = 0;
+}
+
+void RBACComCell::UnreadCountDidChange(const pf::Notification& notification) {
+    auto object = item_ ? item_->representedObject() : nullptr;
+    if (!object || notification.object != object) return;
+    updateBadge();
+}
+
+void RBACComCell::_updateUI() {
+    _updateUIStyle();
+    updateTile();
+    _updateHeaderImage();
+    updateBadge();
+    const bool deep = item_ && item_->level() >= 2;
+    avatarLeading_ = kDefaultAvatarLeading + (deep ? kLevelIndent : 0);
+    titleLeading_ = kDefaultTitleLeading + (deep ? kLevelIndent : 0);
+    setNeedsLayout();
+}
+
+void RBACComCell::updateTile() { titleLabel_->setText(item_ ? item_->title() : std::string()); }
+
+void RBACComCell::updateBadge() { badgeView_->setBadgeValue(item_ ? item_->badgeValue() : 0); }
+
+void RBACComCell::_upRunStyle() { setRowStyleClass(*this, "ruvcell"); }
+
+void RBACComCell::_updateUIStyle() {
+    setRowStyleClass(*avatarImageBackView_, "rulavatarimg");
+    setRowStyleClass(*titleLabel_, "rultitle");
+    setRowStyleClass(*badgeView_, "rulbadge");
+    setRowStyleClass(*line_.view, "ruvline");
+    setRowStyleClass(*selectedBackground_, "ruvselect");
+    _upRunStyle();
+}
+
+void RBACComCell::_updateHeaderImage() { headerImageUrl_ = item_ ? item_->headerImageUrl() : std::nullopt; }
+
+void RBACComCell::updateCas() {
+    _upRunStyle();
+    _updateUIStyle();
+}
+
+void RBACComCell::willDisplayCell() { updateCas(); }
+
+}  // namespace lunvex::ui

@@ -1,0 +1,613 @@
+#include "app/ui/sources/lists/RBComSourcesScreen.h"
+
+#include <adwaita.h>
+#include <gtkmm.h>
+
+#include <functional>
+#include <map>
+
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/feeds/model/QXEModel.h"
+#include "app/shell/router/RBNavigation.h"
+#include "app/shell/router/RBRouter.h"
+#include "app/ui/sources/cells/RBRssCellAdapter.h"
+#include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowWidgets.h"
+#include "app/ui/sources/home/RBSearchScopeView.h"
+#include "app/ui/sources/lists/RBComSourcesController.h"
+#include "app/ui/views/RBbadgeView.h"
+
+namespace lunvex::ui {
+
+namespace com_sources_screen_detail {
+
+constexpr int kRowHeight = 64;
+
+class Entry : public Glib::Object {
+public:
+    static Glib::RefPtr<Entry> create(RBRssPtr source, RBComSourcesController::ArticlePtr article) {
+        auto e = Glib::make_refptr_for_instance<Entry>(new Entry());
+        e->source = std::move(source), e->article = std::move(article);
+        return e;
+    }
+    RBRssPtr source;
+    RBComSourcesController::ArticlePtr article;
+
+protected:
+    Entry() : Glib::ObjectBase(typeid(Entry)) {}
+};
+
+// A message dialog numbered as the controller's sheets: 0 cancel, 2 onward the titles.
+void sheetDialog(Gtk::Widget* anchor, const std::vector<std::string>& titles, std::function<void(long)> answer) {
+    GtkRoot* root = anchor ? gtk_widget_get_root(anchor->gobj()) : nullptr;
+    GtkWidget* dialog = adw_message_dialog_new(root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr, nullptr, nullptr);
+    auto* dlg = ADW_MESSAGE_DIALOG(dialog);
+    adw_message_dialog_add_response(dlg, "0", yw::localized("Cancel").c_str());
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const auto id = std::to_string(i + 2);
+        adw_message_dialog_add_response(dlg, id.c_str(), titles[i].c_str());
+        if (i + 1 == titles.size()) adw_message_dialog_set_response_appearance(dlg, id.c_str(), ADW_RESPONSE_DESTRUCTIVE);
+    }
+    adw_message_dialog_set_close_response(dlg, "0");
+    auto* held = new std::function<void(long)>(std::move(answer));
+    using Response = void (*)(AdwMessageDialog*, const char*, gpointer);
+    Response onResponse = [](AdwMessageDialog*, const char* response, gpointer data) {
+        auto* a = static_cast<std::function<void(long)>*>(data);
+        auto fn = std::move(*a);
+        *a = nullptr;
+        if (fn) fn(std::strtol(response, nullptr, 10));
+    };
+    g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), held,
+                          +[](gpointer data, GClosure*) { delete static_cast<std::function<void(long)>*>(data); },
+                          GConnectFlags(0));
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+}  // namespace com_sources_screen_detail
+
+namespace csd = com_sources_screen_detail;
+
+class RBComSourcesScreen::Peer : public RBComSourcesPeer,
+                                 public RBSourceMenuHost,
+                                 public std::enable_shared_from_this<RBComSourcesScreen::Peer> {
+public:
+    Peer(std::shared_ptr<RBComSourcesController> controller, std::function<void()> close)
+        : controller_(std::move(controller)), close_(std::move(close)) {}
+
+    std::unique_ptr<Gtk::Widget> build();
+    void detach();
+
+    // ---- the controller's requests
+    void reloadData() override;
+    void deleteRow(long row) override {
+        if (store_ && row >= 0 && static_cast<guint>(row) < store_->get_n_items()) store_->remove(row);
+    }
+    void searchResultsChanged() override;
+    void searchRowDeleted(long row) override {
+        if (resultStore_ && row >= 0 && static_cast<guint>(row) < resultStore_->get_n_items())
+            resultStore_->remove(row);
+    }
+    void searchTextCleared() override {
+        if (!entry_) return;
+        clearing_ = true;
+        entry_->set_text("");
+        clearing_ = false;
+    }
+    void hideAndClean() override {
+        if (searchBar_) searchBar_->set_search_mode(false);
+    }
+    void hideKeyboard() override {
+        if (list_) list_->grab_focus();
+    }
+    void setInteractionEnabled(bool enabled) override {
+        if (list_) list_->set_sensitive(enabled);
+        if (results_) results_->set_sensitive(enabled);
+    }
+    void hudInfo(const std::string& text) override { toast(text); }
+    void hudFail(const std::string& text) override { toast(text); }
+    void actionSheet(const std::vector<std::string>& titles, std::function<void(long)> answer) override {
+        csd::sheetDialog(list_, titles, std::move(answer));
+    }
+    void closeScreen() override {
+        if (close_) close_();
+    }
+    std::optional<pf::Data> imageWithCell(pf::ui::TableViewCell& cell) override;
+
+    std::vector<std::string> titles(bool results) const;
+    void showSearch(const std::string& text) {
+        if (!searchBar_) return;
+        searchBar_->set_search_mode(true);
+        entry_->set_text(text);
+    }
+
+private:
+    struct RowWidgets;
+    void toast(const std::string& text) {
+        if (overlay_ && !text.empty())
+            adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(overlay_), adw_toast_new(text.c_str()));
+    }
+    Glib::RefPtr<Gtk::SignalListItemFactory> makeFactory(bool results);
+    void bindRow(RowWidgets& w, const Glib::RefPtr<csd::Entry>& entry, long position, bool last, bool results);
+    void showMenu(RowWidgets& row, double x, double y);
+    long positionOf(const RowWidgets& row) const;
+    std::optional<long> selectedRow() const;
+    void updateFooter();
+
+    std::shared_ptr<RBComSourcesController> controller_;
+    std::function<void()> close_;
+    Glib::RefPtr<Gio::ListStore<csd::Entry>> store_, resultStore_;
+    Glib::RefPtr<Gtk::SingleSelection> selection_;
+    Gtk::ListView* list_ = nullptr;
+    Gtk::ListView* results_ = nullptr;
+    Gtk::Stack* stack_ = nullptr;
+    Gtk::SearchBar* searchBar_ = nullptr;
+    Gtk::SearchEntry* entry_ = nullptr;
+    Gtk::ToggleButton* scopes_[2] = {nullptr, nullptr};
+    RBSearchScopeView scope_;
+    Gtk::Button* more_ = nullptr;
+    GtkWidget* overlay_ = nullptr;
+    bool clearing_ = false;
+    std::map<Gtk::Box*, std::shared_ptr<RowWidgets>> rows_;
+};
+
+struct RBComSourcesScreen::Peer::RowWidgets {
+    std::shared_ptr<RBSSCell> cell = std::make_shared<RBSSCell>();
+    RBRssPtr source;
+    RBComSourcesController::ArticlePtr article;
+    bool results = false;
+    Gtk::Box* box = nullptr;
+    Gtk::Image* icon = nullptr;
+    Gtk::Label* title = nullptr;
+    Gtk::Label* subtitle = nullptr;
+    Gtk::Label* badge = nullptr;
+    Gtk::Box* actions = nullptr;
+    Gtk::Button* first = nullptr;   // favour for articles, mark read for feeds
+    Gtk::Button* remove = nullptr;
+    Gtk::PopoverMenu* menu = nullptr;
+
+    void refresh() {
+        if (article) {
+            title->set_text(article->showTitle().value_or(""));
+            subtitle->set_text(article->readed() ? yw::localized("标记未读") : std::string());
+            subtitle->set_visible(article->readed());
+            badge->set_visible(false);
+            icon->set_from_icon_name(article->favored() ? "starred-symbolic" : "text-x-generic-symbolic");
+            return;
+        }
+        title->set_text(cell->titleLabel().text());
+        const auto sub = cell->subTitleLabel().text();
+        subtitle->set_text(sub);
+        subtitle->set_visible(!sub.empty() && !cell->subTitleLabel().isHidden());
+        const auto value = cell->badgeView().badgeValue();
+        const bool shown = value >= 1 && value <= RBbadgeView::kMaxShown;
+        badge->set_visible(shown);
+        if (shown) badge->set_text(std::to_string(value));
+        icon->set_from_icon_name("application-rss+xml-symbolic");
+    }
+};
+
+void RBComSourcesScreen::Peer::detach() {
+    for (auto* l : {list_, results_})
+        if (l) l->set_model({}), l->set_factory({});
+    for (auto& [box, row] : rows_)
+        if (row->menu) row->menu->unparent(), row->menu = nullptr;
+    rows_.clear();
+    store_.reset();
+    resultStore_.reset();
+    selection_.reset();
+    list_ = results_ = nullptr;
+    stack_ = nullptr;
+    searchBar_ = nullptr;
+    entry_ = nullptr;
+    more_ = nullptr;
+    overlay_ = nullptr;
+}
+
+long RBComSourcesScreen::Peer::positionOf(const RowWidgets& row) const {
+    const auto& store = row.results ? resultStore_ : store_;
+    for (guint i = 0; store && i < store->get_n_items(); ++i) {
+        auto e = store->get_item(i);
+        if ((row.article && e->article == row.article) || (!row.article && e->source == row.source))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+Glib::RefPtr<Gtk::SignalListItemFactory> RBComSourcesScreen::Peer::makeFactory(bool results) {
+    auto factory = Gtk::SignalListItemFactory::create();
+    factory->signal_setup().connect([this, results](const Glib::RefPtr<Gtk::ListItem>& item) {
+        auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+        box->set_size_request(-1, csd::kRowHeight);
+        item->set_child(*box);
+        auto w = std::make_shared<RowWidgets>();
+        w->results = results;
+        w->box = box;
+        w->cell->setIgnorlTopFlag(true);
+        rows_[box] = w;
+        std::weak_ptr<Peer> peer = weak_from_this();
+        box->signal_destroy().connect([peer, box] {
+            if (auto p = peer.lock()) p->rows_.erase(box);
+        });
+        w->icon = Gtk::make_managed<Gtk::Image>();
+        w->icon->set_pixel_size(32);
+        w->icon->set_margin_start(12);
+        auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+        texts->set_hexpand(true);
+        texts->set_valign(Gtk::Align::CENTER);
+        w->title = Gtk::make_managed<Gtk::Label>();
+        w->title->set_xalign(0);
+        w->title->set_ellipsize(Pango::EllipsizeMode::END);
+        w->title->add_css_class("rultitle");
+        w->subtitle = Gtk::make_managed<Gtk::Label>();
+        w->subtitle->set_xalign(0);
+        w->subtitle->set_ellipsize(Pango::EllipsizeMode::END);
+        w->subtitle->add_css_class("dim-label");
+        w->subtitle->add_css_class("caption");
+        texts->append(*w->title);
+        texts->append(*w->subtitle);
+        w->badge = Gtk::make_managed<Gtk::Label>();
+        w->badge->add_css_class("rulbadge");
+        w->badge->set_margin_end(12);
+        w->actions = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
+        w->first = Gtk::make_managed<Gtk::Button>();
+        w->remove = Gtk::make_managed<Gtk::Button>();
+        w->remove->set_icon_name("user-trash-symbolic");
+        for (auto* b : {w->first, w->remove}) b->add_css_class("flat"), w->actions->append(*b);
+        w->actions->set_visible(false);
+        for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{w->icon, texts, w->actions, w->badge})
+            box->append(*c);
+
+        std::weak_ptr<RowWidgets> weak = w;
+        // The hover buttons run the row's swipe actions: the leading one (or
+        // the second trailing one) first, the deletion second.
+        auto act = [this, weak](bool deletion) {
+            return [this, weak, deletion] {
+                auto row = weak.lock();
+                if (!row) return;
+                const long at = positionOf(*row);
+                if (at < 0) return;
+                std::vector<std::string> ids;
+                if (row->article && !deletion) ids = controller_->leadingActions(at, row->results);
+                if (ids.empty()) {
+                    auto trailing = controller_->trailingActions(at, row->results);
+                    if (deletion && !trailing.empty()) ids = {trailing.front()};
+                    if (!deletion && trailing.size() > 1) ids = {trailing[1]};
+                }
+                if (!ids.empty()) controller_->performAction(ids.front(), at, row->results, nullptr);
+            };
+        };
+        w->first->signal_clicked().connect(act(false));
+        w->remove->signal_clicked().connect(act(true));
+        auto motion = Gtk::EventControllerMotion::create();
+        motion->signal_enter().connect([weak](double, double) {
+            if (auto row = weak.lock()) row->actions->set_visible(row->source || row->article);
+        });
+        motion->signal_leave().connect([weak] {
+            if (auto row = weak.lock()) row->actions->set_visible(false);
+        });
+        box->add_controller(motion);
+        auto secondary = Gtk::GestureClick::create();
+        secondary->set_button(GDK_BUTTON_SECONDARY);
+        secondary->signal_pressed().connect([this, weak](int, double x, double y) {
+            if (auto row = weak.lock()) showMenu(*row, x, y);
+        });
+        box->add_controller(secondary);
+    });
+    factory->signal_bind().connect([this, results](const Glib::RefPtr<Gtk::ListItem>& item) {
+        auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
+        auto entry = std::dynamic_pointer_cast<csd::Entry>(item->get_item());
+        auto it = box ? rows_.find(box) : rows_.end();
+        if (!entry || it == rows_.end()) return;
+        const auto& store = results ? resultStore_ : store_;
+        const auto position = item->get_position();
+        bindRow(*it->second, entry, static_cast<long>(position), position + 1 == store->get_n_items(), results);
+    });
+    factory->signal_teardown().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        if (auto* box = dynamic_cast<Gtk::Box*>(item->get_child())) {
+            if (auto it = rows_.find(box); it != rows_.end()) {
+                if (it->second->menu) it->second->menu->unparent();
+                rows_.erase(it);
+            }
+        }
+    });
+    return factory;
+}
+
+void RBComSourcesScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<csd::Entry>& entry, long position, bool last,
+                                       bool results) {
+    w.source = entry->source;
+    w.article = entry->article;
+    w.results = results;
+    if (w.article) {
+        w.cell->contentChanged = nullptr;
+        w.first->set_icon_name(w.article->favored() ? "starred-symbolic" : "non-starred-symbolic");
+        w.first->set_visible(true);
+        w.refresh();
+        return;
+    }
+    auto weak = std::weak_ptr<RowWidgets>(rows_[w.box]);
+    w.cell->contentChanged = [weak](RBSSCell&) {
+        if (auto row = weak.lock()) row->refresh();
+    };
+    w.cell->setAdpter(entry->source);
+    w.cell->setIndexPath(pf::ui::IndexPath::make(position, 0));
+    w.cell->updateEndCell(last);
+    w.first->set_icon_name("object-select-symbolic");
+    w.first->set_visible(entry->source->canSetReaded() || entry->source->canSetUnReaded());
+    w.refresh();
+}
+
+void RBComSourcesScreen::Peer::showMenu(RowWidgets& row, double x, double y) {
+    if (!row.source) return;
+    auto adapter = row.cell->itemAdapter();
+    adapter->presenttingVc = std::static_pointer_cast<RBSourceMenuHost>(shared_from_this());
+    std::weak_ptr<RBComSourcesController> weakController = controller_;
+    adapter->customMenuItemsHandlerBlock = [weakController, source = row.source, results = row.results](
+                                               RBCellMenuAdapter*, const RBCellMenuItem& item, pf::ui::MenuAction&) {
+        auto c = weakController.lock();
+        return c && c->contextMenuItem(item.identifier, source, results);
+    };
+    RBPopupSourceRowMenu(adapter, *row.box, row.menu, x, y);
+}
+
+std::optional<pf::Data> RBComSourcesScreen::Peer::imageWithCell(pf::ui::TableViewCell& cell) {
+    for (auto& [box, row] : rows_)
+        if (row->cell.get() == &cell) return RBSourceRowImage(*box);
+    return std::nullopt;
+}
+
+std::optional<long> RBComSourcesScreen::Peer::selectedRow() const {
+    if (!selection_ || selection_->get_selected() == GTK_INVALID_LIST_POSITION) return std::nullopt;
+    return static_cast<long>(selection_->get_selected());
+}
+
+void RBComSourcesScreen::Peer::updateFooter() {
+    if (!more_) return;
+    const int state = controller_->footerState();
+    more_->set_visible(state != 0);
+    more_->set_sensitive(state == 1);
+    more_->set_label(state == 1 ? yw::localized("Load More") : yw::localized("No more data"));
+}
+
+std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
+    store_ = Gio::ListStore<csd::Entry>::create();
+    resultStore_ = Gio::ListStore<csd::Entry>::create();
+    selection_ = Gtk::SingleSelection::create(store_);
+    selection_->set_autoselect(false);
+    selection_->set_can_unselect(true);
+    list_ = Gtk::make_managed<Gtk::ListView>(selection_, makeFactory(false));
+    list_->set_single_click_activate(true);
+    list_->signal_activate().connect([this](guint position) {
+        controller_->didSelectRow(static_cast<long>(position), false);
+        // Shown again, the row is no longer selected.
+        if (selection_) selection_->unselect_all();
+    });
+    results_ = Gtk::make_managed<Gtk::ListView>(Gtk::NoSelection::create(resultStore_), makeFactory(true));
+    results_->set_single_click_activate(true);
+    results_->signal_activate().connect([this](guint position) { controller_->didSelectRow(position, true); });
+
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_child(*list_);
+    scroller->set_vexpand(true);
+    auto* resultsColumn = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
+    auto* resultsScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    resultsScroller->set_child(*results_);
+    resultsScroller->set_vexpand(true);
+    more_ = Gtk::make_managed<Gtk::Button>();
+    more_->add_css_class("flat");
+    more_->signal_clicked().connect([this] {
+        more_->set_sensitive(false);
+        std::weak_ptr<Peer> weak = weak_from_this();
+        controller_->asyn_loadSearchPreOrNext(false, [weak](bool, long, bool, const auto&) {
+            if (auto p = weak.lock()) p->updateFooter();
+        });
+    });
+    resultsColumn->append(*resultsScroller);
+    resultsColumn->append(*more_);
+    // Reaching the end of the found articles loads the next page.
+    resultsScroller->signal_edge_reached().connect([this](Gtk::PositionType pos) {
+        if (pos == Gtk::PositionType::BOTTOM && controller_->footerState() == 1) more_->activate();
+    });
+
+    entry_ = Gtk::make_managed<Gtk::SearchEntry>();
+    entry_->set_hexpand(true);
+    auto* scopeBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 0);
+    scopeBox->add_css_class("linked");
+    const auto& titles = controller_->searchTypeList();
+    for (int i = 0; i < 2; ++i) {
+        scopes_[i] = Gtk::make_managed<Gtk::ToggleButton>(i < static_cast<int>(titles.size()) ? titles[i] : "");
+        scopeBox->append(*scopes_[i]);
+    }
+    scopes_[1]->set_group(*scopes_[0]);
+    scopes_[0]->set_active(true);
+    scope_.setScopeChanged([this](RBSearchScopeView&, const std::optional<std::string>&, long index) {
+        if (controller_->searchType() != index) controller_->searchTypeChange(index);
+    });
+    scope_.setScopeTitles(titles, controller_->searchType());
+    for (int i = 0; i < 2; ++i)
+        scopes_[i]->signal_toggled().connect([this, i] {
+            if (scopes_[i]->get_active()) scope_.segmentCtlChanged(i);
+        });
+    auto* searchBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
+    searchBox->append(*entry_);
+    searchBox->append(*scopeBox);
+    searchBar_ = Gtk::make_managed<Gtk::SearchBar>();
+    searchBar_->set_child(*searchBox);
+    searchBar_->connect_entry(*entry_);
+    searchBar_->set_show_close_button(true);
+    entry_->signal_search_changed().connect([this] {
+        if (!clearing_) controller_->RB_updateSearchResultsForSearchController(entry_->get_text());
+    });
+    searchBar_->property_search_mode_enabled().signal_changed().connect([this] {
+        if (!stack_) return;
+        if (searchBar_->get_search_mode()) {
+            controller_->RB_didPresentSearchController();
+            stack_->set_visible_child("results");
+        } else {
+            controller_->RB_didDismissSearchController();
+            stack_->set_visible_child("list");
+        }
+    });
+
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    bar->set_margin_start(8);
+    bar->set_margin_end(8);
+    bar->set_margin_top(4);
+    bar->set_margin_bottom(4);
+    auto* heading = Gtk::make_managed<Gtk::Label>(controller_->navigationTitle());
+    heading->add_css_class("title-3");
+    heading->set_hexpand(true);
+    heading->set_xalign(0);
+    auto* searchButton = Gtk::make_managed<Gtk::ToggleButton>();
+    searchButton->set_icon_name("system-search-symbolic");
+    searchButton->add_css_class("flat");
+    Glib::Binding::bind_property(searchButton->property_active(), searchBar_->property_search_mode_enabled(),
+                                 Glib::Binding::Flags::BIDIRECTIONAL);
+    auto* settings = Gtk::make_managed<Gtk::Button>();
+    settings->set_icon_name("view-more-symbolic");
+    settings->add_css_class("flat");
+    settings->set_visible(!controller_->rightNavButtonImage().empty());
+    settings->signal_clicked().connect([this] { controller_->rightNavButtonAction(); });
+    for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{heading, searchButton, settings}) bar->append(*c);
+
+    stack_ = Gtk::make_managed<Gtk::Stack>();
+    stack_->add(*scroller, "list");
+    stack_->add(*resultsColumn, "results");
+    stack_->set_visible_child("list");
+    stack_->set_vexpand(true);
+
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
+    column->append(*bar);
+    column->append(*searchBar_);
+    column->append(*stack_);
+    overlay_ = adw_toast_overlay_new();
+    adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(overlay_), GTK_WIDGET(column->gobj()));
+
+    auto outer = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
+    outer->set_name("RBComSourcesController");
+    gtk_box_append(outer->gobj(), overlay_);
+    gtk_widget_set_vexpand(overlay_, TRUE);
+    searchBar_->set_key_capture_widget(*outer);
+
+    auto keys = Gtk::ShortcutController::create();
+    keys->set_scope(Gtk::ShortcutScope::MANAGED);
+    auto onRow = [this](std::function<void(long)> fn) {
+        return Gtk::CallbackAction::create([this, fn](Gtk::Widget&, const Glib::VariantBase&) {
+            auto row = selectedRow();
+            if (!row) return false;
+            fn(*row);
+            return true;
+        });
+    };
+    auto add = [&](const char* trigger, Glib::RefPtr<Gtk::ShortcutAction> action) {
+        keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), action));
+    };
+    add("Delete", onRow([this](long row) { controller_->performAction("del", row, false, nullptr); }));
+    add("<Primary>m", onRow([this](long row) {
+            auto actions = controller_->trailingActions(row, false);
+            if (actions.size() > 1) controller_->performAction(actions[1], row, false, nullptr);
+        }));
+    add("<Primary>f", Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+            searchBar_->set_search_mode(true);
+            entry_->grab_focus();
+            return true;
+        }));
+    outer->add_controller(keys);
+
+    reloadData();
+    updateFooter();
+    return outer;
+}
+
+void RBComSourcesScreen::Peer::reloadData() {
+    if (!store_) return;
+    std::vector<Glib::RefPtr<csd::Entry>> entries;
+    for (const auto& s : controller_->dataSource()) entries.push_back(csd::Entry::create(s, nullptr));
+    store_->splice(0, store_->get_n_items(), entries);
+}
+
+void RBComSourcesScreen::Peer::searchResultsChanged() {
+    if (!resultStore_) return;
+    std::vector<Glib::RefPtr<csd::Entry>> entries;
+    for (const auto& r : controller_->searchResults()) entries.push_back(csd::Entry::create(r.source, r.article));
+    resultStore_->splice(0, resultStore_->get_n_items(), entries);
+    scope_.setScopeTitles(controller_->searchTypeList(), controller_->searchType());
+    updateFooter();
+}
+
+std::vector<std::string> RBComSourcesScreen::Peer::titles(bool results) const {
+    std::vector<std::string> out;
+    const auto& store = results ? resultStore_ : store_;
+    for (guint i = 0; store && i < store->get_n_items(); ++i) {
+        auto e = store->get_item(i);
+        if (e->article)
+            out.push_back(e->article->showTitle().value_or(""));
+        else
+            out.push_back(e->source ? e->source->title() : std::string());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the screen
+
+RBComSourcesScreen::RBComSourcesScreen(std::shared_ptr<RBComSourcesController> controller, pf::Dictionary parameters)
+    : controller_(std::move(controller)), parameters_(std::move(parameters)) {}
+
+RBComSourcesScreen::~RBComSourcesScreen() {
+    if (controller_) controller_->setPeer({});
+    if (peer_) peer_->detach();
+}
+
+std::string RBComSourcesScreen::title() const { return controller_->navigationTitle(); }
+
+void RBComSourcesScreen::close() {
+    if (closed_) return;
+    // Off the navigation that holds it when it is on top; under other
+    // screens it leaves when it is next shown (its widget maps again).
+    for (auto* nav : {shell::RBRouter::RootNav(), shell::RBRouter::RootDetailNav()}) {
+        if (!nav) continue;
+        bool held = false;
+        for (const auto& s : nav->viewControllers()) held = held || s.get() == this;
+        if (!held) continue;
+        if (nav->topViewController() != this) return;
+        closed_ = true;
+        // Popping may end this screen: nothing of it is touched afterwards.
+        nav->popViewController(true);
+        return;
+    }
+    closed_ = true;
+}
+
+std::unique_ptr<Gtk::Widget> RBComSourcesScreen::makeWidget() {
+    // Closing pops the screen, which ends it: it runs from the main loop,
+    // never inside a call of the screen's own parts.
+    std::weak_ptr<int> alive = alive_;
+    auto deferredClose = [this, alive] {
+        Glib::signal_idle().connect_once([this, alive] {
+            if (!alive.expired()) close();
+        });
+    };
+    peer_ = std::make_shared<Peer>(controller_, deferredClose);
+    controller_->setPeer(peer_);
+    controller_->viewDidLoad();
+    auto widget = peer_->build();
+    // A close asked while hidden happens when the screen is next shown.
+    widget->signal_map().connect([this, deferredClose] {
+        if (controller_->closeRequested()) deferredClose();
+    });
+    return widget;
+}
+
+std::vector<std::string> RBComSourcesScreen::shownTitles() const {
+    return peer_ ? peer_->titles(false) : std::vector<std::string>{};
+}
+
+std::vector<std::string> RBComSourcesScreen::shownResultTitles() const {
+    return peer_ ? peer_->titles(true) : std::vector<std::string>{};
+}
+
+void RBComSourcesScreen::showSearch(const std::string& text) {
+    if (peer_) peer_->showSearch(text);
+}
+
+}  // namespace lunvex::ui
