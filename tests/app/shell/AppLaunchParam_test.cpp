@@ -21,6 +21,7 @@ using lunvex::shell::AppDelegate;
 // Takes application URLs and records each one offered to it.
 class RecordingFn : public lunvex::shell::AppFnProtocol {
 public:
+    using AppFnProtocol::window;
     void APP_WILL_LAUNCH(const pf::Dictionary&) override {}
     void APP_DID_LAUNCH(const pf::Dictionary&) override {}
     void APP_TO_BACKGROUND() override {}
