@@ -5,6 +5,7 @@
 #include <gtkmm.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -190,9 +191,9 @@ TEST(AppQuickAction, TypesReachTheirScreensWithTheClipboard) {
 // The desktop file offers the three actions, each handing its type to the
 // running instance.
 TEST(AppQuickAction, DesktopFileDeclaresTheActions) {
-    const char* source = std::getenv("LUNVEX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/app/shell/app.lunvex.desktop");
+    // Beside this file's folder in the source tree.
+    const auto desktopFile = std::filesystem::path(__FILE__).parent_path() / "../../../app/shell/app.lunvex.desktop";
+    std::ifstream in(desktopFile);
     ASSERT_TRUE(in.good());
     std::stringstream text;
     text << in.rdbuf();
