@@ -135,6 +135,22 @@ public:
     static inline VFeedHooks vfeedHooks;
     // The class of the navigation the subscribe screen of such a URL comes in.
     static constexpr const char* kAddSourceNavigationClass = "RBAddSourceNVC";
+    // Script links: host "dscript" (a site patch into the local patch folder)
+    // or "olscript" (an offline script), the file named by the "url" item.
+    // https only (plain http for this machine), a plain ".xml" or ".json"
+    // name; the user confirms host and name before anything is fetched, and
+    // once more before an existing script is replaced. False when the link
+    // is refused; done(saved) once it has ended.
+    static bool RouterToInstallScript(const pf::URL& url, const std::string& host,
+                                      std::function<void(bool saved)> done = {});
+    // A script file's name: the last piece of its address's path, decoded;
+    // nothing when it could leave its folder.
+    static std::optional<std::string> scriptFileName(const pf::URL& fileURL);
+    // The user's yes or no to (title, message); a dialog over the current
+    // window when unset.
+    static inline std::function<void(const std::string& title, const std::string& message,
+                                     std::function<void(bool)> answer)>
+        scriptConfirm;
     // The parameter the add-source screen takes its typed text from.
     static constexpr const char* kAddSourceTextKey = "text";
     // True when the navigation holds the add-source screen: going home leaves it alone.

@@ -83,11 +83,7 @@ void RBRouter::RouterGoToQR() { ui::QXMessagePopup::gText(yw::localized("QR code
 bool RBRouter::RouterToFeedSubscribeURL(const std::optional<pf::URL>& url, RBNavigation* from) {
     if (!url || !isFeedScheme(*url)) return false;
     const std::string host = pf::text::asciiLower(url->host().value_or(""));
-    if (host == "dscript" || host == "olscript") {
-        // Script downloads have no route on this desktop yet.
-        pf::log::write("RouterToFeedSubscribe:" + url->absoluteString() + " failed");
-        return false;
-    }
+    if (host == "dscript" || host == "olscript") return RouterToInstallScript(*url, host);
     std::string text;
     if (host == "app" || host == "local" || host == "server" || host == "rss") {
         if (vfeedHooks.addOptionFromVFeedURL) return rb_router_subscribe_detail::subscribeVFeed(*url, host);
