@@ -39,25 +39,32 @@ bool subscribeVFeed(const pf::URL& url, const std::string& host) {
         return false;
     };
     if (!option->siteUrlValid()) return invalid();
-    auto manager = RBSourceManager::mg();
-    std::shared_ptr<RBSourceItem> source;
-    if (manager)
-        option->getExistSourceItem(*manager, [&source](const RBAddOptionPtr&, const std::shared_ptr<RBSourceItem>& s,
-                                                       bool) { source = s; });
-    if (!source) return invalid();
-    auto record = std::dynamic_pointer_cast<QXEItem>(source->item());
-    // A user patch subscribed through the server form becomes a site patch.
-    const bool convert = record && record->isUserPatch() && !source->bsubscribe() && host == "server";
-    if (hooks.bindSourceState) hooks.bindSourceState(option, source);
-    auto presented = RBPresented::withNavigation(RBRouter::SourceBaseViewControllerFrom(source, option),
-                                                 RBRouter::kAddSourceNavigationClass);
-    std::weak_ptr<RBSourceItem> weak = source;
-    RBRouter::PresentViewController(presented, true, [convert, weak] {
-        auto s = weak.lock();
-        if (!convert || !s || !s->bsubscribe()) return;
-        corvik::QXDispatch::ASYN_Task([s] {
-            if (auto item = std::dynamic_pointer_cast<QXEItem>(s->item()))
-                if (auto news = QXNewsManager::mg()) item->convertUserPatchToSitePatch(*news);
+    // The manager may read its database for the address: off the main thread.
+    corvik::QXDispatch::ASYN_UIBg([option, host] {
+        std::shared_ptr<RBSourceItem> found;
+        if (auto manager = RBSourceManager::mg())
+            option->getExistSourceItem(*manager, [&found](const RBAddOptionPtr&, const std::shared_ptr<RBSourceItem>& s,
+                                                          bool) { found = s; });
+        corvik::QXDispatch::ASYN_Main([option, host, source = std::move(found)] {
+            if (!source) {
+                ui::QXMessagePopup::gText(yw::localized("Invalid"));
+                return;
+            }
+            auto record = std::dynamic_pointer_cast<QXEItem>(source->item());
+            // A user patch subscribed through the server form becomes a site patch.
+            const bool convert = record && record->isUserPatch() && !source->bsubscribe() && host == "server";
+            if (const auto& bind = RBRouter::vfeedHooks.bindSourceState) bind(option, source);
+            auto presented = RBPresented::withNavigation(RBRouter::SourceBaseViewControllerFrom(source, option),
+                                                         RBRouter::kAddSourceNavigationClass);
+            std::weak_ptr<RBSourceItem> weak = source;
+            RBRouter::PresentViewController(presented, true, [convert, weak] {
+                auto s = weak.lock();
+                if (!convert || !s || !s->bsubscribe()) return;
+                corvik::QXDispatch::ASYN_Task([s] {
+                    if (auto item = std::dynamic_pointer_cast<QXEItem>(s->item()))
+                        if (auto news = QXNewsManager::mg()) item->convertUserPatchToSitePatch(*news);
+                });
+            });
         });
     });
     return true;
