@@ -35,6 +35,8 @@ namespace lunvex::shell {
 
 namespace {
 AppBaseDelegate* gShared = nullptr;
+constexpr const char* kQuickActionOption = "quick-action";
+constexpr const char* kQuickActionAction = "quick-action";
 // The system's scheme as the settings ask for it (from any thread): 2 dark, 1 light.
 std::atomic<std::int64_t> gSystemStyle{1};
 
@@ -79,6 +81,20 @@ AppBaseDelegate::AppBaseDelegate(Options options) : impl_(std::make_unique<Impl>
     impl_->app->signal_startup().connect([this] { onStartup(); });
     impl_->app->signal_activate().connect([this] { onActivate(); });
     impl_->app->signal_shutdown().connect([this] { onShutdown(); });
+    // "--quick-action=<type>" (the desktop file's actions): the running
+    // instance performs it; a first instance performs it itself and stays.
+    impl_->app->add_main_option_entry(Gio::Application::OptionType::STRING, kQuickActionOption, '\0',
+                                      "Performs a quick action in the running instance", "TYPE");
+    impl_->app->signal_handle_local_options().connect(
+        [this](const Glib::RefPtr<Glib::VariantDict>& options) -> int {
+            Glib::ustring type;
+            if (!options->lookup_value(kQuickActionOption, type) || type.empty()) return -1;
+            auto& app = *impl_->app;
+            if (!app.register_application()) return 1;
+            app.activate_action(kQuickActionAction, Glib::Variant<Glib::ustring>::create(type));
+            return app.is_remote() ? 0 : -1;
+        },
+        false);
     impl_->app->signal_open().connect([this](const Gio::Application::type_vec_files& files, const Glib::ustring&) {
         std::vector<std::string> uris;
         for (const auto& file : files) uris.push_back(file->get_uri());
@@ -175,6 +191,19 @@ void AppBaseDelegate::onStartup() {
         const auto id = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(v).get().raw();
         impl_->notifications.openNotification(id, !inBackground_);
         if (auto* w = window()) w->present();
+    });
+    app.add_action_with_parameter(kQuickActionAction, Glib::VARIANT_TYPE_STRING, [this](const Glib::VariantBase& v) {
+        ShortcutItem item;
+        item.type = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(v).get().raw();
+        if (impl_->scenes.empty()) {
+            // The first scene brings it: performed once its data is ready.
+            itemManager_->recordConnectionOptions({item, {}}, true);
+            newWindow()->present();
+            return;
+        }
+        auto* w = currentWindow();
+        w->present();
+        performActionForShortcutItem(w, item, {});
     });
     app.add_action_with_parameter("list-command", Glib::VARIANT_TYPE_STRING, [this](const Glib::VariantBase& v) {
         macOSMenuAction(pf::Value(Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(v).get().raw()));
@@ -398,12 +427,40 @@ void AppBaseDelegate::handleAppLaunchParam(Gtk::ApplicationWindow* window) {
     if (auto options = store.takeSubConnectionOptions()) _handleAppLaunchParam(window, *options, false);
     if (auto contexts = store.takeOpenURLContexts())
         if (!contexts->URLContexts.empty() && !contexts->run) _handleAppLaunchParam(window, contexts->URLContexts);
+    if (auto pending = store.takeShortcutItem()) {
+        // With the recorded scene's window while it is still there.
+        Gtk::ApplicationWindow* target = nullptr;
+        for (auto& scene : impl_->scenes)
+            if (scene.window.get() == pending->windowScene) target = pending->windowScene;
+        this->window(target, pending->shortcutItem, pending->completionHandler);
+    }
+}
+
+void AppBaseDelegate::performActionForShortcutItem(Gtk::ApplicationWindow* window, const ShortcutItem& item,
+                                                   ShortcutCompletion completion) {
+    // A scene in front with its data ready acts; any other waits for the replay.
+    const bool sceneActive = window && dataReady_ && !inBackground_ && windowIsForeground(window);
+    if (!sceneActive) {
+        itemManager_->recordShortcutItem({window, item, std::move(completion)});
+        return;
+    }
+    this->window(window, item, completion);
+}
+
+bool AppBaseDelegate::window(Gtk::ApplicationWindow* window, const ShortcutItem& item,
+                             const ShortcutCompletion& completion) {
+    for (auto& fn : appFns_)
+        if (fn->window(window, item, completion)) return true;
+    return false;
 }
 
 bool AppBaseDelegate::_handleAppLaunchParam(Gtk::ApplicationWindow* window,
                                             const RUIItemManger::ConnectionOptions& options, bool) {
     if (options.empty()) return false;
-    if (options.shortcutItem) return false;
+    if (options.shortcutItem) {
+        this->window(window, *options.shortcutItem, [](bool) {});
+        return false;
+    }
     return _handleAppLaunchParam(window, options.URLContexts);
 }
 

@@ -103,6 +103,14 @@ public:
     bool window(Gtk::ApplicationWindow* window, const pf::URL& url, const pf::Dictionary& options);
     bool handleExtensionURL(const pf::URL& url, const std::string& scheme, Gtk::ApplicationWindow* window,
                             const pf::Dictionary& options);
+    // A desktop quick action (the application action "quick-action" with the
+    // item's type, reached from any "lunvex --quick-action=<type>"): at once
+    // while a window with ready data is in front, else recorded and replayed
+    // when one is.
+    void performActionForShortcutItem(Gtk::ApplicationWindow* window, const ShortcutItem& item,
+                                      ShortcutCompletion completion);
+    // Offers the item to the functions until one answers YES.
+    bool window(Gtk::ApplicationWindow* window, const ShortcutItem& item, const ShortcutCompletion& completion);
     // The launch-options store (the process's one unless a test gives its own).
     RUIItemManger& itemManager() { return *itemManager_; }
     void setItemManager(RUIItemManger* manager) { itemManager_ = manager ? manager : &RUIItemManger::shared(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/RUIItemManger.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/Value.h"
 
@@ -44,6 +45,10 @@ public:
     // An application URL: scheme, host in lower case, query dictionary.
     virtual bool window(Gtk::ApplicationWindow*, const std::string& /*scheme*/, const std::string& /*host*/,
                         const pf::Dictionary& /*query*/, const pf::Dictionary& /*options*/) {
+        return false;
+    }
+    // A desktop quick action; the completion, when given, is called once.
+    virtual bool window(Gtk::ApplicationWindow*, const ShortcutItem& /*item*/, const ShortcutCompletion& /*completion*/) {
         return false;
     }
     virtual bool openAppInBoxDocFileUrl(const pf::URL&) { return false; }

@@ -60,6 +60,11 @@ public:
     const std::vector<std::string>* APPSCHEMEList() const override;
     bool window(Gtk::ApplicationWindow* window, const std::string& scheme, const std::string& host,
                 const pf::Dictionary& query, const pf::Dictionary& options) override;
+    // A quick action: the pasteboard is read (asynchronously) when the item
+    // brings no URL or asks for a search; always answers NO and completes with NO.
+    bool window(Gtk::ApplicationWindow* window, const ShortcutItem& item, const ShortcutCompletion& completion) override;
+    // The desktop's links open in the application's own browser; always YES.
+    bool openDeskLinkCallBack(const pf::URL& url) override;
     // What a decision does (the quick actions take the same road).
     static void perform(const FnRSSSchemeAction& action);
 

@@ -1,9 +1,12 @@
 #include "app/shell/QXWidgetManager.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <map>
 #include <thread>
 
+#include "app/feeds/newsdb/RBMgStyles.h"
 #include "app/group/QXGroupData.h"
 #include "app/group/QXGroupFile.h"
 #include "app/group/QXGroupMR.h"
@@ -29,8 +32,9 @@ QXWidgetRoutes QXWidgetRoutes::router() {
     QXWidgetRoutes r;
     r.addSource = [] { RBRouter::RoutToMainAddSourceController(); };
     r.lookRssId = [](const std::string& id) { RBRouter::RouterToLookRssId(id); };
-    // The folder and filter-set creation screens and the article-by-id road
-    // are not in the router yet: those links bring the program forward only.
+    r.rssModelId = [](std::int64_t id) { RBRouter::RouterToRssModelId(id); };
+    // The folder and filter-set creation screens are not in the router yet:
+    // those links bring the program forward only.
     return r;
 }
 
@@ -61,7 +65,16 @@ QXWidgetManager::QXWidgetManager(Environment env) : env_(std::move(env)) {
         env_.utilityAfter = [](double delay, Block b) {
             corvik::QXDispatch::ASYN_After(delay, std::move(b), corvik::QXDispatch::UTILITY());
         };
-    if (!env_.todayWidgetTopsIdInfos) env_.todayWidgetTopsIdInfos = [] { return std::vector<std::string>{}; };
+    if (!env_.todayWidgetTopsIdInfos)
+        env_.todayWidgetTopsIdInfos = [sources = env_.sources] {
+            std::vector<std::string> ids;
+            auto mg = sources();
+            auto styles = mg ? mg->styles() : nullptr;
+            if (!styles) return ids;
+            for (const auto& id : {styles->lastSessionAggId(), styles->lastSessionId(), styles->lastUpdatedId()})
+                if (id && !id->empty() && std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
+            return ids;
+        };
     if (!env_.now) env_.now = [] { return pf::Date::now().secondsSince1970; };
 }
 

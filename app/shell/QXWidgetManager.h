@@ -17,6 +17,7 @@
 #include "app/sources/manager/RBAddOption.h"
 #include "foundation/notification/NotificationCenter.h"
 #include "foundation/url/URL.h"
+#include "graphics/Image.h"
 
 namespace Gtk {
 class ApplicationWindow;
@@ -81,8 +82,12 @@ public:
         std::function<void(double, Block)> mainAfter;
         std::function<void(double, Block)> utilityAfter;
         // The source ids the Today widget leads with (last session aggregate,
-        // last session, last updated source); none when unset.
+        // last session, last updated source, without repeats); the source
+        // manager's style record when unset.
         std::function<std::vector<std::string>()> todayWidgetTopsIdInfos;
+        // A named image (the fixed entries' and the sources' default ones),
+        // from any thread; none when unset: the widget draws its own.
+        std::function<std::optional<pf::graphics::Image>(const std::string& name)> namedImage;
         // Seconds since 1970; the clock when unset.
         std::function<double()> now;
     };
@@ -136,6 +141,8 @@ public:
     pf::Array _todayWidgetRowsSource(const std::vector<std::shared_ptr<QXEModel>>& models);
     void updateTodayWidgetRowsSource(const std::vector<std::shared_ptr<QXEModel>>& models);
     void updateTodayWidgetMore(std::int64_t count);
+    // The environment's named image, or none.
+    std::optional<pf::graphics::Image> namedImage(const std::string& name) const;
     // The MD5 of a list's JSON text.
     static std::string listHash(const pf::Array& list);
 

@@ -1,11 +1,15 @@
 // The records the Today widget reads from the group defaults.
 #include "YWKit/Category/NS_Category/NSObjectExtensions.h"
 #include "YWKit/Category/NS_Category/NSString+QXDigest.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "YWKit/UI/Category/UIImage+EX.h"
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/newsdb/RBMgStyles.h"
 #include "app/group/QXGroupData.h"
 #include "app/shell/QXWidgetManager.h"
+#include "app/sources/manager/RBBaseSource.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/common/foundation/DataImage.h"
 
 namespace lunvex::shell {
 
@@ -26,7 +30,27 @@ constexpr FixedTop kFixedTops[] = {
 constexpr double kRowsStale = 43200;
 constexpr double kRowsRecent = 300;
 
+// An image as the widget stores it: base64 text, scaled to fit 50 × 50
+// points when wider than widerThan points.
+std::optional<std::string> widgetImageText(std::optional<pf::graphics::Image> image, double widerThan) {
+    if (!image || image->pixelWidth() <= 0) return std::nullopt;
+    if (image->size().width > widerThan)
+        if (auto fit = yw::resizedImageWithContentMode(*image, yw::UIViewContentMode::ScaleAspectFit, pf::Size{50, 50},
+                                                       yw::CGInterpolationQuality::Default))
+            image = std::move(fit);
+    return W_e64StringFromImage(*image);
+}
+
+std::optional<pf::graphics::Image> sourceHeaderImage(const RBRssPtr& source) {
+    auto* head = dynamic_cast<const RBBaseHeadImageSource*>(source.get());
+    return head ? head->headerImage() : std::nullopt;
+}
+
 }  // namespace
+
+std::optional<pf::graphics::Image> QXWidgetManager::namedImage(const std::string& name) const {
+    return env_.namedImage ? env_.namedImage(name) : std::nullopt;
+}
 
 std::string QXWidgetManager::listHash(const pf::Array& list) {
     return yw::MD5String(yw::GQXJSONString(pf::Value(list)).value_or(""));
@@ -53,19 +77,26 @@ void QXWidgetManager::updateTodayWidgetTopsDataSource() {
         for (const auto& id : env_.todayWidgetTopsIdInfos()) {
             auto source = mg->getSourceItemFromRSSId(id);
             if (!source) continue;
-            // The images themselves ("iskdata") are left out: the widget
-            // draws the named image.
-            list.push_back(pf::Value(pf::Dictionary{{"title", pf::Value(source->title())},
-                                                    {"imageName", pf::Value(source->headerImageDefault())},
-                                                    {"action", pf::Value("open")},
-                                                    {"value", pf::Value(id)}}));
+            pf::Dictionary top{{"title", pf::Value(source->title())},
+                               {"imageName", pf::Value(source->headerImageDefault())},
+                               {"action", pf::Value("open")},
+                               {"value", pf::Value(id)}};
+            // The source's own image goes in as it is; the named one is scaled.
+            std::optional<std::string> image;
+            if (auto own = sourceHeaderImage(source)) image = W_e64StringFromImage(*own);
+            else image = widgetImageText(namedImage(source->headerImageDefault()), 100);
+            if (image) top.set("iskdata", pf::Value(*image));
+            list.push_back(pf::Value(std::move(top)));
         }
     }
-    for (const auto& top : kFixedTops)
-        list.push_back(pf::Value(pf::Dictionary{{"title", pf::Value(top.title)},
-                                                {"imageName", pf::Value(top.imageName)},
-                                                {"action", pf::Value("add")},
-                                                {"value", pf::Value(top.value)}}));
+    for (const auto& fixed : kFixedTops) {
+        pf::Dictionary top{{"title", pf::Value(yw::localized(fixed.title))},
+                           {"imageName", pf::Value(fixed.imageName)},
+                           {"action", pf::Value("add")},
+                           {"value", pf::Value(fixed.value)}};
+        if (auto image = widgetImageText(namedImage(fixed.imageName), 100)) top.set("iskdata", pf::Value(*image));
+        list.push_back(pf::Value(std::move(top)));
+    }
     const auto hash = listHash(list);
     groupTodayData().updateToTodayWidgetTops(pf::Dictionary{{"list", pf::Value(std::move(list))}, {"hash", pf::Value(hash)}});
 }
@@ -103,6 +134,9 @@ pf::Array QXWidgetManager::_todayWidgetRowsSource(const std::vector<std::shared_
             row.set("title", pf::Value(source->title()));
             row.set("imageName", pf::Value(source->headerImageDefault()));
             if (auto url = source->headerImageUrl()) row.set("imageUrl", pf::Value(*url));
+            auto image = sourceHeaderImage(source);
+            if (!image) image = namedImage(source->headerImageDefault());
+            if (auto text = widgetImageText(image, 50)) row.set("iskdata", pf::Value(*text));
         }
         row.set("action", pf::Value("see"));
         const auto& db = model->cacheDBObject();
@@ -121,7 +155,7 @@ void QXWidgetManager::updateTodayWidgetRowsSource(const std::vector<std::shared_
     groupTodayData().updateToTodayWidgetRows(
         pf::Dictionary{{"list", pf::Value(std::move(rows))},
                        {"hash", pf::Value(hash)},
-                       {"title", pf::Value(count > 0 ? "Recently updated" : "No recent updates")}});
+                       {"title", pf::Value(yw::localized(count > 0 ? "Recently updated" : "No recent updates"))}});
     updateTodayWidgetMore(count);
 }
 
@@ -129,7 +163,7 @@ void QXWidgetManager::updateTodayWidgetMore(std::int64_t count) {
     groupTodayData().updateToTodayWidgetMore(pf::Dictionary{{"more", pf::Value(count > 3 ? 1 : 0)},
                                                             {"action", pf::Value("luanch")},
                                                             {"value", pf::Value("home")},
-                                                            {"title", pf::Value("More")}});
+                                                            {"title", pf::Value(yw::localized("更多"))}});
 }
 
 }  // namespace lunvex::shell

@@ -110,6 +110,7 @@ RBNavigation& RBMainSplitViewController::masterNavVC() { return *impl_->master; 
 RBNavigation& RBMainSplitViewController::detailNavVC() { return *impl_->detailNav; }
 RBMeViewController& RBMainSplitViewController::meViewController() { return impl_->me; }
 RBPresentation& RBMainSplitViewController::presentation() { return *impl_->presentation; }
+RBScreen* RBMainSplitViewController::homeViewController() const { return impl_->home.get(); }
 RBScreen* RBMainSplitViewController::feedsViewController() const { return impl_->feedsScreen.get(); }
 
 const char* RBMainSplitViewController::tabName(int index) {

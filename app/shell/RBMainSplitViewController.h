@@ -43,6 +43,8 @@ public:
     RBNavigation& masterNavVC();
     RBNavigation& detailNavVC();
     RBMeViewController& meViewController();
+    // The Home tab's screen.
+    RBScreen* homeViewController() const;
     // The Feeds tab's screen; null until the tab was first shown.
     RBScreen* feedsViewController() const;
     // What is presented over the window.

@@ -5,6 +5,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/RBMainSplitViewController.h"
+#include "foundation/dispatch/DispatchQueue.h"
 
 namespace lunvex::shell {
 
@@ -266,8 +267,24 @@ bool RBRouter::RouterAddCustomFeed(RBNavigation* nav) {
     return rb_router_detail::placeAccountScreen("UserPatchViewController", nav);
 }
 
+void RBRouter::RouterToCustomWebBrowser(const std::optional<pf::URL>& url, const pf::Dictionary& userInfo,
+                                        std::function<void(bool)> presented, BrowserCompletion completion) {
+    // Always a later turn: a presentation still running has ended by then.
+    pf::DispatchQueue::main()->async([url, userInfo, presented, completion] {
+        const std::string address = url ? url->absoluteString() : std::string();
+        pf::Dictionary p;
+        if (url) p.set("url", pf::Value(address));
+        const pf::Value* title = userInfo.find("title");
+        p.set("title", pf::Value(title && title->isString() ? title->asString() : address));
+        if (const pf::Value* history = userInfo.find("history")) p.set("history", *history);
+        const bool shown = rb_router_detail::pushUtility(kCustomWebBrowserClass, true, p);
+        if (presented) presented(shown);
+        if (!shown && completion) completion(address, address, false);
+    });
+}
+
 void RBRouter::RouterToCustomWebBrowserCompletion(const std::function<void()>& completion) {
-    rb_router_detail::pushUtility("RBCustomWebBrowser", true);
+    rb_router_detail::pushUtility(kCustomWebBrowserClass, true);
     if (completion) completion();
 }
 

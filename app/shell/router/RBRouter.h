@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/feeds/model/QXEModel.h"
 #include "app/shell/router/QXPSource.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBPresentation.h"
@@ -89,6 +90,14 @@ public:
     static bool RouterAddCustomFeed(RBNavigation* nav = nullptr);
     // The application's browser in the detail column.
     static void RouterToCustomWebBrowserCompletion(const std::function<void()>& completion);
+    // (initial URL, final URL, opened)
+    using BrowserCompletion = std::function<void(const std::string&, const std::string&, bool)>;
+    // The application's browser at url in the detail column, on a later turn
+    // of the main queue; userInfo's "title" and "history" go along.
+    // presented(YES) once it is there, else presented(NO) and completion(url, url, NO).
+    static void RouterToCustomWebBrowser(const std::optional<pf::URL>& url, const pf::Dictionary& userInfo,
+                                         std::function<void(bool)> presented, BrowserCompletion completion);
+    static constexpr const char* kCustomWebBrowserClass = "RBCustomWebBrowser";
     // The first screen of the class in a navigation (bottom first), or null.
     static RBScreen* _getExistControllerFrom(const std::string& className, RBNavigation* nav);
     static RBScreen* _getExistControllerFromDetailNav(const std::string& className);
@@ -115,6 +124,33 @@ public:
     // A feed-scheme URL opens the add-source screen with its feed address;
     // false for no URL or any other scheme.
     static bool RouterToFeedSubscribeURL(const std::optional<pf::URL>& url, RBNavigation* from = nullptr);
+    // What the source screens bring for the application's own feed URLs
+    // (hosts app, local, server, rss): the add option a URL makes (null
+    // when it makes none) and the binding of an option to its live source.
+    // Unset: the add-source screen reads such a URL itself.
+    struct VFeedHooks {
+        std::function<RBAddOptionPtr(const pf::URL& url)> addOptionFromVFeedURL;
+        std::function<void(const RBAddOptionPtr& option, const RBRssPtr& source)> bindSourceState;
+    };
+    static inline VFeedHooks vfeedHooks;
+    // The class of the navigation the subscribe screen of such a URL comes in.
+    static constexpr const char* kAddSourceNavigationClass = "RBAddSourceNVC";
+    // Script links: host "dscript" (a site patch into the local patch folder)
+    // or "olscript" (an offline script), the file named by the "url" item.
+    // https only (plain http for this machine), a plain ".xml" or ".json"
+    // name; the user confirms host and name before anything is fetched, and
+    // once more before an existing script is replaced. False when the link
+    // is refused; done(saved) once it has ended.
+    static bool RouterToInstallScript(const pf::URL& url, const std::string& host,
+                                      std::function<void(bool saved)> done = {});
+    // A script file's name: the last piece of its address's path, decoded;
+    // nothing when it could leave its folder.
+    static std::optional<std::string> scriptFileName(const pf::URL& fileURL);
+    // The user's yes or no to (title, message); a dialog over the current
+    // window when unset.
+    static inline std::function<void(const std::string& title, const std::string& message,
+                                     std::function<void(bool)> answer)>
+        scriptConfirm;
     // The parameter the add-source screen takes its typed text from.
     static constexpr const char* kAddSourceTextKey = "text";
     // True when the navigation holds the add-source screen: going home leaves it alone.
@@ -131,6 +167,8 @@ public:
     // Home first (home tab selected), then the source's list.
     static void RouterToLook(const RBRssPtr& source);
     static void RouterToLookRssId(const std::string& rssId);
+    // The subscribe and detail screen of a source with its add option.
+    static RBScreenPtr SourceBaseViewControllerFrom(const RBRssPtr& source, const RBAddOptionPtr& option);
     // The source's subscribe and detail screen on from, else the master navigation.
     static void RouterRSSSourceDetail(const RBRssPtr& source, const RBAddOptionPtr& option, RBNavigation* from);
     // A source's settings pages in the detail column; the all and base
@@ -153,6 +191,28 @@ public:
     // nothing opened, the answer or null).
     using MoreModelsBlock =
         std::function<void(const pf::ObjectPtr& model, std::int64_t option, QXPSource::Answer answer)>;
+    // The reading views' read models of news articles (unset: the article
+    // routes open nothing).
+    struct ReadModelHooks {
+        std::function<RBReadModelPtr(const QXEModelPtr& article, const RBRssPtr& aggregate)> initWithModel;
+        // Null when the news database holds no such article.
+        std::function<RBReadModelPtr(std::int64_t articleId)> initWithModelId;
+        // The whole description shown.
+        std::function<void(const RBReadModelPtr& model, bool on)> setShowAllDesc;
+    };
+    static inline ReadModelHooks readModelHooks;
+    // A news article (of an aggregate) in its reader.
+    static void RouterToRssModel(const QXEModelPtr& article, NavOptions navOptions = {});
+    static void RouterToRssModel(const QXEModelPtr& article, const RBRssPtr& aggregate, NavOptions navOptions);
+    // False when no article has the id.
+    static bool RouterToRssModelId(std::int64_t articleId, NavOptions navOptions = {});
+    // A new stand-alone reader on the model (null for none).
+    static RBScreenPtr getRouterVCForReadModel(const RBReadModelPtr& model);
+    static RBScreenPtr getRouterVCForModel(const QXEModelPtr& article);
+    static RBScreenPtr getRouterVCForModelAllDetail(const QXEModelPtr& article);
+    // A new stand-alone reader with the whole description, in the detail column.
+    static void RouterVCForModelAllDetail(const QXEModelPtr& article);
+    static constexpr const char* kNormalReaderClass = "RBNormalWebViewController";
     // The model in its reader; the reader's options served by the list.
     static bool RouterToRssReadMode(const RBReadModelPtr& model, NavOptions navOptions);
     // By the model's open type; false for anything but a read model.

@@ -16,8 +16,8 @@ namespace rb_router_reading_detail {
 // an empty page.
 class RBPlaceholderReader : public RBPlaceholderScreen, public RBReaderScreen {
 public:
-    explicit RBPlaceholderReader(QXPSourcePtr source)
-        : RBPlaceholderScreen(RBRouter::kReaderClass, titleOf(source), {}, "x-office-document-symbolic"),
+    explicit RBPlaceholderReader(QXPSourcePtr source, const char* className = RBRouter::kReaderClass)
+        : RBPlaceholderScreen(className, titleOf(source), {}, "x-office-document-symbolic"),
           source_(std::move(source)) {}
     const QXPSourcePtr& source() const override { return source_; }
     void setSource(QXPSourcePtr source) override { source_ = std::move(source); }
@@ -34,15 +34,15 @@ private:
 };
 
 // A new reader screen: the registered class when it is a reader, else the placeholder.
-RBScreenPtr newReader(const QXPSourcePtr& source) {
+RBScreenPtr newReader(const QXPSourcePtr& source, const char* className = RBRouter::kReaderClass) {
     pf::Dictionary p;
     p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(source)));
-    auto screen = RBRouter::NewViewController(RBRouter::kReaderClass, p);
+    auto screen = RBRouter::NewViewController(className, p);
     if (auto* reader = dynamic_cast<RBReaderScreen*>(screen.get())) {
         reader->setSource(source);
         return screen;
     }
-    return std::make_shared<RBPlaceholderReader>(source);
+    return std::make_shared<RBPlaceholderReader>(source, className);
 }
 
 void placeReader(const RBReadModelPtr& model, const QXPSourcePtr& source);
@@ -53,6 +53,57 @@ void bringForward(RBNavigation* nav, const RBScreen* reader) {
 }
 
 }  // namespace rb_router_reading_detail
+
+void RBRouter::RouterToRssModel(const QXEModelPtr& article, NavOptions navOptions) {
+    RouterToRssModel(article, nullptr, std::move(navOptions));
+}
+
+void RBRouter::RouterToRssModel(const QXEModelPtr& article, const RBRssPtr& aggregate, NavOptions navOptions) {
+    if (!article || !readModelHooks.initWithModel) return;
+    if (auto model = readModelHooks.initWithModel(article, aggregate)) RouterToRssReadMode(model, std::move(navOptions));
+}
+
+bool RBRouter::RouterToRssModelId(std::int64_t articleId, NavOptions navOptions) {
+    auto model = readModelHooks.initWithModelId ? readModelHooks.initWithModelId(articleId) : nullptr;
+    return model && RouterToRssReadMode(model, std::move(navOptions));
+}
+
+RBScreenPtr RBRouter::getRouterVCForReadModel(const RBReadModelPtr& model) {
+    if (!model) return nullptr;
+    return rb_router_reading_detail::newReader(QXPSource::initStartWebSource(model), kNormalReaderClass);
+}
+
+RBScreenPtr RBRouter::getRouterVCForModel(const QXEModelPtr& article) {
+    if (!article || !readModelHooks.initWithModel) return nullptr;
+    return getRouterVCForReadModel(readModelHooks.initWithModel(article, nullptr));
+}
+
+RBScreenPtr RBRouter::getRouterVCForModelAllDetail(const QXEModelPtr& article) {
+    if (!article || !readModelHooks.initWithModel) return nullptr;
+    auto model = readModelHooks.initWithModel(article, nullptr);
+    if (model && readModelHooks.setShowAllDesc) readModelHooks.setShowAllDesc(model, true);
+    return getRouterVCForReadModel(model);
+}
+
+void RBRouter::RouterVCForModelAllDetail(const QXEModelPtr& article) {
+    auto screen = getRouterVCForModelAllDetail(article);
+    auto* nav = RootDetailNav();
+    if (!screen || !nav) return;
+    // Always a new reader, from the detail's root (the desktop is the pad idiom).
+    auto place = [screen] {
+        auto* detail = RootDetailNav();
+        if (!detail) return;
+        if (detail->stackCount() >= 2) detail->popToRootViewController(false);
+        if (RootNavPushViewController(screen, true, false, true))
+            rb_router_reading_detail::bringForward(detail, screen.get());
+    };
+    auto* root = RootVC();
+    if (auto* presented = root ? root->presentation().presentedViewController() : nullptr) {
+        _DismissVC(presented, false, place);
+        return;
+    }
+    place();
+}
 
 bool RBRouter::RouterToRssReadMode(const RBReadModelPtr& model, NavOptions navOptions) {
     if (!model) return false;

@@ -71,13 +71,17 @@ void RBRouter::RouterToLookRssId(const std::string& rssId) {
     if (auto source = RBSourceManager::mg()->getSourceItemFromRSSId(rssId)) RouterToLook(source);
 }
 
-void RBRouter::RouterRSSSourceDetail(const RBRssPtr& source, const RBAddOptionPtr& option, RBNavigation* from) {
+RBScreenPtr RBRouter::SourceBaseViewControllerFrom(const RBRssPtr& source, const RBAddOptionPtr& option) {
     using namespace rb_router_sources_detail;
-    if (!source) return;
     auto p = sourceParameters(source);
     p.set("page", pf::Value(std::string("base")));
     if (option) p.set("addOption", pf::Value(std::static_pointer_cast<pf::Object>(option)));
-    auto screen = NewViewController(kSourceSettingsClass, p);
+    return NewViewController(kSourceSettingsClass, p);
+}
+
+void RBRouter::RouterRSSSourceDetail(const RBRssPtr& source, const RBAddOptionPtr& option, RBNavigation* from) {
+    if (!source) return;
+    auto screen = SourceBaseViewControllerFrom(source, option);
     auto* root = RootNav();
     if (from && from != root) {
         // Every navigation of this shell shows its own bar.

@@ -6,7 +6,13 @@
 #include "app/ui/common/url/URLClassification.h"
 #include "app/ui/common/url/URLForms.h"
 #include "app/ui/framework/feedback/ZToastView.h"
+#include "app/feeds/newsdb/QXNewsManager.h"
+#include "app/sources/manager/RBSourceItem.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/update/QXEItem.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"
+#include "foundation/text/StringOps.h"
 
 namespace lunvex::shell {
 
@@ -20,6 +26,48 @@ bool openAddSource(const std::string& text) {
     auto screen = RBRouter::NewViewController("RBAddSourceViewController", p);
     screen->setDisableNavigationView(true);
     return RBRouter::RootNavPushViewController(screen, true, true, true);
+}
+
+// An application feed URL through the source screens' add option: its live
+// source's subscribe screen, presented in a navigation of its own.
+bool subscribeVFeed(const pf::URL& url, const std::string& host) {
+    const auto& hooks = RBRouter::vfeedHooks;
+    auto option = hooks.addOptionFromVFeedURL(url);
+    if (!option) return false;
+    auto invalid = [] {
+        ui::QXMessagePopup::gText(yw::localized("Invalid"));
+        return false;
+    };
+    if (!option->siteUrlValid()) return invalid();
+    // The manager may read its database for the address: off the main thread.
+    corvik::QXDispatch::ASYN_UIBg([option, host] {
+        std::shared_ptr<RBSourceItem> found;
+        if (auto manager = RBSourceManager::mg())
+            option->getExistSourceItem(*manager, [&found](const RBAddOptionPtr&, const std::shared_ptr<RBSourceItem>& s,
+                                                          bool) { found = s; });
+        corvik::QXDispatch::ASYN_Main([option, host, source = std::move(found)] {
+            if (!source) {
+                ui::QXMessagePopup::gText(yw::localized("Invalid"));
+                return;
+            }
+            auto record = std::dynamic_pointer_cast<QXEItem>(source->item());
+            // A user patch subscribed through the server form becomes a site patch.
+            const bool convert = record && record->isUserPatch() && !source->bsubscribe() && host == "server";
+            if (const auto& bind = RBRouter::vfeedHooks.bindSourceState) bind(option, source);
+            auto presented = RBPresented::withNavigation(RBRouter::SourceBaseViewControllerFrom(source, option),
+                                                         RBRouter::kAddSourceNavigationClass);
+            std::weak_ptr<RBSourceItem> weak = source;
+            RBRouter::PresentViewController(presented, true, [convert, weak] {
+                auto s = weak.lock();
+                if (!convert || !s || !s->bsubscribe()) return;
+                corvik::QXDispatch::ASYN_Task([s] {
+                    if (auto item = std::dynamic_pointer_cast<QXEItem>(s->item()))
+                        if (auto news = QXNewsManager::mg()) item->convertUserPatchToSitePatch(*news);
+                });
+            });
+        });
+    });
+    return true;
 }
 
 }  // namespace rb_router_subscribe_detail
@@ -41,14 +89,11 @@ void RBRouter::RouterGoToQR() { ui::QXMessagePopup::gText(yw::localized("QR code
 
 bool RBRouter::RouterToFeedSubscribeURL(const std::optional<pf::URL>& url, RBNavigation* from) {
     if (!url || !isFeedScheme(*url)) return false;
-    const std::string host = url->host().value_or("");
-    if (host == "dscript" || host == "olscript") {
-        // Script downloads have no route on this desktop yet.
-        pf::log::write("RouterToFeedSubscribe:" + url->absoluteString() + " failed");
-        return false;
-    }
+    const std::string host = pf::text::asciiLower(url->host().value_or(""));
+    if (host == "dscript" || host == "olscript") return RouterToInstallScript(*url, host);
     std::string text;
     if (host == "app" || host == "local" || host == "server" || host == "rss") {
+        if (vfeedHooks.addOptionFromVFeedURL) return rb_router_subscribe_detail::subscribeVFeed(*url, host);
         // The add-source screen reads the feed URL's own form.
         text = url->absoluteString();
     } else if (auto http = httpURL(*url)) {

@@ -6,12 +6,86 @@
 #include <regex>
 
 #include "YWKit/Category/NS_Category/NSString+QXDigest.h"
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "corvik/QXDispatch.h"
+#include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex {
 
 RSpotlightCenter& RSpotlightCenter::Center() {
-    static auto* center = new RSpotlightCenter();
+    static auto* center = [] {
+        auto* made = new RSpotlightCenter();
+        made->addSimpleCSSearch("RSS Zaraza Lunvex", yw::localized("Making subscriptions (RSS / ATOM) easier"));
+        auto defaults = pf::UserDefaults::standard();
+        if (defaults->integerForKey(kUpdateVersionKey) != 1) {
+            defaults->setInteger(1, kUpdateVersionKey);
+            defaults->synchronize();
+            corvik::QXDispatch::ASYN_Background([made] { made->removeAllRssModelFromCSSearch(); });
+        }
+        return made;
+    }();
     return *center;
+}
+
+void RSpotlightCenter::removeCSSearchId(const std::string& id, const std::function<void(std::int64_t)>& completion) {
+    if (id.empty()) {
+        if (completion) completion(kRemoveNothing);
+        return;
+    }
+    removeCSSearchIds({id}, completion);
+}
+
+void RSpotlightCenter::removeCSSearchDomainId(const std::string& domain,
+                                              const std::function<void(std::int64_t)>& completion) {
+    if (domain.empty()) {
+        if (completion) completion(kRemoveNothing);
+        return;
+    }
+    removeCSSearchDomainIds({domain}, completion);
+}
+
+void RSpotlightCenter::removeItemFromCSSearch(const std::string& subId, const std::string& domain,
+                                              const std::function<void(std::int64_t)>& completion) {
+    if (subId.empty() || domain.empty()) {
+        if (completion) completion(kRemoveNothing);
+        return;
+    }
+    removeCSSearchId(getItemIdDomain(domain, subId), completion);
+}
+
+void RSpotlightCenter::removeAllRssSourceFromCSSearch(const std::function<void(std::int64_t)>& completion) {
+    removeCSSearchDomainId("rss", completion);
+}
+
+void RSpotlightCenter::removeRssFromCSSearch(const std::string& feedKey, std::int64_t modelId,
+                                             const std::function<void(std::int64_t)>& completion) {
+    removeItemFromCSSearch(std::to_string(modelId), articleDomain(feedKey), completion);
+}
+
+void RSpotlightCenter::removeAllRssModelFromCSSearch() { removeCSSearchDomainId("rss_md_", nullptr); }
+
+bool RSpotlightCenter::addToCSSearchDomain(const std::string& domain, const std::string& subId,
+                                           const std::string& title, const std::string&,
+                                           const std::optional<std::string>&) {
+    if (domain.empty() || subId.empty() || title.empty()) return false;
+    // No index to take the item.
+    return isIndexingAvailable();
+}
+
+bool RSpotlightCenter::addRssModelCSSearch(const std::string& feedKey, std::int64_t modelId, const std::string& title,
+                                           const std::string& description,
+                                           const std::optional<std::string>& thumbnailURL) {
+    return addToCSSearchDomain(articleDomain(feedKey), std::to_string(modelId), title, description, thumbnailURL);
+}
+
+bool RSpotlightCenter::addSimpleCSSearch(const std::string& title, const std::string&) {
+    // "appid:1" in the domain "app:"; no index to take it.
+    return !title.empty() && isIndexingAvailable();
+}
+
+void RSpotlightCenter::reset(const std::function<void(const std::optional<pf::Error>&)>& completion) {
+    addSimpleCSSearch("RSS Zaraza Lunvex", yw::localized("Making subscriptions (RSS / ATOM) easier"));
+    if (completion) completion(std::nullopt);
 }
 
 pf::Error RSpotlightCenter::unavailableError() {

@@ -4,6 +4,7 @@
 // indexing switches are still stored. Thread-safe; never destroyed.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ inline constexpr std::int64_t kRSpotlightUnavailable = -1;
 
 class RSpotlightCenter {
 public:
+    // Made on first use: the application's item is offered to the index and
+    // the flat article domain is cleared once (kUpdateVersionKey).
     static RSpotlightCenter& Center();
     bool available() const { return false; }
     // Answers whether the source was indexed.
@@ -47,6 +50,32 @@ public:
                                  const std::function<void(std::int64_t)>& completion);
     void removeRssSourceListAllModelsFromCSSearch(const std::vector<std::string>& feedKeys,
                                                   const std::function<void(std::int64_t)>& completion);
+    void removeCSSearchId(const std::string& id, const std::function<void(std::int64_t)>& completion);
+    void removeCSSearchDomainId(const std::string& domain, const std::function<void(std::int64_t)>& completion);
+    void removeItemFromCSSearch(const std::string& subId, const std::string& domain,
+                                const std::function<void(std::int64_t)>& completion);
+    void removeAllRssSourceFromCSSearch(const std::function<void(std::int64_t)>& completion);
+    void removeRssFromCSSearch(const std::string& feedKey, std::int64_t modelId,
+                               const std::function<void(std::int64_t)>& completion);
+    // The older flat article domain.
+    void removeAllRssModelFromCSSearch();
+
+    // Adding answers whether an item went into the index: never here, and
+    // never for an empty domain, sub-id or title.
+    bool addToCSSearchDomain(const std::string& domain, const std::string& subId, const std::string& title,
+                             const std::string& description, const std::optional<std::string>& thumbnailURL = {});
+    bool addRssModelCSSearch(const std::string& feedKey, std::int64_t modelId, const std::string& title,
+                             const std::string& description, const std::optional<std::string>& thumbnailURL = {});
+    // The application's own item ("appid:1").
+    bool addSimpleCSSearch(const std::string& title, const std::string& description);
+    // Everything of the application out of the index, then its own item
+    // back; without an index the completion comes at once with no error.
+    void reset(const std::function<void(const std::optional<pf::Error>&)>& completion);
+    void removeAllRssSourceAndModels(const std::function<void(const std::optional<pf::Error>&)>& completion) {
+        reset(completion);
+    }
+    // The defaults key marking the one-time clean-up of the flat domain (1: done).
+    static constexpr const char* kUpdateVersionKey = "update_RSpotlightCenter_ver";
 
     // Opening a search result by its unique id: a feed item goes to the
     // feed's list, an article item to the article, the application's own

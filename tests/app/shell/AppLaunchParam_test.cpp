@@ -4,9 +4,12 @@
 
 #include <gtkmm.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "LoopbackServer.h"
 #include "ProgramTestSupport.h"
 #include "TestSupport.h"
 #include "app/shell/AppBaseDelegate.h"
@@ -21,6 +24,7 @@ using lunvex::shell::AppDelegate;
 // Takes application URLs and records each one offered to it.
 class RecordingFn : public lunvex::shell::AppFnProtocol {
 public:
+    using AppFnProtocol::window;
     void APP_WILL_LAUNCH(const pf::Dictionary&) override {}
     void APP_DID_LAUNCH(const pf::Dictionary&) override {}
     void APP_TO_BACKGROUND() override {}
@@ -102,6 +106,36 @@ TEST(AppLaunchParamOpen, AURLBeforeTheWindowReplaysOnceAndALaterOneOpensAtOnce) 
     EXPECT_EQ(afterSecond, (std::vector<std::string>{"feed|127.0.0.1", "readerlunvex|subscribe"}));
     EXPECT_EQ(afterForeground, afterSecond) << "a handled URL is not replayed";
     EXPECT_TRUE(fn->hadWindow);
+}
+
+// A feed link handed to a second "lunvex" goes to the running one, which
+// opens its subscribe page: nothing is fetched or subscribed before the user
+// confirms, and the second program ends.
+TEST(AppLaunchParamProgram, AFeedLinkGivenToASecondProgramReachesTheFirstAndFetchesNothing) {
+    if (std::system("command -v dbus-run-session >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-run-session";
+    lunvex::test::LoopbackServer server;
+    server.handle("/*", [](const lunvex::test::LoopbackServer::Request&) {
+        return lunvex::test::LoopbackServer::Response{200, {}, "<rss version=\"2.0\"><channel/></rss>"};
+    });
+    const auto home = lunvex::test::makeTempDir("feedlink-home");
+    const auto script = home / "link.sh";
+    const auto feedsDB = home / "Library" / "com.qx.appconfigs" / "feeds" / "feeds.db";
+    std::ofstream(script) << "\"$1\" & pid=$!\n"
+                             "i=0; while [ ! -e \"$2\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                             "timeout 60 \"$1\" \"$3\"\necho second=$?\nsleep 1\n"
+                             "kill -0 $pid && echo first-alive\nkill $pid\nwait $pid\n";
+    const std::string link = "feed:" + server.url("/a.xml");
+    const std::string command = "LUNVEX_HOME='" + home.string() + "' dbus-run-session -- sh '" + script.string() +
+                                "' '" + LUNVEX_PROGRAM + "' '" + feedsDB.string() + "' '" + link + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    EXPECT_NE(out.find("second=0"), std::string::npos) << out;
+    EXPECT_NE(out.find("first-alive"), std::string::npos) << out;
+    EXPECT_TRUE(server.requests().empty()) << "the feed is fetched only once the user confirms";
 }
 
 }  // namespace app_launch_param_test_detail

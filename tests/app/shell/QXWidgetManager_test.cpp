@@ -15,6 +15,7 @@
 #include "app/group/QXGroupFile.h"
 #include "app/group/QXGroupMR.h"
 #include "app/shell/QXWidgetManager.h"
+#include "app/ui/common/foundation/DataImage.h"
 #include "app/sources/manager/RBSourceItem.h"
 
 namespace lunvex::shell {
@@ -66,7 +67,12 @@ protected:
             delays.push_back(delay);
             b();
         };
-        env.todayWidgetTopsIdInfos = [this] { return topIds; };
+        if (!topsFromStyles) env.todayWidgetTopsIdInfos = [this] { return topIds; };
+        env.namedImage = [this](const std::string& name) -> std::optional<pf::graphics::Image> {
+            auto it = images.find(name);
+            if (it == images.end()) return std::nullopt;
+            return it->second;
+        };
         env.now = [this] { return now; };
         widget = QXWidgetManager::create(env);
     }
@@ -115,6 +121,9 @@ protected:
     std::function<void()> duringRun;
     bool noSources = false;
     std::vector<std::string> topIds;
+    // The tops' ids from the source manager's style record instead of topIds.
+    bool topsFromStyles = false;
+    std::map<std::string, pf::graphics::Image> images;
     double now = 1'000'000;
     std::vector<Toast> toasts;
     std::vector<double> delays;
@@ -389,6 +398,49 @@ TEST_F(WidgetTakeOver, TodayTopsListTheSourcesThenTheThreeAddEntries) {
     // No rows stored yet: a refresh 3 s later.
     EXPECT_EQ(delays, (std::vector<double>{3.0}));
     EXPECT_TRUE(widget->groupTodayData().todayRowsUpdateDate().isNumber());
+}
+
+pf::graphics::Image solid(int width, int height) {
+    return pf::graphics::Image(width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 200));
+}
+int storedWidth(const pf::Value& entry) {
+    const auto& text = entry["iskdata"];
+    return text.isString() ? w_d64image(text.asString()).pixelWidth() : -1;
+}
+
+// The named images go in as base64 text: scaled to fit 50 × 50 when wider
+// than 100 (tops) or 50 (rows) points; absent ones are left out. Without
+// the ids given, the tops follow the source manager's style record.
+TEST_F(WidgetTakeOver, TodayImagesAreScaledAndTopsFollowTheStyleRecord) {
+    const std::string url = "http://127.0.0.1/img.xml";
+    topsFromStyles = true;
+    images = {{"add_po_ADD_w", solid(120, 60)}, {"add_po_Group_w", solid(90, 90)}};
+    start("widget-images", {url});
+    auto source = fx->mg->getExistSourceItemFromURL(url);
+    ASSERT_TRUE(source);
+    images.insert_or_assign(source->headerImageDefault(), solid(60, 60));
+    fx->mg->observeAppDataReady();
+    fx->center.post(kQXAppDataReadyFinishedNotification);
+    ASSERT_TRUE(test::waitFor([&] { return fx->mg->styles() != nullptr; }));
+    // The same id twice, once as the last session and once as the last update.
+    fx->mg->styles()->setLastSessionId(source->dbIdString());
+    fx->mg->styles()->setLastUpdatedId(source->dbIdString());
+    widget->updateTodayWidgetTopsDataSource();
+    auto list = listOf(widget->groupTodayData().getTodayWidgetTops());
+    ASSERT_EQ(list.size(), 4u) << "one entry per id";
+    EXPECT_EQ(list[0]["value"].asString(), source->dbIdString());
+    EXPECT_EQ(storedWidth(list[0]), 60) << "not wider than 100: as it is";
+    EXPECT_EQ(storedWidth(list[1]), 50) << "120 × 60 fits 50 × 25";
+    EXPECT_EQ(w_d64image(list[1]["iskdata"].asString()).pixelHeight(), 25);
+    EXPECT_EQ(storedWidth(list[2]), 90);
+    EXPECT_FALSE(list[3].asDictionary().contains("iskdata")) << "no image of that name";
+
+    auto model = article(21, "Pictured");
+    ASSERT_TRUE(source->item() && source->item()->rid);
+    model->cacheDBObject()->setDbIfid(*source->item()->rid);
+    auto rows = widget->_todayWidgetRowsSource({model});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(storedWidth(rows[0]), 50) << "rows fit 50 × 50 from 50 points on";
 }
 
 TEST_F(WidgetTakeOver, TodayRowsRefreshOnlyWhenStale) {

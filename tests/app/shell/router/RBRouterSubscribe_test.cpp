@@ -67,7 +67,7 @@ TEST(RBRouterSubscribe, ApplicationURLsReachTheirScreens) {
         {"readerlunvex://server?url=https://b.example/feed", "", "", "", {}, false, false, -1},
         {"readerlunvex://local?url=feed://b.example/feed", "", "", "", {}, false, false, -1},
         {"readerlunvex://nothing?url=https://b.example/feed", "", "", "", {}, false, false, -1},
-        // No function takes desktop links here: the browser without an address.
+        // Without an address: the browser alone.
         {"readerlunvex://shortcut", "", "RBCustomWebBrowser", "", {}, false, true, -1},
     };
     std::vector<Reached> reached;

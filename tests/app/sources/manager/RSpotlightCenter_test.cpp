@@ -3,6 +3,7 @@
 
 #include "SourceManagerTestSupport.h"
 #include "app/sources/manager/RSpotlightCenter.h"
+#include "foundation/defaults/UserDefaults.h"
 
 namespace lunvex {
 
@@ -78,6 +79,46 @@ TEST(RSpotlightCenter, ItemNamesAndOpeningAResult) {
     center.removeRssSourceListAllModelsFromCSSearch({}, record);
     center.removeRssSourceListAllModelsFromCSSearch({"s_1_s", "s_2_s"}, record);
     EXPECT_EQ(codes, (std::vector<std::int64_t>{-9, -1, -9, -1, -9, -1}));
+}
+
+// The single-item and per-feed operations take the same not-available road:
+// empty names remove nothing (-9), adds index nothing, the reset answers at
+// once without an error, and the one-time clean-up mark is stored.
+TEST(RSpotlightCenter, SingleRemovesAddsAndResetTakeTheNotAvailablePath) {
+    auto& center = RSpotlightCenter::Center();
+    EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(RSpotlightCenter::kUpdateVersionKey), 1);
+    std::vector<std::int64_t> codes;
+    auto record = [&](std::int64_t code) { codes.push_back(code); };
+    center.removeCSSearchId("", record);
+    center.removeCSSearchId("rssid:s_1_s", record);
+    center.removeCSSearchDomainId("", record);
+    center.removeCSSearchDomainId("rss", record);
+    center.removeItemFromCSSearch("", "rss", record);
+    center.removeItemFromCSSearch("s_1_s", "", record);
+    center.removeItemFromCSSearch("s_1_s", "rss", record);
+    center.removeAllRssSourceFromCSSearch(record);
+    center.removeRssFromCSSearch("s_12_s", 345, record);
+    EXPECT_EQ(codes, (std::vector<std::int64_t>{-9, -1, -9, -1, -9, -9, -1, -1, -1}));
+    center.removeAllRssModelFromCSSearch();
+
+    EXPECT_FALSE(center.addToCSSearchDomain("rss", "s_1_s", "", "d"));
+    EXPECT_FALSE(center.addToCSSearchDomain("", "s_1_s", "t", "d"));
+    EXPECT_FALSE(center.addToCSSearchDomain("rss", "s_1_s", "t", "d"));
+    EXPECT_FALSE(center.addRssModelCSSearch("s_12_s", 345, "t", "d", std::string("https://i.example/t.png")));
+    EXPECT_FALSE(center.addSimpleCSSearch("RSS Zaraza Lunvex", "d"));
+
+    int calls = 0;
+    std::optional<pf::Error> error;
+    center.reset([&](const std::optional<pf::Error>& e) {
+        ++calls;
+        error = e;
+    });
+    center.removeAllRssSourceAndModels([&](const std::optional<pf::Error>& e) {
+        ++calls;
+        if (e) error = e;
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(error);
 }
 
 }  // namespace lunvex
