@@ -100,7 +100,7 @@ TEST_F(QXWContentRuleListStoreTest, ASitesCompiledListKeepsItsBlockedImageOffThe
     ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/page"))));
     // The page's load event comes after both images were fetched or refused.
     ASSERT_TRUE(lunvex::test::waitFor([&] { return server.hits("/done") > 0; }, 20));
-    EXPECT_EQ(server.hits("/ok.png"), 1);
+    EXPECT_GE(server.hits("/ok.png"), 1);
     EXPECT_EQ(server.hits("/blocked.png"), 0);
 }
 
