@@ -65,6 +65,20 @@ public:
     // Registering without a document starts no rule-list load for this site.
     bool registerShouldLoadRules() const override { return false; }
 
+    // ---- rule lists: the base site's, then the weather page's list
+    static constexpr const char* weatherRuleId = "app_weather_r_id";
+    std::vector<std::string> needLoadSiteRuleIds() const override;
+    // The weather rule text (a non-empty JSON array written again) for its
+    // identifier; any other identifier is the base site's.
+    std::optional<std::string> ruleJSONStringForId(const std::string& identifier) const override;
+    void handleIds(const std::vector<std::string>& identifiers,
+                   const std::map<std::string, QXWContentRuleListPtr>& results) override;
+    void ruleListWillRemove(const std::string& identifier, const QXWContentRuleListPtr& record,
+                            const pf::web::ContentFilterPtr& list) override;
+    // The compiled weather list, once the store delivered it; null before and after it was removed.
+    QXWContentRuleListPtr plugWeatherRuleList() const;
+    void setPlugWeatherRuleList(QXWContentRuleListPtr list);
+
 protected:
     std::shared_ptr<QXSite> newSiteOfSameClass() const override { return std::make_shared<QXAppSite>(); }
 
@@ -73,6 +87,7 @@ private:
                                  const CategoryBlock& category);
     mutable std::mutex readyLock_;
     ReadyBlock plugOnReady_;
+    QXWContentRuleListPtr plugWeatherRuleList_;
 };
 using QXAppSitePtr = std::shared_ptr<QXAppSite>;
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/site/center/DUZCenter.h"
+#include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/site/plugins/SiteItem.h"
 
 #include "app/feeds/newsdb/QXNewsManager.h"
@@ -82,6 +83,13 @@ QXAppSiteMg::~QXAppSiteMg() {
         if (binding_->thread != std::this_thread::get_id())
             binding_->changed.wait(lock, [this] { return binding_->done; });
     }
+    // The site's plug-in check may still be on the network: it stops with the
+    // engine rather than answer into a process that is ending.
+    if (site_)
+        if (auto plug = site_->plug()) {
+            plug->cancel();
+            plug->cancelDownloadXMLData();
+        }
     for (auto token : notificationTokens_) pf::NotificationCenter::defaultCenter().removeObserver(token);
     if (settingsToken_) Settings::set()->removeObserver(settingsToken_);
     if (autoDownloadTimer_) autoDownloadTimer_->invalidate();
@@ -203,6 +211,11 @@ std::string QXAppSiteMg::plugWeatherScript() const {
 std::optional<std::string> QXAppSiteMg::plugWeatherCss() const {
     auto site = appSite();
     return site ? site->plugWeatherCss() : std::nullopt;
+}
+
+QXWContentRuleListPtr QXAppSiteMg::plugWeatherRuleList() const {
+    auto site = appSite();
+    return site ? site->plugWeatherRuleList() : nullptr;
 }
 
 void QXAppSiteMg::setOfflineTaskSink(std::shared_ptr<QXEOfflineTaskSink> sink) {

@@ -25,6 +25,7 @@
 #include "app/update/QXDownloadQueueHandle.h"
 #include "app/update/QXEDownloadRecords.h"
 #include "app/update/QXEItem.h"
+#include "app/webview/QXWContentRuleList.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/object/Object.h"
 
@@ -160,6 +161,8 @@ public:
     std::int64_t plugWeatherUserAgent() const;
     std::string plugWeatherScript() const;
     std::optional<std::string> plugWeatherCss() const;
+    // The application site's compiled weather rule list, or null.
+    QXWContentRuleListPtr plugWeatherRuleList() const;
     void appDidEnterBackgroundNotification() {}
     void appWillEnterForegroundNotification() {}
 

@@ -14,31 +14,41 @@ bool holds(const std::shared_ptr<QXSitePatchMg>& manager, const QXEItem& item) {
     const bool kindMatches = item.isSitePatch() ? manager->isPatch() : manager->isUserPatch();
     return kindMatches && manager->patch() == item.DSIParserPatch().value_or("");
 }
+// The source kept alive for an answer that comes later (an alias when it is not shared).
+std::shared_ptr<const QXEItem> hold(const QXEItem& item) {
+    try {
+        return std::dynamic_pointer_cast<const QXEItem>(item.shared_from_this());
+    } catch (const std::bad_weak_ptr&) {
+        return std::shared_ptr<const QXEItem>(std::shared_ptr<const QXEItem>(), &item);
+    }
+}
 }  // namespace qx_site_patch_mg_provider
 
 std::shared_ptr<QXSitePatchMg> QXSitePatchMgProvider::holderFor(const QXEItem& item) {
-    std::lock_guard lock(mutex_);
-    for (auto it = holders_.begin(); it != holders_.end();) {
+    std::lock_guard lock(holders_->mutex);
+    auto& map = holders_->map;
+    for (auto it = map.begin(); it != map.end();) {
         if (it->second.item.expired())
-            it = holders_.erase(it);
+            it = map.erase(it);
         else
             ++it;
     }
-    auto it = holders_.find(&item);
-    return it == holders_.end() ? nullptr : it->second.manager;
+    auto it = map.find(&item);
+    return it == map.end() ? nullptr : it->second.manager;
 }
 
-void QXSitePatchMgProvider::keep(const QXEItem& item, const std::shared_ptr<QXSitePatchMg>& manager) {
+void QXSitePatchMgProvider::keep(const HoldersPtr& holders, const QXEItem& item,
+                                 const std::shared_ptr<QXSitePatchMg>& manager) {
     std::weak_ptr<const QXEItem> weak;
     try {
         weak = std::dynamic_pointer_cast<const QXEItem>(item.shared_from_this());
     } catch (const std::bad_weak_ptr&) {
     }
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(holders->mutex);
     if (!manager)
-        holders_.erase(&item);
+        holders->map.erase(&item);
     else
-        holders_[&item] = Holder{weak, manager};
+        holders->map[&item] = Holder{weak, manager};
 }
 
 bool QXSitePatchMgProvider::scriptError(const QXEItem& item) {
@@ -83,8 +93,11 @@ void QXSitePatchMgProvider::checkThenUpdate(QXEItem& item, bool dropHolder, std:
         return done(loading, success);
     }
     // The holder goes only once the update has answered: letting it go unregisters its site.
-    site->updateSitePlugFromNet([this, &item, dropHolder, done, manager](const std::shared_ptr<QXSite>&, bool updated) {
-        if (dropHolder) keep(item, nullptr);
+    // The answer may come after the provider is gone: it holds the source and the holders, not the provider.
+    auto source = qx_site_patch_mg_provider::hold(item);
+    site->updateSitePlugFromNet([holders = holders_, source, dropHolder, done, manager](const std::shared_ptr<QXSite>&,
+                                                                                         bool updated) {
+        if (dropHolder) keep(holders, *source, nullptr);
         done(false, updated);
     });
 }
@@ -96,8 +109,9 @@ void QXSitePatchMgProvider::reloadPatch(QXEItem& item, std::function<void(bool b
     const std::string patch = item.DSIParserPatch().value_or("");
     if (auto manager = holderFor(item)) {
         if (manager->site()) {
-            manager->updatePatch([this, &item, done, manager](bool loading, bool ready) {
-                keep(item, nullptr);
+            auto source = qx_site_patch_mg_provider::hold(item);
+            manager->updatePatch([holders = holders_, source, done, manager](bool loading, bool ready) {
+                keep(holders, *source, nullptr);
                 done(loading, ready);
             });
             return;

@@ -36,11 +36,18 @@ private:
         std::weak_ptr<const QXEItem> item;
         std::shared_ptr<QXSitePatchMg> manager;
     };
-    void keep(const QXEItem& item, const std::shared_ptr<QXSitePatchMg>& manager);
+    // Shared with the completions of updates still on the network, which may
+    // answer after the provider is gone (at exit): they reach these, never the provider.
+    struct Holders {
+        std::mutex mutex;
+        std::map<const QXEItem*, Holder> map;
+    };
+    using HoldersPtr = std::shared_ptr<Holders>;
+    static void keep(const HoldersPtr& holders, const QXEItem& item, const std::shared_ptr<QXSitePatchMg>& manager);
+    void keep(const QXEItem& item, const std::shared_ptr<QXSitePatchMg>& manager) { keep(holders_, item, manager); }
     // The check of a reload, then the site's update from its plug-in when it loaded.
     void checkThenUpdate(QXEItem& item, bool dropHolder, std::function<void(bool, bool)> done);
-    std::mutex mutex_;
-    std::map<const QXEItem*, Holder> holders_;
+    HoldersPtr holders_ = std::make_shared<Holders>();
 };
 
 }  // namespace lunvex

@@ -17,6 +17,8 @@ public:
     std::string rulesUUID;
     // The compiled list, or none when the record carries none.
     pf::web::ContentFilterPtr ruleList;
+    // Set by the store's site walk when the compiled list came from its cache.
+    bool cache = false;
 
     // Same identifier and same compilation.
     bool isEqual(const QXWContentRuleList& other) const { return identifier == other.identifier && rulesUUID == other.rulesUUID; }

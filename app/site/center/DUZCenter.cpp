@@ -16,8 +16,11 @@
 namespace lunvex {
 
 DUZCenter& DUZCenter::shared() {
-    static DUZCenter center;
-    return center;
+    // Never destroyed: work of the centre's queues (a registration ending after
+    // its site's check, an unregistering) still reaches it and its caches while
+    // the process exits.
+    static auto* center = new DUZCenter;
+    return *center;
 }
 
 std::string DUZCenter::signatureValue() const {

@@ -108,7 +108,11 @@ std::optional<pf::graphics::Image> QXSite::getIcon() const {
 
 void QXSite::registerToPlug() {
     auto owner = plug();
-    if (owner && owner->siteDoc()) updateDoc(owner->siteDoc(), owner->siteDocHash(), owner->plugVersion);
+    if (owner && owner->siteDoc())
+        updateDoc(owner->siteDoc(), owner->siteDocHash(), owner->plugVersion);
+    else if (registerShouldLoadRules())
+        // Lists compiled earlier come back; nothing new is compiled before there is a document.
+        autoLoadSiteRules(false);
     addPlugXMLMessage();
     updateSitemItemKeep();
 }
@@ -146,23 +150,6 @@ void QXSite::synLoadXMInfo(SiteLoadBlock completion) {
         if (!site || !site->shouldLoadingInfo || !completion) return;
         if (site->shouldLoadingRule && !site->rulesLoading.load()) site->private_autoLoadSiteRules();
         completion(site, loaded);
-    });
-}
-
-void QXSite::autoLoadSiteRules(bool) {
-    // Nothing to compile or bring back without a content-rule store.
-}
-
-void QXSite::private_autoLoadSiteRules() {
-    if (!customLoadRule.load()) return autoLoadSiteRules(useRule);
-    shounldCustomLoadRule = true;
-}
-
-void QXSite::customAsynLoadSiteRules() {
-    if (!shounldCustomLoadRule.exchange(false)) return;
-    std::weak_ptr<QXSite> weak = std::static_pointer_cast<QXSite>(shared_from_this());
-    corvik::QXDispatch::ASYN_Background([weak] {
-        if (auto site = weak.lock()) site->autoLoadSiteRules(site->useRule);
     });
 }
 

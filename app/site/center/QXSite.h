@@ -16,6 +16,7 @@
 
 #include "YWKit/Network/QXRequestCookies.h"
 #include "app/site/plugins/DUZBasesSite.h"
+#include "app/webview/QXWContentRuleList.h"
 #include "foundation/object/Object.h"
 #include "foundation/url/URL.h"
 #include "foundation/value/Value.h"
@@ -121,14 +122,36 @@ public:
     std::atomic<bool> shouldReload{false};
     void setCustomLoadRule(bool on) { customLoadRule = on; }
     void setUseRule(bool on) { useRule = on; }
-    // A load (compile: new lists may be compiled). The compiled lists come from
-    // the web view's content-rule store, which a browser site's class reaches;
-    // this class has no store and only keeps the gate.
+    // The identifiers a load asks for: the ad-block list's, then the layout list's, as wanted.
+    virtual std::vector<std::string> needLoadSiteRuleIds() const;
+    // The rule text of a set (0 ad-block, else layout) written again, when it is a non-empty JSON array.
+    std::optional<std::string> ruleJSONStringFromType(std::int64_t type) const;
+    // The rule text of the set an identifier names; nothing for any other identifier.
+    virtual std::optional<std::string> ruleJSONStringForId(const std::string& identifier) const;
+    // A load (compile: new lists may be compiled) through the installed rule list
+    // store; one at a time per site, and nothing unless the site loads rule lists.
     virtual void autoLoadSiteRules(bool compile);
     // The automatic start: a load with useRule, or, in custom mode, one marked for the owner.
     void private_autoLoadSiteRules();
     // Runs a marked load on the background queue; nothing without one.
     void customAsynLoadSiteRules();
+    // Takes a load's records: a record that differs from the held list replaces it.
+    virtual void handleIds(const std::vector<std::string>& identifiers,
+                           const std::map<std::string, QXWContentRuleListPtr>& results);
+    // The store drops a list: its record, or a compiled list alone (kept under the identifier).
+    virtual void ruleListWillRemove(const std::string& identifier, const QXWContentRuleListPtr& record,
+                                    const pf::web::ContentFilterPtr& list);
+    QXWContentRuleListPtr adRuleList() const;
+    QXWContentRuleListPtr layoutRuleList() const;
+    // (site, ad-block list or null unless wanted, replaced ad-block list, layout
+    // list or null unless wanted, replaced layout list); after every load that reached the store.
+    using RuleListReadyBlock = std::function<void(const std::shared_ptr<QXSite>&, const QXWContentRuleListPtr&,
+                                                  const QXWContentRuleListPtr&, const QXWContentRuleListPtr&,
+                                                  const QXWContentRuleListPtr&)>;
+    RuleListReadyBlock ruleListReadyOn() const;
+    void setRuleListReadyOn(RuleListReadyBlock block);
+    // The notification posted with a dropped list (its record, or the compiled list as an object).
+    static constexpr const char* kRuleListRemoveNotification = "_RSTORE_REMOVE_RULELIST_";
 
     // ---- copies: never registered, no plug, no entry-side hold of their own counting
     std::shared_ptr<QXSite> copy() const;
@@ -275,6 +298,9 @@ private:
     RequestCookiesBlock siteRequestCustomCookies_;
     std::shared_ptr<DUZCookies> tmpCookies_;
     std::int64_t configureCount_ = 0;
+    mutable std::mutex ruleLock_;
+    QXWContentRuleListPtr adRuleList_, layoutRuleList_;
+    RuleListReadyBlock ruleListReadyOn_;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<QXESuperGlobalVariables>> runGlobals_;
     std::map<std::pair<std::string, std::string>, pf::Value> storage_;

@@ -62,7 +62,8 @@ void QXSite::updateDoc(pf::xml::DocumentPtr doc, std::optional<std::string> hash
     if (!shouldLoadingInfo) return;
     if (rulesLoading.load()) {
         shouldReload = true;
-        return;
+        // A load that ended meanwhile has not seen the mark: start here instead.
+        if (rulesLoading.load() || !shouldReload.exchange(false)) return;
     }
     std::weak_ptr<QXSite> weak = std::dynamic_pointer_cast<QXSite>(weak_from_this().lock());
     if (weak.expired()) return;

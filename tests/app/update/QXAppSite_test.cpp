@@ -183,4 +183,40 @@ TEST(QXAppSite, RecommendedModelsAndTheWeatherPage) {
     EXPECT_FALSE(appSiteWith(blank.document())->getNewsRecommendVersion());
 }
 
+
+TEST(QXAppSite, TheWeatherRuleListJoinsTheSitesListsAndFollowsTheStore) {
+    using namespace qx_app_site_test;
+    auto withRule = [](const std::string& rule) {
+        return appSiteWith(SiteXMLString(
+            replacedAll(AppSiteText{}.text(), "<nightcss>", "<rule>" + rule + "</rule><nightcss>")));
+    };
+    const std::string weather = QXAppSite::weatherRuleId;
+    EXPECT_EQ(weather, "app_weather_r_id");
+    auto site = withRule(R"([{"trigger":{"url-filter":"/w/ad"},"action":{"type":"block"}}])");
+    auto text = site->ruleJSONStringForId(weather);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("/w/ad"), std::string::npos);
+    for (const char* bad : {"[]", "{\"a\":1}", "no json"})
+        EXPECT_FALSE(withRule(bad)->ruleJSONStringForId(weather)) << bad;
+    EXPECT_FALSE(appSiteWith(nullptr)->ruleJSONStringForId(weather));
+    // Other identifiers are the base site's (this document has no ad-block set).
+    EXPECT_FALSE(site->ruleJSONStringForId("adr_app_rss_type_10_id"));
+
+    // The weather list is always asked for, after the base site's wanted lists.
+    EXPECT_EQ(site->needLoadSiteRuleIds(), std::vector<std::string>{weather});
+    EXPECT_TRUE(site->shouldLoadingRule);
+
+    auto list = std::make_shared<QXWContentRuleList>(weather, "u1", nullptr);
+    site->handleIds({weather}, {});
+    EXPECT_FALSE(site->plugWeatherRuleList());
+    site->handleIds({weather}, {{weather, list}});
+    EXPECT_EQ(site->plugWeatherRuleList(), list);
+    site->handleIds({weather}, {});
+    EXPECT_EQ(site->plugWeatherRuleList(), list) << "an absent entry leaves it";
+    site->ruleListWillRemove("other", std::make_shared<QXWContentRuleList>("other", "u", nullptr), nullptr);
+    EXPECT_EQ(site->plugWeatherRuleList(), list);
+    site->ruleListWillRemove(weather, std::make_shared<QXWContentRuleList>(weather, "u9", nullptr), nullptr);
+    EXPECT_FALSE(site->plugWeatherRuleList());
+}
+
 }  // namespace lunvex

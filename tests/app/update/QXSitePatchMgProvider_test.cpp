@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 #include "app/site/center/DUZCenter.h"
 #include "app/site/objects/QXEObject.h"
 #include "app/site/plugins/QXSitePatchMg.h"
+#include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/site/center/DUZCache.h"
 #include "app/site/plugins/DUZUtils.h"
 #include "app/site/rules/DUZRequest.h"
@@ -55,6 +57,8 @@ public:
         if (ok)
             site = entry->plugType() == 21 ? std::shared_ptr<QXSite>(std::make_shared<QXSiteUserPatch>())
                                            : std::shared_ptr<QXSite>(std::make_shared<QXSitePatch>());
+        // A patch whose plug-in update waits on the server.
+        if (site && entry->plugName() == "pending") site->setPlug(pendingPlug);
         // A patch whose site names its feature requests.
         if (site && entry->plugName() == "featured")
             site->siteDoc = SiteXMLString(site_xmlFromContent(
@@ -65,6 +69,7 @@ public:
     }
     void asynUnRegisterSiteItem(const DUZSitePlugPtr&, const std::shared_ptr<QXSite>&) override {}
     std::atomic<int> loads{0};
+    std::shared_ptr<QXSiteXMLInfo> pendingPlug;
 };
 
 QXEItemPtr patchSource(std::int64_t kind, const std::string& patch) {
@@ -337,6 +342,40 @@ TEST(QXSitePatchMgProvider, AsynchronousChecksAnswerFromTheTaskQueue) {
     EXPECT_TRUE(h->success);
     EXPECT_FALSE(h->onMain);
     EXPECT_EQ(centre->loads, 1);
+    setQXSitePatchCentre(nullptr);
+}
+
+TEST(QXSitePatchMgProvider, AnUpdateAnsweringAfterTheProviderIsGoneReachesOnlyWhatItHolds) {
+    auto centre = std::make_shared<PatchCentre>();
+    setQXSitePatchCentre(centre);
+    // The plug-in's server answers only when the test says so.
+    std::mutex lock;
+    QXSiteXMLInfo::FetchCompletion pendingAnswer;
+    centre->pendingPlug = std::make_shared<QXSiteXMLInfo>("pending", 20, std::nullopt, nullptr);
+    centre->pendingPlug->setServerFetch([&](const std::string&, std::size_t, QXSiteXMLInfo::FetchCompletion done) {
+        std::lock_guard guard(lock);
+        pendingAnswer = std::move(done);
+    });
+    auto provider = std::make_shared<QXSitePatchMgProvider>();
+    auto item = patchSource(12, "pending");
+    bool loaded = false;
+    provider->checkPatch(*item, [&](bool, bool ok) { loaded = ok; });
+    ASSERT_TRUE(loaded);
+    std::atomic<int> answers{0};
+    provider->reloadPatch(*item, [&](bool, bool) { ++answers; });
+    ASSERT_TRUE(test::waitFor([&] {
+        std::lock_guard guard(lock);
+        return static_cast<bool>(pendingAnswer);
+    }));
+    EXPECT_EQ(answers.load(), 0);
+    provider.reset();
+    QXSiteXMLInfo::FetchCompletion answer;
+    {
+        std::lock_guard guard(lock);
+        answer = std::move(pendingAnswer);
+    }
+    answer(0, std::nullopt);
+    EXPECT_TRUE(test::waitFor([&] { return answers.load() == 1; }));
     setQXSitePatchCentre(nullptr);
 }
 
