@@ -282,7 +282,7 @@ void QXAppSiteMg::_downloadCurrentItem(const QXDownloadQueueHandlePtr& run, cons
     if (state == 6 && !s->shouldDownload(0)) return endUnfetched(run, h, cb);
     if (s->reloadingPatch) return endUnfetched(run, h, cb);
     // A host that asked for a pause is left alone until then; not an error of the feed.
-    if (auto address = request->url(); address && QXHostGate::shared().pausedUntil(QXHostGate::hostKey(*address)))
+    if (auto address = request->url(); address && QXHostGate::shared().pausedForURL(*address))
         return endUnfetched(run, h, cb);
 
     auto& info = *h->downloadItemInfo;

@@ -299,7 +299,7 @@ bool QXEItem::shouldDownload(std::int64_t) {
 }
 
 bool QXEItem::shouldBackgroundDownload(std::int64_t downloadType, bool manual) {
-    if (url && QXHostGate::shared().pausedUntil(QXHostGate::hostKey(*url))) return false;
+    if (url && QXHostGate::shared().pausedForURL(*url)) return false;
     double ttlNumber = 0;
     if (uttl && *uttl >= 0) ttlNumber = static_cast<double>(*uttl);
     else if (ttl && *ttl >= 0) ttlNumber = static_cast<double>(*ttl);

@@ -43,6 +43,7 @@ bool QXHostGate::pausedLocked(HostState& state) const {
     if (!state.pausedUntil) return false;
     if (*state.pausedUntil > qxUpdateNow()) return true;
     state.pausedUntil.reset();
+    --pausedHosts_;
     return false;
 }
 
@@ -95,9 +96,18 @@ std::optional<double> QXHostGate::pausedUntil(const std::string& host) const {
     return state.pausedUntil;
 }
 
+bool QXHostGate::pausedForURL(const std::string& url) const {
+    {
+        std::lock_guard lock(lock_);
+        if (pausedHosts_ == 0) return false;
+    }
+    return pausedUntil(hostKey(url)).has_value();
+}
+
 void QXHostGate::pause(const std::string& host, double until) {
     std::lock_guard lock(lock_);
     auto& state = hosts_[host];
+    if (!state.pausedUntil) ++pausedHosts_;
     if (!state.pausedUntil || *state.pausedUntil < until) state.pausedUntil = until;
 }
 
@@ -124,6 +134,7 @@ std::size_t QXHostGate::peakInFlight(const std::string& host) const {
 
 void QXHostGate::reset() {
     std::lock_guard lock(lock_);
+    pausedHosts_ = 0;
     for (auto it = hosts_.begin(); it != hosts_.end();) {
         it->second.pausedUntil.reset();
         it->second.peak = it->second.open;

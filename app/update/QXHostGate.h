@@ -31,6 +31,9 @@ public:
 
     // Seconds since 1970 until which the host is paused; none when it is not.
     std::optional<double> pausedUntil(const std::string& host) const;
+    // Whether the host of the address is paused. The address is parsed only
+    // while some host is paused: the refresh asks this of every feed.
+    bool pausedForURL(const std::string& url) const;
     void pause(const std::string& host, double until);
     // The pause a response asks for, from now: Retry-After in seconds or as
     // an HTTP date, at most 24 h, 60 s without one.
@@ -52,6 +55,8 @@ private:
     mutable std::mutex lock_;
     std::size_t limit_ = 4;
     std::map<std::string, HostState> hosts_;
+    // The hosts whose pausedUntil is set.
+    mutable std::size_t pausedHosts_ = 0;
 };
 
 }  // namespace lunvex

@@ -49,6 +49,17 @@ std::string fill(std::string templ, std::initializer_list<std::string> values) {
     return templ;
 }
 
+// The columns of an index, comma-separated ("" when there is none).
+std::string indexColumns(pf::sql::Database& db, const std::string& index) {
+    std::string out;
+    auto rs = db.query("SELECT name FROM pragma_index_info(?) ORDER BY seqno", {index});
+    while (rs && rs->next()) {
+        if (!out.empty()) out += ',';
+        out += rs->string(0);
+    }
+    return out;
+}
+
 }  // namespace news_manager_detail
 
 // ---- life cycle ------------------------------------------------------------------
@@ -497,11 +508,18 @@ void QXNewsManager::setupDataDB(pf::sql::Database& db) {
         if (db.columnExists(t, "alldescLen")) _setUpdateKey(std::string("_delete_alldescLen"));
         for (const char* c : {"content_type", "type", "nid", "ifid", "uuid", "liked", "ifcontentid", "access", "readed"})
             db.executeScript(fill(S::kNewsIndexTemplate, {c, "manews", c}));
-        // A new file gets the count index now; an existing one through the migration step.
-        bool hasCountIndex = false;
-        for (const auto& i : db.listIndexes(t)) hasCountIndex |= i == "manews_count_idx";
-        if (!newsExisted) db.executeScript(S::kNewsCountIndex);
-        else if (!hasCountIndex) _setUpdateKey(std::string("manews_count_index"));
+        // A new file gets the count indexes now; an existing one through the
+        // migration steps, which also rebuild a count index of an older column list.
+        bool hasPageIndex = false;
+        for (const auto& i : db.listIndexes(t)) hasPageIndex |= i == "manews_page_idx";
+        if (!newsExisted) {
+            db.executeScript(S::kNewsCountIndex);
+            db.executeScript(S::kNewsPageIndex);
+        } else {
+            if (news_manager_detail::indexColumns(db, "manews_count_idx") != S::kNewsCountIndexColumns)
+                _setUpdateKey(std::string("manews_count_index"));
+            if (!hasPageIndex) _setUpdateKey(std::string("manews_page_index"));
+        }
     }
     // private_checkAndCreateNewsContentDb
     bool contentExisted = db.tableExists("manews_content");

@@ -229,9 +229,16 @@ void QXNewsManager::runMigrationSteps() {
                     {now, now});
                 return true;
             });
-    // 12. The index the per-source counts read without touching the rows.
+    // 12. The index the per-source counts read without touching the rows;
+    // one of an older column list is replaced.
     if (updateFlag("manews_count_index") && data)
-        data->inDatabase([](pf::sql::Database& db) { db.executeScript(news_schema::kNewsCountIndex); });
+        data->inDatabase([](pf::sql::Database& db) {
+            db.executeScript("DROP INDEX IF EXISTS manews_count_idx;");
+            db.executeScript(news_schema::kNewsCountIndex);
+        });
+    // 13. The index the page counts of one source read without touching the rows.
+    if (updateFlag("manews_page_index") && data)
+        data->inDatabase([](pf::sql::Database& db) { db.executeScript(news_schema::kNewsPageIndex); });
 }
 
 }  // namespace lunvex

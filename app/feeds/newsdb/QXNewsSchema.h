@@ -44,9 +44,16 @@ inline constexpr const char* kNewsTableTemplate =
     R"sql(CREATE TABLE if not exists %@ (nid integer PRIMARY KEY AUTOINCREMENT,url text NOT NULL,title text,referer text,desc text,subDesc1 text,subDesc2 text,subDesc3 text,source text,sourceid text,content_type integer DEFAULT(3),type integer  DEFAULT(0), images text, image_count integer DEFAULT(0),image_layout integer DEFAULT(0), otherinfo text, reveal integer DEFAULT(0),access integer DEFAULT(0),pdate text, updatestr  text,ptime double,uptime double,ddate double, cdate double,udate double, disable integer DEFAULT(0), del integer DEFAULT(0),deltime double DEFAULT(0), ifid integer DEFAULT(0), ifgid integer DEFAULT(0), ifcateid integer DEFAULT(0),ifcontentid integer DEFAULT(0),liked integer DEFAULT(0),likedtime double,lastread double,modetype integer DEFAULT(1),guid text DEFAULT(NULL),contentLen integer DEFAULT(-1),uuid text DEFAULT(NULL),permaLink integer DEFAULT(1), readed integer DEFAULT(0), subscribe integer DEFAULT(1) );)sql";
 inline constexpr const char* kNewsIndexTemplate =
     R"sql(CREATE INDEX if not exists %@_idx ON %@ (%@);)sql";
-// Covers the next-more and unread counts of one source (nid is the rowid).
+// Covers the next-more and unread counts of one source. nid comes before
+// access so that "nid > ?" narrows the range: with access first, its "< 1"
+// takes the range and the count walks every article of the source.
 inline constexpr const char* kNewsCountIndex =
-    R"sql(CREATE INDEX if not exists manews_count_idx ON manews (ifid,del,readed,access);)sql";
+    R"sql(CREATE INDEX if not exists manews_count_idx ON manews (ifid,del,readed,nid,access);)sql";
+inline constexpr const char* kNewsCountIndexColumns = "ifid,del,readed,nid,access";
+// Covers the before and after counts of a source's article pages: the scope,
+// the subscribed and live tests, the nid range, then the list filters' flags.
+inline constexpr const char* kNewsPageIndex =
+    R"sql(CREATE INDEX if not exists manews_page_idx ON manews (ifid,subscribe,del,nid,liked,access);)sql";
 inline constexpr const char* kContentTable =
     R"sql(CREATE TABLE IF NOT EXISTS manews_content (idx integer PRIMARY KEY AUTOINCREMENT,rid integer,cateid integer,gid integer, mid integer, content text, excontent text, others text, cdate double,udate double,contentLen integer DEFAULT(-1),oLen integer DEFAULT(0),odata blob DEFAULT(NULL),excontentlen integer DEFAULT(0),oextractlen integer DEFAULT(0),oextract text DEFAULT(NULL) );)sql";
 inline constexpr const char* kContentIndexTemplate =

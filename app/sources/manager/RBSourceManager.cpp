@@ -226,6 +226,9 @@ void RBSourceManager::builderAllSourceItem() {
     std::vector<RBRssPtr> feeds, aggregates, commons;
     for (const auto& record : env_.news->userItems()) {
         auto source = RBSourceItem::make(record);
+        // The engine's record from the start: the refresh's choice among
+        // thousands of feeds then makes none of them.
+        engineRecordOfSource(source);
         auto sid = source->dbIdString();
         if (sid.empty() || map.count(sid)) continue;
         feeds.push_back(source);

@@ -97,7 +97,9 @@ RBRefreshCandidates RBSourceManagerRefreshHost::getAllUpdateItems(bool all, bool
     };
     if (all) {
         // The lists are copies taken under the manager's locks.
-        for (const auto& source : manager->sourceItemList()) takeFeed(source, manual, option, type, maxDate, taken);
+        const auto sources = manager->sourceItemList();
+        taken.seen.reserve(sources.size());
+        for (const auto& source : sources) takeFeed(source, manual, option, type, maxDate, taken);
         auto news = manager->appNewsAggregateItem();
         if (news && news->bsubscribe()) {
             auto record = news->item();

@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-#include "NewsDbTestSupport.h"
+#include "NewsDbQueryTestSupport.h"
 #include "app/feeds/newsdb/QXNewsSchema.h"
 
 namespace lunvex {
@@ -47,6 +47,7 @@ std::set<std::string> expectedData() {
     for (const char* c : {"content_type", "type", "nid", "ifid", "uuid", "liked", "ifcontentid", "access", "readed"})
         e.insert(stored(fill(S::kNewsIndexTemplate, {c, "manews", c})));
     e.insert(stored(S::kNewsCountIndex));
+    e.insert(stored(S::kNewsPageIndex));
     for (const char* s : {S::kContentTable, S::kContentTrigger, S::kOLTaskTable, S::kOLTaskDeleteTrigger, S::kOLTaskUrlTrigger})
         e.insert(stored(s));
     for (const char* c : {"rid", "mid"}) e.insert(stored(fill(S::kContentIndexTemplate, {c, c})));
@@ -407,6 +408,119 @@ TEST(QXNewsManagerMigrations, AnExistingArticleFileGetsTheCountIndexThroughAStep
         for (const auto& i : db.listIndexes("manews")) present |= i == "manews_count_idx";
     });
     EXPECT_TRUE(present);
+}
+
+TEST(QXNewsManagerMigrations, AFileWithTheOlderCountIndexGetsTheNewIndexesAndKeepsItsArticles) {
+    namespace Q = newsdb_query_test;
+    auto home = newsdb_test::freshHome("page-index");
+    home.defaults->setBool(true, "_app_isFirstLaunch");
+    // Articles of two sources with every flag mixed, so the counts read each column.
+    std::vector<Q::Row> rows;
+    for (int i = 0; i < 60; ++i) {
+        Q::Row r;
+        r.ifid = i % 4 == 3 ? 5002 : 5001;
+        r.title = "a" + std::to_string(i);
+        r.del = i % 7 == 0;
+        r.liked = i % 5 == 0;
+        r.readed = i % 3 == 0;
+        r.access = i % 6 == 1;
+        r.subscribe = i % 11 != 0;
+        rows.push_back(r);
+    }
+    const std::string dump = "select group_concat(nid||':'||ifid||':'||title||':'||del||liked||readed||access||subscribe, ' ') "
+                             "from (select * from manews order by nid)";
+    auto dumpOf = [&](QXNewsManager& mg) {
+        std::string text;
+        mg.dataDB()->inDatabase([&](pf::sql::Database& db) {
+            auto rs = db.query(dump);
+            if (rs && rs->next()) text = rs->string(0);
+        });
+        return text;
+    };
+    struct Answers {
+        std::vector<std::int64_t> nids;
+        std::int64_t before = -2, after = -2, nextMore = -2;
+        bool operator==(const Answers&) const = default;
+    };
+    // A page of 5 after an anchor, with the liked filter and without, and the next-more count.
+    auto answersOf = [&](QXNewsManager& mg, const BTDBItemPtr& item, std::int64_t anchor) {
+        std::vector<Answers> out;
+        for (bool liked : {false, true}) {
+            Answers a;
+            std::optional<FilterFragment> f;
+            if (liked) f = FilterFragment::test("liked", "=", pf::Value(0));
+            mg.queryLastDBModelsForItem(item, nullptr, anchor, 2, true, 5, std::nullopt, f, false, false, false,
+                                        false, std::nullopt, nullptr,
+                                        [&](const BTDBItemPtr&, const QXEAggregatePtr&, const OptInt&, std::int64_t,
+                                            std::uint64_t, std::vector<QXEModelPtr>& list, std::int64_t b,
+                                            std::int64_t after, bool) {
+                                            a.nids = Q::nidsOf(list);
+                                            a.before = b;
+                                            a.after = after;
+                                        });
+            a.nextMore = mg.queryItemNextMoreCount(item, nullptr);
+            out.push_back(a);
+        }
+        return out;
+    };
+    std::string before;
+    std::vector<Answers> answered;
+    std::int64_t anchor = 0;
+    {
+        auto mg = newsdb_test::open(home);
+        auto item = Q::storedSource(*mg, 5001);
+        auto nids = Q::insert(*mg, rows);
+        anchor = nids[40];
+        ASSERT_TRUE(mg->setItemObjectListMaxId(*item, nids[20], false));
+        before = dumpOf(*mg);
+        answered = answersOf(*mg, item, anchor);
+        ASSERT_GT(answered[0].after, 0);
+        ASSERT_GT(answered[0].nextMore, 0);
+        // The indexes as an older release left them.
+        ASSERT_TRUE(mg->dataDB()->updateResult("DROP INDEX manews_count_idx"));
+        ASSERT_TRUE(mg->dataDB()->updateResult("CREATE INDEX manews_count_idx ON manews (ifid,del,readed,access)"));
+        ASSERT_TRUE(mg->dataDB()->updateResult("DROP INDEX manews_page_idx"));
+    }
+    auto mg = newsdb_test::open(home);
+    auto keys = mg->updateDataBaseInfo();
+    EXPECT_TRUE(keys.contains("manews_count_index"));
+    EXPECT_TRUE(keys.contains("manews_page_index"));
+    BTDBItemPtr item;
+    for (const auto& i : mg->userItems())
+        if (i->rid == 5001) item = i;
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->llsmaxid, anchor - 20);
+    EXPECT_EQ(answersOf(*mg, item, anchor), answered) << "the older file answers alike before its upgrade";
+    std::atomic<bool> done{false};
+    mg->backgroundUpdateDB([&](bool) { done = true; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return done.load(); }));
+
+    std::string countColumns, pageColumns, plan;
+    mg->dataDB()->inDatabase([&](pf::sql::Database& db) {
+        for (auto [name, out] : {std::pair{"manews_count_idx", &countColumns}, std::pair{"manews_page_idx", &pageColumns}}) {
+            auto rs = db.query("SELECT name FROM pragma_index_info(?) ORDER BY seqno", {std::string(name)});
+            while (rs && rs->next()) {
+                if (!out->empty()) *out += ',';
+                *out += rs->string(0);
+            }
+        }
+        auto rs = db.query(
+            "EXPLAIN QUERY PLAN select count(*) from manews where manews.ifid = ? and manews.nid < ? and (del = 0) "
+            "and manews.subscribe = ?",
+            {std::int64_t{5001}, anchor, std::int64_t{1}});
+        while (rs && rs->next()) plan += rs->string("detail") + ";";
+    });
+    EXPECT_EQ(countColumns, "ifid,del,readed,nid,access");
+    EXPECT_EQ(pageColumns, "ifid,subscribe,del,nid,liked,access");
+    EXPECT_NE(plan.find("COVERING INDEX manews_page_idx"), std::string::npos) << plan;
+    EXPECT_EQ(dumpOf(*mg), before);
+    EXPECT_EQ(answersOf(*mg, item, anchor), answered);
+
+    // Opened again, the upgraded file asks for nothing more.
+    mg.reset();
+    auto again = newsdb_test::open(home);
+    EXPECT_FALSE(again->updateDataBaseInfo().contains("manews_count_index"));
+    EXPECT_FALSE(again->updateDataBaseInfo().contains("manews_page_index"));
 }
 
 }  // namespace lunvex
