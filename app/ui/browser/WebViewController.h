@@ -116,6 +116,8 @@ public:
     std::atomic<bool> bKVOMainURL{false};
 
     // Life cycle.
+    // The page's view is a QXWebPageView: Alt+Left and Escape reach handleKeyCommand.
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -179,6 +181,12 @@ public:
     virtual void reset();
     // A page shown again; `failed` when its last main load failed or was cancelled.
     void webWillReVisible(bool failed);
+    // On a later appearance: the revisit report, then the blank-page check.
+    void startLoadWebInformationAgain();
+    // A finished page whose content may have gone since it was last shown.
+    bool isWillAppearCheckWhiteScreen() const;
+    // The page came back blank: it is loaded again.
+    void willAppearWhiteScreenHandle(bool errorPage);
     // The address field takes the keyboard on appearing (an empty idle tab).
     bool didAppearShowAddressTextFieldKeyboard() const;
     // A new user agent: a running load stops, then the page reloads.
@@ -256,6 +264,31 @@ public:
     }
     void private_updatePlugModelFrom(const QXURL& url);
     void private_updateHeadView(const QXURL& url);
+
+    // ---- links to other applications ----
+    // The navigation decision for links the page does not load itself:
+    // telephone, SMS and mail links prompt; dropped, black-listed and unknown
+    // schemes go no further (the page stays). Answers true for those, nothing
+    // for links the web view decides. Any thread; prompts show on the main one.
+    std::optional<bool> webViewNavigationActionShouldLoadType(QXWebKitView&, const pf::web::PolicyDecision& action,
+                                                              const QXURL& mainURL, const QXURL& currentURL, int loadType) override;
+    // Whether the desktop has an application for the URL.
+    virtual bool canOpenURL(const pf::URL& url);
+    // Opens the URL in its application; answers whether that started.
+    virtual bool openSchemeURL(const pf::URL& url);
+    // The call prompt with the number or address; false when nothing can open the URL.
+    bool handleWebTelephoneURL(const pf::URL& url);
+    bool handleWebSMSURL(const pf::URL& url);
+    bool handleWebMailURL(const pf::URL& url);
+    // The sheet for a link nothing here handles; one remembered as never is
+    // dropped without it (true). False when another sheet is open.
+    bool webNotHandleListURL(const pf::URL& url);
+    bool handleWebBlackListURL(const pf::URL& url) { return webNotHandleListURL(url); }
+    // Schemes on the white lists go on to the page when this answers true.
+    virtual bool enableWhiteSiteHandleScheme() const { return false; }
+    // The remembered answers: 1 always, -1 never, 0 ask.
+    long externalOpenURLFlag(const pf::URL& url) const;
+    bool setExternalOpenURL(const pf::URL& url, long containsFlag, long allow);
 
     // ---- presentation, no-trace flag, outside schemes ----
     bool webViewPresentedInCurrentNavigation() const;
@@ -336,6 +369,37 @@ public:
     bool webViewRunJavaScriptTextInputPanel(QXWebKitView&, const std::string& prompt, const std::string& defaultText,
                                             const QXFrameInfo& frame,
                                             std::function<void(std::optional<std::string>)> completion) override;
+
+    // ---- hooks of the browser shell, neutral here ----
+    // The address bar: its keyboard goes when a page starts; its right-hand
+    // buttons follow the start and the end of a load.
+    virtual void hideKeyBoard() {}
+    virtual void updateRightView() {}
+    // Browsing records, on the utility queue: a load started; the shown page
+    // is to be kept (after its content is ready, and when it finished without error).
+    virtual void startRecord() {}
+    virtual void saveRecord(bool save) { (void)save; }
+    // The page's text-size step goes back to its default when a load starts (utility queue).
+    virtual void _resetWebContentSizeLevel() {}
+    // The page's URL and title for the site rules of the run (utility queue).
+    virtual void setBrowserCurrentRunVariableURL(const QXURL& url, const std::optional<std::string>& title) {
+        (void)url;
+        (void)title;
+    }
+    // Saved login forms: the page script reports a filled form; it is handed
+    // to the store (on the main thread) only with a URL and a filled input.
+    void web_saveJSCheckInputUserPwd(const pf::Dictionary& formInfo) override;
+    virtual void setWebBrowserCacheUserPwd(const pf::Dictionary& formInfo, const pf::URL& url) {
+        (void)formInfo;
+        (void)url;
+    }
+    // What the page script fills into the page's inputs: nothing in no-trace
+    // mode, with automatic filling off, or without a saved form for the URL.
+    std::optional<pf::Dictionary> web_fillJSInputUserPwd(const QXURL& url);
+    virtual std::optional<pf::Dictionary> webBrowserCacheUserPwd(const pf::URL& url) {
+        (void)url;
+        return std::nullopt;
+    }
 
     // ---- hooks of the plug-in Parts, neutral here ----
     virtual bool plugEnable() const { return true; }

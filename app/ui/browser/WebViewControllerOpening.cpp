@@ -6,6 +6,7 @@
 #include "app/settings/Settings.h"
 #include "app/ui/browser/QXEWebExternalURLManager.h"
 #include "app/ui/common/url/URLForms.h"
+#include "foundation/dispatch/DispatchQueue.h"
 #include "ui/NavigationController.h"
 
 namespace lunvex::browser {
@@ -123,6 +124,39 @@ bool WebViewController::enableSiteSchemePrompt() {
 void WebViewController::webWillReVisible(bool failed) {
     if (failed || allModes_ != kRenderModeWeb) return;
     refreshPlugModel();
+}
+
+void WebViewController::startLoadWebInformationAgain() {
+    if (reseting || !webView_ || !webLoaded_) return;
+    auto& host = *webView_;
+    bool failed = false;
+    if (isVisible() && showCount() > 0 && !host.isNullPage() && !host.isMainLoading() && host.currentWebURL() && host.mainURL) {
+        const long state = host.mainURLLoadState;
+        failed = state == 6 || state == 7 || state == 8;
+        webWillReVisible(failed);
+    }
+    if (failed || !isWillAppearCheckWhiteScreen()) return;
+    host.qx_js_checkWhiteContent([weak = weakPage()](bool blank) {
+        if (!blank) return;
+        pf::DispatchQueue::main()->async([weak] {
+            if (auto page = weak.lock()) page->willAppearWhiteScreenHandle(false);
+        });
+    });
+}
+
+bool WebViewController::isWillAppearCheckWhiteScreen() const {
+    if (!isVisible() || showCount() < 1 || !webView_) return false;
+    const auto& host = *webView_;
+    if (host.isMainLoading() || !host.currentMainPageFinished || !host.mainURL) return false;
+    // The page lost its document (its web process went away, say).
+    if (!host.currentWebURL()) return true;
+    const auto scheme = host.mainURL->scheme().value_or("");
+    if (scheme != "http" && scheme != "https") return false;
+    return !host.isNullPage() && host.currentWebURL() != host.mainURL;
+}
+
+void WebViewController::willAppearWhiteScreenHandle(bool) {
+    if (webView_) webView_->reload();
 }
 
 bool WebViewController::didAppearShowAddressTextFieldKeyboard() const {

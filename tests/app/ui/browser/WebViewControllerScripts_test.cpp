@@ -10,6 +10,7 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
+#include "app/settings/Settings.h"
 #include "app/ui/browser/WebViewController.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
@@ -227,4 +228,136 @@ TEST_F(WebViewControllerScripts, SiteStyleSheetsThemeAndCallGroups) {
     groups.reset();
     EXPECT_EQ(groups.fn("inner_web_docContentReady")->call, 0);
     EXPECT_EQ(groups.add("extra"), groups.add("extra"));
+}
+
+namespace {
+namespace web_view_controller_scripts_test {
+
+// A page that notes what the load events ask of the browser shell.
+class RecordsPage : public LevelPage {
+public:
+    std::mutex eventsMutex;
+    std::vector<std::string> events;
+    bool offMainOnly = true;
+    lunvex::QXURL runURL;
+    int hides = 0, rightViews = 0;
+    std::vector<std::string> savedForms;
+    std::optional<pf::Dictionary> savedForm;
+    void note(const std::string& event) {
+        std::lock_guard lock(eventsMutex);
+        events.push_back(event);
+        if (pf::DispatchQueue::isMainThread()) offMainOnly = false;
+    }
+    std::vector<std::string> seen() {
+        std::lock_guard lock(eventsMutex);
+        return events;
+    }
+    void hideKeyBoard() override { ++hides; }
+    void updateRightView() override { ++rightViews; }
+    void startRecord() override { note("start"); }
+    void _resetWebContentSizeLevel() override { note("size"); }
+    void saveRecord(bool save) override { note(save ? "save" : "no save"); }
+    void setBrowserCurrentRunVariableURL(const lunvex::QXURL& url, const std::optional<std::string>&) override {
+        {
+            std::lock_guard lock(eventsMutex);
+            runURL = url;
+        }
+        note("run");
+    }
+    void setWebBrowserCacheUserPwd(const pf::Dictionary&, const pf::URL& url) override {
+        EXPECT_TRUE(pf::DispatchQueue::isMainThread());
+        savedForms.push_back(url.absoluteString());
+    }
+    std::optional<pf::Dictionary> webBrowserCacheUserPwd(const pf::URL&) override { return savedForm; }
+};
+
+}  // namespace web_view_controller_scripts_test
+}  // namespace
+
+TEST_F(WebViewControllerScripts, LoadEventsReachTheShellHooksAndFormsNeedAPageAndAFilledInput) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/login", [](const auto&) { return lunvex::test::web::titledPage("Login"); });
+    auto page = std::make_shared<wvcst::RecordsPage>();
+    auto window = wvcst::show(page);
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/login")), std::nullopt, std::nullopt, false, nullptr));
+    // Saved after the content is ready and again when the page finished.
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto seen = page->seen();
+            return std::count(seen.begin(), seen.end(), "save") >= 2;
+        },
+        20));
+    auto seen = page->seen();
+    ASSERT_GE(seen.size(), 5u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3), (std::vector<std::string>{"start", "size", "run"}))
+        << ::testing::PrintToString(seen);
+    EXPECT_TRUE(page->offMainOnly);
+    {
+        std::lock_guard lock(page->eventsMutex);
+        EXPECT_EQ(page->runURL, pf::URL::parse(server.url("/login")));
+    }
+    EXPECT_GE(page->hides, 1);
+    EXPECT_GE(page->rightViews, 2) << "at the start and at the end";
+
+    // Reported forms: only those with a page address and a filled input are kept.
+    const std::string loginURL = server.url("/login");
+    auto inputs = [](pf::Value value) { return pf::Value(pf::Array{pf::Value(pf::Dictionary{{"name", "u"}, {"value", value}})}); };
+    const pf::Dictionary forms[] = {
+        pf::Dictionary{},
+        pf::Dictionary{{"url", ""}, {"inputs", inputs(pf::Value("me"))}},
+        pf::Dictionary{{"url", loginURL}, {"inputs", pf::Value(pf::Array{})}},
+        pf::Dictionary{{"url", loginURL}, {"inputs", inputs(pf::Value(""))}},
+        pf::Dictionary{{"url", loginURL}, {"inputs", inputs(pf::Value(std::int64_t(1234)))}},
+    };
+    for (const auto& form : forms) page->web_saveJSCheckInputUserPwd(form);
+    // The page script's own report, end to end.
+    page->webView()->evaluateInSDKWorld(
+        "bj_callToApp(1,'j2a_pwdsave',{formInfo:{url:location.href,formID:'f',inputs:[{name:'u',value:'me'}]}},0);");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->savedForms.size() == 2; }, 10));
+    EXPECT_EQ(page->savedForms, (std::vector<std::string>{loginURL, loginURL}));
+
+    // Filling: a saved form, unless the page leaves no trace or filling is off.
+    auto settings = lunvex::Settings::set();
+    const auto url = pf::URL::parse(loginURL);
+    EXPECT_FALSE(page->web_fillJSInputUserPwd(url)) << "nothing saved";
+    page->savedForm = pf::Dictionary{{"url", loginURL}, {"inputs", inputs(pf::Value("me"))}};
+    EXPECT_TRUE(page->web_fillJSInputUserPwd(url));
+    EXPECT_FALSE(page->web_fillJSInputUserPwd(std::nullopt));
+    page->setNotraceModal(true);
+    EXPECT_FALSE(page->web_fillJSInputUserPwd(url));
+    page->setNotraceModal(false);
+    settings->setAutoFillWebInput(false);
+    EXPECT_FALSE(page->web_fillJSInputUserPwd(url));
+    settings->setAutoFillWebInput(true);
+    EXPECT_TRUE(page->web_fillJSInputUserPwd(url));
+}
+
+TEST_F(WebViewControllerScripts, OnlyOurScriptWorldIsAnsweredOnThePromptChannel) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/outer", [](const auto&) {
+        return lunvex::test::web::html("<html><head><title>Outer</title></head><body><iframe src='/inner'></iframe></body></html>");
+    });
+    server.handle("/inner", [](const auto&) { return lunvex::test::web::html("<html><body>inner</body></html>"); });
+    auto page = std::make_shared<wvcst::LevelPage>();
+    auto window = wvcst::show(page);
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/outer")), std::nullopt, std::nullopt, false, nullptr));
+    auto& host = *page->webView();
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            auto state = lunvex::test::web::evalNow(host, "document.querySelector('iframe').contentDocument.readyState", false);
+            return state && state->asString() == "complete";
+        },
+        20));
+
+    auto answer = lunvex::test::web::evalNow(host, "BJA_syn_command('disableThemeDefaultCss','dflt')", true);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->asString(), "0");
+    // The same question made by the page, or by a frame inside it, is not answered.
+    for (const char* script : {"prompt('yw_syn_cmd:disableThemeDefaultCss','dflt')",
+                               "document.querySelector('iframe').contentWindow.prompt('yw_syn_cmd:disableThemeDefaultCss','dflt')",
+                               "prompt('yw_syn_cmd:x:disableThemeDefaultCss','dflt')"}) {
+        auto pageAnswer = lunvex::test::web::evalNow(host, script, false);
+        ASSERT_TRUE(pageAnswer) << script;
+        EXPECT_TRUE(pageAnswer->isNull()) << script << " " << pageAnswer->asString();
+    }
 }

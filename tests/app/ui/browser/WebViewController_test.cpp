@@ -21,6 +21,7 @@
 #include "app/settings/Settings.h"
 #include "foundation/http/URLError.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -330,4 +331,111 @@ TEST_F(WebViewControllerPage, ADroppedConnectionNamesTheAddressAndStopsTheLoad) 
     EXPECT_EQ(page->messages.front().rfind("无法访问[" + url + "],原因:", 0), 0u) << page->messages.front();
     EXPECT_TRUE(std::count(page->states.begin(), page->states.end(), 7) > 0);
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 10));
+}
+
+TEST_F(WebViewControllerPage, APageBlankOnItsReturnLoadsAgain) {
+    lunvex::test::LoopbackServer server;
+    std::atomic<int> hits{0};
+    server.handle("/page", [&](const auto&) {
+        ++hits;
+        return lunvex::test::web::titledPage("Kept");
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    auto settled = [&] { return page->navTitle == std::string("Kept") && !host.isMainLoading() && host.currentMainPageFinished; };
+    ASSERT_TRUE(lunvex::test::waitFor(settled, 20));
+    auto showAgain = [&] {
+        window->setRootViewController(std::make_shared<pf::ui::ViewController>());
+        window->setRootViewController(page);
+    };
+
+    // Back with its content in place: nothing loads.
+    showAgain();
+    lunvex::test::waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(hits.load(), 1);
+    EXPECT_FALSE(page->isWillAppearCheckWhiteScreen());
+
+    // The document went (as when the page's web process is gone): it loads again.
+    ASSERT_TRUE(lunvex::test::web::evalNow(host, "document.documentElement.innerHTML='';true", false));
+    host.setCurrentWebURL(std::nullopt);
+    showAgain();
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return hits.load() == 2; }, 20)) << hits.load();
+    EXPECT_TRUE(lunvex::test::waitFor(settled, 20));
+}
+
+namespace {
+namespace web_view_controller_test {
+
+// A page whose desktop can (or cannot) open outside links; openings are noted.
+class LinkPage : public RecordingPage {
+public:
+    bool openable = true;
+    std::atomic<int> asks{0};
+    std::vector<std::string> opened;
+    bool canOpenURL(const pf::URL&) override {
+        ++asks;
+        return openable;
+    }
+    bool openSchemeURL(const pf::URL& url) override {
+        opened.push_back(url.absoluteString());
+        return true;
+    }
+};
+
+}  // namespace web_view_controller_test
+}  // namespace
+
+TEST_F(WebViewControllerPage, TelephoneSMSAndMailLinksPromptAndThePageStays) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/page", [](const auto&) { return lunvex::test::web::titledPage("Stay"); });
+    auto page = std::make_shared<wvct::LinkPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    const auto pageURL = pf::URL::parse(server.url("/page"));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Stay") && !host.isMainLoading(); }, 20));
+    auto alert = [&] { return std::dynamic_pointer_cast<pf::ui::AlertController>(page->presentedViewController()); };
+    auto follow = [&](const std::string& link) {
+        lunvex::test::web::evalNow(host, "location.href='" + link + "';true", false);
+    };
+
+    struct Case { std::string link, shown; };
+    for (const Case& c : {Case{"tel:+15551234", "5551234"}, Case{"sms:+15550000", "5550000"},
+                          Case{"mailto:me@example.org", "me@example.org"}}) {
+        follow(c.link);
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() != nullptr; }, 10)) << c.link;
+        auto shown = alert();
+        EXPECT_NE(shown->title().find("呼叫"), std::string::npos) << shown->title();
+        EXPECT_NE(shown->title().find("127.0.0.1"), std::string::npos) << "the prompt names the page";
+        EXPECT_NE(shown->message().find(c.shown), std::string::npos) << shown->message();
+        ASSERT_EQ(shown->actions().size(), 2u);
+        shown->actions()[1]->run();
+        page->dismiss(false);
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() == nullptr; }, 10));
+        ASSERT_FALSE(page->opened.empty());
+        EXPECT_EQ(page->opened.back(), c.link);
+        EXPECT_EQ(host.mainURL, pageURL) << c.link;
+    }
+
+    // Nothing on the desktop opens it: no prompt, and the page still stays.
+    page->openable = false;
+    const int before = page->asks;
+    follow("tel:+15559999");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->asks > before; }, 10));
+    pf::ui::test::advanceFrames(0.2);
+    EXPECT_EQ(alert(), nullptr);
+    // A scheme nothing here knows is dropped without a sheet under the default switches.
+    follow("myapp://open?x=1");
+    lunvex::test::waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(host.mainURL, pageURL);
+    EXPECT_EQ(page->opened.size(), 3u);
 }
