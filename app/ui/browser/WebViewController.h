@@ -364,8 +364,19 @@ public:
     bool headerMasked = false;
     // The render screen takes the page's HTML.
     void renderAppendData();
+    // Page panels, shown over the page with the asking page's origin in their
+    // title; each answers once, when its button is tapped. A page that may
+    // not raise them gets the answer at once (alert done, confirm NO, prompt
+    // its default text).
+    virtual bool canPopWebViewAlertMessage() const { return true; }
+    virtual bool canPopWebViewInput() const { return true; }
+    bool webViewRunJavaScriptAlertPanel(QXWebKitView&, const std::string& message, const QXFrameInfo& frame,
+                                        std::function<void()> completion) override;
+    bool webViewRunJavaScriptConfirmPanel(QXWebKitView&, const std::string& message, const QXFrameInfo& frame,
+                                          std::function<void(bool)> completion) override;
     // The prompt channel: "yw_syn_cmd:" prompts of the main frame are answered
-    // at once; a sub-frame's prompt gets its default text.
+    // at once; a sub-frame's prompt gets its default text. Any other prompt
+    // asks for a text.
     bool webViewRunJavaScriptTextInputPanel(QXWebKitView&, const std::string& prompt, const std::string& defaultText,
                                             const QXFrameInfo& frame,
                                             std::function<void(std::optional<std::string>)> completion) override;
@@ -519,6 +530,9 @@ public:
 
 protected:
     std::weak_ptr<WebViewController> weakPage();
+    // A page's own prompt: the text field starts with the default text.
+    bool runTextInputPanel(const std::string& prompt, const std::string& defaultText, const QXFrameInfo& frame,
+                           std::function<void(std::optional<std::string>)> completion);
     // The extension's text of a kind ("js", "css") for the main URL, when longer than 3.
     std::optional<std::string> extensionText(const std::string& kind);
     // Runs the block on the main queue, inline when already there.

@@ -11,6 +11,7 @@
 #include "app/ui/common/url/URLClassification.h"
 #include "app/ui/common/url/URLForms.h"
 #include "app/ui/framework/feedback/WebPageAlerts.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/log/Log.h"
 #include "ui/Pasteboard.h"
 
@@ -137,7 +138,10 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
         case 205:
         case -999: {
             const bool disabled = disableSiteHandleScheme();
-            if (enableSiteSchemePrompt()) {
+            // The prompt switch reads the page's render state, which lives on the main thread.
+            bool prompt = false;
+            corvik::QXDispatch::SYN_Main([&] { prompt = enableSiteSchemePrompt(); });
+            if (prompt) {
                 // The sheet shows unless one is open already; a link remembered as never needs none.
                 const bool shown = externalOpenURLFlag(link) == -1 || !ui::isPageSheetOpen(*this);
                 onMain([link, type](WebViewController& page) {

@@ -91,7 +91,7 @@ bool WebViewController::webViewRunJavaScriptTextInputPanel(QXWebKitView&, const 
                                                            const QXFrameInfo& frame,
                                                            std::function<void(std::optional<std::string>)> completion) {
     const std::string prefix = "yw_syn_cmd:";
-    if (prompt.rfind(prefix, 0) != 0) return false;
+    if (prompt.rfind(prefix, 0) != 0) return runTextInputPanel(prompt, defaultText, frame, std::move(completion));
     // A sub-frame's command gets its own default text back.
     std::string answer = defaultText;
     if (frame.mainFrame) answer = web_call_app_syn_command_handle(prompt.substr(prefix.size()), defaultText).value_or("");

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/browser/WebViewController.h"
+#include "ui/AlertController.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 #include "tests/app/webview/WebViewTestFixture.h"
@@ -118,9 +119,14 @@ TEST_F(WebViewControllerScripts, LoadLevelsArriveOffMainInOrderAndPromptCommands
                                                          {false, "http://127.0.0.1"}, keep));
     EXPECT_TRUE(page->webViewRunJavaScriptTextInputPanel(*page->webView(), "yw_syn_cmd:noSuchCommand", "dflt",
                                                          {true, "http://127.0.0.1"}, keep));
-    // An ordinary prompt is not the channel's.
-    EXPECT_FALSE(page->webViewRunJavaScriptTextInputPanel(*page->webView(), "Your name?", "", {true, ""}, keep));
     EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{"dflt", ""}));
+    // An ordinary prompt is not the channel's: a sub-frame's gets its default
+    // text, the page's asks for one.
+    EXPECT_TRUE(page->webViewRunJavaScriptTextInputPanel(*page->webView(), "Your name?", "anon", {false, ""}, keep));
+    EXPECT_EQ(answers.back(), std::optional<std::string>("anon"));
+    EXPECT_TRUE(page->webViewRunJavaScriptTextInputPanel(*page->webView(), "Your name?", "", {true, ""}, keep));
+    EXPECT_TRUE(std::dynamic_pointer_cast<pf::ui::AlertController>(page->presentedViewController()));
+    EXPECT_EQ(answers.size(), 3u) << "no answer before the user's";
 }
 
 TEST_F(WebViewControllerScripts, DisableUserOnlyFromABoundMainFrameAndOnlyUntilTheNextLoad) {
@@ -360,4 +366,59 @@ TEST_F(WebViewControllerScripts, OnlyOurScriptWorldIsAnsweredOnThePromptChannel)
         ASSERT_TRUE(pageAnswer) << script;
         EXPECT_TRUE(pageAnswer->isNull()) << script << " " << pageAnswer->asString();
     }
+}
+
+TEST_F(WebViewControllerScripts, PagePanelsAskOverThePageAndAnswerTheScript) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/panels", [](const auto&) { return lunvex::test::web::titledPage("Panels"); });
+    auto page = std::make_shared<wvcst::LevelPage>();
+    auto window = wvcst::show(page);
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/panels")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Panels"); }, 20));
+    auto& host = *page->webView();
+    auto alert = [&] { return std::dynamic_pointer_cast<pf::ui::AlertController>(page->presentedViewController()); };
+    auto pageValue = [&](const std::string& expression) {
+        return lunvex::test::web::evalNow(host, expression, false).value_or(pf::Value());
+    };
+    // The page asks from a timer: its script waits for the answer, the test does not.
+    auto ask = [&](const std::string& call) {
+        lunvex::test::web::evalNow(host, "window.out=undefined;setTimeout(function(){window.out=" + call + ";},0);true", false);
+        return lunvex::test::waitFor([&] { return alert() != nullptr; }, 10);
+    };
+    auto answered = [&] {
+        page->dismiss(false);
+        return lunvex::test::waitFor([&] { return !pageValue("typeof window.out==='undefined'").boolValue(); }, 10);
+    };
+    auto action = [&](pf::ui::AlertActionStyle style) -> pf::ui::AlertActionPtr {
+        for (const auto& a : alert()->actions())
+            if (a->style() == style) return a;
+        return nullptr;
+    };
+
+    ASSERT_TRUE(ask("confirm('Sure?')"));
+    EXPECT_EQ(alert()->message(), "Sure?");
+    EXPECT_NE(alert()->title().find("127.0.0.1"), std::string::npos) << "the panel names the asking page";
+    ASSERT_TRUE(action(pf::ui::AlertActionStyle::Destructive));
+    action(pf::ui::AlertActionStyle::Destructive)->run();
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(pageValue("window.out").boolValue());
+
+    ASSERT_TRUE(ask("confirm('Again?')"));
+    action(pf::ui::AlertActionStyle::Cancel)->run();
+    ASSERT_TRUE(answered());
+    EXPECT_FALSE(pageValue("window.out").boolValue());
+
+    ASSERT_TRUE(ask("prompt('Name?','anon')"));
+    ASSERT_EQ(alert()->textFields().size(), 1u);
+    EXPECT_EQ(alert()->textFields().front().text, "anon");
+    alert()->textFields().front().text = "me";
+    alert()->actions().front()->run();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(pageValue("window.out").asString(), "me");
+
+    ASSERT_TRUE(ask("(alert('Hello'),'done')"));
+    EXPECT_EQ(alert()->message(), "Hello");
+    alert()->actions().front()->run();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(pageValue("window.out").asString(), "done");
 }

@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "app/ui/browser/QXBrowserRequest.h"
 #include "app/ui/browser/WebViewController.h"
+#include "app/ui/framework/feedback/WebPageAlerts.h"
 #include "tests/app/webview/WebViewTestFixture.h"
 #include "tests/app/webview/WebViewTestSupport.h"
 #include "app/settings/Settings.h"
@@ -385,6 +386,9 @@ public:
         opened.push_back(url.absoluteString());
         return true;
     }
+    // Links of unknown schemes may ask, and then go no further.
+    bool prompts = false;
+    bool enableSiteSchemePrompt() override { return prompts; }
 };
 
 }  // namespace web_view_controller_test
@@ -438,4 +442,21 @@ TEST_F(WebViewControllerPage, TelephoneSMSAndMailLinksPromptAndThePageStays) {
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(host.mainURL, pageURL);
     EXPECT_EQ(page->opened.size(), 3u);
+
+    // With the prompt on, the sheet asks; "never again" covers the whole scheme.
+    page->prompts = true;
+    follow("myapp://open?x=1");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() != nullptr; }, 10));
+    auto sheet = alert();
+    EXPECT_NE(sheet->title().find("myapp://open?x=1"), std::string::npos) << sheet->title();
+    ASSERT_GE(sheet->actions().size(), 2u);
+    EXPECT_EQ(sheet->actions()[1]->title(), "自动不再提示");
+    sheet->actions()[1]->run();
+    page->dismiss(false);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() == nullptr && !lunvex::ui::isPageSheetOpen(*page); }, 10));
+    EXPECT_EQ(page->externalOpenURLFlag(*pf::URL::parse("myapp://other/path")), -1);
+    follow("myapp://other/path");
+    lunvex::test::waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(alert(), nullptr) << "a denied scheme asks no more";
+    EXPECT_EQ(host.mainURL, pageURL);
 }
