@@ -372,6 +372,8 @@ public:
     virtual bool canPopWebViewInput() const { return true; }
     bool webViewRunJavaScriptAlertPanel(QXWebKitView&, const std::string& message, const QXFrameInfo& frame,
                                         std::function<void()> completion) override;
+    // The page script's own message ("j2a_cmd_alert"): an alert with one button.
+    void web_alertMessage(const std::string& message) override;
     bool webViewRunJavaScriptConfirmPanel(QXWebKitView&, const std::string& message, const QXFrameInfo& frame,
                                           std::function<void(bool)> completion) override;
     // The prompt channel: "yw_syn_cmd:" prompts of the main frame are answered

@@ -42,6 +42,19 @@ bool WebViewController::webViewRunJavaScriptAlertPanel(QXWebKitView&, const std:
     return true;
 }
 
+void WebViewController::web_alertMessage(const std::string& message) {
+    // Named by the page it came from, like the page's own panels.
+    QXFrameInfo frame;
+    if (webView_ && webView_->URL() && webView_->URL()->host())
+        frame.origin = webView_->URL()->scheme().value_or("") + "://" + *webView_->URL()->host();
+    onMain([message, frame](WebViewController& page) {
+        auto alert = std::make_shared<ui::QXRAlertViewController>(ui::webPageTitle(frame.origin, yw::localized("页面提示")), message,
+                                                                  pf::ui::AlertStyle::Alert);
+        alert->addAction(std::make_shared<pf::ui::AlertAction>(yw::localized("确认"), pf::ui::AlertActionStyle::Cancel));
+        page.present(alert, true);
+    });
+}
+
 bool WebViewController::webViewRunJavaScriptConfirmPanel(QXWebKitView&, const std::string& message, const QXFrameInfo& frame,
                                                          std::function<void(bool)> completion) {
     if (!canPopWebViewAlertMessage()) {

@@ -421,4 +421,12 @@ TEST_F(WebViewControllerScripts, PagePanelsAskOverThePageAndAnswerTheScript) {
     alert()->actions().front()->run();
     ASSERT_TRUE(answered());
     EXPECT_EQ(pageValue("window.out").asString(), "done");
+
+    // Our page script's own message.
+    host.evaluateInSDKWorld("bj_callToApp(1,'j2a_cmd_alert',{s:'Saved'},0);");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() != nullptr; }, 10));
+    EXPECT_EQ(alert()->message(), "Saved");
+    EXPECT_NE(alert()->title().find("页面提示"), std::string::npos) << alert()->title();
+    EXPECT_NE(alert()->title().find("127.0.0.1"), std::string::npos) << alert()->title();
+    page->dismiss(false);
 }
