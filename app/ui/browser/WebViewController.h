@@ -177,6 +177,17 @@ public:
                                   const pf::Dictionary* useInfo, const PageConfig& config, bool animated);
     // Whether a reload was started or is not needed.
     bool webRefresh();
+    // Page commands: true only when the web view went (back, forward).
+    bool webBack();
+    bool webNext();
+    void webStop();
+    void webReloadOrigin();
+    // Reader typography, sent into the page's own functions; text values go
+    // in as script literals, whatever they hold.
+    void setWebTextFontSize(long size);
+    void setWebTextLineHeight(double height);
+    void setWebTextAlign(const std::string& align);
+    void setWebTextFont(const std::string& font);
     // Back to the null page with an empty bar.
     virtual void reset();
     // A page shown again; `failed` when its last main load failed or was cancelled.

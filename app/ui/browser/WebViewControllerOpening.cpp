@@ -2,11 +2,14 @@
 // page and the user agent.
 #include "app/ui/browser/WebViewController.h"
 
+#include <charconv>
+
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "app/settings/Settings.h"
 #include "app/ui/browser/QXEWebExternalURLManager.h"
 #include "app/ui/common/url/URLForms.h"
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/log/Log.h"
 #include "ui/NavigationController.h"
 
 namespace lunvex::browser {
@@ -30,6 +33,53 @@ bool WebViewController::pushNewWebViewController(const QXURL& url, const pf::Val
     if (config) config(*this, false);
     gotoURL(url, navTitle, std::nullopt, history, useInfo);
     return true;
+}
+
+bool WebViewController::webBack() {
+    if (webView_ && webView_->canGoBack()) return webView_->goBack() == 1;
+    pf::log::write("不能goBack");
+    return false;
+}
+
+bool WebViewController::webNext() {
+    if (webView_ && webView_->canGoForward()) return webView_->goForward() == 1;
+    pf::log::write("不能goForward");
+    return false;
+}
+
+void WebViewController::webStop() {
+    if (webView_) webView_->stopLoading();
+}
+
+void WebViewController::webReloadOrigin() {
+    if (webView_) webView_->reloadFromOrigin();
+}
+
+namespace web_view_controller_opening {
+
+// A number as the page reads it: integers without a point, others in their shortest form.
+std::string scriptNumber(double value) {
+    char buffer[64];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace web_view_controller_opening
+
+void WebViewController::setWebTextFontSize(long size) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlFontSize(" + std::to_string(size) + ");");
+}
+
+void WebViewController::setWebTextLineHeight(double height) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlLineHeight(" + web_view_controller_opening::scriptNumber(height) + ");");
+}
+
+void WebViewController::setWebTextAlign(const std::string& align) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlAlign(" + qx_jsStringLiteral(align) + ");");
+}
+
+void WebViewController::setWebTextFont(const std::string& font) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlFont(" + qx_jsStringLiteral(font) + ");");
 }
 
 bool WebViewController::webRefresh() {

@@ -460,3 +460,55 @@ TEST_F(WebViewControllerPage, TelephoneSMSAndMailLinksPromptAndThePageStays) {
     EXPECT_EQ(alert(), nullptr) << "a denied scheme asks no more";
     EXPECT_EQ(host.mainURL, pageURL);
 }
+
+TEST_F(WebViewControllerPage, PageCommandsAndTypographyReachThePageAsValues) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
+    server.handle("/b", [](const auto&) {
+        return lunvex::test::web::html(
+            "<html><head><title>B</title><script>window.calls=[];"
+            "function BJA_setHtmlFontSize(v){calls.push(['size',v]);}"
+            "function BJA_setHtmlLineHeight(v){calls.push(['line',v]);}"
+            "function BJA_setHtmlAlign(v){calls.push(['align',v]);}"
+            "function BJA_setHtmlFont(v){calls.push(['font',v]);}</script></head><body>b</body></html>");
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    auto shows = [&](const char* path) {
+        return lunvex::test::waitFor([&] { return host.realWebView()->url() == server.url(path) && !host.isLoading(); }, 15);
+    };
+    EXPECT_FALSE(page->webBack()) << "nothing behind";
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/a")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(shows("/a"));
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/b")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(shows("/b"));
+
+    // A text that would end the call's string stays one value.
+    const std::string align = "center\");window.injected=1;(\"";
+    page->setWebTextFontSize(18);
+    page->setWebTextLineHeight(1.5);
+    page->setWebTextAlign(align);
+    page->setWebTextFont("Serif 'Pro'");
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] { return lunvex::test::web::evalNow(host, "calls.length", false).value_or(pf::Value()).integerValue() == 4; }, 10));
+    auto call = [&](int i, int part) {
+        return lunvex::test::web::evalNow(host, "String(calls[" + std::to_string(i) + "][" + std::to_string(part) + "])", false)
+            .value_or(pf::Value())
+            .asString();
+    };
+    EXPECT_EQ(call(0, 1), "18");
+    EXPECT_EQ(call(1, 1), "1.5");
+    EXPECT_EQ(call(2, 1), align);
+    EXPECT_EQ(call(3, 1), "Serif 'Pro'");
+    EXPECT_EQ(lunvex::test::web::evalNow(host, "typeof window.injected", false).value_or(pf::Value()).asString(), "undefined");
+
+    EXPECT_TRUE(page->webBack());
+    ASSERT_TRUE(shows("/a"));
+    EXPECT_TRUE(page->webNext());
+    ASSERT_TRUE(shows("/b"));
+    EXPECT_FALSE(page->webNext()) << "nothing ahead";
+}
