@@ -97,6 +97,7 @@ void WebViewController::viewWillAppear(bool animated) {
         webView_ = QXWebKitView::create(view()->bounds(), this, [this](QXWebKitView& host) {
             host.setUserAgentString(defaultWebUseragent());
         });
+        webTabType = defaultWebTabType();
         view()->addSubview(webView_);
         observeSettingsValue("webSliderLeft", pf::Value(Settings::set()->webSliderLeft()));
         updateWebViewBackground();

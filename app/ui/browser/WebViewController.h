@@ -297,6 +297,27 @@ public:
     bool handleWebBlackListURL(const pf::URL& url) { return webNotHandleListURL(url); }
     // Schemes on the white lists go on to the page when this answers true.
     virtual bool enableWhiteSiteHandleScheme() const { return false; }
+    // Ordinary links the page would open elsewhere: 2 the page loads them
+    // itself, 1 they open in a new tab through webNavBlock, 0 a new window's
+    // link opens in a new page (webNavBlock, else one pushed); any other value
+    // takes none. Set from defaultWebTabType when the web view is made.
+    long webTabType = 2;
+    virtual long defaultWebTabType() const { return 2; }
+    using WebNavBlock = std::function<void(WebViewController& page, const pf::URL& url)>;
+    WebNavBlock webNavBlock;
+    // Tab type 2: false keeps the page from loading the link.
+    virtual bool webViewShouldNavigationToNoOpenUrl(const QXURL& url, const QXURL& mainURL) {
+        (void)url;
+        (void)mainURL;
+        return true;
+    }
+    // Tab type 1: whether the link opens in a new tab.
+    virtual bool newOpenTabMainURL(const QXURL& mainURL, const QXURL& url, int loadType) {
+        (void)mainURL;
+        (void)url;
+        (void)loadType;
+        return true;
+    }
     // The remembered answers: 1 always, -1 never, 0 ask.
     long externalOpenURLFlag(const pf::URL& url) const;
     bool setExternalOpenURL(const pf::URL& url, long containsFlag, long allow);
@@ -543,6 +564,9 @@ public:
 
 protected:
     std::weak_ptr<WebViewController> weakPage();
+    // The ordinary-link step of the navigation decision, by webTabType.
+    std::optional<bool> openLinkElsewhere(const pf::web::PolicyDecision& action, const QXURL& mainURL, const QXURL& url,
+                                          int loadType);
     // A page's own prompt: the text field starts with the default text.
     bool runTextInputPanel(const std::string& prompt, const std::string& defaultText, const QXFrameInfo& frame,
                            std::function<void(std::optional<std::string>)> completion);

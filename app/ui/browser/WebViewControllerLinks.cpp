@@ -115,8 +115,35 @@ bool WebViewController::webNotHandleListURL(const pf::URL& url) {
                                });
 }
 
-std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXWebKitView&, const pf::web::PolicyDecision&,
-                                                                              const QXURL&, const QXURL& currentURL, int) {
+std::optional<bool> WebViewController::openLinkElsewhere(const pf::web::PolicyDecision& action, const QXURL& mainURL,
+                                                         const QXURL& url, int loadType) {
+    switch (webTabType) {
+        case 2: return webViewShouldNavigationToNoOpenUrl(url, mainURL) ? std::nullopt : std::optional<bool>(true);
+        case 1: {
+            if (!url) return std::nullopt;
+            const bool kind = loadType == 0 || loadType == 1 || loadType == 2 || loadType == 6;
+            if (!kind && action.navigationType != pf::web::NavigationType::LinkClicked) return std::nullopt;
+            if (!webNavBlock || !newOpenTabMainURL(mainURL, url, loadType)) return std::nullopt;
+            onMain([link = *url](WebViewController& page) {
+                if (page.webNavBlock) page.webNavBlock(page, link);
+            });
+            return true;
+        }
+        case 0: {
+            if (loadType != 0 || !url) return std::nullopt;
+            onMain([link = *url](WebViewController& page) {
+                if (page.webNavBlock) page.webNavBlock(page, link);
+                else page.pushNewWebViewController(link, pf::Value(), true, false, nullptr, {}, true);
+            });
+            return true;
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXWebKitView&, const pf::web::PolicyDecision& action,
+                                                                              const QXURL& mainURL, const QXURL& currentURL,
+                                                                              int loadType) {
     // Asked off the main thread; the prompts read the page there.
     if (!currentURL) return std::nullopt;
     const pf::URL link = *currentURL;
@@ -133,7 +160,7 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
         case 206: return true;
         case 203:
         case 204:
-            if (enableWhiteSiteHandleScheme()) return std::nullopt;
+            if (enableWhiteSiteHandleScheme()) return openLinkElsewhere(action, mainURL, currentURL, loadType);
             return true;
         case 205:
         case -999: {
@@ -151,9 +178,9 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
                 if (shown && !disabled) return true;
             }
             if (disabled) return true;
-            return std::nullopt;
+            return openLinkElsewhere(action, mainURL, currentURL, loadType);
         }
-        default: return std::nullopt;
+        default: return openLinkElsewhere(action, mainURL, currentURL, loadType);
     }
 }
 

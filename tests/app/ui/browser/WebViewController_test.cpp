@@ -512,3 +512,49 @@ TEST_F(WebViewControllerPage, PageCommandsAndTypographyReachThePageAsValues) {
     ASSERT_TRUE(shows("/b"));
     EXPECT_FALSE(page->webNext()) << "nothing ahead";
 }
+
+TEST_F(WebViewControllerPage, LinksOpenElsewhereByTheTabType) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) {
+        return lunvex::test::web::html("<html><head><title>A</title></head><body><a id='same' href='/b'>b</a>"
+                                       "<a id='blank' href='/c' target='_blank'>c</a></body></html>");
+    });
+    server.handle("/b", [](const auto&) { return lunvex::test::web::titledPage("B"); });
+    server.handle("/c", [](const auto&) { return lunvex::test::web::titledPage("C"); });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    EXPECT_EQ(page->webTabType, 2);
+    auto& host = *page->webView();
+    auto shows = [&](const char* path) {
+        return lunvex::test::waitFor([&] { return host.realWebView()->url() == server.url(path) && !host.isLoading(); }, 15);
+    };
+    std::vector<std::string> elsewhere;
+    page->webNavBlock = [&](WebViewController& from, const pf::URL& url) {
+        EXPECT_EQ(&from, page.get());
+        elsewhere.push_back(url.absoluteString());
+    };
+    auto click = [&](const char* id) {
+        lunvex::test::web::evalNow(host, std::string("document.getElementById('") + id + "').click();true", false);
+    };
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/a")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(shows("/a"));
+
+    // New tab: the link goes to the block and the page stays.
+    page->webTabType = 1;
+    click("same");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !elsewhere.empty(); }, 10));
+    EXPECT_EQ(elsewhere, std::vector<std::string>{server.url("/b")});
+    ASSERT_TRUE(shows("/a"));
+
+    // New page: only a new window's link leaves; a link in the page loads here.
+    page->webTabType = 0;
+    click("blank");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return elsewhere.size() == 2; }, 10));
+    EXPECT_EQ(elsewhere.back(), server.url("/c"));
+    click("same");
+    ASSERT_TRUE(shows("/b"));
+    EXPECT_EQ(elsewhere.size(), 2u);
+}
