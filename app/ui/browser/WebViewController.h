@@ -177,6 +177,11 @@ public:
                                   const pf::Dictionary* useInfo, const PageConfig& config, bool animated);
     // Whether a reload was started or is not needed.
     bool webRefresh();
+    // New content rules reach the page: a load under way is stopped and
+    // loaded again unless it has only just started; a shown page reloads.
+    void webViewContentRulesDidChanged(QXWebKitView&, bool shouldReload) override;
+    // Reloads now (below 0.1 s) or after the delay; a burst ends in one reload.
+    void _webViewNeedReload(double delay);
     // Page commands: true only when the web view went (back, forward).
     bool webBack();
     bool webNext();
@@ -594,6 +599,8 @@ private:
     std::shared_ptr<pf::DispatchQueue> documentQueue_;
     // The user-agent subscription, while the host lives.
     std::optional<std::uint64_t> agentObserver_;
+    // The reload asked last; an older scheduled one does nothing.
+    std::uint64_t reloadGeneration_ = 0;
     // The settings keys the page follows, while the host lives.
     std::vector<pf::Object::Token> settingsObservers_;
 };

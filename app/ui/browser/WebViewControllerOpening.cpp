@@ -35,6 +35,38 @@ bool WebViewController::pushNewWebViewController(const QXURL& url, const pf::Val
     return true;
 }
 
+void WebViewController::_webViewNeedReload(double delay) {
+    const auto generation = ++reloadGeneration_;
+    if (delay < 0.1) {
+        if (webView_) webView_->reload();
+        return;
+    }
+    pf::DispatchQueue::main()->after(delay, [weak = weakPage(), generation] {
+        auto page = weak.lock();
+        if (page && page->reloadGeneration_ == generation && page->webView_) page->webView_->reload();
+    });
+}
+
+void WebViewController::webViewContentRulesDidChanged(QXWebKitView& host, bool shouldReload) {
+    if (!host.mainURL) return;
+    if (host.isMainLoading()) {
+        if (!shouldReload) {
+            pf::log::write("content rules changed while loading");
+            return;
+        }
+        const long state = host.mainURLLoadState;
+        // The first states have not asked the network yet: the new rules apply as it is.
+        if (state == BWEBLS_Init || state == BWEBLS_START || state == BWEBLS_REDIRECT_START) {
+            pf::log::write("content rules changed at load start");
+            return;
+        }
+        host.stopLoading();
+        _webViewNeedReload(state == BWEBLS_LOADING ? 0.75 : 0.25);
+        return;
+    }
+    if (shouldReload && !host.isNullPage()) _webViewNeedReload(0);
+}
+
 bool WebViewController::webBack() {
     if (webView_ && webView_->canGoBack()) return webView_->goBack() == 1;
     pf::log::write("不能goBack");

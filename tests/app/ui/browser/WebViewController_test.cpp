@@ -558,3 +558,35 @@ TEST_F(WebViewControllerPage, LinksOpenElsewhereByTheTabType) {
     ASSERT_TRUE(shows("/b"));
     EXPECT_EQ(elsewhere.size(), 2u);
 }
+
+TEST_F(WebViewControllerPage, NewContentRulesReloadAShownPageOnceForABurst) {
+    lunvex::test::LoopbackServer server;
+    std::atomic<int> hits{0};
+    server.handle("/page", [&](const auto&) {
+        ++hits;
+        return lunvex::test::web::titledPage("Rules");
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    auto idle = [&] { return page->navTitle == std::string("Rules") && !host.isMainLoading() && !host.isLoading(); };
+    ASSERT_TRUE(lunvex::test::waitFor(idle, 20));
+    ASSERT_EQ(hits.load(), 1);
+
+    // Without the reload flag nothing happens; with it the page loads again.
+    page->webViewContentRulesDidChanged(host, false);
+    page->webViewContentRulesDidChanged(host, true);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return hits.load() == 2; }, 15));
+    ASSERT_TRUE(lunvex::test::waitFor(idle, 20));
+
+    // Three requests within the delay: one reload.
+    for (int i = 0; i < 3; ++i) page->_webViewNeedReload(0.3);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return hits.load() >= 3; }, 15));
+    ASSERT_TRUE(lunvex::test::waitFor(idle, 20));
+    lunvex::test::waitFor([] { return false; }, 0.6);
+    EXPECT_EQ(hits.load(), 3);
+}
