@@ -445,6 +445,17 @@ void QXWebKitView::decideNavigation(const pf::web::PolicyDecisionPtr& decision) 
         }
         return;
     }
+    // 3. A web page never opens a local file; the application itself may.
+    if (scheme == "file") {
+        const QXURL from = mainURL ? mainURL : pf::URL::parse(realWebView_->url());
+        const std::string fromScheme = from ? qnd::lower(from->scheme().value_or("")) : "";
+        const bool typed = isUserLoadRequest && currentRequest && currentRequest->url == *U;
+        if ((fromScheme == "http" || fromScheme == "https") && !typed) {
+            pf::log::write("file navigation from a web page refused: " + text);
+            decision->ignore();
+            return;
+        }
+    }
     // 4. Reload links of the inner error pages.
     if (text.rfind("readerlunvexinner://qx_404_not_found", 0) == 0 || text.rfind("readerlunvexinner://qx_network_error", 0) == 0) {
         decision->ignore();

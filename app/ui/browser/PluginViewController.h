@@ -51,6 +51,13 @@ public:
     // The pan on the screen's left edge (made with the view).
     const std::shared_ptr<QXScreenEdgePanGestureRecognizer>& pluginScreenPan() const { return pluginScreenPan_; }
 
+    // A plug-in screen takes every page; the screens that read one override this.
+    bool refreshUI(const pf::Dictionary& info, RefreshBlock block) override {
+        (void)info;
+        (void)block;
+        return true;
+    }
+
     void viewDidLoad() override;
 
 private:

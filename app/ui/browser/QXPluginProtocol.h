@@ -54,11 +54,13 @@ public:
     virtual void willTobackground() {}
     // The site reader takes the page it reads: "url", "title", "main_url",
     // "wb_param", "para" and "doc"; the block answers whether it can show the
-    // page and, maybe, a new start object.
+    // page and, maybe, a new start object. Answers whether the screen took the
+    // page at all: a screen that reads no pages takes none and never calls the block.
     using RefreshBlock = std::function<void(bool ok, const pf::Value& startPara)>;
-    virtual void refreshUI(const pf::Dictionary& info, RefreshBlock block) {
+    virtual bool refreshUI(const pf::Dictionary& info, RefreshBlock block) {
         (void)info;
-        if (block) block(true, pf::Value());
+        (void)block;
+        return false;
     }
 
     // How deep in a site's navigation the screen is (0: the first screen).

@@ -4,6 +4,7 @@
 
 #include "app/settings/Settings.h"
 #include "app/ui/browser/QXBrowserRequest.h"
+#include "app/ui/browser/QXWebPageView.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -64,6 +65,25 @@ void WebViewController::setCurrentMode(long mode) {
 
 // ---- life cycle -------------------------------------------------------------
 
+void WebViewController::loadView() {
+    BaseViewController::loadView();
+    // view() is still loading here: the plain view the base made is replaced,
+    // keeping its frame and style classes.
+    auto plain = view();
+    auto page = std::make_shared<QXWebPageView>(plain->frame());
+    for (const auto& name : plain->styleClasses()) page->addStyleClass(name);
+    std::weak_ptr<QXWebPageView> weakView = page;
+    page->keyHandler = [weak = weakPage(), weakView](const std::string& key, unsigned modifierFlags) {
+        auto self = weak.lock();
+        if (!self) return false;
+        // Escape in a text field of the page is the field's.
+        auto own = weakView.lock();
+        if (key == "Escape" && own && own->focusInTextField()) return false;
+        return self->handleKeyCommand(key, modifierFlags);
+    };
+    setView(page);
+}
+
 void WebViewController::viewDidLoad() {
     isDidVisible = false;
     BaseViewController::viewDidLoad();
@@ -77,12 +97,15 @@ void WebViewController::viewWillAppear(bool animated) {
         webView_ = QXWebKitView::create(view()->bounds(), this, [this](QXWebKitView& host) {
             host.setUserAgentString(defaultWebUseragent());
         });
+        webTabType = defaultWebTabType();
         view()->addSubview(webView_);
         observeSettingsValue("webSliderLeft", pf::Value(Settings::set()->webSliderLeft()));
         updateWebViewBackground();
         loadWebView();
         webLoadingBeforeViewDidLoad();
         willShouldLoadStartInfo();
+    } else if (showCount() > 0) {
+        startLoadWebInformationAgain();
     }
     if (!webView_->isLoading() && !webView_->isLoadingNullPage) checkExecuteStartInfoTask();
 }

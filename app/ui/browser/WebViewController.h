@@ -116,6 +116,8 @@ public:
     std::atomic<bool> bKVOMainURL{false};
 
     // Life cycle.
+    // The page's view is a QXWebPageView: Alt+Left and Escape reach handleKeyCommand.
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -175,10 +177,32 @@ public:
                                   const pf::Dictionary* useInfo, const PageConfig& config, bool animated);
     // Whether a reload was started or is not needed.
     bool webRefresh();
+    // New content rules reach the page: a load under way is stopped and
+    // loaded again unless it has only just started; a shown page reloads.
+    void webViewContentRulesDidChanged(QXWebKitView&, bool shouldReload) override;
+    // Reloads now (below 0.1 s) or after the delay; a burst ends in one reload.
+    void _webViewNeedReload(double delay);
+    // Page commands: true only when the web view went (back, forward).
+    bool webBack();
+    bool webNext();
+    void webStop();
+    void webReloadOrigin();
+    // Reader typography, sent into the page's own functions; text values go
+    // in as script literals, whatever they hold.
+    void setWebTextFontSize(long size);
+    void setWebTextLineHeight(double height);
+    void setWebTextAlign(const std::string& align);
+    void setWebTextFont(const std::string& font);
     // Back to the null page with an empty bar.
     virtual void reset();
     // A page shown again; `failed` when its last main load failed or was cancelled.
     void webWillReVisible(bool failed);
+    // On a later appearance: the revisit report, then the blank-page check.
+    void startLoadWebInformationAgain();
+    // A finished page whose content may have gone since it was last shown.
+    bool isWillAppearCheckWhiteScreen() const;
+    // The page came back blank: it is loaded again.
+    void willAppearWhiteScreenHandle(bool errorPage);
     // The address field takes the keyboard on appearing (an empty idle tab).
     bool didAppearShowAddressTextFieldKeyboard() const;
     // A new user agent: a running load stops, then the page reloads.
@@ -257,6 +281,52 @@ public:
     void private_updatePlugModelFrom(const QXURL& url);
     void private_updateHeadView(const QXURL& url);
 
+    // ---- links to other applications ----
+    // The navigation decision for links the page does not load itself:
+    // telephone, SMS and mail links prompt; dropped, black-listed and unknown
+    // schemes go no further (the page stays). Answers true for those, nothing
+    // for links the web view decides. Any thread; prompts show on the main one.
+    std::optional<bool> webViewNavigationActionShouldLoadType(QXWebKitView&, const pf::web::PolicyDecision& action,
+                                                              const QXURL& mainURL, const QXURL& currentURL, int loadType) override;
+    // Whether the desktop has an application for the URL.
+    virtual bool canOpenURL(const pf::URL& url);
+    // Opens the URL in its application; answers whether that started.
+    virtual bool openSchemeURL(const pf::URL& url);
+    // The call prompt with the number or address; false when nothing can open the URL.
+    bool handleWebTelephoneURL(const pf::URL& url);
+    bool handleWebSMSURL(const pf::URL& url);
+    bool handleWebMailURL(const pf::URL& url);
+    // The sheet for a link nothing here handles; one remembered as never is
+    // dropped without it (true). False when another sheet is open.
+    bool webNotHandleListURL(const pf::URL& url);
+    bool handleWebBlackListURL(const pf::URL& url) { return webNotHandleListURL(url); }
+    // Schemes on the white lists go on to the page when this answers true.
+    virtual bool enableWhiteSiteHandleScheme() const { return false; }
+    // Ordinary links the page would open elsewhere: 2 the page loads them
+    // itself, 1 they open in a new tab through webNavBlock, 0 a new window's
+    // link opens in a new page (webNavBlock, else one pushed); any other value
+    // takes none. Set from defaultWebTabType when the web view is made.
+    long webTabType = 2;
+    virtual long defaultWebTabType() const { return 2; }
+    using WebNavBlock = std::function<void(WebViewController& page, const pf::URL& url)>;
+    WebNavBlock webNavBlock;
+    // Tab type 2: false keeps the page from loading the link.
+    virtual bool webViewShouldNavigationToNoOpenUrl(const QXURL& url, const QXURL& mainURL) {
+        (void)url;
+        (void)mainURL;
+        return true;
+    }
+    // Tab type 1: whether the link opens in a new tab.
+    virtual bool newOpenTabMainURL(const QXURL& mainURL, const QXURL& url, int loadType) {
+        (void)mainURL;
+        (void)url;
+        (void)loadType;
+        return true;
+    }
+    // The remembered answers: 1 always, -1 never, 0 ask.
+    long externalOpenURLFlag(const pf::URL& url) const;
+    bool setExternalOpenURL(const pf::URL& url, long containsFlag, long allow);
+
     // ---- presentation, no-trace flag, outside schemes ----
     bool webViewPresentedInCurrentNavigation() const;
     bool webPresented() const;
@@ -331,11 +401,55 @@ public:
     bool headerMasked = false;
     // The render screen takes the page's HTML.
     void renderAppendData();
+    // Page panels, shown over the page with the asking page's origin in their
+    // title; each answers once, when its button is tapped. A page that may
+    // not raise them gets the answer at once (alert done, confirm NO, prompt
+    // its default text).
+    virtual bool canPopWebViewAlertMessage() const { return true; }
+    virtual bool canPopWebViewInput() const { return true; }
+    bool webViewRunJavaScriptAlertPanel(QXWebKitView&, const std::string& message, const QXFrameInfo& frame,
+                                        std::function<void()> completion) override;
+    // The page script's own message ("j2a_cmd_alert"): an alert with one button.
+    void web_alertMessage(const std::string& message) override;
+    bool webViewRunJavaScriptConfirmPanel(QXWebKitView&, const std::string& message, const QXFrameInfo& frame,
+                                          std::function<void(bool)> completion) override;
     // The prompt channel: "yw_syn_cmd:" prompts of the main frame are answered
-    // at once; a sub-frame's prompt gets its default text.
+    // at once; a sub-frame's prompt gets its default text. Any other prompt
+    // asks for a text.
     bool webViewRunJavaScriptTextInputPanel(QXWebKitView&, const std::string& prompt, const std::string& defaultText,
                                             const QXFrameInfo& frame,
                                             std::function<void(std::optional<std::string>)> completion) override;
+
+    // ---- hooks of the browser shell, neutral here ----
+    // The address bar: its keyboard goes when a page starts; its right-hand
+    // buttons follow the start and the end of a load.
+    virtual void hideKeyBoard() {}
+    virtual void updateRightView() {}
+    // Browsing records, on the utility queue: a load started; the shown page
+    // is to be kept (after its content is ready, and when it finished without error).
+    virtual void startRecord() {}
+    virtual void saveRecord(bool save) { (void)save; }
+    // The page's text-size step goes back to its default when a load starts (utility queue).
+    virtual void _resetWebContentSizeLevel() {}
+    // The page's URL and title for the site rules of the run (utility queue).
+    virtual void setBrowserCurrentRunVariableURL(const QXURL& url, const std::optional<std::string>& title) {
+        (void)url;
+        (void)title;
+    }
+    // Saved login forms: the page script reports a filled form; it is handed
+    // to the store (on the main thread) only with a URL and a filled input.
+    void web_saveJSCheckInputUserPwd(const pf::Dictionary& formInfo) override;
+    virtual void setWebBrowserCacheUserPwd(const pf::Dictionary& formInfo, const pf::URL& url) {
+        (void)formInfo;
+        (void)url;
+    }
+    // What the page script fills into the page's inputs: nothing in no-trace
+    // mode, with automatic filling off, or without a saved form for the URL.
+    std::optional<pf::Dictionary> web_fillJSInputUserPwd(const QXURL& url);
+    virtual std::optional<pf::Dictionary> webBrowserCacheUserPwd(const pf::URL& url) {
+        (void)url;
+        return std::nullopt;
+    }
 
     // ---- hooks of the plug-in Parts, neutral here ----
     virtual bool plugEnable() const { return true; }
@@ -455,6 +569,12 @@ public:
 
 protected:
     std::weak_ptr<WebViewController> weakPage();
+    // The ordinary-link step of the navigation decision, by webTabType.
+    std::optional<bool> openLinkElsewhere(const pf::web::PolicyDecision& action, const QXURL& mainURL, const QXURL& url,
+                                          int loadType);
+    // A page's own prompt: the text field starts with the default text.
+    bool runTextInputPanel(const std::string& prompt, const std::string& defaultText, const QXFrameInfo& frame,
+                           std::function<void(std::optional<std::string>)> completion);
     // The extension's text of a kind ("js", "css") for the main URL, when longer than 3.
     std::optional<std::string> extensionText(const std::string& kind);
     // Runs the block on the main queue, inline when already there.
@@ -479,6 +599,8 @@ private:
     std::shared_ptr<pf::DispatchQueue> documentQueue_;
     // The user-agent subscription, while the host lives.
     std::optional<std::uint64_t> agentObserver_;
+    // The reload asked last; an older scheduled one does nothing.
+    std::uint64_t reloadGeneration_ = 0;
     // The settings keys the page follows, while the host lives.
     std::vector<pf::Object::Token> settingsObservers_;
 };

@@ -2,10 +2,14 @@
 // page and the user agent.
 #include "app/ui/browser/WebViewController.h"
 
+#include <charconv>
+
 #include "YWKit/Network/NSString+HttpUserAgent.h"
 #include "app/settings/Settings.h"
 #include "app/ui/browser/QXEWebExternalURLManager.h"
 #include "app/ui/common/url/URLForms.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/log/Log.h"
 #include "ui/NavigationController.h"
 
 namespace lunvex::browser {
@@ -29,6 +33,85 @@ bool WebViewController::pushNewWebViewController(const QXURL& url, const pf::Val
     if (config) config(*this, false);
     gotoURL(url, navTitle, std::nullopt, history, useInfo);
     return true;
+}
+
+void WebViewController::_webViewNeedReload(double delay) {
+    const auto generation = ++reloadGeneration_;
+    if (delay < 0.1) {
+        if (webView_) webView_->reload();
+        return;
+    }
+    pf::DispatchQueue::main()->after(delay, [weak = weakPage(), generation] {
+        auto page = weak.lock();
+        if (page && page->reloadGeneration_ == generation && page->webView_) page->webView_->reload();
+    });
+}
+
+void WebViewController::webViewContentRulesDidChanged(QXWebKitView& host, bool shouldReload) {
+    if (!host.mainURL) return;
+    if (host.isMainLoading()) {
+        if (!shouldReload) {
+            pf::log::write("content rules changed while loading");
+            return;
+        }
+        const long state = host.mainURLLoadState;
+        // The first states have not asked the network yet: the new rules apply as it is.
+        if (state == BWEBLS_Init || state == BWEBLS_START || state == BWEBLS_REDIRECT_START) {
+            pf::log::write("content rules changed at load start");
+            return;
+        }
+        host.stopLoading();
+        _webViewNeedReload(state == BWEBLS_LOADING ? 0.75 : 0.25);
+        return;
+    }
+    if (shouldReload && !host.isNullPage()) _webViewNeedReload(0);
+}
+
+bool WebViewController::webBack() {
+    if (webView_ && webView_->canGoBack()) return webView_->goBack() == 1;
+    pf::log::write("不能goBack");
+    return false;
+}
+
+bool WebViewController::webNext() {
+    if (webView_ && webView_->canGoForward()) return webView_->goForward() == 1;
+    pf::log::write("不能goForward");
+    return false;
+}
+
+void WebViewController::webStop() {
+    if (webView_) webView_->stopLoading();
+}
+
+void WebViewController::webReloadOrigin() {
+    if (webView_) webView_->reloadFromOrigin();
+}
+
+namespace web_view_controller_opening {
+
+// A number as the page reads it: integers without a point, others in their shortest form.
+std::string scriptNumber(double value) {
+    char buffer[64];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace web_view_controller_opening
+
+void WebViewController::setWebTextFontSize(long size) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlFontSize(" + std::to_string(size) + ");");
+}
+
+void WebViewController::setWebTextLineHeight(double height) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlLineHeight(" + web_view_controller_opening::scriptNumber(height) + ");");
+}
+
+void WebViewController::setWebTextAlign(const std::string& align) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlAlign(" + qx_jsStringLiteral(align) + ");");
+}
+
+void WebViewController::setWebTextFont(const std::string& font) {
+    if (webView_) webView_->evaluateJavaScript("BJA_setHtmlFont(" + qx_jsStringLiteral(font) + ");");
 }
 
 bool WebViewController::webRefresh() {
@@ -123,6 +206,39 @@ bool WebViewController::enableSiteSchemePrompt() {
 void WebViewController::webWillReVisible(bool failed) {
     if (failed || allModes_ != kRenderModeWeb) return;
     refreshPlugModel();
+}
+
+void WebViewController::startLoadWebInformationAgain() {
+    if (reseting || !webView_ || !webLoaded_) return;
+    auto& host = *webView_;
+    bool failed = false;
+    if (isVisible() && showCount() > 0 && !host.isNullPage() && !host.isMainLoading() && host.currentWebURL() && host.mainURL) {
+        const long state = host.mainURLLoadState;
+        failed = state == 6 || state == 7 || state == 8;
+        webWillReVisible(failed);
+    }
+    if (failed || !isWillAppearCheckWhiteScreen()) return;
+    host.qx_js_checkWhiteContent([weak = weakPage()](bool blank) {
+        if (!blank) return;
+        pf::DispatchQueue::main()->async([weak] {
+            if (auto page = weak.lock()) page->willAppearWhiteScreenHandle(false);
+        });
+    });
+}
+
+bool WebViewController::isWillAppearCheckWhiteScreen() const {
+    if (!isVisible() || showCount() < 1 || !webView_) return false;
+    const auto& host = *webView_;
+    if (host.isMainLoading() || !host.currentMainPageFinished || !host.mainURL) return false;
+    // The page lost its document (its web process went away, say).
+    if (!host.currentWebURL()) return true;
+    const auto scheme = host.mainURL->scheme().value_or("");
+    if (scheme != "http" && scheme != "https") return false;
+    return !host.isNullPage() && host.currentWebURL() != host.mainURL;
+}
+
+void WebViewController::willAppearWhiteScreenHandle(bool) {
+    if (webView_) webView_->reload();
 }
 
 bool WebViewController::didAppearShowAddressTextFieldKeyboard() const {

@@ -2,6 +2,7 @@
 // reading mode, response plug-ins, site reader), the decision that opens one
 // by itself, switching on request and the render screen's setter.
 #include "app/settings/Settings.h"
+#include "app/ui/browser/QXWebPageView.h"
 #include "app/ui/browser/WebViewController.h"
 #include "corvik/QXDispatch.h"
 #include "foundation/dispatch/DispatchQueue.h"
@@ -239,6 +240,8 @@ void WebViewController::setRenderViewController(std::shared_ptr<pf::ui::ViewCont
             }
             setAllModes(plugin->renderMode() | kRenderModeWeb);
             setCurrentMode(plugin->renderMode());
+            // The stack's keys need the focus inside the page.
+            if (auto* own = dynamic_cast<QXWebPageView*>(view().get())) own->takeKeyFocus();
         }
     }
     pluginControllerDidChanged();

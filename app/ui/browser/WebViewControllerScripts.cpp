@@ -1,6 +1,7 @@
 // The page's side of its page scripts: set-up answers, the stages of a load
 // with their document updates, the reader check, bridge commands and the
 // synchronous prompt channel.
+#include "YWKit/Category/NS_Category/NSURL+QXCommon.h"
 #include "app/settings/Settings.h"
 #include "app/ui/browser/WebViewController.h"
 #include "app/webview/QXBrowserURLString.h"
@@ -19,6 +20,28 @@ bool isUICommand(const std::string& cmd) {
 
 const char* const kStageNames[] = {"web_init",  "web_start",       "web_redirct_start",  "web_docStart",
                                    "inner_web_docContentReady", "web_windowReady", "inner_web_finished"};
+
+// A reported form worth keeping: at least one input with a value.
+bool hasFilledInput(const pf::Dictionary& formInfo) {
+    const pf::Value& inputs = formInfo.get("inputs");
+    if (!inputs.isArray()) return false;
+    for (const auto& input : inputs.asArray()) {
+        if (!input.isDictionary()) continue;
+        const pf::Value& value = input.asDictionary().get("value");
+        if (value.isNumber() || (value.isString() && !value.asString().empty())) return true;
+    }
+    return false;
+}
+
+// Runs the block on the utility queue with the page, which is let go on the main queue.
+void onUtility(std::weak_ptr<WebViewController> weak, std::function<void(WebViewController&)> block) {
+    pf::DispatchQueue::global(pf::QoS::Utility)->async([weak = std::move(weak), block = std::move(block)] {
+        auto page = weak.lock();
+        if (!page) return;
+        block(*page);
+        pf::DispatchQueue::main()->async([page = std::move(page)] {});
+    });
+}
 
 }  // namespace web_view_controller_scripts
 
@@ -68,7 +91,7 @@ bool WebViewController::webViewRunJavaScriptTextInputPanel(QXWebKitView&, const 
                                                            const QXFrameInfo& frame,
                                                            std::function<void(std::optional<std::string>)> completion) {
     const std::string prefix = "yw_syn_cmd:";
-    if (prompt.rfind(prefix, 0) != 0) return false;
+    if (prompt.rfind(prefix, 0) != 0) return runTextInputPanel(prompt, defaultText, frame, std::move(completion));
     // A sub-frame's command gets its own default text back.
     std::string answer = defaultText;
     if (frame.mainFrame) answer = web_call_app_syn_command_handle(prompt.substr(prefix.size()), defaultText).value_or("");
@@ -102,12 +125,25 @@ void WebViewController::webCallGroupsCall(const std::string& name, bool force) {
 }
 
 void WebViewController::web_start() {
-    // The address bar's keyboard and buttons follow with the bar itself.
+    if (webView_ && !webView_->isNullPage()) hideKeyBoard();
+    updateRightView();
+    wvcs::onUtility(weakPage(), [](WebViewController& page) {
+        page.startRecord();
+        page._resetWebContentSizeLevel();
+    });
 }
 
 void WebViewController::inner_web_docContentReady() { web_docContentReady(); }
 
-void WebViewController::web_docContentReady() { private_updateDOCToPlug(0); }
+void WebViewController::web_docContentReady() {
+    std::optional<std::string> title = webView_ && webView_->showTitle && !webView_->showTitle->empty() ? webView_->showTitle : navTitle;
+    QXURL url = webView_ ? webView_->mainURL : std::nullopt;
+    wvcs::onUtility(weakPage(), [url, title](WebViewController& page) {
+        page.setBrowserCurrentRunVariableURL(url, title);
+        page.saveRecord(true);
+    });
+    private_updateDOCToPlug(0);
+}
 
 void WebViewController::web_windowReady() { private_updateDOCToPlug(1); }
 
@@ -117,9 +153,36 @@ void WebViewController::inner_web_finished() {
 }
 
 void WebViewController::web_finished() {
+    updateRightView();
+    // A page that ended in an error is not kept in the records.
+    const bool failed = webView_ && webView_->latestError.has_value();
+    wvcs::onUtility(weakPage(), [failed](WebViewController& page) {
+        if (!failed) page.saveRecord(true);
+    });
     // The settings file is written off the main thread.
     pf::DispatchQueue::global(pf::QoS::Utility)->async([] { Settings::set()->autoSave(); });
     private_updateDOCToPlug(2);
+}
+
+// ---- saved login forms ------------------------------------------------------------
+
+void WebViewController::web_saveJSCheckInputUserPwd(const pf::Dictionary& formInfo) {
+    pf::DispatchQueue::main()->async([weak = weakPage(), formInfo] {
+        auto page = weak.lock();
+        if (!page) return;
+        const pf::Value& text = formInfo.get("url");
+        auto url = text.isString() && !text.asString().empty() ? yw::UTF8URLWithString(text.asString()) : std::nullopt;
+        // A form without a page or without a filled input is dropped.
+        if (!url || url->absoluteString().empty() || !wvcs::hasFilledInput(formInfo)) return;
+        page->setWebBrowserCacheUserPwd(formInfo, *url);
+    });
+}
+
+std::optional<pf::Dictionary> WebViewController::web_fillJSInputUserPwd(const QXURL& url) {
+    if (!url || notraceModal() || !Settings::set()->autoFillWebInput()) return std::nullopt;
+    auto form = webBrowserCacheUserPwd(*url);
+    if (!form || form->get("url").asString().empty()) return std::nullopt;
+    return form;
 }
 
 void WebViewController::web_contentAbleChanged() { private_updateDOCToPlug(3); }

@@ -675,3 +675,31 @@ TEST_F(QXWebKitViewHost, AnInvalidCertificateLoadsOnlyAfterTheUsersDecision) {
     ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished && server.hits("/s") == 1 && view->title; }, 15));
     EXPECT_EQ(view->title, std::optional<std::string>("secure"));
 }
+
+TEST_F(QXWebKitViewHost, AWebPageCannotOpenALocalFileButTheApplicationCan) {
+    qwt::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return qwt::html("<html><head><title>A</title></head><body>a</body></html>"); });
+    auto folder = lunvex::test::makeTempDir("local");
+    const auto file = folder / "local.html";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_TRUE(out);
+        std::fputs("<html><head><title>Local</title></head><body>local</body></html>", out);
+        std::fclose(out);
+    }
+    const std::string fileURL = "file://" + file.string();
+    qwt::Delegate d;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &d);
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/a"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return d.finished && !view->isLoading(); }, 15));
+
+    // The page tries, then marks that it is still there a moment later.
+    qwt::evalNow(*view, "location.href='" + fileURL + "';setTimeout(function(){document.title='still';},300);true", false);
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] { return qwt::evalNow(*view, "document.title", false).value_or(pf::Value()).asString() == "still"; }, 10));
+    EXPECT_EQ(view->realWebView()->url(), server.url("/a"));
+
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(fileURL)));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return view->realWebView()->url() == fileURL && !view->isLoading(); }, 15))
+        << view->realWebView()->url();
+}

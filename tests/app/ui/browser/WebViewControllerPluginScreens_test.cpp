@@ -6,6 +6,7 @@
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
+#include "app/ui/browser/QXWebPageView.h"
 #include "app/ui/browser/WebViewController.h"
 #include "tests/app/webview/WebViewTestFixture.h"
 #include "tests/app/webview/WebViewTestSupport.h"
@@ -98,6 +99,62 @@ TEST_F(WebViewControllerPluginScreens, ScreensCoverThePageAndTheEdgeDragPopsThem
     ASSERT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::advanceFrames(0.5); return page->topPlugin() == board; }, 20));
     EXPECT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::advanceFrames(0.5); return pst::centreIs(*window, false); }, 20));
     EXPECT_EQ(page->plugins().size(), 1u);
+
+    registry.unregisterScreen("Forum", "BoardScreen");
+    registry.unregisterScreen("Forum", "PostScreen");
+}
+
+TEST_F(WebViewControllerPluginScreens, AltLeftAndEscapePopTheTopScreen) {
+    auto& registry = QXPluginScreenRegistry::shared();
+    registry.registerScreen("Forum", "BoardScreen",
+                            [] { return std::make_shared<pst::ColourScreen>("BoardScreen", 0, pf::graphics::Color::rgb(0, 0, 1)); });
+    registry.registerScreen("Forum", "PostScreen",
+                            [] { return std::make_shared<pst::ColourScreen>("PostScreen", 4, pf::graphics::Color::rgb(1, 0, 0)); });
+    lunvex::test::LoopbackServer server;
+    server.handle("/forum", [](const auto&) { return lunvex::test::web::titledPage("Forum"); });
+    auto page = std::make_shared<WebViewController>();
+    page->startURL = pf::URL::parse(server.url("/forum"));
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == "Forum"; }, 20));
+    auto show = [&](const char* name) {
+        auto screen = page->loadPlugin(pf::Dictionary{{"storyboard", "Forum"}, {"controller", name}}, true);
+        if (screen) page->setRenderViewController(screen);
+        return screen;
+    };
+    auto board = show("BoardScreen");
+    auto post = show("PostScreen");
+    ASSERT_TRUE(board && post);
+    ASSERT_TRUE(pst::settle(*window));
+    // The covered page still answers keys: the page's view took the focus.
+    auto* pageView = dynamic_cast<QXWebPageView*>(page->view().get());
+    ASSERT_TRUE(pageView);
+    EXPECT_TRUE(pageView->holdsKeyFocus());
+
+    auto press = [&](const char* accelerator) { return pf::ui::test::pressKeys(*window, accelerator); };
+    if (!press("<Alt>Left")) {
+        registry.unregisterScreen("Forum", "BoardScreen");
+        registry.unregisterScreen("Forum", "PostScreen");
+        GTEST_SKIP() << "no XTEST: real key presses are left out";
+    }
+    EXPECT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::advanceFrames(0.5); return page->topPlugin() == board; }, 20));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::advanceFrames(0.5); return pst::centreIs(*window, false); }, 20));
+
+    // Left without Alt is the page's own.
+    ASSERT_TRUE(press("Left"));
+    pf::ui::test::advanceFrames(0.5);
+    EXPECT_EQ(page->topPlugin(), board);
+
+    show("PostScreen");
+    ASSERT_TRUE(pst::settle(*window));
+    ASSERT_TRUE(press("Escape"));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::advanceFrames(0.5); return page->topPlugin() == board; }, 20));
+    // The last screen gives the web page back.
+    ASSERT_TRUE(press("Escape"));
+    EXPECT_TRUE(lunvex::test::waitFor([&] { pf::ui::test::advanceFrames(0.5); return page->plugins().empty(); }, 20));
+    EXPECT_FALSE(page->renderViewController());
+    EXPECT_EQ(page->allModes(), kRenderModeWeb);
 
     registry.unregisterScreen("Forum", "BoardScreen");
     registry.unregisterScreen("Forum", "PostScreen");

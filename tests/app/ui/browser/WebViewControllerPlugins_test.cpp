@@ -265,5 +265,30 @@ TEST(QXTradeMark, FollowsThePullAndNamesTheHost) {
     EXPECT_EQ(bare->header.scrolls, 1) << "the header still hears of the scroll";
 }
 
+// A screen with only the default hooks.
+class PlainScreen : public pf::ui::ViewController, public QXPluginProtocol {};
+
+TEST(QXPluginHooks, RefreshUIDefaultsTakeNoPageAndCallNoBlock) {
+    pf::ui::test::startHeadless();
+    pf::Dictionary info{{"url", "http://127.0.0.1/a"}, {"doc", "<p>a</p>"}};
+    int calls = 0;
+    auto block = [&](bool, const pf::Value&) { ++calls; };
+    // A screen that reads no pages takes none; a plug-in screen takes every one.
+    struct Case { std::shared_ptr<QXPluginProtocol> screen; bool taken; };
+    for (const Case& c : {Case{std::make_shared<PlainScreen>(), false},
+                          Case{std::make_shared<LevelScreen>("RootScreen", 0), true}}) {
+        EXPECT_EQ(c.screen->refreshUI(info, block), c.taken);
+        EXPECT_EQ(c.screen->refreshUI(info, nullptr), c.taken);
+    }
+    EXPECT_EQ(calls, 0);
+    auto shared = std::make_shared<PlainScreen>();
+    PlainScreen& plain = *shared;
+    EXPECT_EQ(plain.pluginLevel(), 0);
+    EXPECT_EQ(plain.markText(), "");
+    EXPECT_FALSE(plain.markHost());
+    EXPECT_TRUE(plain.pluginShareInfo().isNull());
+    EXPECT_FALSE(plain.tradeMarkView()) << "no header, no trade mark";
+}
+
 }  // namespace web_view_controller_plugins_test
 }  // namespace

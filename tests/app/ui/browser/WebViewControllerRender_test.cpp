@@ -43,11 +43,12 @@ public:
     // Pages holding this text are refused.
     std::string refused = "\x01";
     std::vector<std::string> docs;
-    void refreshUI(const pf::Dictionary& info, RefreshBlock block) override {
+    bool refreshUI(const pf::Dictionary& info, RefreshBlock block) override {
         std::string doc = info.get("doc").asString();
         docs.push_back(doc);
         bool accepts = doc.find(refused) == std::string::npos;
         block(accepts, accepts ? pf::Value("next chapter") : pf::Value());
+        return true;
     }
 };
 

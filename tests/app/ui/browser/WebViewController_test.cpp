@@ -16,11 +16,13 @@
 #include "TestSupport.h"
 #include "app/ui/browser/QXBrowserRequest.h"
 #include "app/ui/browser/WebViewController.h"
+#include "app/ui/framework/feedback/WebPageAlerts.h"
 #include "tests/app/webview/WebViewTestFixture.h"
 #include "tests/app/webview/WebViewTestSupport.h"
 #include "app/settings/Settings.h"
 #include "foundation/http/URLError.h"
 #include "foundation/notification/NotificationCenter.h"
+#include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
@@ -330,4 +332,261 @@ TEST_F(WebViewControllerPage, ADroppedConnectionNamesTheAddressAndStopsTheLoad) 
     EXPECT_EQ(page->messages.front().rfind("无法访问[" + url + "],原因:", 0), 0u) << page->messages.front();
     EXPECT_TRUE(std::count(page->states.begin(), page->states.end(), 7) > 0);
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 10));
+}
+
+TEST_F(WebViewControllerPage, APageBlankOnItsReturnLoadsAgain) {
+    lunvex::test::LoopbackServer server;
+    std::atomic<int> hits{0};
+    server.handle("/page", [&](const auto&) {
+        ++hits;
+        return lunvex::test::web::titledPage("Kept");
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    auto settled = [&] { return page->navTitle == std::string("Kept") && !host.isMainLoading() && host.currentMainPageFinished; };
+    ASSERT_TRUE(lunvex::test::waitFor(settled, 20));
+    auto showAgain = [&] {
+        window->setRootViewController(std::make_shared<pf::ui::ViewController>());
+        window->setRootViewController(page);
+    };
+
+    // Back with its content in place: nothing loads.
+    showAgain();
+    lunvex::test::waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(hits.load(), 1);
+    EXPECT_FALSE(page->isWillAppearCheckWhiteScreen());
+
+    // The document went (as when the page's web process is gone): it loads again.
+    ASSERT_TRUE(lunvex::test::web::evalNow(host, "document.documentElement.innerHTML='';true", false));
+    host.setCurrentWebURL(std::nullopt);
+    showAgain();
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return hits.load() == 2; }, 20)) << hits.load();
+    EXPECT_TRUE(lunvex::test::waitFor(settled, 20));
+}
+
+namespace {
+namespace web_view_controller_test {
+
+// A page whose desktop can (or cannot) open outside links; openings are noted.
+class LinkPage : public RecordingPage {
+public:
+    bool openable = true;
+    std::atomic<int> asks{0};
+    std::vector<std::string> opened;
+    bool canOpenURL(const pf::URL&) override {
+        ++asks;
+        return openable;
+    }
+    bool openSchemeURL(const pf::URL& url) override {
+        opened.push_back(url.absoluteString());
+        return true;
+    }
+    // Links of unknown schemes may ask, and then go no further.
+    bool prompts = false;
+    bool enableSiteSchemePrompt() override { return prompts; }
+};
+
+}  // namespace web_view_controller_test
+}  // namespace
+
+TEST_F(WebViewControllerPage, TelephoneSMSAndMailLinksPromptAndThePageStays) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/page", [](const auto&) { return lunvex::test::web::titledPage("Stay"); });
+    auto page = std::make_shared<wvct::LinkPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    const auto pageURL = pf::URL::parse(server.url("/page"));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Stay") && !host.isMainLoading(); }, 20));
+    auto alert = [&] { return std::dynamic_pointer_cast<pf::ui::AlertController>(page->presentedViewController()); };
+    auto follow = [&](const std::string& link) {
+        lunvex::test::web::evalNow(host, "location.href='" + link + "';true", false);
+    };
+
+    struct Case { std::string link, shown; };
+    for (const Case& c : {Case{"tel:+15551234", "5551234"}, Case{"sms:+15550000", "5550000"},
+                          Case{"mailto:me@example.org", "me@example.org"}}) {
+        follow(c.link);
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() != nullptr; }, 10)) << c.link;
+        auto shown = alert();
+        EXPECT_NE(shown->title().find("呼叫"), std::string::npos) << shown->title();
+        EXPECT_NE(shown->title().find("127.0.0.1"), std::string::npos) << "the prompt names the page";
+        EXPECT_NE(shown->message().find(c.shown), std::string::npos) << shown->message();
+        ASSERT_EQ(shown->actions().size(), 2u);
+        shown->actions()[1]->run();
+        page->dismiss(false);
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() == nullptr; }, 10));
+        ASSERT_FALSE(page->opened.empty());
+        EXPECT_EQ(page->opened.back(), c.link);
+        EXPECT_EQ(host.mainURL, pageURL) << c.link;
+    }
+
+    // Nothing on the desktop opens it: no prompt, and the page still stays.
+    page->openable = false;
+    const int before = page->asks;
+    follow("tel:+15559999");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->asks > before; }, 10));
+    pf::ui::test::advanceFrames(0.2);
+    EXPECT_EQ(alert(), nullptr);
+    // A scheme nothing here knows is dropped without a sheet under the default switches.
+    follow("myapp://open?x=1");
+    lunvex::test::waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(host.mainURL, pageURL);
+    EXPECT_EQ(page->opened.size(), 3u);
+
+    // With the prompt on, the sheet asks; "never again" covers the whole scheme.
+    page->prompts = true;
+    follow("myapp://open?x=1");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() != nullptr; }, 10));
+    auto sheet = alert();
+    EXPECT_NE(sheet->title().find("myapp://open?x=1"), std::string::npos) << sheet->title();
+    ASSERT_GE(sheet->actions().size(), 2u);
+    EXPECT_EQ(sheet->actions()[1]->title(), "自动不再提示");
+    sheet->actions()[1]->run();
+    page->dismiss(false);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return alert() == nullptr && !lunvex::ui::isPageSheetOpen(*page); }, 10));
+    EXPECT_EQ(page->externalOpenURLFlag(*pf::URL::parse("myapp://other/path")), -1);
+    follow("myapp://other/path");
+    lunvex::test::waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(alert(), nullptr) << "a denied scheme asks no more";
+    EXPECT_EQ(host.mainURL, pageURL);
+}
+
+TEST_F(WebViewControllerPage, PageCommandsAndTypographyReachThePageAsValues) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
+    server.handle("/b", [](const auto&) {
+        return lunvex::test::web::html(
+            "<html><head><title>B</title><script>window.calls=[];"
+            "function BJA_setHtmlFontSize(v){calls.push(['size',v]);}"
+            "function BJA_setHtmlLineHeight(v){calls.push(['line',v]);}"
+            "function BJA_setHtmlAlign(v){calls.push(['align',v]);}"
+            "function BJA_setHtmlFont(v){calls.push(['font',v]);}</script></head><body>b</body></html>");
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    auto shows = [&](const char* path) {
+        return lunvex::test::waitFor([&] { return host.realWebView()->url() == server.url(path) && !host.isLoading(); }, 15);
+    };
+    EXPECT_FALSE(page->webBack()) << "nothing behind";
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/a")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(shows("/a"));
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/b")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(shows("/b"));
+
+    // A text that would end the call's string stays one value.
+    const std::string align = "center\");window.injected=1;(\"";
+    page->setWebTextFontSize(18);
+    page->setWebTextLineHeight(1.5);
+    page->setWebTextAlign(align);
+    page->setWebTextFont("Serif 'Pro'");
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] { return lunvex::test::web::evalNow(host, "calls.length", false).value_or(pf::Value()).integerValue() == 4; }, 10));
+    auto call = [&](int i, int part) {
+        return lunvex::test::web::evalNow(host, "String(calls[" + std::to_string(i) + "][" + std::to_string(part) + "])", false)
+            .value_or(pf::Value())
+            .asString();
+    };
+    EXPECT_EQ(call(0, 1), "18");
+    EXPECT_EQ(call(1, 1), "1.5");
+    EXPECT_EQ(call(2, 1), align);
+    EXPECT_EQ(call(3, 1), "Serif 'Pro'");
+    EXPECT_EQ(lunvex::test::web::evalNow(host, "typeof window.injected", false).value_or(pf::Value()).asString(), "undefined");
+
+    EXPECT_TRUE(page->webBack());
+    ASSERT_TRUE(shows("/a"));
+    EXPECT_TRUE(page->webNext());
+    ASSERT_TRUE(shows("/b"));
+    EXPECT_FALSE(page->webNext()) << "nothing ahead";
+}
+
+TEST_F(WebViewControllerPage, LinksOpenElsewhereByTheTabType) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/a", [](const auto&) {
+        return lunvex::test::web::html("<html><head><title>A</title></head><body><a id='same' href='/b'>b</a>"
+                                       "<a id='blank' href='/c' target='_blank'>c</a></body></html>");
+    });
+    server.handle("/b", [](const auto&) { return lunvex::test::web::titledPage("B"); });
+    server.handle("/c", [](const auto&) { return lunvex::test::web::titledPage("C"); });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    EXPECT_EQ(page->webTabType, 2);
+    auto& host = *page->webView();
+    auto shows = [&](const char* path) {
+        return lunvex::test::waitFor([&] { return host.realWebView()->url() == server.url(path) && !host.isLoading(); }, 15);
+    };
+    std::vector<std::string> elsewhere;
+    page->webNavBlock = [&](WebViewController& from, const pf::URL& url) {
+        EXPECT_EQ(&from, page.get());
+        elsewhere.push_back(url.absoluteString());
+    };
+    auto click = [&](const char* id) {
+        lunvex::test::web::evalNow(host, std::string("document.getElementById('") + id + "').click();true", false);
+    };
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/a")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(shows("/a"));
+
+    // New tab: the link goes to the block and the page stays.
+    page->webTabType = 1;
+    click("same");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !elsewhere.empty(); }, 10));
+    EXPECT_EQ(elsewhere, std::vector<std::string>{server.url("/b")});
+    ASSERT_TRUE(shows("/a"));
+
+    // New page: only a new window's link leaves; a link in the page loads here.
+    page->webTabType = 0;
+    click("blank");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return elsewhere.size() == 2; }, 10));
+    EXPECT_EQ(elsewhere.back(), server.url("/c"));
+    click("same");
+    ASSERT_TRUE(shows("/b"));
+    EXPECT_EQ(elsewhere.size(), 2u);
+}
+
+TEST_F(WebViewControllerPage, NewContentRulesReloadAShownPageOnceForABurst) {
+    lunvex::test::LoopbackServer server;
+    std::atomic<int> hits{0};
+    server.handle("/page", [&](const auto&) {
+        ++hits;
+        return lunvex::test::web::titledPage("Rules");
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    page->startURL = pf::URL::parse(server.url("/page"));
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    auto& host = *page->webView();
+    auto idle = [&] { return page->navTitle == std::string("Rules") && !host.isMainLoading() && !host.isLoading(); };
+    ASSERT_TRUE(lunvex::test::waitFor(idle, 20));
+    ASSERT_EQ(hits.load(), 1);
+
+    // Without the reload flag nothing happens; with it the page loads again.
+    page->webViewContentRulesDidChanged(host, false);
+    page->webViewContentRulesDidChanged(host, true);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return hits.load() == 2; }, 15));
+    ASSERT_TRUE(lunvex::test::waitFor(idle, 20));
+
+    // Three requests within the delay: one reload.
+    for (int i = 0; i < 3; ++i) page->_webViewNeedReload(0.3);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return hits.load() >= 3; }, 15));
+    ASSERT_TRUE(lunvex::test::waitFor(idle, 20));
+    lunvex::test::waitFor([] { return false; }, 0.6);
+    EXPECT_EQ(hits.load(), 3);
 }
