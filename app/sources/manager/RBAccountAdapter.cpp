@@ -47,7 +47,8 @@ std::vector<RBAccountArticle> adapterArticlesOf(const RBArticles& articles) {
 
 ArticlesCompletion adapterArticlesCompletion(const RBAccountArticlesBlock& completion) {
     return [completion](RBArticles articles, std::optional<DatabaseError> error) {
-        if (completion) completion(error ? std::vector<RBAccountArticle>{} : adapterArticlesOf(articles), adapterErrorOf(error));
+        if (!completion) return;
+        completion(error ? std::vector<RBAccountArticle>{} : adapterArticlesOf(articles), adapterErrorOf(error));
     };
 }
 
@@ -60,6 +61,7 @@ using namespace account_adapter_detail;
 std::shared_ptr<RBAccountAdapter> RBAccountAdapter::make(std::shared_ptr<accounts::RBAccount> account) {
     if (!account) return nullptr;
     std::shared_ptr<RBAccountAdapter> adapter(new RBAccountAdapter(std::move(account)));
+    adapter->self_ = adapter;
     adapter->observe(adapter);
     return adapter;
 }
@@ -107,10 +109,59 @@ std::optional<RBAccountSyncError> RBAccountAdapter::syncError(bool success, cons
     return out;
 }
 
+// Keys of the pending copies that are no extra key ("config_..." and the
+// other extra keys never begin with a space).
+namespace account_adapter_detail {
+constexpr const char* kPendingActive = " isActive";
+constexpr const char* kPendingCreateDate = " createDate";
+}  // namespace account_adapter_detail
+
+void RBAccountAdapter::storeOnMain(const std::string& key, const pf::Value& value,
+                                   std::function<void(accounts::RBAccount&)> write) {
+    if (pf::DispatchQueue::isMainThread()) {
+        {
+            std::lock_guard lock(pendingMutex_);
+            pending_.erase(key);
+        }
+        write(*account_);
+        return;
+    }
+    auto self = self_.lock();
+    if (!self) return;
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock(pendingMutex_);
+        serial = ++serial_;
+        pending_[key] = Pending{value, serial};
+    }
+    pf::DispatchQueue::main()->async([self, key, serial, write = std::move(write)] {
+        {
+            // A later change of the key, on either thread, stands instead.
+            std::lock_guard lock(self->pendingMutex_);
+            auto it = self->pending_.find(key);
+            if (it == self->pending_.end() || it->second.serial != serial) return;
+        }
+        write(*self->account_);
+        std::lock_guard lock(self->pendingMutex_);
+        auto it = self->pending_.find(key);
+        if (it != self->pending_.end() && it->second.serial == serial) self->pending_.erase(it);
+    });
+}
+
+std::optional<pf::Value> RBAccountAdapter::pendingValue(const std::string& key) const {
+    std::lock_guard lock(pendingMutex_);
+    auto it = pending_.find(key);
+    if (it == pending_.end()) return std::nullopt;
+    return it->second.value;
+}
+
+bool RBAccountAdapter::isActive() const {
+    if (auto pending = pendingValue(kPendingActive)) return pending->boolValue();
+    return account_->isActive();
+}
+
 void RBAccountAdapter::setActive(bool on) {
-    // Read back at once by the caller, so it waits for the main thread.
-    auto account = account_;
-    pf::DispatchQueue::main()->sync([account, on] { account->setActive(on); });
+    storeOnMain(kPendingActive, pf::Value(on), [on](accounts::RBAccount& account) { account.setActive(on); });
 }
 
 RBAccountRefreshFacts RBAccountAdapter::refreshFacts() const {
@@ -144,28 +195,30 @@ std::optional<double> RBAccountAdapter::lastReadArticleTime() const {
 }
 
 pf::Value RBAccountAdapter::othersObjectForKey(const std::string& key) const {
+    if (auto pending = pendingValue(key)) return *pending;
     const auto metadata = account_->accountMetadata();
     return metadata ? metadata->othersObjectForKey(key) : pf::Value::null();
 }
 
 void RBAccountAdapter::setOthersObject(const pf::Value& value, const std::string& key) {
-    // A change marks the account's file for saving, which the main thread does.
-    auto account = account_;
-    pf::DispatchQueue::main()->sync([account, value, key] {
-        if (const auto& metadata = account->accountMetadata()) metadata->setOthersObject(value, key);
+    // A change marks the account's file for saving, which is the main thread's.
+    storeOnMain(key, value, [value, key](accounts::RBAccount& account) {
+        if (const auto& metadata = account.accountMetadata()) metadata->setOthersObject(value, key);
     });
 }
 
 std::optional<pf::Date> RBAccountAdapter::createDate() const {
+    if (auto pending = pendingValue(kPendingCreateDate))
+        return pending->isDate() ? std::optional<pf::Date>(pending->asDate()) : std::nullopt;
     const auto metadata = account_->accountMetadata();
     return metadata ? metadata->createDate() : std::nullopt;
 }
 
 void RBAccountAdapter::setCreateDate(const std::optional<pf::Date>& date) {
-    auto account = account_;
-    pf::DispatchQueue::main()->sync([account, date] {
-        if (const auto& metadata = account->accountMetadata()) metadata->setCreateDate(date);
-    });
+    storeOnMain(kPendingCreateDate, date ? pf::Value(*date) : pf::Value::null(),
+                [date](accounts::RBAccount& account) {
+                    if (const auto& metadata = account.accountMetadata()) metadata->setCreateDate(date);
+                });
 }
 
 std::optional<pf::graphics::Image> RBAccountAdapter::accountTypeIcon() const {
@@ -227,7 +280,8 @@ void RBAccountAdapter::fetchUnreadArticleIDs(const RBAccountIDsBlock& completion
     auto account = account_;
     adapterOnMain([account, completion] {
         account->fetchUnreadArticleIDs([completion](std::optional<ArticleIDs> ids, std::optional<DatabaseError> error) {
-            if (completion) completion(error ? RBAccountArticleIDs{} : ids.value_or(ArticleIDs{}), adapterErrorOf(error));
+            if (!completion) return;
+            completion(error ? RBAccountArticleIDs{} : ids.value_or(ArticleIDs{}), adapterErrorOf(error));
         });
     });
 }
@@ -265,7 +319,8 @@ void RBAccountAdapter::fetchArticlesForContainer(const pf::ObjectPtr& container,
     auto account = account_;
     adapterOnMain([account, box, completion] {
         if (box) {
-            account->fetchArticlesAsync(RBFetchType::FolderType(box->folder, false), adapterArticlesCompletion(completion));
+            account->fetchArticlesAsync(RBFetchType::FolderType(box->folder, false),
+                                        adapterArticlesCompletion(completion));
             return;
         }
         const auto& database = account->database();
@@ -273,37 +328,44 @@ void RBAccountAdapter::fetchArticlesForContainer(const pf::ObjectPtr& container,
             if (completion) completion({}, adapterSuspendedError());
             return;
         }
-        database->fetchArticlesAsyncFromWebFeedIDs(account->flattenedWebFeedIDs(), adapterArticlesCompletion(completion));
+        database->fetchArticlesAsyncFromWebFeedIDs(account->flattenedWebFeedIDs(),
+                                                   adapterArticlesCompletion(completion));
     });
 }
 
-void RBAccountAdapter::mark(StatusCall call, const RBAccountArticleIDs& ids, const RBAccountIDsBlock& completion) {
+void RBAccountAdapter::mark(StatusCall call, bool recount, const RBAccountArticleIDs& ids,
+                            const RBAccountIDsBlock& completion) {
     if (ids.empty()) {
         if (completion) completion({}, std::nullopt);
         return;
     }
+    std::weak_ptr<accounts::RBAccount> weak = account_;
     auto account = account_;
-    adapterOnMain([account, call, ids, completion] {
-        ((*account).*call)(ids, [ids, completion](ArticleIDs, std::optional<DatabaseError> error) {
+    adapterOnMain([weak, account, call, recount, ids, completion] {
+        ((*account).*call)(ids, [weak, recount, ids, completion](ArticleIDs, std::optional<DatabaseError> error) {
+            // The account recounts only for statuses it had to create; marks
+            // of known articles change the counts as well.
+            if (recount && !error)
+                if (auto alive = weak.lock()) alive->fetchAllUnreadCounts();
             if (completion) completion(ids, adapterErrorOf(error));
         });
     });
 }
 
 void RBAccountAdapter::markAsRead(const RBAccountArticleIDs& ids, const RBAccountIDsBlock& completion) {
-    mark(&accounts::RBAccount::markAsRead, ids, completion);
+    mark(&accounts::RBAccount::markAsRead, true, ids, completion);
 }
 
 void RBAccountAdapter::markAsUnread(const RBAccountArticleIDs& ids, const RBAccountIDsBlock& completion) {
-    mark(&accounts::RBAccount::markAsUnread, ids, completion);
+    mark(&accounts::RBAccount::markAsUnread, true, ids, completion);
 }
 
 void RBAccountAdapter::markAsStarred(const RBAccountArticleIDs& ids, const RBAccountIDsBlock& completion) {
-    mark(&accounts::RBAccount::markAsStarred, ids, completion);
+    mark(&accounts::RBAccount::markAsStarred, false, ids, completion);
 }
 
 void RBAccountAdapter::markAsUnstarred(const RBAccountArticleIDs& ids, const RBAccountIDsBlock& completion) {
-    mark(&accounts::RBAccount::markAsUnstarred, ids, completion);
+    mark(&accounts::RBAccount::markAsUnstarred, false, ids, completion);
 }
 
 void RBAccountAdapter::deleteArticleIDs(const RBAccountArticleIDs& ids, const RBAccountErrorBlock& completion) {

@@ -4,8 +4,13 @@
 // its own lock) is read on any thread, the unread count and the refresh
 // state off the main thread come from copies kept on it, and every change,
 // sync, fetch and mark is handed to the main thread. Completions run there.
+// A change made off the main thread is never waited for (the caller may hold
+// a lock the main thread wants): it reads back at once from a pending copy
+// until the main thread has stored it.
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +54,7 @@ public:
 
     std::string accountID() const override { return accountID_; }
     std::string nameForDisplay() const override { return account_->nameForDisplay(); }
-    bool isActive() const override { return account_->isActive(); }
+    bool isActive() const override;
     void setActive(bool on) override;
     RBAccountRefreshFacts refreshFacts() const override;
     std::int64_t unreadCount() const override;
@@ -94,13 +99,27 @@ public:
 private:
     explicit RBAccountAdapter(std::shared_ptr<accounts::RBAccount> account);
     void observe(const std::weak_ptr<RBAccountAdapter>& weak);
-    // The account's own statuses call: the IDs given and an error or none.
+    // The account's own statuses call: the IDs given and an error or none;
+    // with recount the unread counts are fetched again after it.
     using StatusCall = void (accounts::RBAccount::*)(
         const ArticleIDs&, std::function<void(ArticleIDs, std::optional<DatabaseError>)>);
-    void mark(StatusCall call, const RBAccountArticleIDs& ids, const RBAccountIDsBlock& completion);
+    void mark(StatusCall call, bool recount, const RBAccountArticleIDs& ids, const RBAccountIDsBlock& completion);
 
+    // Stores a change made off the main thread on it, in order; a change
+    // made there since wins.
+    void storeOnMain(const std::string& key, const pf::Value& value, std::function<void(accounts::RBAccount&)> write);
+    std::optional<pf::Value> pendingValue(const std::string& key) const;
+
+    std::weak_ptr<RBAccountAdapter> self_;
     std::shared_ptr<accounts::RBAccount> account_;
     const std::string accountID_;
+    struct Pending {
+        pf::Value value;
+        std::uint64_t serial = 0;
+    };
+    mutable std::mutex pendingMutex_;
+    std::map<std::string, Pending> pending_;  // by extra key, or "isActive" / "createDate"
+    std::uint64_t serial_ = 0;
     std::atomic<std::int64_t> unread_{0};
     std::atomic<bool> refreshing_{false};
     std::vector<pf::NotificationCenter::Token> tokens_;

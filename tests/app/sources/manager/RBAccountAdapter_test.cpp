@@ -121,10 +121,25 @@ TEST_F(AccountAdapterFeedbin, ASyncThroughTheAccountFeedBringsTheUnreadArticlesA
     metadata->setLastArticleFetchStartTime(pf::Date{now});
     EXPECT_FALSE(item->shouldDownload(1));
 
-    // Options written off the main thread reach the metadata on it.
-    offMain([&] { item->setConfig_remarks(std::string("Mine")); });
-    EXPECT_EQ(metadata->othersObjectForKey("config_remarks"), pf::Value(std::string("Mine")));
+    // Options written off the main thread read back at once there and reach
+    // the metadata on the main thread, without the writer waiting for it.
+    std::string titleThere;
+    offMain([&] {
+        item->setConfig_remarks(std::string("Mine"));
+        titleThere = item->title();
+    });
+    EXPECT_EQ(titleThere, "Mine");
+    ASSERT_TRUE(test::waitFor(
+        [&] { return metadata->othersObjectForKey("config_remarks") == pf::Value(std::string("Mine")); }));
     EXPECT_EQ(item->title(), "Mine");
+    // A later change made on the main thread wins over one still on its way.
+    offMain([&] { item->setConfig_tag(std::string("older")); });
+    item->setConfig_tag(std::string("newer"));
+    bool drained = false;
+    pf::DispatchQueue::main()->async([&] { drained = true; });
+    ASSERT_TRUE(test::waitFor([&] { return drained; }));
+    EXPECT_EQ(metadata->othersObjectForKey("config_tag"), pf::Value(std::string("newer")));
+    EXPECT_EQ(item->config_tag(), OptText("newer"));
     ASSERT_TRUE(test::waitFor([&] { return std::count(heard.begin(), heard.end(), "name") > 0; }));
     std::int64_t unreadOffMain = -1;
     offMain([&] { unreadOffMain = item->badgeValue(); });
