@@ -287,6 +287,8 @@ void RBSourceManager::builderAllSourceItem() {
             common->setBsubscribe(true);
             commons.push_back(common);
             map.emplace(sid, common);
+            // Its pin, avatar, activation and removal go through the manager.
+            attachCountLoader(common);
         }
     }
     sourceLocker_.lock([&] {

@@ -236,6 +236,7 @@ TEST_F(AccountAdapterFeedbin, TheSourceManagerShowsTheAccountsAndFollowsTheirAdd
     ASSERT_EQ(commons.size(), 1u);
     EXPECT_EQ(commons[0]->middleId(), account->accountID());
     EXPECT_TRUE(commons[0]->isSubscribed());
+    EXPECT_EQ(commons[0]->sourceManager(), mg) << "its pin, avatar and removal go through the manager";
 
     // An account added later arrives as an account feed, through the start step's observers.
     mg->observeAppDataReady();
