@@ -97,13 +97,13 @@ std::optional<RBAccountSyncError> RBAccountAdapter::syncError(bool success, cons
     RBAccountSyncError out;
     const auto all = error.allError();
     out.error = adapterPlainError(all ? all->domain : accounts::kTransportErrorDomain,
-                           all ? all->code : static_cast<std::int64_t>(error.kind()), error.errorDescription());
+                                  all ? all->code : static_cast<std::int64_t>(error.kind()), error.errorDescription());
     if (error.isOtherError() && error.otherError()) {
         const auto& other = error.otherError();
         auto accountError = std::dynamic_pointer_cast<const accounts::RBAccountError>(other);
         const auto wrapped = accountError ? accountError->allError() : std::nullopt;
         out.inner = adapterPlainError(wrapped ? wrapped->domain : other->className(), wrapped ? wrapped->code : 0,
-                               other->errorDescription());
+                                      other->errorDescription());
         out.innerIsCredentials = accountError && accountError->isCredentialsError();
     }
     return out;

@@ -21,8 +21,8 @@
 namespace lunvex {
 
 namespace account_adapter_test {
-constexpr const char* kUser = "reader@example.com";
-constexpr const char* kPass = "right-secret";
+constexpr const char* kAdapterUser = "reader@example.com";
+constexpr const char* kAdapterPass = "right-secret";
 
 // A Feedbin account in its own accounts folder, syncing with a fake service
 // on 127.0.0.1, and the adapters over it.
@@ -35,7 +35,7 @@ protected:
         layer = accounts::RBAccountManager::initWithAccountsFolder(folder.string());
         account = layer->createAccountType(accounts::kAccountTypeFeedbin);
         ASSERT_TRUE(account);
-        ASSERT_TRUE(account->storeCredentials(accounts::RBCredentials{0, kUser, kPass}));
+        ASSERT_TRUE(account->storeCredentials(accounts::RBCredentials{0, kAdapterUser, kAdapterPass}));
         ASSERT_TRUE(test::waitFor([&] { return account->isUnreadCountsInitialized(); }));
         manager = RBAccountManagerAdapter::make(layer);
         ASSERT_TRUE(manager);
@@ -61,7 +61,7 @@ protected:
         return *out;
     }
 
-    test::FakeFeedbin fake{kUser, kPass};
+    test::FakeFeedbin fake{kAdapterUser, kAdapterPass};
     std::filesystem::path folder;
     std::shared_ptr<accounts::RBAccountManager> layer;
     std::shared_ptr<accounts::RBAccount> account;
@@ -69,7 +69,7 @@ protected:
 };
 
 // Runs the block on a worker and waits for it there, while the main loop turns.
-void offMain(const std::function<void()>& block) {
+void runOffMainAndWait(const std::function<void()>& block) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     pf::DispatchQueue::global(pf::QoS::Utility)->async([block, done] {
         block();
@@ -90,7 +90,7 @@ TEST_F(AccountAdapterFeedbin, ASyncThroughTheAccountFeedBringsTheUnreadArticlesA
     auto item = RBSourceCommonItem::make(adapters[0]);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->dbIdString(), "ac_" + account->accountID() + "_ac");
-    EXPECT_EQ(item->title(), kUser) << "the user name names an account without one of its own";
+    EXPECT_EQ(item->title(), kAdapterUser) << "the user name names an account without one of its own";
     EXPECT_EQ(item->rssUrl(), "https://feedbin.com/");
     std::vector<std::string> heard;
     item->setConfigValueChangedBlock([&](const RBRssPtr&, const std::string& key) { heard.push_back(key); });
@@ -124,7 +124,7 @@ TEST_F(AccountAdapterFeedbin, ASyncThroughTheAccountFeedBringsTheUnreadArticlesA
     // Options written off the main thread read back at once there and reach
     // the metadata on the main thread, without the writer waiting for it.
     std::string titleThere;
-    offMain([&] {
+    runOffMainAndWait([&] {
         item->setConfig_remarks(std::string("Mine"));
         titleThere = item->title();
     });
@@ -133,7 +133,7 @@ TEST_F(AccountAdapterFeedbin, ASyncThroughTheAccountFeedBringsTheUnreadArticlesA
         [&] { return metadata->othersObjectForKey("config_remarks") == pf::Value(std::string("Mine")); }));
     EXPECT_EQ(item->title(), "Mine");
     // A later change made on the main thread wins over one still on its way.
-    offMain([&] { item->setConfig_tag(std::string("older")); });
+    runOffMainAndWait([&] { item->setConfig_tag(std::string("older")); });
     item->setConfig_tag(std::string("newer"));
     bool drained = false;
     pf::DispatchQueue::main()->async([&] { drained = true; });
@@ -142,7 +142,7 @@ TEST_F(AccountAdapterFeedbin, ASyncThroughTheAccountFeedBringsTheUnreadArticlesA
     EXPECT_EQ(item->config_tag(), OptText("newer"));
     ASSERT_TRUE(test::waitFor([&] { return std::count(heard.begin(), heard.end(), "name") > 0; }));
     std::int64_t unreadOffMain = -1;
-    offMain([&] { unreadOffMain = item->badgeValue(); });
+    runOffMainAndWait([&] { unreadOffMain = item->badgeValue(); });
     EXPECT_EQ(unreadOffMain, 3);
 
     // Marking all read goes to the account's store.
@@ -181,8 +181,8 @@ TEST_F(AccountAdapterFeedbin, ARefusedLoginDeactivatesTheAccountFeedAndIsLoggedB
     for (const auto& line : lines) {
         if (line.find("account refreshAll") == std::string::npos) continue;
         EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
-        EXPECT_EQ(line.find(kPass), std::string::npos) << line;
-        EXPECT_EQ(line.find(kUser), std::string::npos) << line;
+        EXPECT_EQ(line.find(kAdapterPass), std::string::npos) << line;
+        EXPECT_EQ(line.find(kAdapterUser), std::string::npos) << line;
         if (line.find(std::string(accounts::kTransportStatusErrorDomain) + " 401") != std::string::npos) logged = true;
     }
     EXPECT_TRUE(logged);
@@ -256,7 +256,7 @@ TEST_F(AccountAdapterFeedbin, TheSourceManagerShowsTheAccountsAndFollowsTheirAdd
     // account and its folder on the main thread.
     const auto secondFolder = second->dataFolder();
     std::int64_t answer = 1;
-    offMain([&] { answer = mg->removeSubscribedCommonSourceItem(secondItem); });
+    runOffMainAndWait([&] { answer = mg->removeSubscribedCommonSourceItem(secondItem); });
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(std::filesystem::exists(secondFolder));
     EXPECT_FALSE(layer->existingAccountWith(second->accountID()));
