@@ -6,6 +6,7 @@
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/FnRSSManager.h"
 #include "app/shell/RuleListStart.h"
+#include "app/sources/manager/RBAccountManagerAdapter.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/sources/refresh/RBSourceRefreshLink.h"
 #include "app/update/QXAppSiteMg.h"
@@ -15,6 +16,11 @@ namespace lunvex::shell {
 
 void FnRSSManager::useSourceManager() {
     if (useSources_.exchange(true)) return;
+    // The sync accounts exist from the start (on the main thread, where they
+    // live) and become the source manager's account feeds.
+    auto& layer = accounts::RBAccountManager::shared();
+    RBSourceManager::setSharedAccountManager(RBAccountManagerAdapter::make(
+        std::static_pointer_cast<accounts::RBAccountManager>(layer.shared_from_this())));
     // Until the manager is there, the hooks answer as if it were missing:
     // making it here would open the database on the main thread.
     auto refused = homeRefresh_;

@@ -18,8 +18,9 @@
 namespace lunvex {
 
 RBSourceCommonItemPtr RBSourceCommonItem::make(RBAccountPtr account) {
-    RBSourceCommonItemPtr item(new RBSourceCommonItem());
-    if (account) item->middleId_ = account->accountID();
+    // An account without an id has no id string, so no row.
+    if (!account || account->accountID().empty()) return nullptr;
+    auto item = makeWithAccountId(account->accountID());
     item->setDataAdapter(std::move(account));
     return item;
 }

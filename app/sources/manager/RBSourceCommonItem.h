@@ -22,6 +22,7 @@ public:
     // Whether the account may refresh now.
     static bool shouldDownload(const RBAccountRefreshFacts& facts, double now);
 
+    // The item of an account with an id, bound to it; none for anything else.
     static RBSourceCommonItemPtr make(RBAccountPtr account);
     // An item for an account id, bound to no account yet.
     static RBSourceCommonItemPtr makeWithAccountId(const std::string& accountID);
@@ -43,7 +44,6 @@ public:
     static OptText relayedChangedKey(const std::string& accountKey);
     // The user's remarks, else the account's name.
     std::string title() const override;
-    bool fold() const override { return true; }
     bool isSubscribed() const override { return bsubscribe(); }
     // "isTop" and "topDate" of the account's metadata.
     bool isTop() const override;
@@ -150,6 +150,13 @@ public:
     // The cached image, else the user's avatar (then cached and announced
     // with "RBSourceCommonItemImageChangedNotification").
     std::optional<pf::graphics::Image> headerImage();
+    // A loaded image becomes the cached one, is stored as an avatar the user
+    // did not choose, signals "hImageCache" and is handed to the waiting
+    // loads; none, or the image already cached, changes nothing.
+    void setHeaderImageCache(const std::optional<pf::graphics::Image>& image);
+    // Answers the waiting loads with the cached image, then announces it
+    // ("RBSourceCommonItemImageChangedNotification", the null value without one).
+    std::optional<pf::graphics::Image> callImageBlocks();
     // For toasts: the header image, else the default image, else the theme's icon.
     std::optional<pf::graphics::Image> messageIcon();
     void setNotificationCenter(pf::NotificationCenter* center) { center_.store(center); }
@@ -250,6 +257,7 @@ private:
     void unbind(const RBAccountPtr& account);
     void private_refreshAsynLoading(std::function<void()> completion);
     void private_initAsynLoading();
+    void postImageChanged(const std::optional<pf::graphics::Image>& image);
     std::atomic<bool> bInitAsynLoading_{false};
     std::atomic<std::int64_t> iInitAsynDBLoading_{0};
     mutable std::mutex accountMutex_;

@@ -45,13 +45,32 @@ std::optional<pf::graphics::Image> RBSourceCommonItem::headerImage() {
     if (!image) return std::nullopt;
     if (!common_item_images_detail::sameAccountImage(hImageCache(), *image)) {
         setHImageCache(image);
-        pf::NotificationCenter* center = center_.load();
-        if (!center) center = &pf::NotificationCenter::defaultCenter();
-        auto self = shared_from_this();
-        center->post(kImageChangedNotification, self,
-                     pf::Dictionary{{"self", pf::Value(self)},
-                                    {"img", pf::Value(pf::ObjectPtr(std::make_shared<RBImageBox>(*image)))}});
+        postImageChanged(image);
     }
+    return image;
+}
+
+void RBSourceCommonItem::postImageChanged(const std::optional<pf::graphics::Image>& image) {
+    pf::NotificationCenter* center = center_.load();
+    if (!center) center = &pf::NotificationCenter::defaultCenter();
+    auto self = shared_from_this();
+    center->post(kImageChangedNotification, self,
+                 pf::Dictionary{{"self", pf::Value(self)},
+                                {"img", image ? pf::Value(pf::ObjectPtr(std::make_shared<RBImageBox>(*image)))
+                                              : pf::Value::null()}});
+}
+
+void RBSourceCommonItem::setHeaderImageCache(const std::optional<pf::graphics::Image>& image) {
+    if (!image || common_item_images_detail::sameAccountImage(hImageCache(), *image)) return;
+    setHImageCache(image);
+    setUserSetAvatar(image, false);
+    setChangedSelectorStr(std::string("hImageCache"));
+    callImageBlocks();
+}
+
+std::optional<pf::graphics::Image> RBSourceCommonItem::callImageBlocks() {
+    auto image = RBBaseHeadImageSource::callImageBlocks();
+    postImageChanged(image);
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "app/sources/manager/RBSourceManager.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
@@ -30,10 +31,31 @@ std::optional<std::string> siteFeedUrl(const BTDBItem& record) {
 
 using source_manager_detail::siteFeedUrl;
 
+namespace source_manager_shared_detail {
+std::mutex& accountsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::shared_ptr<RBAccountManager>& sharedAccounts() {
+    static auto* accounts = new std::shared_ptr<RBAccountManager>();
+    return *accounts;
+}
+}  // namespace source_manager_shared_detail
+
+void RBSourceManager::setSharedAccountManager(std::shared_ptr<RBAccountManager> accounts) {
+    std::lock_guard lock(source_manager_shared_detail::accountsMutex());
+    source_manager_shared_detail::sharedAccounts() = std::move(accounts);
+}
+
 std::shared_ptr<RBSourceManager> RBSourceManager::mg() {
     // Never destroyed: workers may still reach the manager during exit.
     static auto* instance = new std::shared_ptr<RBSourceManager>([] {
-        auto m = create({});
+        Environment env;
+        {
+            std::lock_guard lock(source_manager_shared_detail::accountsMutex());
+            env.accounts = source_manager_shared_detail::sharedAccounts();
+        }
+        auto m = create(std::move(env));
         m->observeAppDataReady();
         return m;
     }());
@@ -262,11 +284,14 @@ void RBSourceManager::builderAllSourceItem() {
         for (const auto& account : env_.accounts->accounts()) {
             if (!account || account->accountID().empty()) continue;
             auto common = RBSourceCommonItem::make(account);
+            if (!common) continue;
             auto sid = common->dbIdString();
             if (sid.empty() || map.count(sid)) continue;
             common->setBsubscribe(true);
             commons.push_back(common);
             map.emplace(sid, common);
+            // Its pin, avatar, activation and removal go through the manager.
+            attachCountLoader(common);
         }
     }
     sourceLocker_.lock([&] {

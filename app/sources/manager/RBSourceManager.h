@@ -85,6 +85,9 @@ public:
 
     // The process-wide instance over the shared news database.
     static std::shared_ptr<RBSourceManager> mg();
+    // The accounts the process-wide instance shows as account feeds: set
+    // once at start-up, before mg() is first asked (none: no account feeds).
+    static void setSharedAccountManager(std::shared_ptr<RBAccountManager> accounts);
     // A manager of its own (tests).
     static std::shared_ptr<RBSourceManager> create(Environment env);
     ~RBSourceManager() override;

@@ -134,6 +134,56 @@ TEST(RBSourceCommonItemAccount, IdentityFromTheSessionId) {
     EXPECT_FALSE(RBSourceCommonItem::dbIdStringForAccount(account));
 }
 
+TEST(RBSourceCommonItemAccount, ALoadedImageIsCachedKeptAsAnAvatarAndAnnounced) {
+    source_manager_test::Fixture fx(source_manager_test::freshHome("common-item-image-cache"));
+    auto account = std::make_shared<StoreAccount>();
+    auto item = RBSourceCommonItem::make(account);
+    item->setSourceManager(fx.mg);
+    pf::NotificationCenter center;
+    item->setNotificationCenter(&center);
+    std::vector<pf::Value> announced;
+    center.addObserver(RBSourceCommonItem::kImageChangedNotification, item, nullptr,
+                       [&](const pf::Notification& n) { announced.push_back(n.userInfo.get("img")); });
+    std::vector<std::string> heard;
+    item->setConfigValueChangedBlock([&](const RBRssPtr&, const std::string& key) { heard.push_back(key); });
+
+    item->setHeaderImageCache(std::nullopt);
+    EXPECT_TRUE(announced.empty()) << "no image changes nothing";
+    const pf::graphics::Image loaded(2, 2, std::vector<std::uint8_t>(16, 90));
+    item->setHeaderImageCache(loaded);
+    ASSERT_TRUE(item->hImageCache());
+    EXPECT_EQ(item->hImageCache()->rgba(), loaded.rgba());
+    ASSERT_EQ(announced.size(), 1u);
+    auto box = announced[0].asObjectOf<RBImageBox>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->image.rgba(), loaded.rgba());
+    ASSERT_TRUE(test::waitFor([&] { return heard.size() >= 2; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"getUserSetAvatar", "hImageCache"}));
+
+    // The same image again, or the header image read from the cache, announces nothing.
+    item->setHeaderImageCache(loaded);
+    ASSERT_TRUE(item->headerImage());
+    EXPECT_EQ(announced.size(), 1u);
+
+    // Kept by the manager as an avatar the user did not choose: back after the cache is dropped.
+    EXPECT_FALSE(fx.news->getAvatarImageFromSid(item->dbIdString())) << "not the user's own avatar";
+    item->cleanCache();
+    auto kept = item->getUserSetAvatar();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rgba(), loaded.rgba());
+
+    // With nothing cached, the waiting loads' answer is announced as null.
+    EXPECT_FALSE(item->callImageBlocks());
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_TRUE(announced[1].isNull());
+    int answered = 0;
+    item->addHeaderImageLoadBlock([&](const RBRssPtr&, const pf::ObjectPtr&, const std::optional<pf::graphics::Image>& i) {
+        EXPECT_FALSE(i) << "an account feed has no site icon to load";
+        ++answered;
+    });
+    EXPECT_EQ(answered, 1);
+}
+
 TEST(RBSourceCommonItemAccount, RelaysTheBoundAccountsChangesOnly) {
     struct Case {
         const char* accountKey;
@@ -441,7 +491,7 @@ TEST(RBSourceCommonItemAccount, TheMetadataDates) {
     auto other = RBSourceCommonItem::make(timed);
     EXPECT_EQ(other->config_startUDate()->secondsSince1970, 50);
     EXPECT_EQ(other->config_lastUDate()->secondsSince1970, 70);
-    EXPECT_FALSE(RBSourceCommonItem::make(nullptr)->config_lastUDate());
+    EXPECT_FALSE(RBSourceCommonItem::makeWithAccountId("0")->config_lastUDate());
 }
 
 }  // namespace lunvex

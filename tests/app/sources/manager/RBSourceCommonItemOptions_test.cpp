@@ -110,7 +110,7 @@ TEST(RBSourceCommonItemOptions, DefaultsWritesAndWhatTheRowAnswers) {
     EXPECT_EQ(item->config_browserType(), 0);
     EXPECT_EQ(account->changes, 0) << "reading writes nothing";
 
-    auto none = RBSourceCommonItem::make(nullptr);
+    auto none = RBSourceCommonItem::makeWithAccountId("0");
     EXPECT_FALSE(none->config_remind()) << "without an account every option reads NO";
     EXPECT_TRUE(none->config_ttl().isNull());
     EXPECT_EQ(none->title(), "");

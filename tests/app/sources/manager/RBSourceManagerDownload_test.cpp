@@ -129,7 +129,7 @@ TEST(RBSourceManagerDownload, AFeedDownloadsOnceAndABusyOrForeignSourceIsRefused
 
     // An account feed is not the engine's to download.
     DownloadReport refused;
-    auto account = RBSourceCommonItem::make(nullptr);
+    auto account = RBSourceCommonItem::makeWithAccountId("0");
     EXPECT_FALSE(loop.fx.mg->downloadRss(account, true, true, nullptr, refused.block()));
     EXPECT_EQ(refused.count(), 1);
     EXPECT_FALSE(refused.ok);

@@ -140,7 +140,7 @@ TEST(RBSourceManagerQueries, PagesFollowTheListModeAgainstTheDatabase) {
     EXPECT_FALSE(anchor);
 
     // A source of another kind is answered at once without a query.
-    auto account = RBSourceCommonItem::make(nullptr);
+    auto account = RBSourceCommonItem::makeWithAccountId("0");
     bool called = false;
     fx.mg->queryDBModels(account, 5, 20, 1, false, 4, std::nullopt, std::nullopt,
                          [&](const RBRssPtr& s, bool a, const OptInt& nid, std::uint64_t size, std::int64_t d,
@@ -331,7 +331,7 @@ TEST(RBSourceManagerQueries, AFilterSetMarkTellsItselfAndEachFeedItTouched) {
 TEST(RBSourceManagerQueries, OtherKindsAreNotMarked) {
     Fixture fx(freshHome("srcmg-queries-other"));
     bool called = false;
-    auto account = RBSourceCommonItem::make(nullptr);
+    auto account = RBSourceCommonItem::makeWithAccountId("0");
     fx.mg->batchModelsMarkToReaded(true, account, [&](auto&&...) { called = true; });
     fx.mg->batchModelsMarkToReaded(true, nullptr, [&](auto&&...) { called = true; });
     // Whatever had been queued would run before this main-queue block.

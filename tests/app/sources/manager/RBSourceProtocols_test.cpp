@@ -34,7 +34,11 @@ TEST(RBSourceProtocolsLeaf, EachKindIsToldApartAndOthersAreNone) {
     EXPECT_EQ(sourceLeafKind(RBRssPtr()), RBSourceLeaf::None);
 
     EXPECT_EQ(common->dbIdString(), "ac_7_ac");
-    EXPECT_EQ(RBSourceCommonItem::make(std::make_shared<FakeAccount>(""))->dbIdString(), "");
+    EXPECT_FALSE(common->fold()) << "an account row is no group";
+    // No item for no account, nor for one without an id; one bound to none has no id string.
+    EXPECT_FALSE(RBSourceCommonItem::make(nullptr));
+    EXPECT_FALSE(RBSourceCommonItem::make(std::make_shared<FakeAccount>("")));
+    EXPECT_EQ(RBSourceCommonItem::makeWithAccountId("")->dbIdString(), "");
     EXPECT_TRUE(common->setActive(true));
     EXPECT_FALSE(common->setActive(true));
 }
@@ -74,6 +78,10 @@ TEST(RBSourceCommonItemGate, RefreshIntervalsAndRunningFetches) {
     EXPECT_TRUE(RBSourceCommonItem::shouldDownload(f, now));
     f.lastUDate = now - 4 * 60;
     EXPECT_FALSE(RBSourceCommonItem::shouldDownload(f, now));
+    // Both automatic: due at once.
+    f.ttl = -1;
+    EXPECT_TRUE(RBSourceCommonItem::shouldDownload(f, now));
+    f.ttl = 5;
     // A fetch is running: started after the last one ended, or a first one.
     f.startUDate = now - 60;
     EXPECT_FALSE(RBSourceCommonItem::shouldDownload(f, now + 86400));

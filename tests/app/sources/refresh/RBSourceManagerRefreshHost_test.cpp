@@ -252,7 +252,7 @@ TEST(RBSourceManagerRefreshHost, AnAccountFeedWithoutAutoUpdateIsLeftToManualRef
     item->setConfig_autoUpdate(false);
     EXPECT_TRUE(manualOnly->othersObjectForKey("config_autoUpdate").isNumber()) << "kept in the account's metadata";
     EXPECT_FALSE(item->autoUpdate());
-    EXPECT_FALSE(RBSourceCommonItem::make(nullptr)->autoUpdate()) << "without an account every option reads NO";
+    EXPECT_FALSE(RBSourceCommonItem::makeWithAccountId("0")->autoUpdate()) << "without an account every option reads NO";
 
     auto host = std::make_shared<RBSourceManagerRefreshHost>(fx.mg);
     auto ids = [](const RBRefreshCandidates& c) {

@@ -292,7 +292,7 @@ TEST_F(RBSourceRefreshTest, TheMainRefreshIsSpacedBySixtySecondsAndNothingDueGiv
 
 TEST_F(RBSourceRefreshTest, BackgroundFetchesRotateTheLeadingKindFromAFreshLaunch) {
     make();
-    host->candidates.accounts = {lunvex::RBSourceCommonItem::make(nullptr)};
+    host->candidates.accounts = {lunvex::RBSourceCommonItem::makeWithAccountId("0")};
     host->candidates.news = lunvex::RBSourceAggregateItemAppNews::make();
     std::vector<std::string> leaders;
     for (int i = 0; i < 4; ++i) {
@@ -343,7 +343,7 @@ TEST_F(RBSourceRefreshTest, AFeedRefreshedAfterTheCycleBeganIsLeftOutUntilANewCy
 
     // Both refreshed since: a new cycle starts now and the choice is made again.
     host->lastDownload[records[1].get()] = cycle + 20;
-    host->candidates.accounts = {lunvex::RBSourceCommonItem::make(nullptr)};
+    host->candidates.accounts = {lunvex::RBSourceCommonItem::makeWithAccountId("0")};
     *clock = cycle + 500;
     chosen = refresh->p_getBackgroundTryAllUpdateItems(true, false);
     EXPECT_EQ(refresh->bgMaxRefreshDate()->secondsSince1970, cycle + 500);
