@@ -13,7 +13,6 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
-#include "app/site/plugins/QXWebStation.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXHostGate.h"
 #include "app/update/QXUpdateEnvironment.h"
@@ -57,7 +56,6 @@ struct UpdateHome {
 
     std::filesystem::path dir;
     std::string defaultsName;
-    bool ownsEngineRoot = false;
 
     // A fresh home, or the given one (another process's files).
     explicit UpdateHome(const std::string& name, std::filesystem::path existing = {}, std::string existingDefaults = {}) {
@@ -65,15 +63,6 @@ struct UpdateHome {
         dir = existing.empty() ? test::makeTempDir("update-" + name) : existing;
         defaultsName = existingDefaults.empty() ? "update-" + name + "-" + std::to_string(++counter) : existingDefaults;
         setenv("LUNVEX_HOME", dir.c_str(), 1);
-        // The engine checks its site plug-in with the engine server at start:
-        // unless the test serves one, that server is a closed loopback port,
-        // so no test looks a name up or leaves the machine.
-        auto standard = pf::UserDefaults::standard();
-        auto root = standard->stringForKey(kQXWebStationBaseServerKey);
-        if (!root || root->empty()) {
-            standard->setObject(pf::Value(std::string("http://127.0.0.1:1/")), kQXWebStationBaseServerKey);
-            ownsEngineRoot = true;
-        }
         auto defaults = std::make_shared<pf::UserDefaults>(defaultsName);
         defaults->setBool(true, "_app_isFirstLaunch");  // a fresh installation: no migration pending
         mg = QXNewsManager::makeForTesting(defaults);
@@ -86,11 +75,6 @@ struct UpdateHome {
         engine = QXAppSiteMg::initWithAppName("Lunvex", "9999999", "app_rss", mg);
         QXHostGate::shared().reset();
     }
-    ~UpdateHome() {
-        if (ownsEngineRoot) pf::UserDefaults::standard()->setObject(pf::Value(), kQXWebStationBaseServerKey);
-    }
-    UpdateHome(const UpdateHome&) = delete;
-    UpdateHome& operator=(const UpdateHome&) = delete;
 
     // A stored, subscribed feed of the user's category.
     QXEItemPtr feed(const std::string& url, const std::string& name) {
