@@ -19,10 +19,15 @@ struct FakePicker {
     std::shared_ptr<RBSourceAggregateItem> answer;
     bool cancel = false;
     std::function<bool(const RBRssPtr&)> leaveOut;
+    // The filter's answer for the folder it picks, asked while it is shown:
+    // once picked, the add runs on a worker and may already have made the
+    // feed a member when the test looks.
+    std::optional<bool> answerLeftOut;
     int dismissed = 0;
     std::function<bool(std::function<bool(const RBRssPtr&)>, RBInterestClipPicked)> present() {
         return [this](std::function<bool(const RBRssPtr&)> filter, RBInterestClipPicked picked) {
             leaveOut = std::move(filter);
+            if (answer) answerLeftOut = leaveOut(answer);
             picked(cancel ? nullptr : answer, cancel, [this](bool close) { dismissed += close ? 1 : 0; });
             return true;
         };
@@ -58,7 +63,7 @@ TEST(RBSelectInterestClip, AFeedGoesIntoThePickedFolderWhichHeldItNotYet) {
     Outcome out;
     pick(f, outside, picker, out);
     ASSERT_TRUE(picker.leaveOut);
-    EXPECT_FALSE(picker.leaveOut(f.folder)) << "the folder does not hold the feed yet";
+    EXPECT_EQ(picker.answerLeftOut, std::optional<bool>(false)) << "the folder does not hold the feed yet";
     ASSERT_TRUE(waitFor([&] { return out.ok.has_value(); }, 20));
     EXPECT_FALSE(*out.cancelled);
     EXPECT_TRUE(*out.ok);
