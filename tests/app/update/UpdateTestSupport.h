@@ -13,6 +13,7 @@
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
+#include "tests/app/update/ClosedEngineRoot.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXHostGate.h"
 #include "app/update/QXUpdateEnvironment.h"
@@ -51,6 +52,7 @@ struct ManualClock {
 };
 
 struct UpdateHome {
+    ClosedEngineRoot root;  // destroyed after the engine
     std::shared_ptr<QXNewsManager> mg;
     QXAppSiteMgPtr engine;
 

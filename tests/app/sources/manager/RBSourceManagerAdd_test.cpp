@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "tests/app/update/ClosedEngineRoot.h"
 #include "LoopbackServer.h"
 #include "SourceManagerTestSupport.h"
 #include "app/update/QXAppSiteMg.h"
@@ -61,6 +62,7 @@ struct Outcome {
 };
 
 struct Loop {
+    update_test::ClosedEngineRoot root;
     Fixture fx{freshHome("srcmg-add")};
     test::LoopbackServer server;
     Loop() {

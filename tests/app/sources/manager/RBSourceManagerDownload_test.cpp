@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "tests/app/update/ClosedEngineRoot.h"
 #include "LoopbackServer.h"
 #include "SourceManagerTestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
@@ -69,6 +70,7 @@ std::int64_t addRss(const std::shared_ptr<QXNewsManager>& news, const std::strin
 }
 
 struct DownloadLoop {
+    update_test::ClosedEngineRoot root;
     Fixture fx{freshHome("srcmg-download")};
     test::LoopbackServer server;
     DownloadLoop() {
@@ -284,6 +286,7 @@ struct RecordingOutlet : RBSourceMessageOutlet {
 }  // namespace source_manager_download_test
 
 TEST(RBSourceManagerDownload, AFolderDownloadWithAMessageToastsItsCountsOnlyWhenAskedAndAllowed) {
+    update_test::ClosedEngineRoot root;
     Fixture fx{freshHome("srcmg-download-toast")};
     test::LoopbackServer server;
     QXHostGate::shared().reset();

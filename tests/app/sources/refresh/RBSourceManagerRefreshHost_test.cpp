@@ -2,6 +2,7 @@
 // Not under ThreadSanitizer: on this test's save path it reports a double
 // lock of SQLite's own allocator mutex, which SQLite never takes twice (the
 // thread would hang); the one-run guard has its concurrency test beside it.
+#include "tests/app/update/ClosedEngineRoot.h"
 #include "app/sources/refresh/RBSourceManagerRefreshHost.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ std::string feedBody(const std::string& path) {
 }
 
 struct Env {
+    update_test::ClosedEngineRoot root;
     Fixture fx{freshHome("refresh-host")};
     test::LoopbackServer server;
     std::shared_ptr<RBSourceManagerRefreshHost> host;

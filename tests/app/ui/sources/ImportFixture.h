@@ -15,6 +15,7 @@
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXHostGate.h"
+#include "tests/app/update/ClosedEngineRoot.h"
 #include "foundation/defaults/UserDefaults.h"
 #include "foundation/notification/NotificationCenter.h"
 
@@ -37,6 +38,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 }
 
 struct ImportHome {
+    update_test::ClosedEngineRoot root;  // destroyed after the engine
     std::filesystem::path dir;
     std::shared_ptr<pf::UserDefaults> defaults;
     std::shared_ptr<QXNewsManager> news;
