@@ -43,6 +43,10 @@ public:
     long loadNextPageSize() const override;
     bool shouldSkipToEnd() const override;
     bool hideRefreshHeaderText() const override { return !globalFilterModel(); }
+    bool enableTopFVPopView() const override { return globalFilterModel(); }
+    bool dataSourceIsEmpty() override { return sectionCount() == 0; }
+    // A changed filter starts the list again.
+    void sourceFilterChanged() override { _shouldResetUI(source()); }
 
     // Binds the aggregate: the mode follows it before the first load.
     void setSource(RBRssPtr source);
@@ -56,12 +60,12 @@ public:
     // ---- loading
     void asynReLoadDataSource() override { asynReLoadDataSource(true); }
     void asynReLoadDataSource(bool download);
-    void _aggregateSourceListChanged();
+    void _aggregateSourceListChanged() override;
     void loadGlobalFiltersModes(std::int64_t mode, CountCompletion completion);
     void _private_loadToLastRecord(bool first, CountCompletion completion);
     void _loadPreMoreAction() override;
     void _loadNextMoreAction() override;
-    void _loadSkipToPreEndAction();
+    void _loadSkipToPreEndAction() override;
     void _loadSkipToEndAction() override;
     bool _autoDownloadData(bool alert);
     // The first page of an empty block whose header came into view; false
@@ -79,11 +83,11 @@ public:
     // "top" or "bottom" ("end" is not acted on).
     void menuGotoNotification(const pf::Dictionary& userInfo);
     // The icon name: the members' list with members, else the settings.
-    std::string rightNavButtonImage() const;
-    void rightNavButtonAction();
+    std::string rightNavButtonImage() const override;
+    void rightNavButtonAction() override;
 
     // ---- change handling
-    void _shouldResetUI(const RBRssPtr& object);
+    void _shouldResetUI(const RBRssPtr& object) override;
     void shouldCheckDataSourceDestroyModels();
 
     // ---- data access (each takes locker(); never call while holding it)
@@ -171,7 +175,6 @@ private:
     std::atomic<std::int64_t> optionFlag_{0};
     mutable std::mutex pendingMutex_;
     Pending pending_;
-    RBRssSourceAdapterPtr adapter_;
     std::uint64_t destroyToken_ = 0, refreshToken_ = 0, gotoToken_ = 0, removalToken_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 

@@ -39,6 +39,8 @@ public:
     long setPageSize() const override { return 15; }
     long loadPrePageSize() const override;
     bool forceInitLoad() const override { return true; }
+    bool enableTopFVPopView() const override { return true; }
+    bool dataSourceIsEmpty() override { return dataSourceCount() == 0; }
     std::shared_ptr<RBSourceItem> getRssSource() const;
     // The source the pages come from: the feed of getRssSource.
     virtual std::shared_ptr<RBListPageSource> pageSource() const;
@@ -54,7 +56,7 @@ public:
     void _private_loadToLastRecord(bool pre, CountBlock completion);
     void _loadPreMoreAction() override;
     void _loadNextMoreAction() override;
-    void _loadSkipToPreEndAction();
+    void _loadSkipToPreEndAction() override;
     void _loadSkipToEndAction() override;
     bool _autoDownloadData(bool alertMessage);
 

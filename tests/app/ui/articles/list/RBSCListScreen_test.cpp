@@ -58,10 +58,16 @@ using namespace sc_list_screen_test;
 TEST(RBSCListScreenShown, TheListShowsItsRowsAndPagesWithoutAFullReload) {
     ShownList s("screen-shown", 5000);
     ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
-    // Two sections of 10 and 5: two header items and fifteen rows.
-    EXPECT_EQ(s.screen->storeItemCount(), 17);
-    auto pixels = pf::ui::test::snapshotWidget(s.window->gobj());
-    ASSERT_FALSE(pixels.isEmpty());
+    // Two sections of 10 and 5: a header and a footer band each and fifteen rows.
+    EXPECT_EQ(s.screen->storeItemCount(), 19);
+    pf::ui::test::Pixels pixels;
+    // The first frame of the rows may still be on its way.
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            pixels = pf::ui::test::snapshotWidget(s.window->gobj(), (s.fx.home.dir / "feed_list.png").string());
+            return !pixels.isEmpty();
+        },
+        20));
     EXPECT_GT(pixels.inkCount(pf::Rect{{0, 0}, {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())}}),
               500)
         << "the snapshot is blank";
@@ -71,7 +77,7 @@ TEST(RBSCListScreenShown, TheListShowsItsRowsAndPagesWithoutAFullReload) {
     s.screen->list()->asyn_loadPreOrNext(false, [&](bool, long, bool) { done = true; });
     ASSERT_TRUE(test::waitFor([&] { return done && !s.screen->list()->isloadingOption(); }, 20));
     // Five rows joined the last section, one section of five came after it.
-    EXPECT_EQ(s.screen->storeItemCount(), 17 + 5 + 6);
+    EXPECT_EQ(s.screen->storeItemCount(), 19 + 5 + 7);
     EXPECT_LE(s.screen->storeChangeCount() - changes, 2);
 }
 
@@ -90,7 +96,7 @@ TEST(RBSCListScreenShown, AnEarlierPageKeepsTheTopArticleOnScreen) {
     visible = s.screen->visibleRows();
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(s.screen->list()->_rowDataAtIndexPath(visible.front()), top);
-    EXPECT_EQ(s.screen->storeItemCount(), 17 + 15 + 2);
+    EXPECT_EQ(s.screen->storeItemCount(), 19 + 15 + 4);
 }
 
 }  // namespace lunvex::ui
