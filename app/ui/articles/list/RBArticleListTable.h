@@ -54,6 +54,16 @@ public:
     virtual void barButtonsChanged() {}
     // The source went away: the screen closes itself.
     virtual void closeScreen() {}
+    // The list table's (or the search results') first or last row into view.
+    virtual void scrollToEdge(bool bottom, bool searchTable, bool animated) { (void)bottom, (void)searchTable, (void)animated; }
+    // The end of the list is on screen.
+    virtual bool isScrolledToBottom() const { return false; }
+    // The navigation title view changed (loading, a result, none).
+    virtual void titleViewChanged() {}
+    // A message of the source: its text and the source's title under it.
+    virtual void showSourceMessage(const std::string& text, const std::string& subtitle) {
+        showInfo(subtitle.empty() ? text : text + " · " + subtitle);
+    }
 };
 
 }  // namespace lunvex::ui

@@ -96,6 +96,8 @@ RBSCListScreen::RBSCListScreen(pf::Dictionary parameters, RBSCListControllerPtr 
 }
 
 RBSCListScreen::~RBSCListScreen() {
+    // Leaving keeps the reading position.
+    if (hasWidget()) list_->didPopViewControllerAnimated();
     dismissTopPanel();
     rows_->setScreen(nullptr);
     rows_->detach();
@@ -122,6 +124,23 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);
     bar->append(*spacer);
+    // The title views: a running download, or the new articles waiting.
+    titleSpinner_ = Gtk::make_managed<Gtk::Spinner>();
+    titleSpinner_->set_visible(false);
+    bar->append(*titleSpinner_);
+    resultButton_ = Gtk::make_managed<Gtk::Button>();
+    resultButton_->add_css_class("pill");
+    resultButton_->set_visible(false);
+    {
+        std::weak_ptr<RBSCListController> weak = list_;
+        resultButton_->signal_clicked().connect([weak] {
+            if (auto list = weak.lock()) list->tapNavResultViewAction();
+        });
+    }
+    bar->append(*resultButton_);
+    auto* spacer2 = Gtk::make_managed<Gtk::Box>();
+    spacer2->set_hexpand(true);
+    bar->append(*spacer2);
     buttons_ = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
     bar->append(*buttons_);
     box->append(*bar);
@@ -150,6 +169,7 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
         },
         false);
     host_->add_controller(keys);
+    host_->signal_map().connect([this] { list_->viewDidAppear(appearances_++); });
 
     overlay_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
     adw_toast_overlay_set_child(overlay_, host_->gobj());
@@ -295,6 +315,24 @@ void RBSCListScreen::barButtonsChanged() {
         });
         buttons_->append(*button);
     }
+}
+
+void RBSCListScreen::titleViewChanged() {
+    if (!titleSpinner_ || !resultButton_) return;
+    const auto kind = list_->navTitleView();
+    titleSpinner_->set_visible(kind == RBSCListController::TitleView::Loading);
+    titleSpinner_->set_spinning(kind == RBSCListController::TitleView::Loading);
+    resultButton_->set_visible(kind == RBSCListController::TitleView::Result);
+    if (kind == RBSCListController::TitleView::Result) resultButton_->set_label(list_->navTitleResultText());
+}
+
+std::string RBSCListScreen::shownResultText() const {
+    if (!resultButton_ || !resultButton_->get_visible()) return {};
+    return resultButton_->get_label();
+}
+
+void RBSCListScreen::showSourceMessage(const std::string& text, const std::string& subtitle) {
+    showInfo(subtitle.empty() ? text : text + " · " + subtitle);
 }
 
 void RBSCListScreen::closeScreen() {

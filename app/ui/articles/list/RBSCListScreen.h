@@ -20,6 +20,7 @@ typedef struct _AdwToastOverlay AdwToastOverlay;
 
 namespace Gtk {
 class Box;
+class Button;
 class Spinner;
 class Widget;
 }  // namespace Gtk
@@ -41,8 +42,8 @@ public:
     const std::shared_ptr<pf::ui::TableView>& tableView() const { return table_; }
 
     // The table's rows on screen, top to bottom, and a row put at the top.
-    std::vector<RBIndexPath> visibleRows() const;
-    void scrollRowToTop(RBIndexPath row);
+    std::vector<RBIndexPath> visibleRows() const override;
+    void scrollRowToTop(RBIndexPath row) override;
     // The table has its size and shows rows.
     bool isSettled() const;
     // Items in the table's store (bands and rows) and the store changes made.
@@ -62,7 +63,11 @@ public:
     void barButtonsChanged() override;
     void closeScreen() override;
     bool isVisible() const override;
+    void titleViewChanged() override;
+    void showSourceMessage(const std::string& text, const std::string& subtitle) override;
 
+    // Tests: the navigation title's result text when it shows one.
+    std::string shownResultText() const;
     // Tests: the panel now shown (its text), the messages shown so far.
     bool topPanelShown() const { return panel_ != nullptr; }
     const std::string& topPanelText() const { return panelText_; }
@@ -88,6 +93,9 @@ private:
     Gtk::Widget* host_ = nullptr;
     Gtk::Box* buttons_ = nullptr;
     Gtk::Spinner* spinner_ = nullptr;
+    Gtk::Spinner* titleSpinner_ = nullptr;
+    Gtk::Button* resultButton_ = nullptr;
+    long appearances_ = 0;
     AdwToastOverlay* overlay_ = nullptr;
     AdwToast* panel_ = nullptr;
     std::string panelText_;

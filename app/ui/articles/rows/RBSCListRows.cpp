@@ -235,6 +235,22 @@ void RBSCListRows::showFailure(const std::string& text) {
     if (screen_) screen_->showFailure(text);
 }
 
+void RBSCListRows::scrollToEdge(bool bottom, bool searchTable, bool animated) {
+    auto* t = tableFor(searchTable);
+    if (!t) return;
+    double total = 0;
+    for (long p = 0; p < t->numberOfItems(); ++p) total += t->heightOfItem(p);
+    const double y = bottom ? std::max(0.0, total - t->frame().size.height) : 0;
+    t->setContentOffset({t->contentOffset().x, y}, animated);
+}
+
+bool RBSCListRows::isScrolledToBottom() const {
+    if (!table_) return false;
+    double total = 0;
+    for (long p = 0; p < table_->numberOfItems(); ++p) total += table_->heightOfItem(p);
+    return table_->contentOffset().y + table_->frame().size.height >= total;
+}
+
 bool RBSCListRows::isVisible() const {
     if (screen_) return screen_->isVisible();
     return table_ && table_->window() != nullptr;

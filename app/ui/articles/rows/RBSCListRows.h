@@ -114,6 +114,13 @@ public:
     void setActivityIndicatorRunning(bool on) override { if (screen_) screen_->setActivityIndicatorRunning(on); }
     void barButtonsChanged() override { if (screen_) screen_->barButtonsChanged(); }
     void closeScreen() override { if (screen_) screen_->closeScreen(); }
+    void scrollToEdge(bool bottom, bool searchTable, bool animated) override;
+    bool isScrolledToBottom() const override;
+    void titleViewChanged() override { if (screen_) screen_->titleViewChanged(); }
+    void showSourceMessage(const std::string& text, const std::string& subtitle) override {
+        infos_.push_back(text);
+        if (screen_) screen_->showSourceMessage(text, subtitle);
+    }
     const std::vector<std::string>& infos() const { return infos_; }
     // Gives the shown cell of a row its corner type.
     void applyCorner(bool searchTable, const RBCornerChange& change);
