@@ -21,6 +21,7 @@
 #include "app/ui/articles/aggregate/RBAggregatePaging.h"
 #include "app/ui/articles/list/RBSCBaseListController.h"
 #include "app/ui/articles/rows/RBSectionLoadGate.h"
+#include "app/ui/sources/home/RBReaderNavigation.h"
 #include "app/ui/sources/cells/RBRssSourceAdapter.h"
 
 namespace lunvex::ui {
@@ -144,7 +145,34 @@ public:
     std::vector<RBIndexPath> notFitIndexPathsForVisibleRows();
     void sizeToFiltAtSection(long section);
 
+    // ---- the reader's steps through the list (the shown article found by its number)
+    struct ReaderNeighbour {
+        shell::RBReadModelPtr model;
+        QXEModelPtr article;
+        std::optional<RBIndexPath> indexPath;
+    };
+    // The row of the shown article, with its article and its block's feed.
+    std::optional<RBIndexPath> indexPathForReadModel(const shell::RBReadModelPtr& model, QXEModelPtr* article = nullptr,
+                                                     RBSourceItemPtr* feed = nullptr);
+    // The article before or after the shown one in its block (its list in
+    // global filter mode); with no shown article the first of feed's block
+    // (of the list). An article with nothing to show is stepped over.
+    // updateBurn and scrollToRow follow on the main queue, finding the row
+    // again by its article.
+    ReaderNeighbour _getDataFromObject(const QXEModelPtr& shown, const RBSourceItemPtr& feed, bool previous,
+                                       bool updateBurn, bool scrollToRow);
+    // The blocks handed to the reader with an article of the list (sectioned
+    // or global filter, as the list is now) and of the search results.
+    RBReaderNavigationBlock readerNavigation();
+    RBReaderNavigationBlock searchReaderNavigation();
+    // Deletes a row's article in the news database and takes its row out;
+    // completion (the row, removed) on the main queue.
+    void _removeTableView(RBIndexPath indexPath, bool checkBurn, std::function<void(RBIndexPath, bool)> completion);
+    // Opens an article of the list or of the search results in the reader.
+    bool openInReader(const QXEModelPtr& article, const RBSourceItemPtr& feed, bool fromSearch);
+
 private:
+    RBReaderNavigationBlock listNavigation(bool globalFilter);
     struct Pending {
         std::optional<RBIndexPath> path;
         QXEModelPtr article;

@@ -31,11 +31,13 @@ public:
             item->title = m->showTitle().value_or("");
             item->summary = m->showDesc().value_or("");
             item->read = m->browsed();
+            item->article = m;
         }
         return item;
     }
     Kind kind = Kind::Article;
     bool read = false;
+    std::weak_ptr<QXEModel> article;
     std::string title, summary;
     std::weak_ptr<RBListModel> block;
     std::weak_ptr<RBNumberModel> more;
@@ -140,7 +142,25 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     listView_->set_single_click_activate(false);
     listView_->signal_activate().connect([this](guint position) {
         auto item = store_->items->get_item(position);
-        if (!item || item->kind != RBAggregateRowItem::Kind::More) return;
+        if (!item) return;
+        if (item->kind == RBAggregateRowItem::Kind::Article) {
+            // An article opens in the reader, which steps through the list from it.
+            auto article = item->article.lock();
+            if (!article) return;
+            RBSourceItemPtr feed;
+            const long sections = list_->sectionCount();
+            for (long s = 0; s < sections && !feed; ++s) {
+                auto block = list_->_sectionDataAtIndexPath(s);
+                if (!block) continue;
+                list_->locker().lock([&] {
+                    const auto& rows = block->sections();
+                    if (std::find(rows.begin(), rows.end(), article) != rows.end()) feed = block->source();
+                });
+            }
+            list_->openInReader(article, feed, false);
+            return;
+        }
+        if (item->kind != RBAggregateRowItem::Kind::More) return;
         if (auto more = item->more.lock()) more->startMoreLoding();
     });
     scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
