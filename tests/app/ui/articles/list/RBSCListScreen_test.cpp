@@ -100,3 +100,39 @@ TEST(RBSCListScreenShown, AnEarlierPageKeepsTheTopArticleOnScreen) {
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSCListScreenShown, TheToastOffersTheWaitingArticlesAndTheBarButtonTogglesImages) {
+    sc_list_screen_test::ShownList s("screen-toast", 500);
+    Settings::set()->setListNoImage(false);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    auto list = s.screen->list();
+
+    // More than four pages waiting above: the panel is a toast over the list.
+    list->setPreMoreCount(200);
+    ASSERT_TRUE(s.screen->topPanelShown());
+    EXPECT_NE(s.screen->topPanelText().find("200"), std::string::npos) << s.screen->topPanelText();
+    ASSERT_TRUE(test::waitFor([&] { return pf::ui::test::findWidget(s.window->gobj(), "AdwToastWidget") != nullptr; }, 20));
+    list->setPreMoreCount(210);
+    EXPECT_NE(s.screen->topPanelText().find("210"), std::string::npos) << "the shown panel follows the count";
+
+    // Its close button: gone for the life of the screen.
+    s.screen->clickTopPanel(1);
+    EXPECT_FALSE(s.screen->topPanelShown());
+    EXPECT_TRUE(list->disableTipFlag());
+    list->setPreMoreCount(300);
+    EXPECT_FALSE(s.screen->topPanelShown());
+
+    // The list-mode button: the rows without images, redrawn later.
+    auto* button = static_cast<GtkWidget*>(pf::ui::test::findWidget(s.window->gobj(), "listMode"));
+    ASSERT_TRUE(button);
+    const long changes = s.screen->storeChangeCount();
+    g_signal_emit_by_name(button, "clicked");
+    EXPECT_TRUE(Settings::set()->listNoImage());
+    EXPECT_TRUE(test::waitFor([&] { return s.screen->storeChangeCount() > changes; }, 20));
+    g_signal_emit_by_name(button, "clicked");
+    EXPECT_FALSE(Settings::set()->listNoImage());
+}
+
+}  // namespace lunvex::ui
