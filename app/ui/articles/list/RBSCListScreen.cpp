@@ -168,6 +168,8 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
             return name && actions->keyPressed(name, false);
         },
         false);
+    // Before the list view, which would take Return for itself.
+    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     host_->add_controller(keys);
     host_->signal_map().connect([this] { list_->viewDidAppear(appearances_++); });
 

@@ -238,9 +238,9 @@ void RBSCListRows::showFailure(const std::string& text) {
 void RBSCListRows::scrollToEdge(bool bottom, bool searchTable, bool animated) {
     auto* t = tableFor(searchTable);
     if (!t) return;
-    double total = 0;
-    for (long p = 0; p < t->numberOfItems(); ++p) total += t->heightOfItem(p);
-    const double y = bottom ? std::max(0.0, total - t->frame().size.height) : 0;
+    // Asking for a row's place brings the content size up to date first.
+    t->rectForRow(RBIndexPath::make(0, 0));
+    const double y = bottom ? std::max(0.0, t->maximumContentOffset().y) : 0;
     t->setContentOffset({t->contentOffset().x, y}, animated);
 }
 

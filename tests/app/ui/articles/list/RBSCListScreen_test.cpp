@@ -136,3 +136,57 @@ TEST(RBSCListScreenShown, TheToastOffersTheWaitingArticlesAndTheBarButtonToggles
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndTheLoopResponsive) {
+    Settings::set()->setAutoSizeToFitTableList(true);
+    sc_list_screen_test::ShownList s("screen-scroll", 10000);
+    Settings::set()->setAutoSizeToFitTableList(true);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    auto list = s.screen->list();
+
+    // A 10 ms probe on the main loop: the longest wait between its ticks.
+    gint64 last = g_get_monotonic_time();
+    gint64 longest = 0;
+    auto probe = Glib::signal_timeout().connect(
+        [&]() -> bool {
+            const gint64 now = g_get_monotonic_time();
+            longest = std::max(longest, now - last);
+            last = now;
+            return true;
+        },
+        10);
+
+    long pages = 0, mostRows = 0;
+    std::int64_t lastShown = -1;
+    for (int step = 0; step < 60; ++step) {
+        const std::int64_t before = list->nextMoreCount();
+        s.screen->rows()->scrollToEdge(true, false, false);
+        // Each pull-up loads the next page; the fitting after it drops rows from the top.
+        ASSERT_TRUE(test::waitFor(
+            [&] { return list->nextMoreCount() < before && !list->isloadingOption() && !list->isNextMoreRefreshing(); },
+            20))
+            << "page " << step;
+        ++pages;
+        long rows = 0;
+        list->_synDataSource([&](RBSections& ds) {
+            for (const auto& sec : ds) rows += static_cast<long>(sec->modes.size());
+        });
+        mostRows = std::max(mostRows, rows);
+        auto lastRow = list->_lastRowData();
+        ASSERT_TRUE(lastRow);
+        EXPECT_NE(articleNid(*lastRow).value_or(-1), lastShown) << "a later page came";
+        lastShown = articleNid(*lastRow).value_or(-1);
+    }
+    probe.disconnect();
+    EXPECT_EQ(pages, 60);
+    EXPECT_GT(list->preMoreCount(), 0) << "rows dropped from the top wait above";
+    // 60 pages of 10 came; the fitting keeps about four pages and a first page.
+    EXPECT_LE(mostRows, 4 * list->loadNextPageSize() + 2 * list->setPageSize()) << "held rows stay bounded";
+    EXPECT_EQ(s.screen->storeItemCount(), s.screen->tableView()->numberOfItems());
+    EXPECT_LT(longest, 100000) << "the main loop waited " << longest / 1000 << " ms";
+    Settings::set()->setAutoSizeToFitTableList(false);
+}
+
+}  // namespace lunvex::ui
