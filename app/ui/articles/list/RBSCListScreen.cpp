@@ -3,6 +3,7 @@
 #include <adwaita.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
@@ -173,8 +174,46 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     host_->add_controller(keys);
     host_->signal_map().connect([this] { list_->viewDidAppear(appearances_++); });
 
+    // The hover buttons: the row actions of the row under the pointer.
+    auto* hoverLayer = Gtk::make_managed<Gtk::Overlay>();
+    hoverLayer->set_child(*host_);
+    hoverBox_ = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
+    hoverBox_->add_css_class("toolbar");
+    hoverBox_->add_css_class("osd");
+    hoverBox_->set_halign(Gtk::Align::END);
+    hoverBox_->set_valign(Gtk::Align::START);
+    hoverBox_->set_margin_end(12);
+    hoverBox_->set_visible(false);
+    for (const auto& [identifier, icon] : {std::pair<const char*, const char*>{"favor", "starred-symbolic"},
+                                           {"mark", "mail-read-symbolic"},
+                                           {"del", "user-trash-symbolic"}}) {
+        auto* b = Gtk::make_managed<Gtk::Button>();
+        b->set_icon_name(icon);
+        b->set_name(identifier);
+        b->add_css_class("flat");
+        const std::string id = identifier;
+        b->signal_clicked().connect([this, id] {
+            if (hoverRow_) actions_->performRowAction(id, false, *hoverRow_);
+            showHoverButtons(std::nullopt);
+        });
+        hoverBox_->append(*b);
+    }
+    hoverLayer->add_overlay(*hoverBox_);
+    auto motion = Gtk::EventControllerMotion::create();
+    motion->signal_motion().connect([this](double, double y) {
+        std::optional<RBIndexPath> under;
+        const double top = table_->contentOffset().y;
+        for (const auto& p : rows_->visibleRows()) {
+            const pf::Rect r = table_->rectForRow(p);
+            if (y + top >= r.origin.y && y + top < r.origin.y + r.size.height) under = p;
+        }
+        if (under != hoverRow_) showHoverButtons(under);
+    });
+    motion->signal_leave().connect([this] { showHoverButtons(std::nullopt); });
+    hoverLayer->add_controller(motion);
+
     overlay_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
-    adw_toast_overlay_set_child(overlay_, host_->gobj());
+    adw_toast_overlay_set_child(overlay_, GTK_WIDGET(hoverLayer->gobj()));
     gtk_widget_set_vexpand(GTK_WIDGET(overlay_), TRUE);
     gtk_box_append(box->gobj(), GTK_WIDGET(overlay_));
 
@@ -317,6 +356,19 @@ void RBSCListScreen::barButtonsChanged() {
         });
         buttons_->append(*button);
     }
+}
+
+void RBSCListScreen::showHoverButtons(std::optional<RBIndexPath> row) {
+    hoverRow_ = row;
+    if (!hoverBox_ || !table_) return;
+    if (!row) {
+        hoverBox_->set_visible(false);
+        return;
+    }
+    const pf::Rect r = table_->rectForRow(*row);
+    const double y = r.origin.y - table_->contentOffset().y;
+    hoverBox_->set_margin_top(static_cast<int>(std::max(0.0, y + 6)));
+    hoverBox_->set_visible(true);
 }
 
 void RBSCListScreen::titleViewChanged() {

@@ -7,6 +7,7 @@
 // the row keys (s, m, Delete, Return, j, k) act on the selected row. Main
 // thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ public:
     const std::vector<std::string>& shownMessages() const { return messages_; }
     // Runs the panel's part as a click would (0 the message, 1 the close button).
     void clickTopPanel(int code);
+    // The hover buttons (star, read, delete) over a row, or hidden; the
+    // pointer shows them over the row under it.
+    void showHoverButtons(std::optional<RBIndexPath> row);
+    std::optional<RBIndexPath> hoverRow() const { return hoverRow_; }
 
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
@@ -92,6 +97,8 @@ private:
     std::shared_ptr<pf::ui::TableView> table_;
     Gtk::Widget* host_ = nullptr;
     Gtk::Box* buttons_ = nullptr;
+    Gtk::Box* hoverBox_ = nullptr;
+    std::optional<RBIndexPath> hoverRow_;
     Gtk::Spinner* spinner_ = nullptr;
     Gtk::Spinner* titleSpinner_ = nullptr;
     Gtk::Button* resultButton_ = nullptr;

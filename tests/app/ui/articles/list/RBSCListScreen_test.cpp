@@ -190,3 +190,29 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSCListScreenShown, TheHoverButtonsStarTheRowUnderThePointer) {
+    sc_list_screen_test::ShownList s("screen-hover", 30);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    const auto row = RBIndexPath::make(1, 0);
+    const std::int64_t nid = nidAt(*s.screen->list(), row);
+    s.screen->showHoverButtons(row);
+    auto* star = static_cast<GtkWidget*>(pf::ui::test::findWidget(s.window->gobj(), "favor"));
+    ASSERT_TRUE(star);
+    EXPECT_TRUE(gtk_widget_get_visible(gtk_widget_get_parent(star)));
+    g_signal_emit_by_name(star, "clicked");
+    EXPECT_FALSE(s.screen->hoverRow()) << "the buttons go after a click";
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            std::int64_t liked = -1;
+            s.fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+                liked = db.longForQuery("select liked from manews where nid = ?", {pf::Value(nid)}).value_or(-1);
+            });
+            return liked == 1;
+        },
+        20));
+}
+
+}  // namespace lunvex::ui
