@@ -9,6 +9,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/articles/list/RBEmptySource.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
 #include "ui/TableView.h"
 #include "ui/ViewPeer.h"
@@ -172,7 +173,10 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     // Before the list view, which would take Return for itself.
     keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     host_->add_controller(keys);
-    host_->signal_map().connect([this] { list_->viewDidAppear(appearances_++); });
+    host_->signal_map().connect([this] {
+        list_->viewDidAppear(appearances_++);
+        list_->autoBeginActivityIndicator();
+    });
 
     // The hover buttons: the row actions of the row under the pointer.
     auto* hoverLayer = Gtk::make_managed<Gtk::Overlay>();
@@ -213,7 +217,10 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     hoverLayer->add_controller(motion);
 
     overlay_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
-    adw_toast_overlay_set_child(overlay_, GTK_WIDGET(hoverLayer->gobj()));
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    hoverLayer->set_vexpand(true);
+    content->append(*hoverLayer);
+    adw_toast_overlay_set_child(overlay_, GTK_WIDGET(content->gobj()));
     gtk_widget_set_vexpand(GTK_WIDGET(overlay_), TRUE);
     gtk_box_append(box->gobj(), GTK_WIDGET(overlay_));
 
@@ -223,6 +230,24 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
         if (auto aggregate = parameters_.get("betoAggregate").asObjectOf<RBRssProtocol>())
             list_->setBetoAaggregate(aggregate);
         list_->setSource(source);
+    } else {
+        // No source to show: the placeholder, whose button goes back.
+        empty_ = std::make_shared<RBEmptySource>();
+        empty_->shouldDisplayFor(*table_);
+        empty_->setShouldDisplay(true);
+        empty_->actionBlock = [this](pf::ui::Button&) { closeScreen(); };
+        auto* page = ADW_STATUS_PAGE(adw_status_page_new());
+        adw_status_page_set_title(page, empty_->titleForEmptyTitle().value_or("").c_str());
+        adw_status_page_set_icon_name(page, empty_->imageName().c_str());
+        auto* back = Gtk::make_managed<Gtk::Button>(empty_->buttonTitleForState(0).value_or(""));
+        back->set_name("emptyBack");
+        back->set_halign(Gtk::Align::CENTER);
+        back->add_css_class("pill");
+        back->signal_clicked().connect([this] { closeScreen(); });
+        adw_status_page_set_child(page, GTK_WIDGET(back->gobj()));
+        gtk_widget_set_vexpand(GTK_WIDGET(page), TRUE);
+        hoverLayer->set_visible(false);
+        gtk_box_append(content->gobj(), GTK_WIDGET(page));
     }
     // A panel asked for before the widget existed shows now.
     if (panelTap_ && !panel_) showTopPanel(panelText_, "", panelTap_);

@@ -69,6 +69,8 @@ public:
 
     // Tests: the navigation title's result text when it shows one.
     std::string shownResultText() const;
+    // Tests: the placeholder of a screen without a source.
+    const std::shared_ptr<class RBEmptySource>& emptySource() const { return empty_; }
     // Tests: the panel now shown (its text), the messages shown so far.
     bool topPanelShown() const { return panel_ != nullptr; }
     const std::string& topPanelText() const { return panelText_; }
@@ -98,6 +100,7 @@ private:
     Gtk::Widget* host_ = nullptr;
     Gtk::Box* buttons_ = nullptr;
     Gtk::Box* hoverBox_ = nullptr;
+    std::shared_ptr<class RBEmptySource> empty_;
     std::optional<RBIndexPath> hoverRow_;
     Gtk::Spinner* spinner_ = nullptr;
     Gtk::Spinner* titleSpinner_ = nullptr;

@@ -2,6 +2,8 @@
 // ctest-asan-options: fast_unwind_on_malloc=0
 #include "app/ui/articles/list/RBSCListScreen.h"
 
+#include "app/ui/articles/list/RBEmptySource.h"
+
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <gtkmm/init.h>
@@ -213,6 +215,29 @@ TEST(RBSCListScreenShown, TheHoverButtonsStarTheRowUnderThePointer) {
             return liked == 1;
         },
         20));
+}
+
+}  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSCListScreenShown, AScreenWithoutASourceShowsTheUnavailablePlaceholder) {
+    gtk_init();
+    Gtk::init_gtkmm_internals();
+    auto screen = std::make_shared<RBSCListScreen>(pf::Dictionary{});
+    auto window = std::make_unique<Gtk::Window>();
+    window->set_default_size(480, 640);
+    window->set_child(screen->widget());
+    window->present();
+    ASSERT_TRUE(screen->emptySource());
+    EXPECT_TRUE(screen->emptySource()->shouldDisplay());
+    EXPECT_EQ(screen->emptySource()->handleView(), screen->tableView());
+    EXPECT_EQ(screen->emptySource()->titleForEmptyTitle(), "订阅源不可用");
+    EXPECT_EQ(screen->emptySource()->buttonTitleForState(0), "返回");
+    EXPECT_TRUE(pf::ui::test::findWidget(window->gobj(), "emptyBack"));
+    EXPECT_FALSE(screen->list()->source());
+    window->unset_child();
+    window->destroy();
 }
 
 }  // namespace lunvex::ui
