@@ -101,6 +101,13 @@ RBSCListScreen::~RBSCListScreen() {
     // Leaving keeps the reading position.
     if (hasWidget()) list_->didPopViewControllerAnimated();
     dismissTopPanel();
+    // The list's widgets call back into this screen: they go while it is whole.
+    if (overlay_) adw_toast_overlay_set_child(overlay_, nullptr);
+    host_ = nullptr;
+    hoverBox_ = nullptr;
+    titleSpinner_ = spinner_ = nullptr;
+    resultButton_ = nullptr;
+    buttons_ = nullptr;
     rows_->setScreen(nullptr);
     rows_->detach();
 }
