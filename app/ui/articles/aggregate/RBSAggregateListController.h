@@ -22,7 +22,6 @@
 #include "app/ui/articles/list/RBSCBaseListController.h"
 #include "app/ui/articles/rows/RBSectionLoadGate.h"
 #include "app/ui/sources/home/RBReaderNavigation.h"
-#include "app/ui/sources/cells/RBRssSourceAdapter.h"
 
 namespace lunvex::ui {
 
