@@ -12,6 +12,7 @@
 #include "app/ui/articles/list/RBEmptySource.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
 #include "ui/TableView.h"
+#include "ui/Window.h"
 #include "ui/ViewPeer.h"
 
 namespace lunvex::ui {
@@ -155,6 +156,8 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     box->append(*bar);
 
     table_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
+    hostWindow_ = pf::ui::Window::create(pf::makeRect(0, 0, 480, 640));
+    table_->setHostWindow(hostWindow_.get());
     rows_->attach(table_);
     rows_->setScreen(this);
     std::weak_ptr<RBSCListController> weakList = list_;

@@ -94,6 +94,9 @@ private:
     std::string className_;
     std::string shownTitle_;
     RBSCListControllerPtr list_;
+    // The window model the rows lay out in (they do only inside one); it
+    // outlives the table and its cells.
+    std::shared_ptr<pf::ui::Window> hostWindow_;
     RBSCListRowsPtr rows_;
     RBSCListRowActionsPtr actions_;
     std::shared_ptr<pf::ui::TableView> table_;

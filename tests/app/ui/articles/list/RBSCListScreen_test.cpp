@@ -73,6 +73,8 @@ TEST(RBSCListScreenShown, TheListShowsItsRowsAndPagesWithoutAFullReload) {
     EXPECT_GT(pixels.inkCount(pf::Rect{{0, 0}, {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())}}),
               500)
         << "the snapshot is blank";
+    // Below the bar and the first group's header: the article rows' titles and summaries.
+    EXPECT_GT(pixels.inkCount(pf::makeRect(0, 110, 300, 300)), 300) << "the rows are drawn";
 
     const long changes = s.screen->storeChangeCount();
     bool done = false;
