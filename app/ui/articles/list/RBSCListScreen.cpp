@@ -9,6 +9,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "app/ui/articles/list/RBEmptySource.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
 #include "ui/TableView.h"
@@ -103,7 +104,10 @@ RBSCListScreen::~RBSCListScreen() {
     if (hasWidget()) list_->didPopViewControllerAnimated();
     dismissTopPanel();
     // The list's widgets call back into this screen: they go while it is whole.
+    if (rowMenu_) rowMenu_->unparent();
+    rowMenu_ = nullptr;
     if (overlay_) adw_toast_overlay_set_child(overlay_, nullptr);
+    hoverLayer_ = nullptr;
     host_ = nullptr;
     hoverBox_ = nullptr;
     titleSpinner_ = spinner_ = nullptr;
@@ -215,16 +219,19 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     hoverLayer->add_overlay(*hoverBox_);
     auto motion = Gtk::EventControllerMotion::create();
     motion->signal_motion().connect([this](double, double y) {
-        std::optional<RBIndexPath> under;
-        const double top = table_->contentOffset().y;
-        for (const auto& p : rows_->visibleRows()) {
-            const pf::Rect r = table_->rectForRow(p);
-            if (y + top >= r.origin.y && y + top < r.origin.y + r.size.height) under = p;
-        }
+        auto under = rowAt(y);
         if (under != hoverRow_) showHoverButtons(under);
     });
     motion->signal_leave().connect([this] { showHoverButtons(std::nullopt); });
     hoverLayer->add_controller(motion);
+    // A right click opens the row's context menu.
+    auto click = Gtk::GestureClick::create();
+    click->set_button(GDK_BUTTON_SECONDARY);
+    click->signal_pressed().connect([this](int, double x, double y) {
+        if (auto row = rowAt(y)) showRowMenu(*row, x, y);
+    });
+    hoverLayer->add_controller(click);
+    hoverLayer_ = hoverLayer;
 
     overlay_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
@@ -391,6 +398,52 @@ void RBSCListScreen::barButtonsChanged() {
         });
         buttons_->append(*button);
     }
+}
+
+std::optional<RBIndexPath> RBSCListScreen::rowAt(double y) const {
+    if (!table_) return std::nullopt;
+    const double top = table_->contentOffset().y;
+    for (const auto& p : rows_->visibleRows()) {
+        const pf::Rect r = table_->rectForRow(p);
+        if (y + top >= r.origin.y && y + top < r.origin.y + r.size.height) return p;
+    }
+    return std::nullopt;
+}
+
+bool RBSCListScreen::showRowMenu(RBIndexPath row, double x, double y) {
+    if (!table_ || !hoverLayer_) return false;
+    auto adapter = rows_->menuAdapterForRow(*table_, row);
+    auto items = adapter ? adapter->providerMenuChildren() : std::nullopt;
+    if (!items) return false;
+    if (!rowMenu_) {
+        rowMenu_ = Gtk::make_managed<Gtk::Popover>();
+        rowMenu_->set_parent(*hoverLayer_);
+        rowMenu_->set_has_arrow(false);
+    }
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    for (const auto& item : *items) {
+        if (item.identifier.empty() || (item.attributes && (*item.attributes & 4))) continue;
+        auto* b = Gtk::make_managed<Gtk::Button>(item.title);
+        b->set_name("menu-" + item.identifier);
+        b->add_css_class("flat");
+        b->set_sensitive(!(item.attributes && (*item.attributes & 1)));
+        const std::string id = item.identifier;
+        b->signal_clicked().connect([this, adapter, id, row] {
+            if (rowMenu_) rowMenu_->popdown();
+            // The list's items run on its rows; the article's own ones in the adapter.
+            if (id == "mark" || id == "favor" || id == "del" || id == "open") {
+                actions_->contextMenu(id, row, false);
+            } else {
+                adapter->_menuHandleIdentifier(id);
+            }
+        });
+        box->append(*b);
+    }
+    rowMenu_->set_child(*box);
+    Gdk::Rectangle at(static_cast<int>(x), static_cast<int>(y), 1, 1);
+    rowMenu_->set_pointing_to(at);
+    rowMenu_->popup();
+    return true;
 }
 
 void RBSCListScreen::showHoverButtons(std::optional<RBIndexPath> row) {

@@ -22,6 +22,7 @@ typedef struct _AdwToastOverlay AdwToastOverlay;
 namespace Gtk {
 class Box;
 class Button;
+class Popover;
 class Spinner;
 class Widget;
 }  // namespace Gtk
@@ -81,12 +82,16 @@ public:
     // pointer shows them over the row under it.
     void showHoverButtons(std::optional<RBIndexPath> row);
     std::optional<RBIndexPath> hoverRow() const { return hoverRow_; }
+    // The row's context menu at a point of the list (a right click there);
+    // false for a row that is not shown.
+    bool showRowMenu(RBIndexPath row, double x, double y);
 
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
 
 private:
     void panelGone(bool closed);
+    std::optional<RBIndexPath> rowAt(double y) const;
     static void onPanelClicked(AdwToast* toast, void* screen);
     static void onPanelDismissed(void* screen, AdwToast* toast);
 
@@ -103,6 +108,8 @@ private:
     Gtk::Widget* host_ = nullptr;
     Gtk::Box* buttons_ = nullptr;
     Gtk::Box* hoverBox_ = nullptr;
+    Gtk::Widget* hoverLayer_ = nullptr;
+    Gtk::Popover* rowMenu_ = nullptr;
     std::shared_ptr<class RBEmptySource> empty_;
     std::optional<RBIndexPath> hoverRow_;
     Gtk::Spinner* spinner_ = nullptr;

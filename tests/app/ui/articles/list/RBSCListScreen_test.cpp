@@ -243,3 +243,27 @@ TEST(RBSCListScreenShown, AScreenWithoutASourceShowsTheUnavailablePlaceholder) {
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSCListScreenShown, TheRowMenuStarsItsArticle) {
+    sc_list_screen_test::ShownList s("screen-menu", 30);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    const auto row = RBIndexPath::make(2, 0);
+    const std::int64_t nid = nidAt(*s.screen->list(), row);
+    ASSERT_TRUE(s.screen->showRowMenu(row, 100, 200));
+    auto* star = static_cast<GtkWidget*>(pf::ui::test::findWidget(s.window->gobj(), "menu-favor"));
+    ASSERT_TRUE(star);
+    g_signal_emit_by_name(star, "clicked");
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            std::int64_t liked = -1;
+            s.fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+                liked = db.longForQuery("select liked from manews where nid = ?", {pf::Value(nid)}).value_or(-1);
+            });
+            return liked == 1;
+        },
+        20));
+}
+
+}  // namespace lunvex::ui
