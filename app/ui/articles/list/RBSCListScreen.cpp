@@ -9,6 +9,9 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/sources/manager/RBSourceAggregateItem.h"
+#include "app/sources/manager/RBSourceItem.h"
+#include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "app/ui/articles/list/RBEmptySource.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
@@ -65,6 +68,14 @@ private:
     GtkWidget* child_ = nullptr;
 };
 
+// The manager of the source shown: the row actions store their marks through it.
+std::shared_ptr<RBSourceManager> managerOf(const pf::Dictionary& parameters) {
+    const pf::Value& v = parameters.get("source");
+    if (auto feed = v.asObjectOf<RBSourceItem>()) return feed->sourceManager();
+    if (auto aggregate = v.asObjectOf<RBSourceAggregateItem>()) return aggregate->sourceManager();
+    return nullptr;
+}
+
 // The theme's button images as icons of the desktop.
 const char* iconFor(const std::string& image) {
     if (image == "rbarbutton_tw_t") return "view-list-symbolic";
@@ -79,7 +90,7 @@ RBSCListScreen::RBSCListScreen(pf::Dictionary parameters, RBSCListControllerPtr 
       className_(std::move(className)),
       list_(list ? std::move(list) : RBSCListController::make()),
       rows_(RBSCListRows::make(list_)),
-      actions_(RBSCListRowActions::make(rows_)) {
+      actions_(RBSCListRowActions::make(rows_, sc_list_screen_detail::managerOf(parameters_))) {
     rows_->menuChosen = actions_->menuHandler();
     std::weak_ptr<RBSCListController> weakList = list_;
     std::weak_ptr<RBSCListRowActions> weakActions = actions_;
