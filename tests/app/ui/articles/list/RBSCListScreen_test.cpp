@@ -2,6 +2,7 @@
 // ctest-asan-options: fast_unwind_on_malloc=0
 #include "app/ui/articles/list/RBSCListScreen.h"
 
+#include "app/ui/articles/list/RBArticleReadModels.h"
 #include "app/ui/articles/list/RBEmptySource.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,45 @@ TEST(RBSCListScreenShown, TheRowMenuStarsItsArticle) {
             return liked == 1;
         },
         20));
+}
+
+}  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+// The keys reach the row actions as the key controller hands them on.
+TEST(RBSCListScreenShown, TheKeysMoveTheSelectionStarAndOpenTheArticle) {
+    sc_list_screen_test::ShownList s("screen-keys", 30);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    std::vector<std::int64_t> opened;
+    setArticleSourceReadModelFactory([&](const RBArticleReadRequest& r) -> shell::RBReadModelPtr {
+        if (r.article) opened.push_back(articleNid(*r.article).value_or(-1));
+        return nullptr;
+    });
+    auto* table = s.screen->rows()->tableFor(false);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(s.screen->actions()->keyPressed("j", false));
+    ASSERT_TRUE(s.screen->actions()->keyPressed("j", false));
+    ASSERT_TRUE(s.screen->actions()->keyPressed("k", false));
+    auto selected = table->indexPathForSelectedRow();
+    ASSERT_TRUE(selected);
+    const std::int64_t nid = nidAt(*s.screen->list(), *selected);
+    ASSERT_GT(nid, 0);
+    EXPECT_TRUE(s.screen->actions()->keyPressed("s", false));
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            std::int64_t liked = -1;
+            s.fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+                liked = db.longForQuery("select liked from manews where nid = ?", {pf::Value(nid)}).value_or(-1);
+            });
+            return liked == 1;
+        },
+        20));
+    EXPECT_TRUE(s.screen->actions()->keyPressed("Return", false));
+    ASSERT_TRUE(test::waitFor([&] { return !opened.empty(); }, 20));
+    EXPECT_EQ(opened.front(), nid) << "Return opens the selected row's article";
+    EXPECT_FALSE(s.screen->actions()->keyPressed("q", false)) << "other keys are left to the window";
+    setArticleSourceReadModelFactory({});
 }
 
 }  // namespace lunvex::ui
