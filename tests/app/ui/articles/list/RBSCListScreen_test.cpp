@@ -307,3 +307,34 @@ TEST(RBSCListScreenShown, TheKeysMoveTheSelectionStarAndOpenTheArticle) {
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSCListScreenShown, TheDeleteKeyRemovesTheSelectedRowWithoutAFullReload) {
+    sc_list_screen_test::ShownList s("screen-delete", 30);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    auto* table = s.screen->rows()->tableFor(false);
+    ASSERT_TRUE(table);
+    const long items = s.screen->storeItemCount();
+    ASSERT_TRUE(s.screen->actions()->keyPressed("j", false));
+    ASSERT_TRUE(s.screen->actions()->keyPressed("j", false));
+    auto selected = table->indexPathForSelectedRow();
+    ASSERT_TRUE(selected);
+    const std::int64_t nid = nidAt(*s.screen->list(), *selected);
+    ASSERT_GT(nid, 0);
+    const long changes = s.screen->storeChangeCount();
+    EXPECT_TRUE(s.screen->actions()->keyPressed("Delete", false));
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            std::int64_t del = -1;
+            s.fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+                del = db.longForQuery("select del from manews where nid = ?", {pf::Value(nid)}).value_or(-1);
+            });
+            return del == 1 && s.screen->storeItemCount() == items - 1;
+        },
+        20));
+    EXPECT_LE(s.screen->storeChangeCount() - changes, 1) << "one change takes the row out";
+    EXPECT_NE(nidAt(*s.screen->list(), *selected), nid);
+}
+
+}  // namespace lunvex::ui
