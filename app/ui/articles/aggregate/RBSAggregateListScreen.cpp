@@ -1,5 +1,6 @@
 #include "app/ui/articles/aggregate/RBSAggregateListScreen.h"
 
+#include <adwaita.h>
 #include <giomm/liststore.h>
 #include <glibmm/main.h>
 #include <gtkmm.h>
@@ -57,7 +58,20 @@ RBSAggregateListScreen::RBSAggregateListScreen(pf::Dictionary parameters)
 RBSAggregateListScreen::~RBSAggregateListScreen() {
     if (list_->table() == this) list_->didPopViewControllerAnimated();
     list_->setTable(nullptr);
+    panel_.dismiss();
 }
+
+void RBSAggregateListScreen::showTopPanel(const std::string& text, const std::string& icon,
+                                          std::function<bool(int)> tap) {
+    (void)icon;  // the toast carries no icon
+    panel_.show(text, std::move(tap));
+}
+
+void RBSAggregateListScreen::setTopPanelText(const std::string& text) { panel_.setText(text); }
+
+void RBSAggregateListScreen::dismissTopPanel() { panel_.dismiss(); }
+
+void RBSAggregateListScreen::clickTopPanel(int code) { panel_.click(code); }
 
 std::string RBSAggregateListScreen::title() const {
     const pf::Value& t = parameters_.get("title");
@@ -171,7 +185,12 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
         if (edge == Gtk::PositionType::TOP) list_->scrolledToTopEdge();
         else if (edge == Gtk::PositionType::BOTTOM) list_->scrolledToBottomEdge();
     });
-    box->append(*scroller_);
+    // The newer-articles panel goes over the rows.
+    auto* overlay = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
+    adw_toast_overlay_set_child(overlay, GTK_WIDGET(scroller_->gobj()));
+    gtk_widget_set_vexpand(GTK_WIDGET(overlay), TRUE);
+    gtk_box_append(box->gobj(), GTK_WIDGET(overlay));
+    panel_.setOverlay(overlay);
     footerLabel_ = Gtk::make_managed<Gtk::Label>();
     footerLabel_->add_css_class("dim-label");
     footerLabel_->set_visible(false);

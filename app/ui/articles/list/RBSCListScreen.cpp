@@ -117,6 +117,7 @@ RBSCListScreen::~RBSCListScreen() {
     // The list's widgets call back into this screen: they go while it is whole.
     if (rowMenu_) rowMenu_->unparent();
     rowMenu_ = nullptr;
+    panel_.setOverlay(nullptr);
     if (overlay_) adw_toast_overlay_set_child(overlay_, nullptr);
     hoverLayer_ = nullptr;
     host_ = nullptr;
@@ -278,7 +279,7 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
         gtk_box_append(content->gobj(), GTK_WIDGET(page));
     }
     // A panel asked for before the widget existed shows now.
-    if (panelTap_ && !panel_) showTopPanel(panelText_, "", panelTap_);
+    panel_.setOverlay(overlay_);
     return box;
 }
 
@@ -305,84 +306,18 @@ void RBSCListScreen::titleChanged(const std::string& title) { shownTitle_ = titl
 
 void RBSCListScreen::showTopPanel(const std::string& text, const std::string& icon, std::function<bool(int)> tap) {
     (void)icon;  // the toast carries no icon
-    panelText_ = text;
-    panelTap_ = std::move(tap);
-    if (!overlay_) return;
-    if (panel_) {
-        adw_toast_set_title(panel_, text.c_str());
-        return;
-    }
-    panel_ = adw_toast_new(text.c_str());
-    g_object_ref(panel_);
-    adw_toast_set_timeout(panel_, 0);
-    adw_toast_set_button_label(panel_, yw::localized("Show").c_str());
-    g_signal_connect(panel_, "button-clicked", G_CALLBACK(&RBSCListScreen::onPanelClicked), this);
-    g_signal_connect_swapped(panel_, "dismissed", G_CALLBACK(&RBSCListScreen::onPanelDismissed), this);
-    adw_toast_overlay_add_toast(overlay_, panel_);
+    panel_.show(text, std::move(tap));
 }
 
-void RBSCListScreen::setTopPanelText(const std::string& text) {
-    panelText_ = text;
-    if (panel_) adw_toast_set_title(panel_, text.c_str());
-}
+void RBSCListScreen::setTopPanelText(const std::string& text) { panel_.setText(text); }
 
-void RBSCListScreen::dismissTopPanel() {
-    panelTap_ = nullptr;
-    if (!panel_) return;
-    AdwToast* toast = std::exchange(panel_, nullptr);
-    g_signal_handlers_disconnect_by_data(toast, this);
-    adw_toast_dismiss(toast);
-    g_object_unref(toast);
-}
+void RBSCListScreen::dismissTopPanel() { panel_.dismiss(); }
 
-void RBSCListScreen::onPanelClicked(AdwToast* toast, void* data) {
-    auto* screen = static_cast<RBSCListScreen*>(data);
-    if (screen->panel_ != toast) return;
-    // The toast dismisses itself after its button: the list may want it again.
-    screen->panelClicking_ = true;
-    screen->clickTopPanel(0);
-}
-
-void RBSCListScreen::onPanelDismissed(void* data, AdwToast* toast) {
-    auto* screen = static_cast<RBSCListScreen*>(data);
-    if (screen->panel_ == toast) screen->panelGone(true);
-}
-
-void RBSCListScreen::panelGone(bool closed) {
-    // The toast went by itself: its close button, or after its button was clicked.
-    AdwToast* toast = std::exchange(panel_, nullptr);
-    if (toast) {
-        g_signal_handlers_disconnect_by_data(toast, this);
-        g_object_unref(toast);
-    }
-    if (panelClicking_) {
-        panelClicking_ = false;
-        // The list keeps the panel while articles wait.
-        if (panelTap_) {
-            auto tap = panelTap_;
-            showTopPanel(panelText_, "", tap);
-        }
-        return;
-    }
-    if (closed) clickTopPanel(1);
-}
-
-void RBSCListScreen::clickTopPanel(int code) {
-    auto tap = panelTap_;
-    if (!tap) return;
-    const bool hides = tap(code);
-    if (hides) {
-        panelClicking_ = false;
-        dismissTopPanel();
-    }
-}
+void RBSCListScreen::clickTopPanel(int code) { panel_.click(code); }
 
 void RBSCListScreen::showInfo(const std::string& text) {
     messages_.push_back(text);
-    if (!overlay_) return;
-    AdwToast* toast = adw_toast_new(text.c_str());
-    adw_toast_set_timeout(toast, 2);
-    adw_toast_overlay_add_toast(overlay_, toast);
+    panel_.showMessage(text);
 }
 
 void RBSCListScreen::setActivityIndicatorRunning(bool on) {

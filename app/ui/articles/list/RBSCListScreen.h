@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/shell/router/RBScreen.h"
+#include "app/ui/articles/list/RBListToastPanel.h"
 #include "app/ui/articles/list/RBSCListController.h"
 #include "app/ui/articles/rows/RBSCListRowActions.h"
 #include "app/ui/articles/rows/RBSCListRows.h"
 
-typedef struct _AdwToast AdwToast;
 typedef struct _AdwToastOverlay AdwToastOverlay;
 
 namespace Gtk {
@@ -73,8 +73,8 @@ public:
     // Tests: the placeholder of a screen without a source.
     const std::shared_ptr<class RBEmptySource>& emptySource() const { return empty_; }
     // Tests: the panel now shown (its text), the messages shown so far.
-    bool topPanelShown() const { return panel_ != nullptr; }
-    const std::string& topPanelText() const { return panelText_; }
+    bool topPanelShown() const { return panel_.shown(); }
+    const std::string& topPanelText() const { return panel_.text(); }
     const std::vector<std::string>& shownMessages() const { return messages_; }
     // Runs the panel's part as a click would (0 the message, 1 the close button).
     void clickTopPanel(int code);
@@ -90,10 +90,7 @@ protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
 
 private:
-    void panelGone(bool closed);
     std::optional<RBIndexPath> rowAt(double y) const;
-    static void onPanelClicked(AdwToast* toast, void* screen);
-    static void onPanelDismissed(void* screen, AdwToast* toast);
 
     pf::Dictionary parameters_;
     std::string className_;
@@ -117,10 +114,7 @@ private:
     Gtk::Button* resultButton_ = nullptr;
     long appearances_ = 0;
     AdwToastOverlay* overlay_ = nullptr;
-    AdwToast* panel_ = nullptr;
-    std::string panelText_;
-    std::function<bool(int)> panelTap_;
-    bool panelClicking_ = false;
+    RBListToastPanel panel_;
     std::vector<std::string> messages_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
