@@ -12,6 +12,7 @@
 #include "ArticleListTestSupport.h"
 #include "app/settings/Settings.h"
 #include "ui/test/UITest.h"
+#include "ui/test/XTestKeys.h"
 
 namespace lunvex::ui {
 
@@ -335,6 +336,67 @@ TEST(RBSCListScreenShown, TheDeleteKeyRemovesTheSelectedRowWithoutAFullReload) {
         20));
     EXPECT_LE(s.screen->storeChangeCount() - changes, 1) << "one change takes the row out";
     EXPECT_NE(nidAt(*s.screen->list(), *selected), nid);
+}
+
+}  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+namespace sc_list_screen_test {
+
+Gtk::ListView* findListView(Gtk::Widget& w) {
+    if (auto* v = dynamic_cast<Gtk::ListView*>(&w)) return v;
+    for (auto* child = w.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* v = findListView(*child)) return v;
+    return nullptr;
+}
+
+}  // namespace sc_list_screen_test
+
+// Real key presses: the screen's key controller takes them before the list does.
+TEST(RBSCListScreenShown, RealKeyPressesReachTheSelectedRow) {
+    sc_list_screen_test::ShownList s("screen-realkeys", 30);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    auto* native = static_cast<void*>(s.window->gobj());
+    if (!pf_ui_xtest_available(native)) GTEST_SKIP() << "no XTEST on this display";
+    std::vector<std::int64_t> opened;
+    setArticleSourceReadModelFactory([&](const RBArticleReadRequest& r) -> shell::RBReadModelPtr {
+        if (r.article) opened.push_back(articleNid(*r.article).value_or(-1));
+        return nullptr;
+    });
+    auto* view = sc_list_screen_test::findListView(s.screen->widget());
+    ASSERT_TRUE(view);
+    pf_ui_xtest_focus(native);
+    test::waitFor([&] { return gtk_window_is_active(s.window->gobj()); }, 2);
+    view->grab_focus();
+    auto press = [&](const char* accel) {
+        guint keyval = 0;
+        GdkModifierType mods{};
+        ASSERT_TRUE(gtk_accelerator_parse(accel, &keyval, &mods));
+        ASSERT_TRUE(pf_ui_xtest_press(native, keyval, unsigned(mods)));
+        test::waitFor([] { return false; }, 0.15);
+    };
+    auto* table = s.screen->rows()->tableFor(false);
+    press("j");
+    press("j");
+    ASSERT_TRUE(test::waitFor([&] { return table->indexPathForSelectedRow().has_value(); }, 5));
+    const auto selected = *table->indexPathForSelectedRow();
+    EXPECT_EQ(selected, RBIndexPath::make(1, 0));
+    const std::int64_t nid = nidAt(*s.screen->list(), selected);
+    press("s");
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            std::int64_t liked = -1;
+            s.fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+                liked = db.longForQuery("select liked from manews where nid = ?", {pf::Value(nid)}).value_or(-1);
+            });
+            return liked == 1;
+        },
+        20));
+    press("Return");
+    ASSERT_TRUE(test::waitFor([&] { return !opened.empty(); }, 20));
+    EXPECT_EQ(opened.front(), nid);
+    setArticleSourceReadModelFactory({});
 }
 
 }  // namespace lunvex::ui
