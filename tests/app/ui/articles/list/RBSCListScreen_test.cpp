@@ -2,6 +2,7 @@
 // ctest-asan-options: fast_unwind_on_malloc=0
 #include "app/ui/articles/list/RBSCListScreen.h"
 
+#include "app/ui/articles/cells/NTCell.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
 #include "app/ui/articles/list/RBEmptySource.h"
 
@@ -253,6 +254,9 @@ TEST(RBSCListScreenShown, TheRowMenuStarsItsArticle) {
     ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
     const auto row = RBIndexPath::make(2, 0);
     const std::int64_t nid = nidAt(*s.screen->list(), row);
+    auto cell = std::dynamic_pointer_cast<NTCell>(s.screen->tableView()->cellForRow(row));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->objectView()->favorMarkImageView()->isHidden());
     ASSERT_TRUE(s.screen->showRowMenu(row, 100, 200));
     auto* star = static_cast<GtkWidget*>(pf::ui::test::findWidget(s.window->gobj(), "menu-favor"));
     ASSERT_TRUE(star);
@@ -266,6 +270,9 @@ TEST(RBSCListScreenShown, TheRowMenuStarsItsArticle) {
             return liked == 1;
         },
         20));
+    ASSERT_TRUE(test::waitFor([&] { return !cell->objectView()->favorMarkImageView()->isHidden(); }, 20))
+        << "the row is redrawn with its star";
+    EXPECT_EQ(s.screen->tableView()->cellForRow(row), cell) << "redrawn, not rebuilt";
 }
 
 }  // namespace lunvex::ui
