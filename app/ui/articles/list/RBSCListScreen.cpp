@@ -120,7 +120,8 @@ RBSCListScreen::~RBSCListScreen() {
     panel_.setOverlay(nullptr);
     if (overlay_) adw_toast_overlay_set_child(overlay_, nullptr);
     hoverLayer_ = nullptr;
-    host_ = nullptr;
+    host_ = searchHost_ = nullptr;
+    searchEntry_ = nullptr;
     hoverBox_ = nullptr;
     titleSpinner_ = spinner_ = nullptr;
     resultButton_ = nullptr;
@@ -147,6 +148,12 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     spinner_ = Gtk::make_managed<Gtk::Spinner>();
     spinner_->set_visible(false);
     bar->append(*spinner_);
+    // Searching the feed: the results take the list's place while there is text.
+    searchEntry_ = Gtk::make_managed<Gtk::SearchEntry>();
+    searchEntry_->set_name("searchEntry");
+    searchEntry_->set_placeholder_text(yw::localized("搜索"));
+    searchEntry_->signal_search_changed().connect([this] { searchTextChanged(searchEntry_->get_text()); });
+    bar->append(*searchEntry_);
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);
     bar->append(*spacer);
@@ -174,7 +181,9 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     table_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
     hostWindow_ = pf::ui::Window::create(pf::makeRect(0, 0, 480, 640));
     table_->setHostWindow(hostWindow_.get());
-    rows_->attach(table_);
+    searchTable_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
+    searchTable_->setHostWindow(hostWindow_.get());
+    rows_->attach(table_, searchTable_);
     rows_->setScreen(this);
     std::weak_ptr<RBSCListController> weakList = list_;
     table_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
@@ -183,22 +192,31 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
         if (edge == pf::ui::ScrollEdge::Top) list->scrolledToTopEdge();
         else if (edge == pf::ui::ScrollEdge::Bottom) list->scrolledToBottomEdge();
     });
+    searchTable_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
+        auto list = weakList.lock();
+        if (!list || edge != pf::ui::ScrollEdge::Bottom || list->searchNextMoreCount() <= 0) return;
+        list->asyn_loadSearchPreOrNext(false, nullptr);
+    });
     host_ = Gtk::make_managed<TableHostWidget>(table_);
-    auto keys = Gtk::EventControllerKey::create();
+    searchHost_ = Gtk::make_managed<TableHostWidget>(searchTable_);
+    searchHost_->set_visible(false);
     std::weak_ptr<RBSCListRowActions> weakActions = actions_;
-    keys->signal_key_pressed().connect(
-        [weakActions](guint keyval, guint, Gdk::ModifierType state) -> bool {
-            auto actions = weakActions.lock();
-            if (!actions) return false;
-            if ((state & (Gdk::ModifierType::CONTROL_MASK | Gdk::ModifierType::ALT_MASK)) != Gdk::ModifierType{})
-                return false;
-            const char* name = gdk_keyval_name(keyval);
-            return name && actions->keyPressed(name, false);
-        },
-        false);
-    // Before the list view, which would take Return for itself.
-    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-    host_->add_controller(keys);
+    for (bool search : {false, true}) {
+        auto keys = Gtk::EventControllerKey::create();
+        keys->signal_key_pressed().connect(
+            [weakActions, search](guint keyval, guint, Gdk::ModifierType state) -> bool {
+                auto actions = weakActions.lock();
+                if (!actions) return false;
+                if ((state & (Gdk::ModifierType::CONTROL_MASK | Gdk::ModifierType::ALT_MASK)) != Gdk::ModifierType{})
+                    return false;
+                const char* name = gdk_keyval_name(keyval);
+                return name && actions->keyPressed(name, search);
+            },
+            false);
+        // Before the list view, which would take Return for itself.
+        keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+        (search ? searchHost_ : host_)->add_controller(keys);
+    }
     host_->signal_map().connect([this] {
         list_->viewDidAppear(appearances_++);
         list_->autoBeginActivityIndicator();
@@ -249,6 +267,7 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
     hoverLayer->set_vexpand(true);
     content->append(*hoverLayer);
+    content->append(*searchHost_);
     adw_toast_overlay_set_child(overlay_, GTK_WIDGET(content->gobj()));
     gtk_widget_set_vexpand(GTK_WIDGET(overlay_), TRUE);
     gtk_box_append(box->gobj(), GTK_WIDGET(overlay_));
@@ -276,12 +295,27 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
         adw_status_page_set_child(page, GTK_WIDGET(back->gobj()));
         gtk_widget_set_vexpand(GTK_WIDGET(page), TRUE);
         hoverLayer->set_visible(false);
+        searchEntry_->set_visible(false);
         gtk_box_append(content->gobj(), GTK_WIDGET(page));
     }
     // A panel asked for before the widget existed shows now.
     panel_.setOverlay(overlay_);
     return box;
 }
+
+// ---- search
+
+void RBSCListScreen::searchTextChanged(const std::string& text) {
+    list_->updateSearchText(text);
+    const bool on = text.find_first_not_of(" \t\r\n") != std::string::npos;
+    if (hoverLayer_) hoverLayer_->set_visible(on ? false : !emptySource());
+    if (searchHost_) searchHost_->set_visible(on);
+    if (on) showHoverButtons(std::nullopt);
+    // Cleared: the results went with the text.
+    if (!on) rows_->refreshControlsChanged();
+}
+
+bool RBSCListScreen::searchShown() const { return searchHost_ && searchHost_->get_visible(); }
 
 // ---- table
 

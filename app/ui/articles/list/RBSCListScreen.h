@@ -23,6 +23,7 @@ namespace Gtk {
 class Box;
 class Button;
 class Popover;
+class SearchEntry;
 class Spinner;
 class Widget;
 }  // namespace Gtk
@@ -85,6 +86,11 @@ public:
     // The row's context menu at a point of the list (a right click there);
     // false for a row that is not shown.
     bool showRowMenu(RBIndexPath row, double x, double y);
+    // The search field's text: the feed's articles matching it replace the
+    // list while it is not blank.
+    void searchTextChanged(const std::string& text);
+    bool searchShown() const;
+    const std::shared_ptr<pf::ui::TableView>& searchTableView() const { return searchTable_; }
 
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
@@ -103,6 +109,9 @@ private:
     RBSCListRowActionsPtr actions_;
     std::shared_ptr<pf::ui::TableView> table_;
     Gtk::Widget* host_ = nullptr;
+    std::shared_ptr<pf::ui::TableView> searchTable_;
+    Gtk::Widget* searchHost_ = nullptr;
+    Gtk::SearchEntry* searchEntry_ = nullptr;
     Gtk::Box* buttons_ = nullptr;
     Gtk::Box* hoverBox_ = nullptr;
     Gtk::Widget* hoverLayer_ = nullptr;

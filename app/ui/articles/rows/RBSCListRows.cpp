@@ -339,6 +339,14 @@ void RBSCListRows::setUserInteractionEnabled(bool on) {
 }
 
 void RBSCListRows::refreshControlsChanged() {
+    // New search results replace the shown ones as a whole.
+    if (searchTable_) {
+        auto results = list_->searchResults();
+        if (results != shownSearch_) {
+            shownSearch_ = std::move(results);
+            searchTable_->reloadData();
+        }
+    }
     // The "Jump to end" band comes and goes with the count after the list.
     if (!table_) return;
     const long last = list_->dataSourceCount() - 1;

@@ -137,6 +137,7 @@ private:
     std::shared_ptr<pf::ui::TableView> searchTable_;
     bool jumpShown_ = false;
     bool interaction_ = true;
+    std::vector<QXEModelPtr> shownSearch_;  // the results the search table shows
     std::vector<std::string> infos_;
     RBArticleListTable* screen_ = nullptr;
     std::uint64_t scrollGeneration_ = 0;

@@ -138,6 +138,9 @@ TEST(RBSCListScreenShown, TheToastOffersTheWaitingArticlesAndTheBarButtonToggles
     g_signal_emit_by_name(button, "clicked");
     EXPECT_TRUE(Settings::set()->listNoImage());
     EXPECT_TRUE(test::waitFor([&] { return s.screen->storeChangeCount() > changes; }, 20));
+    // The bar's buttons were made again with the new image.
+    button = static_cast<GtkWidget*>(pf::ui::test::findWidget(s.window->gobj(), "listMode"));
+    ASSERT_TRUE(button);
     g_signal_emit_by_name(button, "clicked");
     EXPECT_FALSE(Settings::set()->listNoImage());
 }
@@ -404,6 +407,33 @@ TEST(RBSCListScreenShown, RealKeyPressesReachTheSelectedRow) {
     ASSERT_TRUE(test::waitFor([&] { return !opened.empty(); }, 20));
     EXPECT_EQ(opened.front(), nid);
     setArticleSourceReadModelFactory({});
+}
+
+}  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSCListScreenShown, SearchTextShowsTheMatchingArticlesInPlaceOfTheList) {
+    sc_list_screen_test::ShownList s("screen-search", 30);
+    ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
+    ASSERT_TRUE(pf::ui::test::findWidget(s.window->gobj(), "searchEntry"));
+    EXPECT_FALSE(s.screen->searchShown());
+    // Titles "Article 0.0" .. "Article 2.29": "Article 1." matches ten.
+    s.screen->searchTextChanged("Article 1.");
+    EXPECT_TRUE(s.screen->searchShown());
+    auto search = s.screen->searchTableView();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            long rows = 0;
+            for (long sec = 0; sec < search->numberOfSections(); ++sec) rows += search->numberOfRows(sec);
+            return rows > 0 && rows == static_cast<long>(s.screen->list()->searchResults().size());
+        },
+        20));
+    for (const auto& a : s.screen->list()->searchResults()) EXPECT_NE(a->showTitle().value_or("").find("Article 1."), std::string::npos);
+    s.screen->searchTextChanged("  ");
+    EXPECT_FALSE(s.screen->searchShown());
+    EXPECT_TRUE(s.screen->list()->searchResults().empty());
 }
 
 }  // namespace lunvex::ui
