@@ -105,20 +105,6 @@ void RBSAggregateListController::setSource(RBRssPtr s) {
     auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(s);
     if (aggregate && aggregate->className() == "RBSourceAggregateItem" && aggregate->isOnlyFilter())
         setGlobalFilterModel(true);
-    if (!adapter_) {
-        adapter_ = RBRssSourceAdapter::make();
-        auto weak = weakSelf<RBSAggregateListController>();
-        adapter_->setAggregateSourceListChanged([weak](RBRssSourceAdapter&, const RBSourceAggregateItemPtr&) {
-            if (auto self = weak.lock()) self->_aggregateSourceListChanged();
-        });
-        adapter_->setOtherChanged([weak](RBRssSourceAdapter&, const RBRssPtr& from, const std::string& key) {
-            if (key != "deleteArticle:fromDB:" && key != "saveFilterStyles") return;
-            corvik::QXDispatch::ASYN_Main([weak, from] {
-                if (auto self = weak.lock()) self->_shouldResetUI(self->source() ? self->source() : from);
-            });
-        });
-    }
-    adapter_->setSource(s);
     RBSCBaseListController::setSource(std::move(s));
 }
 

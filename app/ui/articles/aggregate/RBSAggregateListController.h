@@ -21,7 +21,7 @@
 #include "app/ui/articles/aggregate/RBAggregatePaging.h"
 #include "app/ui/articles/list/RBSCBaseListController.h"
 #include "app/ui/articles/rows/RBSectionLoadGate.h"
-#include "app/ui/sources/cells/RBRssSourceAdapter.h"
+#include "app/ui/sources/home/RBReaderNavigation.h"
 
 namespace lunvex::ui {
 
@@ -43,6 +43,10 @@ public:
     long loadNextPageSize() const override;
     bool shouldSkipToEnd() const override;
     bool hideRefreshHeaderText() const override { return !globalFilterModel(); }
+    bool enableTopFVPopView() const override { return globalFilterModel(); }
+    bool dataSourceIsEmpty() override { return sectionCount() == 0; }
+    // A changed filter starts the list again.
+    void sourceFilterChanged() override { _shouldResetUI(source()); }
 
     // Binds the aggregate: the mode follows it before the first load.
     void setSource(RBRssPtr source);
@@ -56,12 +60,12 @@ public:
     // ---- loading
     void asynReLoadDataSource() override { asynReLoadDataSource(true); }
     void asynReLoadDataSource(bool download);
-    void _aggregateSourceListChanged();
+    void _aggregateSourceListChanged() override;
     void loadGlobalFiltersModes(std::int64_t mode, CountCompletion completion);
     void _private_loadToLastRecord(bool first, CountCompletion completion);
     void _loadPreMoreAction() override;
     void _loadNextMoreAction() override;
-    void _loadSkipToPreEndAction();
+    void _loadSkipToPreEndAction() override;
     void _loadSkipToEndAction() override;
     bool _autoDownloadData(bool alert);
     // The first page of an empty block whose header came into view; false
@@ -79,11 +83,11 @@ public:
     // "top" or "bottom" ("end" is not acted on).
     void menuGotoNotification(const pf::Dictionary& userInfo);
     // The icon name: the members' list with members, else the settings.
-    std::string rightNavButtonImage() const;
-    void rightNavButtonAction();
+    std::string rightNavButtonImage() const override;
+    void rightNavButtonAction() override;
 
     // ---- change handling
-    void _shouldResetUI(const RBRssPtr& object);
+    void _shouldResetUI(const RBRssPtr& object) override;
     void shouldCheckDataSourceDestroyModels();
 
     // ---- data access (each takes locker(); never call while holding it)
@@ -140,7 +144,34 @@ public:
     std::vector<RBIndexPath> notFitIndexPathsForVisibleRows();
     void sizeToFiltAtSection(long section);
 
+    // ---- the reader's steps through the list (the shown article found by its number)
+    struct ReaderNeighbour {
+        shell::RBReadModelPtr model;
+        QXEModelPtr article;
+        std::optional<RBIndexPath> indexPath;
+    };
+    // The row of the shown article, with its article and its block's feed.
+    std::optional<RBIndexPath> indexPathForReadModel(const shell::RBReadModelPtr& model, QXEModelPtr* article = nullptr,
+                                                     RBSourceItemPtr* feed = nullptr);
+    // The article before or after the shown one in its block (its list in
+    // global filter mode); with no shown article the first of feed's block
+    // (of the list). An article with nothing to show is stepped over.
+    // updateBurn and scrollToRow follow on the main queue, finding the row
+    // again by its article.
+    ReaderNeighbour _getDataFromObject(const QXEModelPtr& shown, const RBSourceItemPtr& feed, bool previous,
+                                       bool updateBurn, bool scrollToRow);
+    // The blocks handed to the reader with an article of the list (sectioned
+    // or global filter, as the list is now) and of the search results.
+    RBReaderNavigationBlock readerNavigation();
+    RBReaderNavigationBlock searchReaderNavigation();
+    // Deletes a row's article in the news database and takes its row out;
+    // completion (the row, removed) on the main queue.
+    void _removeTableView(RBIndexPath indexPath, bool checkBurn, std::function<void(RBIndexPath, bool)> completion);
+    // Opens an article of the list or of the search results in the reader.
+    bool openInReader(const QXEModelPtr& article, const RBSourceItemPtr& feed, bool fromSearch);
+
 private:
+    RBReaderNavigationBlock listNavigation(bool globalFilter);
     struct Pending {
         std::optional<RBIndexPath> path;
         QXEModelPtr article;
@@ -171,7 +202,6 @@ private:
     std::atomic<std::int64_t> optionFlag_{0};
     mutable std::mutex pendingMutex_;
     Pending pending_;
-    RBRssSourceAdapterPtr adapter_;
     std::uint64_t destroyToken_ = 0, refreshToken_ = 0, gotoToken_ = 0, removalToken_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 

@@ -1,5 +1,6 @@
 #include "app/ui/articles/aggregate/RBSAggregateListScreen.h"
 
+#include <adwaita.h>
 #include <giomm/liststore.h>
 #include <glibmm/main.h>
 #include <gtkmm.h>
@@ -31,11 +32,13 @@ public:
             item->title = m->showTitle().value_or("");
             item->summary = m->showDesc().value_or("");
             item->read = m->browsed();
+            item->article = m;
         }
         return item;
     }
     Kind kind = Kind::Article;
     bool read = false;
+    std::weak_ptr<QXEModel> article;
     std::string title, summary;
     std::weak_ptr<RBListModel> block;
     std::weak_ptr<RBNumberModel> more;
@@ -55,7 +58,20 @@ RBSAggregateListScreen::RBSAggregateListScreen(pf::Dictionary parameters)
 RBSAggregateListScreen::~RBSAggregateListScreen() {
     if (list_->table() == this) list_->didPopViewControllerAnimated();
     list_->setTable(nullptr);
+    panel_.dismiss();
 }
+
+void RBSAggregateListScreen::showTopPanel(const std::string& text, const std::string& icon,
+                                          std::function<bool(int)> tap) {
+    (void)icon;  // the toast carries no icon
+    panel_.show(text, std::move(tap));
+}
+
+void RBSAggregateListScreen::setTopPanelText(const std::string& text) { panel_.setText(text); }
+
+void RBSAggregateListScreen::dismissTopPanel() { panel_.dismiss(); }
+
+void RBSAggregateListScreen::clickTopPanel(int code) { panel_.click(code); }
 
 std::string RBSAggregateListScreen::title() const {
     const pf::Value& t = parameters_.get("title");
@@ -140,7 +156,25 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     listView_->set_single_click_activate(false);
     listView_->signal_activate().connect([this](guint position) {
         auto item = store_->items->get_item(position);
-        if (!item || item->kind != RBAggregateRowItem::Kind::More) return;
+        if (!item) return;
+        if (item->kind == RBAggregateRowItem::Kind::Article) {
+            // An article opens in the reader, which steps through the list from it.
+            auto article = item->article.lock();
+            if (!article) return;
+            RBSourceItemPtr feed;
+            const long sections = list_->sectionCount();
+            for (long s = 0; s < sections && !feed; ++s) {
+                auto block = list_->_sectionDataAtIndexPath(s);
+                if (!block) continue;
+                list_->locker().lock([&] {
+                    const auto& rows = block->sections();
+                    if (std::find(rows.begin(), rows.end(), article) != rows.end()) feed = block->source();
+                });
+            }
+            list_->openInReader(article, feed, false);
+            return;
+        }
+        if (item->kind != RBAggregateRowItem::Kind::More) return;
         if (auto more = item->more.lock()) more->startMoreLoding();
     });
     scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -151,7 +185,12 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
         if (edge == Gtk::PositionType::TOP) list_->scrolledToTopEdge();
         else if (edge == Gtk::PositionType::BOTTOM) list_->scrolledToBottomEdge();
     });
-    box->append(*scroller_);
+    // The newer-articles panel goes over the rows.
+    auto* overlay = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
+    adw_toast_overlay_set_child(overlay, GTK_WIDGET(scroller_->gobj()));
+    gtk_widget_set_vexpand(GTK_WIDGET(overlay), TRUE);
+    gtk_box_append(box->gobj(), GTK_WIDGET(overlay));
+    panel_.setOverlay(overlay);
     footerLabel_ = Gtk::make_managed<Gtk::Label>();
     footerLabel_->add_css_class("dim-label");
     footerLabel_->set_visible(false);

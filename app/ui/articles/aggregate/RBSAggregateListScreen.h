@@ -5,7 +5,9 @@
 // articles and its more row; the flat list's articles), and applies the
 // list's row changes as splices of that store, never as a full reload. A
 // block header that comes into view asks for the block's first page when the
-// block is empty. Main thread only.
+// block is empty. The flat list's newer-articles panel is a toast over the
+// rows. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "app/shell/router/RBScreen.h"
 #include "app/ui/articles/aggregate/RBAggregateHeaderStrip.h"
 #include "app/ui/articles/aggregate/RBSAggregateListController.h"
+#include "app/ui/articles/list/RBListToastPanel.h"
 
 namespace Gtk {
 class Label;
@@ -41,6 +44,15 @@ public:
     void showInfo(const std::string& text) override;
     bool isVisible() const override;
     void refreshControlsChanged() override;
+    void showTopPanel(const std::string& text, const std::string& icon, std::function<bool(int)> tap) override;
+    void setTopPanelText(const std::string& text) override;
+    void dismissTopPanel() override;
+
+    // Tests: the newer-articles panel now shown (its text); runs its part
+    // as a click would (0 the message, 1 the close button).
+    bool topPanelShown() const { return panel_.shown(); }
+    const std::string& topPanelText() const { return panel_.text(); }
+    void clickTopPanel(int code);
 
     long storeItemCount() const;
     // The carousel above the blocks (made with the widget).
@@ -67,6 +79,7 @@ private:
     long storeChanges_ = 0;
     long appearances_ = 0;
     std::unique_ptr<RBAggregateHeaderStrip> strip_;
+    RBListToastPanel panel_;
 };
 
 }  // namespace lunvex::ui

@@ -87,7 +87,7 @@ public:
     bool isShowedNextMoreRefresh() const { return footer_.installed && !footer_.hidden; }
     void setHideNextMoreRefresh(bool hide);
     void delaySetHideNextMoreRefresh(bool hide);
-    void updatePreMoreText();
+    virtual void updatePreMoreText();
 
     // What the user did: pulled the header, pulled the footer (long: past the
     // skip-to-end mark), or scrolled to an edge of the list.

@@ -5,6 +5,7 @@
 #include "YWKit/Category/NS_Category/NSDate+QXDisplay.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/settings/Settings.h"
+#include "app/shell/ListMenu.h"
 #include "app/sources/manager/RBRelativeDate.h"
 #include "app/sources/manager/RBSourceItem.h"
 #include "corvik/QXDispatch.h"
@@ -22,7 +23,9 @@ std::string showText(pf::Date d) { return yw::ywshowString(d); }
 RBSCListControllerPtr RBSCListController::make() { return std::make_shared<RBSCListController>(); }
 
 RBSCListController::~RBSCListController() {
-    if (destroyToken_) pf::NotificationCenter::defaultCenter().removeObserver(destroyToken_);
+    auto& center = pf::NotificationCenter::defaultCenter();
+    for (auto token : {destroyToken_, refreshToken_, gotoToken_})
+        if (token) center.removeObserver(token);
 }
 
 void RBSCListController::viewDidLoad() {
@@ -31,10 +34,19 @@ void RBSCListController::viewDidLoad() {
     RBSCBaseListController::viewDidLoad();
     if (destroyToken_) return;
     auto weak = weakSelf<RBSCListController>();
-    destroyToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+    auto& center = pf::NotificationCenter::defaultCenter();
+    destroyToken_ = center.addObserver(
         kRBSourceItemArticleDestoryNotification, nullptr, pf::DispatchQueue::main(), [weak](const pf::Notification&) {
             if (auto self = weak.lock()) self->shouldCheckDataSourceDestroyModels();
         });
+    refreshToken_ = center.addObserver(shell::kListRefreshSourceNotification, nullptr, pf::DispatchQueue::main(),
+                                       [weak](const pf::Notification&) {
+                                           if (auto self = weak.lock()) self->menuRefreshNotification();
+                                       });
+    gotoToken_ = center.addObserver(shell::kListGotoNotification, nullptr, pf::DispatchQueue::main(),
+                                    [weak](const pf::Notification& n) {
+                                        if (auto self = weak.lock()) self->menuGotoNotification(n.userInfo);
+                                    });
 }
 
 long RBSCListController::loadPrePageSize() const {

@@ -39,6 +39,8 @@ public:
     long setPageSize() const override { return 15; }
     long loadPrePageSize() const override;
     bool forceInitLoad() const override { return true; }
+    bool enableTopFVPopView() const override { return true; }
+    bool dataSourceIsEmpty() override { return dataSourceCount() == 0; }
     std::shared_ptr<RBSourceItem> getRssSource() const;
     // The source the pages come from: the feed of getRssSource.
     virtual std::shared_ptr<RBListPageSource> pageSource() const;
@@ -54,7 +56,7 @@ public:
     void _private_loadToLastRecord(bool pre, CountBlock completion);
     void _loadPreMoreAction() override;
     void _loadNextMoreAction() override;
-    void _loadSkipToPreEndAction();
+    void _loadSkipToPreEndAction() override;
     void _loadSkipToEndAction() override;
     bool _autoDownloadData(bool alertMessage);
 
@@ -69,6 +71,34 @@ public:
     std::optional<RBIndexPath> _afterAtIndexPath(RBIndexPath path) override;
     RBLMSectionPtr _lastSection();
     QXEModelPtr _lastRowData();
+
+    // ---- appearing, leaving and the menu bar's commands
+    // The first appearance starts the feed's session; a later one (back
+    // from the reader) burns what was read.
+    void viewDidAppear(long earlierAppearances);
+    // Leaving by the navigation: the reading position is kept.
+    void didPopViewControllerAnimated();
+    void menuRefreshNotification();
+    // "top", "bottom", "begin" or "end", the first one present.
+    void menuGotoNotification(const pf::Dictionary& userInfo);
+
+    // ---- the navigation title: the running download, or the new articles waiting
+    enum class TitleView { None, Loading, Result };
+    TitleView navTitleView() const { return navTitleView_; }
+    const std::string& navTitleResultText() const { return navTitleResultText_; }
+    void _safeCheckSourceState(bool reloadWhenEmpty);
+    // True when the result view is, or has just stopped being, the title.
+    bool _updateNavTitleResultView();
+    void tapNavResultViewAction();
+
+    // ---- source events
+    void _sourceDownloadStateChanged() override { _safeCheckSourceState(false); }
+    void _sourceDownloadAddResultChanged() override;
+    void sourceLastError() override;
+    void _shouldResetUI(const RBRssPtr& source) override;
+    void sourceFilterChanged() override { _shouldResetUI(source()); }
+    // The first article on screen becomes the feed's reading position.
+    void saveSourcesetListLastSessionModelNid();
 
     // ---- search
     void updateSearchText(const std::string& text);
@@ -136,7 +166,9 @@ private:
     RBRefreshControl searchFooter_;
     PendingBurn pending_;
     bool isSizeToFit_ = false;
-    std::uint64_t destroyToken_ = 0;
+    std::uint64_t destroyToken_ = 0, refreshToken_ = 0, gotoToken_ = 0;
+    TitleView navTitleView_ = TitleView::None;
+    std::string navTitleResultText_;
     RBSections dataSource_;  // under locker()
 };
 

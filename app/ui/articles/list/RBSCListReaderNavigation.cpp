@@ -332,13 +332,9 @@ shell::RBRouter::MoreModelsBlock RBSCListReaderNavigation::moreModels(RBReaderNa
 
 bool RBSCListReaderNavigation::openInReader(const std::shared_ptr<RBSCListController>& list,
                                             const QXEModelPtr& article, bool fromSearch, RemoveRow removeRow) {
-    auto read = articleReadModel(article);
-    if (!list || !read) {
-        if (list && list->table()) list->table()->showInfo(yw::localized("没有详细内容"));
-        return false;
-    }
+    if (!list) return false;
     auto navigation = fromSearch ? feedSearch(list, std::move(removeRow)) : feedList(list, std::move(removeRow));
-    return shell::RBRouter::RouterToShow(read, moreModels(std::move(navigation)));
+    return list->_gotoShowModel(article, list->source(), moreModels(std::move(navigation)));
 }
 
 }  // namespace lunvex::ui

@@ -1,347 +1,469 @@
 #include "app/ui/articles/list/RBSCListScreen.h"
 
-#include <giomm/liststore.h>
-#include <glibmm/main.h>
+#include <adwaita.h>
 #include <gtkmm.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
-#include "app/ui/articles/list/RBTitleSummaryCell.h"
+#include "app/shell/router/RBNavigation.h"
+#include "app/shell/router/RBRouter.h"
+#include "app/sources/manager/RBSourceAggregateItem.h"
+#include "app/sources/manager/RBSourceItem.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/articles/cells/RBModelCellAdapter.h"
+#include "app/ui/articles/list/RBEmptySource.h"
+#include "app/ui/articles/list/RBSCListReaderNavigation.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+#include "ui/ViewPeer.h"
 
 namespace lunvex::ui {
 
-// One item of the store: a section header or an article row, with the
-// article's list fields (never its body).
-class RBArticleRowItem : public Glib::Object {
+namespace sc_list_screen_detail {
+
+// Holds the table's peer and gives it the widget's whole size; the key
+// presses of the list reach the row actions.
+class TableHostWidget : public Gtk::Widget {
 public:
-    static Glib::RefPtr<RBArticleRowItem> header(const std::string& text) {
-        auto item = Glib::make_refptr_for_instance(new RBArticleRowItem());
-        item->isHeader = true;
-        item->title = text;
-        return item;
-    }
-    static Glib::RefPtr<RBArticleRowItem> row(const QXEModelPtr& model) {
-        auto item = Glib::make_refptr_for_instance(new RBArticleRowItem());
-        if (model) {
-            item->title = model->showTitle().value_or("");
-            item->summary = model->showDesc().value_or("");
-            item->read = model->browsed();
-            item->model = model;
+    explicit TableHostWidget(std::shared_ptr<pf::ui::TableView> table) : table_(std::move(table)) {
+        set_hexpand(true);
+        set_vexpand(true);
+        set_focusable(true);
+        table_->attachPeers();
+        if (auto* peer = table_->peer()) {
+            child_ = static_cast<GtkWidget*>(peer->widget());
+            gtk_widget_set_parent(child_, gobj());
         }
-        return item;
+        // The child goes before GTK finalizes this widget.
+        signal_destroy().connect([this] { release(); });
     }
-    bool isHeader = false;
-    bool read = false;
-    std::string title, summary;
-    std::weak_ptr<QXEModel> model;
+    ~TableHostWidget() override { release(); }
+
+    void release() {
+        if (child_) gtk_widget_unparent(child_);
+        child_ = nullptr;
+        table_->detachPeers();
+    }
+
+protected:
+    void measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override {
+        minimum = 0;
+        natural = 400;
+        minimumBaseline = naturalBaseline = -1;
+    }
+    void size_allocate_vfunc(int width, int height, int baseline) override {
+        table_->setFrame(pf::makeRect(0, 0, width, height));
+        table_->layoutIfNeeded();
+        if (child_) gtk_widget_allocate(child_, width, height, baseline, nullptr);
+    }
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override {
+        if (child_) gtk_widget_snapshot_child(gobj(), child_, snapshot->gobj());
+    }
 
 private:
-    RBArticleRowItem() : Glib::ObjectBase(typeid(RBArticleRowItem)) {}
+    std::shared_ptr<pf::ui::TableView> table_;
+    GtkWidget* child_ = nullptr;
 };
 
-struct RBSCListScreen::Store {
-    Glib::RefPtr<Gio::ListStore<RBArticleRowItem>> items = Gio::ListStore<RBArticleRowItem>::create();
-};
+// The manager of the source shown: the row actions store their marks through it.
+std::shared_ptr<RBSourceManager> managerOf(const pf::Dictionary& parameters) {
+    const pf::Value& v = parameters.get("source");
+    if (auto feed = v.asObjectOf<RBSourceItem>()) return feed->sourceManager();
+    if (auto aggregate = v.asObjectOf<RBSourceAggregateItem>()) return aggregate->sourceManager();
+    return nullptr;
+}
 
+// The theme's button images as icons of the desktop.
+const char* iconFor(const std::string& image) {
+    if (image == "rbarbutton_tw_t") return "view-list-symbolic";
+    if (image == "rbarbutton_tw_w") return "view-grid-symbolic";
+    return "view-more-symbolic";
+}
+
+}  // namespace sc_list_screen_detail
 
 RBSCListScreen::RBSCListScreen(pf::Dictionary parameters, RBSCListControllerPtr list, std::string className)
     : parameters_(std::move(parameters)),
       className_(std::move(className)),
       list_(list ? std::move(list) : RBSCListController::make()),
-      store_(std::make_unique<Store>()) {}
+      rows_(RBSCListRows::make(list_)),
+      actions_(RBSCListRowActions::make(rows_, sc_list_screen_detail::managerOf(parameters_))) {
+    rows_->menuChosen = actions_->menuHandler();
+    std::weak_ptr<RBSCListController> weakList = list_;
+    std::weak_ptr<RBSCListRowActions> weakActions = actions_;
+    rows_->openArticle = [weakList, weakActions](const QXEModelPtr& article, bool fromSearch) {
+        auto list = weakList.lock();
+        if (!list) return;
+        RBSCListReaderNavigation::openInReader(
+            list, article, fromSearch,
+            [weakActions](bool searchTable, RBIndexPath row, RBSCListReaderNavigation::RemoveCompletion done) {
+                auto actions = weakActions.lock();
+                if (!actions) {
+                    if (done) done(nullptr, row, false, false);
+                    return;
+                }
+                actions->_removeTableView(searchTable, row, false, nullptr, std::move(done));
+            });
+    };
+}
 
-RBSCListScreen::~RBSCListScreen() { list_->setTable(nullptr); }
+RBSCListScreen::~RBSCListScreen() {
+    // Leaving keeps the reading position.
+    if (hasWidget()) list_->didPopViewControllerAnimated();
+    dismissTopPanel();
+    // The list's widgets call back into this screen: they go while it is whole.
+    if (rowMenu_) rowMenu_->unparent();
+    rowMenu_ = nullptr;
+    panel_.setOverlay(nullptr);
+    if (overlay_) adw_toast_overlay_set_child(overlay_, nullptr);
+    hoverLayer_ = nullptr;
+    host_ = searchHost_ = nullptr;
+    searchEntry_ = nullptr;
+    hoverBox_ = nullptr;
+    titleSpinner_ = spinner_ = nullptr;
+    resultButton_ = nullptr;
+    buttons_ = nullptr;
+    rows_->setScreen(nullptr);
+    rows_->detach();
+}
 
 std::string RBSCListScreen::title() const {
+    if (!shownTitle_.empty()) return shownTitle_;
     const pf::Value& t = parameters_.get("title");
     return t.isString() ? t.asString() : std::string();
 }
 
-long RBSCListScreen::storeItemCount() const { return static_cast<long>(store_->items->get_n_items()); }
-
-double RBSCListScreen::itemHeight() const { return kItemHeight; }
-
-long RBSCListScreen::offsetOfSection(long section) const {
-    long at = 0;
-    for (long s = 0; s < section && s < static_cast<long>(counts_.size()); ++s)
-        at += 1 + counts_[static_cast<std::size_t>(s)];
-    return at;
-}
-
 std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
+    using namespace sc_list_screen_detail;
     auto box = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL);
     box->set_name(className_);
     box->set_hexpand(true);
     box->set_vexpand(true);
 
-    // One provider for every list screen of the display.
-    static Glib::RefPtr<Gtk::CssProvider> css;
-    if (!css) {
-        css = Gtk::CssProvider::create();
-        css->load_from_data(
-        "listview.rb-article-list > row { padding: 0; min-height: 0; }"
-        ".rb-article-header { font-weight: bold; opacity: 0.7; }"
-        ".rb-article-title { font-weight: bold; }"
-        ".rb-article-read { opacity: 0.55; }");
-        Gtk::StyleContext::add_provider_for_display(box->get_display(), css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
+    bar->set_margin(4);
+    spinner_ = Gtk::make_managed<Gtk::Spinner>();
+    spinner_->set_visible(false);
+    bar->append(*spinner_);
+    // Searching the feed: the results take the list's place while there is text.
+    searchEntry_ = Gtk::make_managed<Gtk::SearchEntry>();
+    searchEntry_->set_name("searchEntry");
+    searchEntry_->set_placeholder_text(yw::localized("搜索"));
+    searchEntry_->signal_search_changed().connect([this] { searchTextChanged(searchEntry_->get_text()); });
+    bar->append(*searchEntry_);
+    auto* spacer = Gtk::make_managed<Gtk::Box>();
+    spacer->set_hexpand(true);
+    bar->append(*spacer);
+    // The title views: a running download, or the new articles waiting.
+    titleSpinner_ = Gtk::make_managed<Gtk::Spinner>();
+    titleSpinner_->set_visible(false);
+    bar->append(*titleSpinner_);
+    resultButton_ = Gtk::make_managed<Gtk::Button>();
+    resultButton_->add_css_class("pill");
+    resultButton_->set_visible(false);
+    {
+        std::weak_ptr<RBSCListController> weak = list_;
+        resultButton_->signal_clicked().connect([weak] {
+            if (auto list = weak.lock()) list->tapNavResultViewAction();
+        });
     }
+    bar->append(*resultButton_);
+    auto* spacer2 = Gtk::make_managed<Gtk::Box>();
+    spacer2->set_hexpand(true);
+    bar->append(*spacer2);
+    buttons_ = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
+    bar->append(*buttons_);
+    box->append(*bar);
 
-    headerLabel_ = Gtk::make_managed<Gtk::Label>();
-    headerLabel_->add_css_class("dim-label");
-    headerLabel_->set_visible(false);
-    box->append(*headerLabel_);
-
-    auto factory = Gtk::SignalListItemFactory::create();
-    factory->signal_setup().connect([](const Glib::RefPtr<Gtk::ListItem>& li) {
-        li->set_child(*RBMakeTitleSummaryCell(kItemHeight));
+    table_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
+    hostWindow_ = pf::ui::Window::create(pf::makeRect(0, 0, 480, 640));
+    table_->setHostWindow(hostWindow_.get());
+    searchTable_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
+    searchTable_->setHostWindow(hostWindow_.get());
+    rows_->attach(table_, searchTable_);
+    rows_->setScreen(this);
+    std::weak_ptr<RBSCListController> weakList = list_;
+    table_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
+        auto list = weakList.lock();
+        if (!list) return;
+        if (edge == pf::ui::ScrollEdge::Top) list->scrolledToTopEdge();
+        else if (edge == pf::ui::ScrollEdge::Bottom) list->scrolledToBottomEdge();
     });
-    factory->signal_bind().connect([](const Glib::RefPtr<Gtk::ListItem>& li) {
-        auto item = std::dynamic_pointer_cast<RBArticleRowItem>(li->get_item());
-        auto* cell = dynamic_cast<Gtk::Box*>(li->get_child());
-        if (!item || !cell) return;
-        Gtk::Label *title = nullptr, *summary = nullptr;
-        RBTitleSummaryLabels(cell, title, summary);
-        if (!title || !summary) return;
-        title->set_text(RBOneLine(item->title));
-        summary->set_text(RBOneLine(item->summary));
-        summary->set_visible(!item->isHeader && !item->summary.empty());
-        for (const char* c : {"rb-article-header", "rb-article-title", "rb-article-read"}) cell->remove_css_class(c);
-        if (item->isHeader) cell->add_css_class("rb-article-header");
-        else title->add_css_class("rb-article-title");
-        if (item->read) cell->add_css_class("rb-article-read");
-        li->set_selectable(!item->isHeader);
-        li->set_activatable(!item->isHeader);
+    searchTable_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
+        auto list = weakList.lock();
+        if (!list || edge != pf::ui::ScrollEdge::Bottom || list->searchNextMoreCount() <= 0) return;
+        list->asyn_loadSearchPreOrNext(false, nullptr);
+    });
+    host_ = Gtk::make_managed<TableHostWidget>(table_);
+    searchHost_ = Gtk::make_managed<TableHostWidget>(searchTable_);
+    searchHost_->set_visible(false);
+    std::weak_ptr<RBSCListRowActions> weakActions = actions_;
+    for (bool search : {false, true}) {
+        auto keys = Gtk::EventControllerKey::create();
+        keys->signal_key_pressed().connect(
+            [weakActions, search](guint keyval, guint, Gdk::ModifierType state) -> bool {
+                auto actions = weakActions.lock();
+                if (!actions) return false;
+                if ((state & (Gdk::ModifierType::CONTROL_MASK | Gdk::ModifierType::ALT_MASK)) != Gdk::ModifierType{})
+                    return false;
+                const char* name = gdk_keyval_name(keyval);
+                return name && actions->keyPressed(name, search);
+            },
+            false);
+        // Before the list view, which would take Return for itself.
+        keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+        (search ? searchHost_ : host_)->add_controller(keys);
+    }
+    host_->signal_map().connect([this] {
+        list_->viewDidAppear(appearances_++);
+        list_->autoBeginActivityIndicator();
     });
 
-    auto selection = Gtk::SingleSelection::create(store_->items);
-    selection->set_autoselect(false);
-    selection->set_can_unselect(true);
-    listView_ = Gtk::make_managed<Gtk::ListView>(selection, factory);
-    listView_->add_css_class("rb-article-list");
-    scroller_ = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller_->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
-    scroller_->set_vexpand(true);
-    scroller_->set_child(*listView_);
-    scroller_->signal_edge_reached().connect([this](Gtk::PositionType edge) {
-        if (edge == Gtk::PositionType::TOP) list_->scrolledToTopEdge();
-        else if (edge == Gtk::PositionType::BOTTOM) list_->scrolledToBottomEdge();
+    // The hover buttons: the row actions of the row under the pointer.
+    auto* hoverLayer = Gtk::make_managed<Gtk::Overlay>();
+    hoverLayer->set_child(*host_);
+    hoverBox_ = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
+    hoverBox_->add_css_class("toolbar");
+    hoverBox_->add_css_class("osd");
+    hoverBox_->set_halign(Gtk::Align::END);
+    hoverBox_->set_valign(Gtk::Align::START);
+    hoverBox_->set_margin_end(12);
+    hoverBox_->set_visible(false);
+    for (const auto& [identifier, icon] : {std::pair<const char*, const char*>{"favor", "starred-symbolic"},
+                                           {"mark", "mail-read-symbolic"},
+                                           {"del", "user-trash-symbolic"}}) {
+        auto* b = Gtk::make_managed<Gtk::Button>();
+        b->set_icon_name(icon);
+        b->set_name(identifier);
+        b->add_css_class("flat");
+        const std::string id = identifier;
+        b->signal_clicked().connect([this, id] {
+            if (hoverRow_) actions_->performRowAction(id, false, *hoverRow_);
+            showHoverButtons(std::nullopt);
+        });
+        hoverBox_->append(*b);
+    }
+    hoverLayer->add_overlay(*hoverBox_);
+    auto motion = Gtk::EventControllerMotion::create();
+    motion->signal_motion().connect([this](double, double y) {
+        auto under = rowAt(y);
+        if (under != hoverRow_) showHoverButtons(under);
     });
-    box->append(*scroller_);
+    motion->signal_leave().connect([this] { showHoverButtons(std::nullopt); });
+    hoverLayer->add_controller(motion);
+    // A right click opens the row's context menu.
+    auto click = Gtk::GestureClick::create();
+    click->set_button(GDK_BUTTON_SECONDARY);
+    click->signal_pressed().connect([this](int, double x, double y) {
+        if (auto row = rowAt(y)) showRowMenu(*row, x, y);
+    });
+    hoverLayer->add_controller(click);
+    hoverLayer_ = hoverLayer;
 
-    footerLabel_ = Gtk::make_managed<Gtk::Label>();
-    footerLabel_->add_css_class("dim-label");
-    footerLabel_->set_margin_bottom(8);
-    box->append(*footerLabel_);
-    infoLabel_ = Gtk::make_managed<Gtk::Label>();
-    infoLabel_->set_visible(false);
-    box->append(*infoLabel_);
+    overlay_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    hoverLayer->set_vexpand(true);
+    content->append(*hoverLayer);
+    content->append(*searchHost_);
+    adw_toast_overlay_set_child(overlay_, GTK_WIDGET(content->gobj()));
+    gtk_widget_set_vexpand(GTK_WIDGET(overlay_), TRUE);
+    gtk_box_append(box->gobj(), GTK_WIDGET(overlay_));
 
-    list_->setTable(this);
     list_->viewDidLoad();
+    list_->navItemsLoadWillAppear();
     if (auto source = parameters_.get("source").asObjectOf<RBRssProtocol>()) {
         if (auto aggregate = parameters_.get("betoAggregate").asObjectOf<RBRssProtocol>())
             list_->setBetoAaggregate(aggregate);
         list_->setSource(source);
+    } else {
+        // No source to show: the placeholder, whose button goes back.
+        empty_ = std::make_shared<RBEmptySource>();
+        empty_->shouldDisplayFor(*table_);
+        empty_->setShouldDisplay(true);
+        empty_->actionBlock = [this](pf::ui::Button&) { closeScreen(); };
+        auto* page = ADW_STATUS_PAGE(adw_status_page_new());
+        adw_status_page_set_title(page, empty_->titleForEmptyTitle().value_or("").c_str());
+        adw_status_page_set_icon_name(page, empty_->imageName().c_str());
+        auto* back = Gtk::make_managed<Gtk::Button>(empty_->buttonTitleForState(0).value_or(""));
+        back->set_name("emptyBack");
+        back->set_halign(Gtk::Align::CENTER);
+        back->add_css_class("pill");
+        back->signal_clicked().connect([this] { closeScreen(); });
+        adw_status_page_set_child(page, GTK_WIDGET(back->gobj()));
+        gtk_widget_set_vexpand(GTK_WIDGET(page), TRUE);
+        hoverLayer->set_visible(false);
+        searchEntry_->set_visible(false);
+        gtk_box_append(content->gobj(), GTK_WIDGET(page));
     }
+    // A panel asked for before the widget existed shows now.
+    panel_.setOverlay(overlay_);
     return box;
 }
 
-void RBSCListScreen::reloadRows() {
-    std::vector<Glib::RefPtr<RBArticleRowItem>> items;
-    std::vector<long> counts;
-    list_->_synDataSource([&](RBSections& ds) {
-        for (const auto& s : ds) {
-            items.push_back(RBArticleRowItem::header(s->desc));
-            for (const auto& m : s->modes) items.push_back(RBArticleRowItem::row(m));
-            counts.push_back(static_cast<long>(s->modes.size()));
-        }
-    });
-    counts_ = std::move(counts);
-    store_->items->splice(0, store_->items->get_n_items(), items);
-    ++storeChanges_;
-    if (scroller_) scroller_->get_vadjustment()->set_value(0);
+// ---- search
+
+void RBSCListScreen::searchTextChanged(const std::string& text) {
+    list_->updateSearchText(text);
+    const bool on = text.find_first_not_of(" \t\r\n") != std::string::npos;
+    if (hoverLayer_) hoverLayer_->set_visible(on ? false : !emptySource());
+    if (searchHost_) searchHost_->set_visible(on);
+    if (on) showHoverButtons(std::nullopt);
+    // Cleared: the results went with the text.
+    if (!on) rows_->refreshControlsChanged();
 }
 
-void RBSCListScreen::applyChanges(const RBListChanges& c) {
-    const double value = currentValue();
-    long topItem = static_cast<long>(std::floor(value / itemHeight()));
-    const double within = value - static_cast<double>(topItem) * itemHeight();
-    const long topBefore = topItem;
-    auto& items = store_->items;
-    // Every splice above the top item moves it: the viewport follows it.
-    auto splice = [&](long position, long removed, const std::vector<Glib::RefPtr<RBArticleRowItem>>& added) {
-        items->splice(static_cast<guint>(position), static_cast<guint>(removed), added);
-        ++storeChanges_;
-        if (position + removed <= topItem) topItem += static_cast<long>(added.size()) - removed;
-        else if (position <= topItem) topItem = position;
-    };
-    // Deletions in the old layout: runs of positions from the end, one splice each.
-    std::vector<std::pair<long, long>> removals;  // (position, count)
-    for (long s : c.deletedSections)
-        removals.emplace_back(offsetOfSection(s), 1 + counts_[static_cast<std::size_t>(s)]);
-    for (auto p : c.deletedRows)
-        if (!c.deletedSections.count(p.section)) removals.emplace_back(offsetOfSection(p.section) + 1 + p.row, 1);
-    std::sort(removals.begin(), removals.end());
-    std::vector<std::pair<long, long>> runs;
-    for (auto r : removals) {
-        if (!runs.empty() && runs.back().first + runs.back().second == r.first) runs.back().second += r.second;
-        else runs.push_back(r);
-    }
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) splice(it->first, it->second, {});
-    for (auto p : c.deletedRows)
-        if (!c.deletedSections.count(p.section)) --counts_[static_cast<std::size_t>(p.section)];
-    for (auto it = c.deletedSections.rbegin(); it != c.deletedSections.rend(); ++it) counts_.erase(counts_.begin() + *it);
+bool RBSCListScreen::searchShown() const { return searchHost_ && searchHost_->get_visible(); }
 
-    // Insertions in the new layout: whole sections first, then rows in runs.
-    std::vector<RBLMSectionPtr> sections;
-    list_->_synDataSource([&](RBSections& ds) { sections = ds; });
-    auto rowItem = [&](RBIndexPath p) {
-        QXEModelPtr m;
-        list_->_synDataSource([&](RBSections&) {
-            const auto& modes = sections[static_cast<std::size_t>(p.section)]->modes;
-            if (p.row < static_cast<long>(modes.size())) m = modes[static_cast<std::size_t>(p.row)];
-        });
-        return RBArticleRowItem::row(m);
-    };
-    for (long s : c.insertedSections) {
-        if (s >= static_cast<long>(sections.size())) continue;
-        std::vector<Glib::RefPtr<RBArticleRowItem>> sectionItems;
-        const auto& section = sections[static_cast<std::size_t>(s)];
-        sectionItems.push_back(RBArticleRowItem::header(section->desc));
-        long rows = 0;
-        list_->_synDataSource([&](RBSections&) { rows = static_cast<long>(section->modes.size()); });
-        for (long r = 0; r < rows; ++r) sectionItems.push_back(rowItem(RBIndexPath::make(r, s)));
-        const long at = offsetOfSection(s);
-        counts_.insert(counts_.begin() + s, rows);
-        splice(at, 0, sectionItems);
-    }
-    std::vector<RBIndexPath> rows = c.insertedRows;
-    std::sort(rows.begin(), rows.end());
-    for (std::size_t i = 0; i < rows.size();) {
-        const long section = rows[i].section;
-        const long firstRow = rows[i].row;
-        std::vector<Glib::RefPtr<RBArticleRowItem>> run;
-        std::size_t j = i;
-        while (j < rows.size() && rows[j].section == section && rows[j].row == firstRow + static_cast<long>(j - i)) {
-            run.push_back(rowItem(rows[j]));
-            ++j;
-        }
-        counts_[static_cast<std::size_t>(section)] += static_cast<long>(run.size());
-        splice(offsetOfSection(section) + 1 + firstRow, 0, run);
-        i = j;
-    }
-    if (topItem != topBefore) {
-        mergeKeptTop_ = true;
-        correctTo(static_cast<double>(topItem) * itemHeight() + within);
-    }
-}
+// ---- table
 
-double RBSCListScreen::currentValue() const {
-    if (correctionScheduled_) return desiredValue_;
-    return scroller_ ? scroller_->get_vadjustment()->get_value() : 0;
-}
+std::vector<RBIndexPath> RBSCListScreen::visibleRows() const { return rows_->visibleRows(); }
 
-void RBSCListScreen::correctTo(double value) {
-    desiredValue_ = value;
-    if (!scroller_ || correctionScheduled_) return;
-    correctionScheduled_ = true;
-    // Once the list has laid the new rows out (a frame later): before, the
-    // adjustment still ends at the old rows and would clamp the value there.
-    // The list may have kept its anchor row itself; then this changes nothing.
-    std::weak_ptr<int> alive = alive_;
-    auto tries = std::make_shared<int>(0);
-    Glib::signal_timeout().connect(
-        [this, alive, tries]() -> bool {
-            if (alive.expired() || !scroller_) return false;
-            auto adj = scroller_->get_vadjustment();
-            const double room = adj->get_upper() - adj->get_page_size();
-            if ((adj->get_page_size() <= 0 || room < desiredValue_) && ++*tries < 200) return true;
-            correctionScheduled_ = false;
-            // A list that never grew that far keeps its place rather than jump to its end.
-            if (room >= desiredValue_) adj->set_value(desiredValue_);
-            return false;
-        },
-        16);
-}
-
-std::vector<RBIndexPath> RBSCListScreen::visibleRows() const {
-    std::vector<RBIndexPath> out;
-    double top = 0, height = 8 * itemHeight();
-    if (scroller_) {
-        auto adj = scroller_->get_vadjustment();
-        top = currentValue();
-        if (adj->get_page_size() > 0) height = adj->get_page_size();
-    }
-    const long first = static_cast<long>(std::floor(top / itemHeight()));
-    const long last = static_cast<long>(std::ceil((top + height) / itemHeight()));
-    long at = 0;
-    for (long s = 0; s < static_cast<long>(counts_.size()) && at < last; ++s) {
-        ++at;  // the header
-        for (long r = 0; r < counts_[static_cast<std::size_t>(s)] && at < last; ++r, ++at)
-            if (at >= first) out.push_back(RBIndexPath::make(r, s));
-    }
-    return out;
-}
-
-void RBSCListScreen::scrollRowToTop(RBIndexPath row) {
-    // Right after a merge that moved the viewport with the rows it pushed
-    // down, the row asked for is already where it was.
-    if (std::exchange(mergeKeptTop_, false)) return;
-    if (!scroller_ || row.section >= static_cast<long>(counts_.size())) return;
-    correctTo(static_cast<double>(offsetOfSection(row.section) + 1 + row.row) * itemHeight());
-}
-
-void RBSCListScreen::setUserInteractionEnabled(bool on) {
-    if (listView_) listView_->set_can_target(on);
-}
-
-void RBSCListScreen::setShowsVerticalScrollIndicator(bool on) {
-    if (scroller_) scroller_->set_policy(Gtk::PolicyType::NEVER, on ? Gtk::PolicyType::AUTOMATIC : Gtk::PolicyType::EXTERNAL);
-}
-
-bool RBSCListScreen::showsVerticalScrollIndicator() const {
-    if (!scroller_) return true;
-    Gtk::PolicyType h{}, v{};
-    scroller_->get_policy(h, v);
-    return v != Gtk::PolicyType::EXTERNAL;
-}
-
-void RBSCListScreen::refreshControlsChanged() {
-    if (!headerLabel_ || !footerLabel_) return;
-    const auto& header = list_->header();
-    std::string top = header.refreshing() ? yw::localized("请稍后...") : header.subText;
-    headerLabel_->set_text(top);
-    headerLabel_->set_visible(header.installed && !header.hideText && !top.empty());
-    const auto& footer = list_->footer();
-    std::string bottom;
-    if (footer.refreshing()) bottom = yw::localized("请稍后...");
-    else if (footer.state == RBRefreshControl::State::NoMoreData) bottom = yw::localized("没有更多数据");
-    else bottom = footer.subText;
-    footerLabel_->set_text(bottom);
-    footerLabel_->set_visible(footer.installed && !footer.hidden && !bottom.empty());
-}
-
-void RBSCListScreen::showInfo(const std::string& text) {
-    if (!infoLabel_) return;
-    infoLabel_->set_text(text);
-    infoLabel_->set_visible(true);
-    std::weak_ptr<RBSCListController> weak = list_;
-    Gtk::Label* label = infoLabel_;
-    Glib::signal_timeout().connect_once(
-        [weak, label] {
-            // The label belongs to the screen's widget, which lives as long as the list's table.
-            if (auto list = weak.lock(); list && list->table()) label->set_visible(false);
-        },
-        2000);
-}
+void RBSCListScreen::scrollRowToTop(RBIndexPath row) { rows_->scrollRowToTop(row); }
 
 bool RBSCListScreen::isSettled() const {
-    return scroller_ && scroller_->get_vadjustment()->get_page_size() > 0 && !correctionScheduled_;
+    return table_ && table_->peer() && table_->frame().size.height > 0 && host_ && host_->get_mapped() &&
+           !rows_->isScrollPending() && !table_->indexPathsForVisibleRows().empty();
 }
 
-bool RBSCListScreen::isVisible() const { return scroller_ && scroller_->get_mapped(); }
+long RBSCListScreen::storeItemCount() const { return table_ ? table_->numberOfItems() : 0; }
+
+long RBSCListScreen::storeChangeCount() const { return table_ ? table_->storeChangeCount() : 0; }
+
+bool RBSCListScreen::isVisible() const { return host_ && host_->get_mapped(); }
+
+// ---- the screen side
+
+void RBSCListScreen::titleChanged(const std::string& title) { shownTitle_ = title; }
+
+void RBSCListScreen::showTopPanel(const std::string& text, const std::string& icon, std::function<bool(int)> tap) {
+    (void)icon;  // the toast carries no icon
+    panel_.show(text, std::move(tap));
+}
+
+void RBSCListScreen::setTopPanelText(const std::string& text) { panel_.setText(text); }
+
+void RBSCListScreen::dismissTopPanel() { panel_.dismiss(); }
+
+void RBSCListScreen::clickTopPanel(int code) { panel_.click(code); }
+
+void RBSCListScreen::showInfo(const std::string& text) {
+    messages_.push_back(text);
+    panel_.showMessage(text);
+}
+
+void RBSCListScreen::setActivityIndicatorRunning(bool on) {
+    if (!spinner_) return;
+    spinner_->set_visible(on);
+    spinner_->set_spinning(on);
+}
+
+void RBSCListScreen::barButtonsChanged() {
+    if (!buttons_) return;
+    while (auto* child = buttons_->get_first_child()) buttons_->remove(*child);
+    std::weak_ptr<RBSCListController> weakList = list_;
+    for (const auto& item : list_->rightBarButtonItems()) {
+        auto* button = Gtk::make_managed<Gtk::Button>();
+        button->set_icon_name(sc_list_screen_detail::iconFor(item.image));
+        button->add_css_class("flat");
+        button->set_name(item.identifier);
+        const std::string id = item.identifier;
+        button->signal_clicked().connect([weakList, id] {
+            auto list = weakList.lock();
+            if (!list) return;
+            if (id == "settings") list->rightNavButtonAction();
+            else list->rightNavButtonMenuAction();
+        });
+        buttons_->append(*button);
+    }
+}
+
+std::optional<RBIndexPath> RBSCListScreen::rowAt(double y) const {
+    if (!table_) return std::nullopt;
+    const double top = table_->contentOffset().y;
+    for (const auto& p : rows_->visibleRows()) {
+        const pf::Rect r = table_->rectForRow(p);
+        if (y + top >= r.origin.y && y + top < r.origin.y + r.size.height) return p;
+    }
+    return std::nullopt;
+}
+
+bool RBSCListScreen::showRowMenu(RBIndexPath row, double x, double y) {
+    if (!table_ || !hoverLayer_) return false;
+    auto adapter = rows_->menuAdapterForRow(*table_, row);
+    auto items = adapter ? adapter->providerMenuChildren() : std::nullopt;
+    if (!items) return false;
+    if (!rowMenu_) {
+        rowMenu_ = Gtk::make_managed<Gtk::Popover>();
+        rowMenu_->set_parent(*hoverLayer_);
+        rowMenu_->set_has_arrow(false);
+    }
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    for (const auto& item : *items) {
+        if (item.identifier.empty() || (item.attributes && (*item.attributes & 4))) continue;
+        auto* b = Gtk::make_managed<Gtk::Button>(item.title);
+        b->set_name("menu-" + item.identifier);
+        b->add_css_class("flat");
+        b->set_sensitive(!(item.attributes && (*item.attributes & 1)));
+        const std::string id = item.identifier;
+        b->signal_clicked().connect([this, adapter, id, row] {
+            if (rowMenu_) rowMenu_->popdown();
+            // The list's items run on its rows; the article's own ones in the adapter.
+            if (id == "mark" || id == "favor" || id == "del" || id == "open") {
+                actions_->contextMenu(id, row, false);
+            } else {
+                adapter->_menuHandleIdentifier(id);
+            }
+        });
+        box->append(*b);
+    }
+    rowMenu_->set_child(*box);
+    Gdk::Rectangle at(static_cast<int>(x), static_cast<int>(y), 1, 1);
+    rowMenu_->set_pointing_to(at);
+    rowMenu_->popup();
+    return true;
+}
+
+void RBSCListScreen::showHoverButtons(std::optional<RBIndexPath> row) {
+    hoverRow_ = row;
+    if (!hoverBox_ || !table_) return;
+    if (!row) {
+        hoverBox_->set_visible(false);
+        return;
+    }
+    const pf::Rect r = table_->rectForRow(*row);
+    const double y = r.origin.y - table_->contentOffset().y;
+    hoverBox_->set_margin_top(static_cast<int>(std::max(0.0, y + 6)));
+    hoverBox_->set_visible(true);
+}
+
+void RBSCListScreen::titleViewChanged() {
+    if (!titleSpinner_ || !resultButton_) return;
+    const auto kind = list_->navTitleView();
+    titleSpinner_->set_visible(kind == RBSCListController::TitleView::Loading);
+    titleSpinner_->set_spinning(kind == RBSCListController::TitleView::Loading);
+    resultButton_->set_visible(kind == RBSCListController::TitleView::Result);
+    if (kind == RBSCListController::TitleView::Result) resultButton_->set_label(list_->navTitleResultText());
+}
+
+std::string RBSCListScreen::shownResultText() const {
+    if (!resultButton_ || !resultButton_->get_visible()) return {};
+    return resultButton_->get_label();
+}
+
+void RBSCListScreen::showSourceMessage(const std::string& text, const std::string& subtitle) {
+    showInfo(subtitle.empty() ? text : text + " · " + subtitle);
+}
+
+void RBSCListScreen::closeScreen() {
+    for (auto* nav : {shell::RBRouter::RootNav(), shell::RBRouter::RootDetailNav()}) {
+        if (nav && nav->popToViewController(this, false)) {
+            nav->popViewController(true);
+            return;
+        }
+    }
+}
 
 }  // namespace lunvex::ui

@@ -1,11 +1,15 @@
 #include "app/ui/articles/rows/RBSCListRows.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/cells/RBListSectionMiddle.h"
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "app/ui/articles/rows/RBArticleRowGeometry.h"
 #include "app/ui/tables/RBHeaderFooterView.h"
+#include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Window.h"
@@ -219,6 +223,39 @@ void RBSCListRows::didSelectRow(pf::ui::TableView& table, RBIndexPath indexPath)
     if (openArticle) openArticle(article, search);
 }
 
+// ---- the screen
+
+void RBSCListRows::showInfo(const std::string& text) {
+    infos_.push_back(text);
+    if (screen_) screen_->showInfo(text);
+}
+
+void RBSCListRows::showFailure(const std::string& text) {
+    infos_.push_back(text);
+    if (screen_) screen_->showFailure(text);
+}
+
+void RBSCListRows::scrollToEdge(bool bottom, bool searchTable, bool animated) {
+    auto* t = tableFor(searchTable);
+    if (!t) return;
+    // Asking for a row's place brings the content size up to date first.
+    t->rectForRow(RBIndexPath::make(0, 0));
+    const double y = bottom ? std::max(0.0, t->maximumContentOffset().y) : 0;
+    t->setContentOffset({t->contentOffset().x, y}, animated);
+}
+
+bool RBSCListRows::isScrolledToBottom() const {
+    if (!table_) return false;
+    double total = 0;
+    for (long p = 0; p < table_->numberOfItems(); ++p) total += table_->heightOfItem(p);
+    return table_->contentOffset().y + table_->frame().size.height >= total;
+}
+
+bool RBSCListRows::isVisible() const {
+    if (screen_) return screen_->isVisible();
+    return table_ && table_->window() != nullptr;
+}
+
 // ---- merges
 
 void RBSCListRows::reloadRows() {
@@ -246,11 +283,53 @@ void RBSCListRows::applyCorner(bool searchTable, const RBCornerChange& change) {
 }
 
 std::vector<RBIndexPath> RBSCListRows::visibleRows() const {
-    return table_ ? table_->indexPathsForVisibleRows() : std::vector<RBIndexPath>{};
+    std::vector<RBIndexPath> out;
+    if (!table_) return out;
+    // The bound rows include the ones a list keeps ready above and below
+    // the viewport: only those that meet it count.
+    const double top = table_->contentOffset().y, height = table_->frame().size.height;
+    for (const auto& p : table_->indexPathsForVisibleRows()) {
+        const pf::Rect r = table_->rectForRow(p);
+        if (height <= 0 || (r.origin.y + r.size.height > top && r.origin.y < top + height)) out.push_back(p);
+    }
+    return out;
 }
 
 void RBSCListRows::scrollRowToTop(RBIndexPath row) {
-    if (table_) table_->scrollToRow(row, pf::ui::TableViewScrollPosition::Top, false);
+    if (!table_) return;
+    table_->scrollToRow(row, pf::ui::TableViewScrollPosition::Top, false);
+    if (!table_->peer()) return;
+    // A list on screen lays rows just put in front out a frame later and
+    // until then clamps the offset: keep it until it holds.
+    // The table's offset follows the list's content size, which grows a
+    // frame later too: aim at the row itself.
+    double total = 0;
+    for (long p = 0; p < table_->numberOfItems(); ++p) total += table_->heightOfItem(p);
+    const double wanted = std::max(0.0, std::min(table_->rectForRow(row).origin.y, total - table_->frame().size.height));
+    scrollPending_ = true;
+    keepScroll(++scrollGeneration_, wanted, 0, 0);
+}
+
+void RBSCListRows::keepScroll(std::uint64_t generation, double wanted, int tries, int stable) {
+    std::weak_ptr<RBSCListRows> weak = weak_from_this();
+    pf::DispatchQueue::main()->after(0.016, [weak, generation, wanted, tries, stable] {
+        auto self = weak.lock();
+        if (!self || !self->table_ || generation != self->scrollGeneration_) return;
+        int held = stable;
+        if (std::abs(self->table_->contentOffset().y - wanted) < 0.5) {
+            ++held;
+        } else if (held > 0) {
+            // It held, then moved: the user scrolls now.
+            held = 3;
+        } else {
+            self->table_->setContentOffset({self->table_->contentOffset().x, wanted}, false);
+        }
+        if (held >= 3 || tries >= 200) {
+            self->scrollPending_ = false;
+            return;
+        }
+        self->keepScroll(generation, wanted, tries + 1, held);
+    });
 }
 
 void RBSCListRows::setUserInteractionEnabled(bool on) {
@@ -260,6 +339,14 @@ void RBSCListRows::setUserInteractionEnabled(bool on) {
 }
 
 void RBSCListRows::refreshControlsChanged() {
+    // New search results replace the shown ones as a whole.
+    if (searchTable_) {
+        auto results = list_->searchResults();
+        if (results != shownSearch_) {
+            shownSearch_ = std::move(results);
+            searchTable_->reloadData();
+        }
+    }
     // The "Jump to end" band comes and goes with the count after the list.
     if (!table_) return;
     const long last = list_->dataSourceCount() - 1;

@@ -92,11 +92,35 @@ public:
     void applyChanges(const RBListChanges& changes) override;
     std::vector<RBIndexPath> visibleRows() const override;
     void scrollRowToTop(RBIndexPath row) override;
+    // A scroll asked for still waits for the list's layout.
+    bool isScrollPending() const { return scrollPending_; }
     void setUserInteractionEnabled(bool on) override;
     bool userInteractionEnabled() const { return interaction_; }
     void refreshControlsChanged() override;
-    void showInfo(const std::string& text) override { infos_.push_back(text); }
-    bool isVisible() const override { return table_ && table_->window() != nullptr; }
+    void showInfo(const std::string& text) override;
+    bool isVisible() const override;
+    // What the list asks of its screen (titles, the newer-articles panel,
+    // messages, buttons, closing) goes to the screen that shows the table.
+    void setScreen(RBArticleListTable* screen) { screen_ = screen; }
+    void titleChanged(const std::string& title) override { if (screen_) screen_->titleChanged(title); }
+    void showTopPanel(const std::string& text, const std::string& icon, std::function<bool(int)> tap) override {
+        if (screen_) screen_->showTopPanel(text, icon, std::move(tap));
+    }
+    void setTopPanelText(const std::string& text) override { if (screen_) screen_->setTopPanelText(text); }
+    void dismissTopPanel() override { if (screen_) screen_->dismissTopPanel(); }
+    double contentOffsetY() const override { return table_ ? table_->contentOffset().y : 0; }
+    void scrollToTop(bool animated) override { if (table_) table_->setContentOffset({0, 0}, animated); }
+    void showFailure(const std::string& text) override;
+    void setActivityIndicatorRunning(bool on) override { if (screen_) screen_->setActivityIndicatorRunning(on); }
+    void barButtonsChanged() override { if (screen_) screen_->barButtonsChanged(); }
+    void closeScreen() override { if (screen_) screen_->closeScreen(); }
+    void scrollToEdge(bool bottom, bool searchTable, bool animated) override;
+    bool isScrolledToBottom() const override;
+    void titleViewChanged() override { if (screen_) screen_->titleViewChanged(); }
+    void showSourceMessage(const std::string& text, const std::string& subtitle) override {
+        infos_.push_back(text);
+        if (screen_) screen_->showSourceMessage(text, subtitle);
+    }
     const std::vector<std::string>& infos() const { return infos_; }
     // Gives the shown cell of a row its corner type.
     void applyCorner(bool searchTable, const RBCornerChange& change);
@@ -104,6 +128,7 @@ public:
 private:
     explicit RBSCListRows(RBSCListControllerPtr list) : list_(std::move(list)) {}
     bool isListTable(const pf::ui::TableView& table) const { return table_ && &table == table_.get(); }
+    void keepScroll(std::uint64_t generation, double wanted, int tries, int stable);
     void configureArticleCell(class RBListSectionMiddle& cell, pf::ui::TableView& table, const QXEModelPtr& article,
                               RBIndexPath indexPath, long count);
 
@@ -112,7 +137,11 @@ private:
     std::shared_ptr<pf::ui::TableView> searchTable_;
     bool jumpShown_ = false;
     bool interaction_ = true;
+    std::vector<QXEModelPtr> shownSearch_;  // the results the search table shows
     std::vector<std::string> infos_;
+    RBArticleListTable* screen_ = nullptr;
+    std::uint64_t scrollGeneration_ = 0;
+    bool scrollPending_ = false;
 };
 
 }  // namespace lunvex::ui

@@ -17,6 +17,17 @@ namespace lunvex::ui {
 using namespace article_list_test;
 using namespace lunvex::source_manager_test;
 
+namespace aggregate_screen_test {
+
+Gtk::ScrolledWindow* findScroller(Gtk::Widget& w) {
+    if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(&w)) return s;
+    for (auto* child = w.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* s = findScroller(*child)) return s;
+    return nullptr;
+}
+
+}  // namespace aggregate_screen_test
+
 TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) {
     Fixture fx(freshHome("aggregate-screen"));
     gtk_init();
@@ -39,9 +50,7 @@ TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) 
     window->set_child(screen->widget());
     window->present();
 
-    Gtk::ScrolledWindow* scroller = nullptr;
-    for (auto* child = screen->widget().get_first_child(); child && !scroller; child = child->get_next_sibling())
-        scroller = dynamic_cast<Gtk::ScrolledWindow*>(child);
+    Gtk::ScrolledWindow* scroller = aggregate_screen_test::findScroller(screen->widget());
     ASSERT_TRUE(scroller);
     // 14 blocks of header, 3 articles and more row; 6 of header and more row.
     ASSERT_TRUE(test::waitFor(
@@ -71,6 +80,50 @@ TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) 
         20));
     EXPECT_GT(screen->storeChangeCount() - changes, 0);
     EXPECT_LE(screen->list()->runningSectionLoads(), 5);
+
+    window->unset_child();
+    window->destroy();
+}
+
+}  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSAggregateListScreenShown, AFilterSetsWaitingArticlesShowAsAToastUntilItIsClosed) {
+    Fixture fx(freshHome("aggregate-panel"));
+    gtk_init();
+    Gtk::init_gtkmm_internals();
+    Settings::set()->setListReverseOrder(true);
+    Settings::set()->setAutoSizeToFitTableList(false);
+    const auto rid = addFeed(fx.news, "https://agg.example/panel");
+    addArticles(fx.news, rid, 30, 30);
+    fx.mg->loadDataFromDB(true, false);
+    auto filters = fx.mg->createNullFilterSourceAggregateName("Panel filters");
+    filters->addSource(fx.mg->getSourceItemFromRSSRId(rid));
+    filters->removeAllSources();
+    pf::Dictionary p;
+    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(filters)));
+    auto screen = std::make_shared<RBSAggregateListScreen>(p);
+    auto window = std::make_unique<Gtk::Window>();
+    window->set_default_size(480, 640);
+    window->set_child(screen->widget());
+    window->present();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return screen->list()->globalFilterModel() && screen->storeItemCount() > 0 && !screen->list()->isloadingOption(); },
+        20));
+    EXPECT_FALSE(screen->topPanelShown());
+
+    // More waiting than four pages: the panel comes as a toast.
+    screen->list()->setPreMoreCount(5 * screen->list()->loadPrePageSize() + 1);
+    ASSERT_TRUE(test::waitFor([&] { return screen->topPanelShown(); }, 20));
+    EXPECT_EQ(screen->topPanelText(), screen->list()->defaultTopFVPopViewMessage());
+
+    // Its close button: gone, and it stays away for this list.
+    screen->clickTopPanel(1);
+    EXPECT_FALSE(screen->topPanelShown());
+    screen->list()->setPreMoreCount(6 * screen->list()->loadPrePageSize());
+    test::waitFor([] { return false; }, 0.3);
+    EXPECT_FALSE(screen->topPanelShown());
 
     window->unset_child();
     window->destroy();
