@@ -11,10 +11,11 @@
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowParts.h"
 #include "app/ui/sources/cells/RBSourceRowWidgets.h"
 #include "app/ui/sources/home/RBMainViewController.h"
 #include "app/ui/sources/home/RBSearchScopeView.h"
-#include "app/ui/views/RBbadgeView.h"
+#include "app/ui/sources/home/RBSourceSearchFrame.h"
 
 namespace lunvex::ui {
 
@@ -77,10 +78,6 @@ void sheetDialog(Gtk::Widget* anchor, const std::string& heading, const std::str
     g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), held,
                           +[](gpointer data, GClosure*) { delete static_cast<Held*>(data); }, GConnectFlags(0));
     gtk_window_present(GTK_WINDOW(dialog));
-}
-
-std::string articleTitle(const RBMainViewController::ArticlePtr& article) {
-    return article ? article->showTitle().value_or("") : std::string();
 }
 
 }  // namespace main_screen_detail
@@ -195,18 +192,12 @@ private:
     std::map<Gtk::Box*, std::shared_ptr<RowWidgets>> rows_;
 };
 
-struct RBMainScreen::Peer::RowWidgets {
+struct RBMainScreen::Peer::RowWidgets : RBSourceRowParts {
     std::shared_ptr<RBSSCell> cell = std::make_shared<RBSSCell>();
     RBRssPtr source;
     RBMainViewController::ArticlePtr article;
     bool results = false;
-    Gtk::Box* box = nullptr;
-    Gtk::Image* icon = nullptr;
-    Gtk::Label* title = nullptr;
-    Gtk::Label* subtitle = nullptr;
     Gtk::Label* date = nullptr;
-    Gtk::Label* badge = nullptr;
-    Gtk::Box* actions = nullptr;
     Gtk::Button* pin = nullptr;
     Gtk::Button* mark = nullptr;
     Gtk::Button* remove = nullptr;
@@ -214,23 +205,12 @@ struct RBMainScreen::Peer::RowWidgets {
 
     void refresh() {
         if (article) {
-            title->set_text(msd::articleTitle(article));
-            subtitle->set_text(article->readed() ? yw::localized("标记未读") : std::string());
-            subtitle->set_visible(article->readed());
+            RBShowArticleRow(*this, *article);
             date->set_text({});
-            badge->set_visible(false);
-            icon->set_from_icon_name(article->favored() ? "starred-symbolic" : "text-x-generic-symbolic");
             return;
         }
-        title->set_text(cell->titleLabel().text());
-        const auto sub = cell->subTitleLabel().text();
-        subtitle->set_text(sub);
-        subtitle->set_visible(!sub.empty() && !cell->subTitleLabel().isHidden());
+        RBShowSourceRowTexts(*this, *cell);
         date->set_text(cell->dateLabel().text());
-        const auto value = cell->badgeView().badgeValue();
-        const bool shown = value >= 1 && value <= RBbadgeView::kMaxShown;
-        badge->set_visible(shown);
-        if (shown) badge->set_text(std::to_string(value));
         icon->set_from_icon_name(std::dynamic_pointer_cast<RBRssAggregateProtocol>(source) ? "folder-symbolic"
                                                                                           : "application-rss+xml-symbolic");
         if (source && source->isTop())
@@ -267,47 +247,22 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
         item->set_child(*box);
         auto w = std::make_shared<RowWidgets>();
         w->results = results;
-        w->box = box;
         rows_[box] = w;
         // A row's widgets may go without a teardown that names them.
         std::weak_ptr<Peer> peer = weak_from_this();
         box->signal_destroy().connect([peer, box] {
             if (auto p = peer.lock()) p->rows_.erase(box);
         });
-        w->icon = Gtk::make_managed<Gtk::Image>();
-        w->icon->set_pixel_size(32);
-        w->icon->set_margin_start(12);
-        auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
-        texts->set_hexpand(true);
-        texts->set_valign(Gtk::Align::CENTER);
-        w->title = Gtk::make_managed<Gtk::Label>();
-        w->title->set_xalign(0);
-        w->title->set_ellipsize(Pango::EllipsizeMode::END);
-        w->title->add_css_class("rultitle");
-        w->subtitle = Gtk::make_managed<Gtk::Label>();
-        w->subtitle->set_xalign(0);
-        w->subtitle->set_ellipsize(Pango::EllipsizeMode::END);
-        w->subtitle->add_css_class("dim-label");
-        w->subtitle->add_css_class("caption");
-        texts->append(*w->title);
-        texts->append(*w->subtitle);
         w->date = Gtk::make_managed<Gtk::Label>();
         w->date->add_css_class("dim-label");
         w->date->add_css_class("caption");
-        w->badge = Gtk::make_managed<Gtk::Label>();
-        w->badge->add_css_class("rulbadge");
-        w->badge->set_margin_end(12);
-        w->actions = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
         w->pin = Gtk::make_managed<Gtk::Button>();
         w->pin->set_icon_name("view-pin-symbolic");
         w->mark = Gtk::make_managed<Gtk::Button>();
         w->mark->set_icon_name("object-select-symbolic");
         w->remove = Gtk::make_managed<Gtk::Button>();
         w->remove->set_icon_name("user-trash-symbolic");
-        for (auto* b : {w->pin, w->mark, w->remove}) b->add_css_class("flat"), w->actions->append(*b);
-        w->actions->set_visible(false);
-        for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{w->icon, texts, w->date, w->actions, w->badge})
-            box->append(*c);
+        RBBuildSourceRow(*w, *box, {w->pin, w->mark, w->remove}, w->date);
 
         std::weak_ptr<RowWidgets> weak = w;
         auto act = [this, weak](const char* what) {
@@ -336,20 +291,14 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
         w->mark->signal_clicked().connect(act("markRead"));
         w->remove->signal_clicked().connect(act("del"));
         // Hover shows the row's actions; a secondary click its menu.
-        auto motion = Gtk::EventControllerMotion::create();
-        motion->signal_enter().connect([weak](double, double) {
-            if (auto row = weak.lock()) row->actions->set_visible(row->source || row->article);
-        });
-        motion->signal_leave().connect([weak] {
-            if (auto row = weak.lock()) row->actions->set_visible(false);
-        });
-        box->add_controller(motion);
-        auto secondary = Gtk::GestureClick::create();
-        secondary->set_button(GDK_BUTTON_SECONDARY);
-        secondary->signal_pressed().connect([this, weak](int, double x, double y) {
-            if (auto row = weak.lock()) showMenu(*row, x, y);
-        });
-        box->add_controller(secondary);
+        RBWatchSourceRow(
+            *box,
+            [weak](bool inside) {
+                if (auto row = weak.lock()) row->actions->set_visible(inside && (row->source || row->article));
+            },
+            [this, weak](double x, double y) {
+                if (auto row = weak.lock()) showMenu(*row, x, y);
+            });
     });
     factory->signal_bind().connect([this, results](const Glib::RefPtr<Gtk::ListItem>& item) {
         auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
@@ -473,35 +422,16 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
     });
 
     // The search bar with its scope.
-    entry_ = Gtk::make_managed<Gtk::SearchEntry>();
-    entry_->set_hexpand(true);
-    auto* scopeBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 0);
-    scopeBox->add_css_class("linked");
-    const auto& titles = controller_->searchTypeList();
-    for (int i = 0; i < 2; ++i) {
-        scopes_[i] = Gtk::make_managed<Gtk::ToggleButton>(i < static_cast<int>(titles.size()) ? titles[i] : "");
-        scopeBox->append(*scopes_[i]);
-    }
-    scopes_[1]->set_group(*scopes_[0]);
     scope_.segmentsChanged = [this](RBSearchScopeView& view) {
         const long at = view.selected() == 1 ? 1 : 0;
         if (scopes_[at] && !scopes_[at]->get_active()) scopes_[at]->set_active(true);
     };
-    scope_.setScopeChanged([this](RBSearchScopeView&, const std::optional<std::string>&, long index) {
-        if (controller_->searchType() != index) controller_->searchTypeChange(index);
-    });
-    scope_.setScopeTitles(titles, controller_->searchType());
-    for (int i = 0; i < 2; ++i)
-        scopes_[i]->signal_toggled().connect([this, i] {
-            if (scopes_[i]->get_active()) scope_.segmentCtlChanged(i);
-        });
-    auto* searchBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
-    searchBox->append(*entry_);
-    searchBox->append(*scopeBox);
-    searchBar_ = Gtk::make_managed<Gtk::SearchBar>();
-    searchBar_->set_child(*searchBox);
-    searchBar_->connect_entry(*entry_);
-    searchBar_->set_show_close_button(true);
+    RBBuildScopedSearchBar(
+        scope_, controller_->searchTypeList(), controller_->searchType(),
+        [this](long index) {
+            if (controller_->searchType() != index) controller_->searchTypeChange(index);
+        },
+        searchBar_, entry_, scopes_);
     entry_->signal_search_changed().connect([this] {
         if (!clearing_) controller_->updateSearchResults(entry_->get_text());
     });
@@ -516,29 +446,14 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
     });
 
     // The bar: the spinner of a running refresh, search and add.
-    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    bar->set_margin_start(8);
-    bar->set_margin_end(8);
-    bar->set_margin_top(4);
-    bar->set_margin_bottom(4);
-    auto* heading = Gtk::make_managed<Gtk::Label>(controller_->tabBarTitle());
-    heading->add_css_class("title-3");
-    heading->set_hexpand(true);
-    heading->set_xalign(0);
     spinner_ = Gtk::make_managed<Gtk::Spinner>();
     spinner_->set_visible(false);
-    auto* searchButton = Gtk::make_managed<Gtk::ToggleButton>();
-    searchButton->set_icon_name("system-search-symbolic");
-    searchButton->add_css_class("flat");
-    Glib::Binding::bind_property(searchButton->property_active(), searchBar_->property_search_mode_enabled(),
-                                 Glib::Binding::Flags::BIDIRECTIONAL);
     auto* addButton = Gtk::make_managed<Gtk::Button>();
     addButton->set_icon_name("list-add-symbolic");
     addButton->add_css_class("flat");
     addButton->set_tooltip_text(yw::localized("添加订阅源"));
     addButton->signal_clicked().connect([this, addButton] { showAddMenu(*addButton); });
-    for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{heading, spinner_, searchButton, addButton})
-        bar->append(*c);
+    auto* bar = RBMakeSearchListBar(controller_->tabBarTitle(), *searchBar_, {spinner_}, {addButton});
 
     stack_ = Gtk::make_managed<Gtk::Stack>();
     stack_->add(*scroller_, "list");
@@ -548,18 +463,7 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
     stack_->set_visible_child("list");
     stack_->set_vexpand(true);
 
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-    column->append(*bar);
-    column->append(*searchBar_);
-    column->append(*stack_);
-    overlay_ = adw_toast_overlay_new();
-    adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(overlay_), GTK_WIDGET(column->gobj()));
-
-    auto outer = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-    outer->set_name("RBMainViewController");
-    gtk_box_append(outer->gobj(), overlay_);
-    gtk_widget_set_vexpand(overlay_, TRUE);
-    searchBar_->set_key_capture_widget(*outer);
+    auto outer = RBMakeSearchListFrame("RBMainViewController", *bar, *searchBar_, *stack_, overlay_);
 
     // Keys act on the selected row.
     auto keys = Gtk::ShortcutController::create();
