@@ -7,6 +7,7 @@
 #include <map>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/sources/RBSourceDialog.h"
 #include "app/feeds/model/QXEModel.h"
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
@@ -38,17 +39,12 @@ protected:
     HomeEntry() : Glib::ObjectBase(typeid(HomeEntry)) {}
 };
 
-GtkWindow* windowOf(Gtk::Widget* anchor) {
-    GtkRoot* root = anchor ? gtk_widget_get_root(anchor->gobj()) : nullptr;
-    return root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
-}
-
 // A message dialog whose responses are numbered as the list's sheets are:
 // 0 cancel, 1 the destructive entry, 2 onward the others.
 void sheetDialog(Gtk::Widget* anchor, const std::string& heading, const std::string& destructive,
                  const std::vector<std::string>& others, std::function<void(long)> answer,
                  GtkWidget* extra = nullptr, std::function<void(long, GtkWidget*)> withExtra = {}) {
-    GtkWidget* dialog = adw_message_dialog_new(windowOf(anchor), heading.empty() ? nullptr : heading.c_str(), nullptr);
+    GtkWidget* dialog = RBNewSourceDialog(anchor, heading.empty() ? nullptr : heading.c_str());
     auto* dlg = ADW_MESSAGE_DIALOG(dialog);
     adw_message_dialog_add_response(dlg, "0", yw::localized("Cancel").c_str());
     if (!destructive.empty()) {
@@ -60,24 +56,12 @@ void sheetDialog(Gtk::Widget* anchor, const std::string& heading, const std::str
     adw_message_dialog_set_default_response(dlg, "0");
     adw_message_dialog_set_close_response(dlg, "0");
     if (extra) adw_message_dialog_set_extra_child(dlg, extra);
-    struct Held {
-        std::function<void(long)> answer;
-        std::function<void(long, GtkWidget*)> withExtra;
-        GtkWidget* extra;
-    };
-    auto* held = new Held{std::move(answer), std::move(withExtra), extra};
-    using Response = void (*)(AdwMessageDialog*, const char*, gpointer);
-    Response onResponse = [](AdwMessageDialog*, const char* response, gpointer data) {
-        auto* h = static_cast<Held*>(data);
-        const long index = std::strtol(response, nullptr, 10);
-        if (h->withExtra) h->withExtra(index, h->extra);
-        if (h->answer) h->answer(index);
-        h->answer = nullptr;
-        h->withExtra = nullptr;
-    };
-    g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), held,
-                          +[](gpointer data, GClosure*) { delete static_cast<Held*>(data); }, GConnectFlags(0));
-    gtk_window_present(GTK_WINDOW(dialog));
+    RBPresentSourceDialog(dialog, [answer = std::move(answer), withExtra = std::move(withExtra),
+                                   extra](const std::string& response) {
+        const long index = std::strtol(response.c_str(), nullptr, 10);
+        if (withExtra) withExtra(index, extra);
+        if (answer) answer(index);
+    });
 }
 
 }  // namespace main_screen_detail

@@ -10,6 +10,7 @@
 #include "app/feeds/model/QXEModel.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/sources/RBSourceDialog.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
 #include "app/ui/sources/cells/RBSourceRowParts.h"
@@ -40,8 +41,7 @@ protected:
 
 // A message dialog numbered as the controller's sheets: 0 cancel, 2 onward the titles.
 void sheetDialog(Gtk::Widget* anchor, const std::vector<std::string>& titles, std::function<void(long)> answer) {
-    GtkRoot* root = anchor ? gtk_widget_get_root(anchor->gobj()) : nullptr;
-    GtkWidget* dialog = adw_message_dialog_new(root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr, nullptr, nullptr);
+    GtkWidget* dialog = RBNewSourceDialog(anchor, nullptr);
     auto* dlg = ADW_MESSAGE_DIALOG(dialog);
     adw_message_dialog_add_response(dlg, "0", yw::localized("Cancel").c_str());
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -50,18 +50,9 @@ void sheetDialog(Gtk::Widget* anchor, const std::vector<std::string>& titles, st
         if (i + 1 == titles.size()) adw_message_dialog_set_response_appearance(dlg, id.c_str(), ADW_RESPONSE_DESTRUCTIVE);
     }
     adw_message_dialog_set_close_response(dlg, "0");
-    auto* held = new std::function<void(long)>(std::move(answer));
-    using Response = void (*)(AdwMessageDialog*, const char*, gpointer);
-    Response onResponse = [](AdwMessageDialog*, const char* response, gpointer data) {
-        auto* a = static_cast<std::function<void(long)>*>(data);
-        auto fn = std::move(*a);
-        *a = nullptr;
-        if (fn) fn(std::strtol(response, nullptr, 10));
-    };
-    g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), held,
-                          +[](gpointer data, GClosure*) { delete static_cast<std::function<void(long)>*>(data); },
-                          GConnectFlags(0));
-    gtk_window_present(GTK_WINDOW(dialog));
+    RBPresentSourceDialog(dialog, [answer = std::move(answer)](const std::string& response) {
+        if (answer) answer(std::strtol(response.c_str(), nullptr, 10));
+    });
 }
 
 }  // namespace com_sources_screen_detail
