@@ -12,6 +12,7 @@
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowEntry.h"
 #include "app/ui/sources/cells/RBSourceRowParts.h"
 #include "app/ui/sources/cells/RBSourceRowWidgets.h"
 #include "app/ui/sources/home/RBMainViewController.h"
@@ -23,21 +24,6 @@ namespace lunvex::ui {
 namespace main_screen_detail {
 
 constexpr int kRowHeight = 64;
-
-// One entry of a store: a source row or an article row of the results.
-class HomeEntry : public Glib::Object {
-public:
-    static Glib::RefPtr<HomeEntry> create(RBRssPtr source, RBMainViewController::ArticlePtr article) {
-        auto e = Glib::make_refptr_for_instance<HomeEntry>(new HomeEntry());
-        e->source = std::move(source), e->article = std::move(article);
-        return e;
-    }
-    RBRssPtr source;
-    RBMainViewController::ArticlePtr article;
-
-protected:
-    HomeEntry() : Glib::ObjectBase(typeid(HomeEntry)) {}
-};
 
 // A message dialog whose responses are numbered as the list's sheets are:
 // 0 cancel, 1 the destructive entry, 2 onward the others.
@@ -151,13 +137,13 @@ public:
 private:
     struct RowWidgets;
     Glib::RefPtr<Gtk::SignalListItemFactory> makeFactory(bool results);
-    void bindRow(RowWidgets& w, const Glib::RefPtr<msd::HomeEntry>& entry, bool last, bool results);
+    void bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, bool last, bool results);
     void showMenu(RowWidgets& row, double x, double y);
     RBRssPtr selectedSource() const;
     void showAddMenu(Gtk::Widget& anchor);
 
     std::shared_ptr<RBMainViewController> controller_;
-    Glib::RefPtr<Gio::ListStore<msd::HomeEntry>> store_, resultStore_;
+    Glib::RefPtr<Gio::ListStore<RBSourceRowEntry>> store_, resultStore_;
     Glib::RefPtr<Gtk::SingleSelection> selection_;
     Gtk::ListView* list_ = nullptr;
     Gtk::ListView* results_ = nullptr;
@@ -275,18 +261,11 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
         w->mark->signal_clicked().connect(act("markRead"));
         w->remove->signal_clicked().connect(act("del"));
         // Hover shows the row's actions; a secondary click its menu.
-        RBWatchSourceRow(
-            *box,
-            [weak](bool inside) {
-                if (auto row = weak.lock()) row->actions->set_visible(inside && (row->source || row->article));
-            },
-            [this, weak](double x, double y) {
-                if (auto row = weak.lock()) showMenu(*row, x, y);
-            });
+        RBWatchSourceRow<RowWidgets>(*box, weak, [this](RowWidgets& row, double x, double y) { showMenu(row, x, y); });
     });
     factory->signal_bind().connect([this, results](const Glib::RefPtr<Gtk::ListItem>& item) {
         auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
-        auto entry = std::dynamic_pointer_cast<msd::HomeEntry>(item->get_item());
+        auto entry = std::dynamic_pointer_cast<RBSourceRowEntry>(item->get_item());
         auto it = box ? rows_.find(box) : rows_.end();
         if (!entry || it == rows_.end()) return;
         const auto& store = results ? resultStore_ : store_;
@@ -303,7 +282,7 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
     return factory;
 }
 
-void RBMainScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<msd::HomeEntry>& entry, bool last, bool results) {
+void RBMainScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, bool last, bool results) {
     w.source = entry->source;
     w.article = entry->article;
     w.results = results;
@@ -354,7 +333,7 @@ std::optional<pf::Data> RBMainScreen::Peer::imageWithCell(pf::ui::TableViewCell&
 
 RBRssPtr RBMainScreen::Peer::selectedSource() const {
     if (!selection_) return nullptr;
-    auto item = std::dynamic_pointer_cast<msd::HomeEntry>(selection_->get_selected_item());
+    auto item = std::dynamic_pointer_cast<RBSourceRowEntry>(selection_->get_selected_item());
     return item ? item->source : nullptr;
 }
 
@@ -376,8 +355,8 @@ void RBMainScreen::Peer::showAddMenu(Gtk::Widget& anchor) {
 }
 
 std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
-    store_ = Gio::ListStore<msd::HomeEntry>::create();
-    resultStore_ = Gio::ListStore<msd::HomeEntry>::create();
+    store_ = Gio::ListStore<RBSourceRowEntry>::create();
+    resultStore_ = Gio::ListStore<RBSourceRowEntry>::create();
     selection_ = Gtk::SingleSelection::create(store_);
     selection_->set_autoselect(false);
     selection_->set_can_unselect(true);
@@ -494,8 +473,8 @@ void RBMainScreen::Peer::reloadData() {
            store_->get_item(shown - 1 - tail)->source == rows[rows.size() - 1 - tail])
         ++tail;
     if (head == shown && head == rows.size()) return;
-    std::vector<Glib::RefPtr<msd::HomeEntry>> entries;
-    for (std::size_t i = head; i < rows.size() - tail; ++i) entries.push_back(msd::HomeEntry::create(rows[i], nullptr));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (std::size_t i = head; i < rows.size() - tail; ++i) entries.push_back(RBSourceRowEntry::create(rows[i], nullptr));
     store_->splice(head, shown - head - tail, entries);
     placeholderChanged();
 }
@@ -549,8 +528,8 @@ void RBMainScreen::Peer::placeholderChanged() {
 
 void RBMainScreen::Peer::searchResultsChanged() {
     if (!resultStore_) return;
-    std::vector<Glib::RefPtr<msd::HomeEntry>> entries;
-    for (const auto& r : controller_->searchResults()) entries.push_back(msd::HomeEntry::create(r.source, r.article));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (const auto& r : controller_->searchResults()) entries.push_back(RBSourceRowEntry::create(r.source, r.article));
     resultStore_->splice(0, resultStore_->get_n_items(), entries);
     scope_.setScopeTitles(controller_->searchTypeList(), controller_->searchType());
 }

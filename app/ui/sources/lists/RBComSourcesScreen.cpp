@@ -13,6 +13,7 @@
 #include "app/ui/sources/RBSourceDialog.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowEntry.h"
 #include "app/ui/sources/cells/RBSourceRowParts.h"
 #include "app/ui/sources/cells/RBSourceRowWidgets.h"
 #include "app/ui/sources/home/RBSearchScopeView.h"
@@ -24,20 +25,6 @@ namespace lunvex::ui {
 namespace com_sources_screen_detail {
 
 constexpr int kRowHeight = 64;
-
-class Entry : public Glib::Object {
-public:
-    static Glib::RefPtr<Entry> create(RBRssPtr source, RBComSourcesController::ArticlePtr article) {
-        auto e = Glib::make_refptr_for_instance<Entry>(new Entry());
-        e->source = std::move(source), e->article = std::move(article);
-        return e;
-    }
-    RBRssPtr source;
-    RBComSourcesController::ArticlePtr article;
-
-protected:
-    Entry() : Glib::ObjectBase(typeid(Entry)) {}
-};
 
 // A message dialog numbered as the controller's sheets: 0 cancel, 2 onward the titles.
 void sheetDialog(Gtk::Widget* anchor, const std::vector<std::string>& titles, std::function<void(long)> answer) {
@@ -119,7 +106,7 @@ private:
             adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(overlay_), adw_toast_new(text.c_str()));
     }
     Glib::RefPtr<Gtk::SignalListItemFactory> makeFactory(bool results);
-    void bindRow(RowWidgets& w, const Glib::RefPtr<csd::Entry>& entry, long position, bool last, bool results);
+    void bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, long position, bool last, bool results);
     void showMenu(RowWidgets& row, double x, double y);
     long positionOf(const RowWidgets& row) const;
     std::optional<long> selectedRow() const;
@@ -127,7 +114,7 @@ private:
 
     std::shared_ptr<RBComSourcesController> controller_;
     std::function<void()> close_;
-    Glib::RefPtr<Gio::ListStore<csd::Entry>> store_, resultStore_;
+    Glib::RefPtr<Gio::ListStore<RBSourceRowEntry>> store_, resultStore_;
     Glib::RefPtr<Gtk::SingleSelection> selection_;
     Gtk::ListView* list_ = nullptr;
     Gtk::ListView* results_ = nullptr;
@@ -228,18 +215,11 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBComSourcesScreen::Peer::makeFactory(b
         };
         w->first->signal_clicked().connect(act(false));
         w->remove->signal_clicked().connect(act(true));
-        RBWatchSourceRow(
-            *box,
-            [weak](bool inside) {
-                if (auto row = weak.lock()) row->actions->set_visible(inside && (row->source || row->article));
-            },
-            [this, weak](double x, double y) {
-                if (auto row = weak.lock()) showMenu(*row, x, y);
-            });
+        RBWatchSourceRow<RowWidgets>(*box, weak, [this](RowWidgets& row, double x, double y) { showMenu(row, x, y); });
     });
     factory->signal_bind().connect([this, results](const Glib::RefPtr<Gtk::ListItem>& item) {
         auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
-        auto entry = std::dynamic_pointer_cast<csd::Entry>(item->get_item());
+        auto entry = std::dynamic_pointer_cast<RBSourceRowEntry>(item->get_item());
         auto it = box ? rows_.find(box) : rows_.end();
         if (!entry || it == rows_.end()) return;
         const auto& store = results ? resultStore_ : store_;
@@ -257,7 +237,7 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBComSourcesScreen::Peer::makeFactory(b
     return factory;
 }
 
-void RBComSourcesScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<csd::Entry>& entry, long position, bool last,
+void RBComSourcesScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, long position, bool last,
                                        bool results) {
     w.source = entry->source;
     w.article = entry->article;
@@ -314,8 +294,8 @@ void RBComSourcesScreen::Peer::updateFooter() {
 }
 
 std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
-    store_ = Gio::ListStore<csd::Entry>::create();
-    resultStore_ = Gio::ListStore<csd::Entry>::create();
+    store_ = Gio::ListStore<RBSourceRowEntry>::create();
+    resultStore_ = Gio::ListStore<RBSourceRowEntry>::create();
     selection_ = Gtk::SingleSelection::create(store_);
     selection_->set_autoselect(false);
     selection_->set_can_unselect(true);
@@ -420,15 +400,15 @@ std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
 
 void RBComSourcesScreen::Peer::reloadData() {
     if (!store_) return;
-    std::vector<Glib::RefPtr<csd::Entry>> entries;
-    for (const auto& s : controller_->dataSource()) entries.push_back(csd::Entry::create(s, nullptr));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (const auto& s : controller_->dataSource()) entries.push_back(RBSourceRowEntry::create(s, nullptr));
     store_->splice(0, store_->get_n_items(), entries);
 }
 
 void RBComSourcesScreen::Peer::searchResultsChanged() {
     if (!resultStore_) return;
-    std::vector<Glib::RefPtr<csd::Entry>> entries;
-    for (const auto& r : controller_->searchResults()) entries.push_back(csd::Entry::create(r.source, r.article));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (const auto& r : controller_->searchResults()) entries.push_back(RBSourceRowEntry::create(r.source, r.article));
     resultStore_->splice(0, resultStore_->get_n_items(), entries);
     scope_.setScopeTitles(controller_->searchTypeList(), controller_->searchType());
     updateFooter();
