@@ -429,32 +429,23 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
     auto outer = RBMakeSearchListFrame("RBMainViewController", *bar, *searchBar_, *stack_, overlay_);
 
     // Keys act on the selected row.
-    auto keys = Gtk::ShortcutController::create();
-    keys->set_scope(Gtk::ShortcutScope::MANAGED);
     auto onRow = [this](std::function<void(const RBRssPtr&)> fn) {
-        return Gtk::CallbackAction::create([this, fn](Gtk::Widget&, const Glib::VariantBase&) {
+        return [this, fn] {
             auto source = selectedSource();
             if (!source) return false;
             fn(source);
             return true;
-        });
+        };
     };
-    auto add = [&](const char* trigger, Glib::RefPtr<Gtk::ShortcutAction> action) {
-        keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), action));
-    };
-    add("Delete", onRow([this](const RBRssPtr& s) { controller_->performAction("del", s, false, nullptr); }));
-    add("<Primary>m", onRow([this](const RBRssPtr& s) {
-            controller_->performAction(s->canSetReaded() ? "markRead" : "markUnRead", s, false, nullptr);
-        }));
-    add("<Primary>p", onRow([this](const RBRssPtr& s) {
-            controller_->performAction(s->isTop() ? "untop" : "top", s, false, nullptr);
-        }));
-    add("<Primary>f", Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-            searchBar_->set_search_mode(true);
-            entry_->grab_focus();
-            return true;
-        }));
-    outer->add_controller(keys);
+    RBAddSearchListKeys(
+        *outer, *searchBar_, *entry_,
+        {{"Delete", onRow([this](const RBRssPtr& s) { controller_->performAction("del", s, false, nullptr); })},
+         {"<Primary>m", onRow([this](const RBRssPtr& s) {
+              controller_->performAction(s->canSetReaded() ? "markRead" : "markUnRead", s, false, nullptr);
+          })},
+         {"<Primary>p", onRow([this](const RBRssPtr& s) {
+              controller_->performAction(s->isTop() ? "untop" : "top", s, false, nullptr);
+          })}});
 
     reloadData();
     placeholderChanged();

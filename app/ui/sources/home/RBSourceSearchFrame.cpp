@@ -79,4 +79,22 @@ std::unique_ptr<Gtk::Box> RBMakeSearchListFrame(const std::string& name, Gtk::Bo
     return outer;
 }
 
+void RBAddSearchListKeys(Gtk::Widget& outer, Gtk::SearchBar& searchBar, Gtk::SearchEntry& entry,
+                         const std::vector<std::pair<std::string, std::function<bool()>>>& keys) {
+    auto controller = Gtk::ShortcutController::create();
+    controller->set_scope(Gtk::ShortcutScope::MANAGED);
+    auto add = [&](const std::string& trigger, std::function<bool()> action) {
+        auto callback = Gtk::CallbackAction::create(
+            [action](Gtk::Widget&, const Glib::VariantBase&) { return action(); });
+        controller->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), callback));
+    };
+    for (const auto& [trigger, action] : keys) add(trigger, action);
+    add("<Primary>f", [bar = &searchBar, field = &entry] {
+        bar->set_search_mode(true);
+        field->grab_focus();
+        return true;
+    });
+    outer.add_controller(controller);
+}
+
 }  // namespace lunvex::ui

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Gtk {
@@ -37,5 +38,9 @@ Gtk::Box* RBMakeSearchListBar(const std::string& heading, Gtk::SearchBar& search
 // search bar.
 std::unique_ptr<Gtk::Box> RBMakeSearchListFrame(const std::string& name, Gtk::Box& bar, Gtk::SearchBar& searchBar,
                                                 Gtk::Stack& stack, GtkWidget*& overlay);
+// The screen's keys, on its widget: each trigger runs its action (one that
+// answers false lets the key go on), then "<Primary>f" opens the search.
+void RBAddSearchListKeys(Gtk::Widget& outer, Gtk::SearchBar& searchBar, Gtk::SearchEntry& entry,
+                         const std::vector<std::pair<std::string, std::function<bool()>>>& keys);
 
 }  // namespace lunvex::ui

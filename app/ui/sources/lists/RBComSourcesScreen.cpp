@@ -368,30 +368,20 @@ std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
 
     auto outer = RBMakeSearchListFrame("RBComSourcesController", *bar, *searchBar_, *stack_, overlay_);
 
-    auto keys = Gtk::ShortcutController::create();
-    keys->set_scope(Gtk::ShortcutScope::MANAGED);
     auto onRow = [this](std::function<void(long)> fn) {
-        return Gtk::CallbackAction::create([this, fn](Gtk::Widget&, const Glib::VariantBase&) {
+        return [this, fn] {
             auto row = selectedRow();
             if (!row) return false;
             fn(*row);
             return true;
-        });
+        };
     };
-    auto add = [&](const char* trigger, Glib::RefPtr<Gtk::ShortcutAction> action) {
-        keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), action));
-    };
-    add("Delete", onRow([this](long row) { controller_->performAction("del", row, false, nullptr); }));
-    add("<Primary>m", onRow([this](long row) {
-            auto actions = controller_->trailingActions(row, false);
-            if (actions.size() > 1) controller_->performAction(actions[1], row, false, nullptr);
-        }));
-    add("<Primary>f", Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-            searchBar_->set_search_mode(true);
-            entry_->grab_focus();
-            return true;
-        }));
-    outer->add_controller(keys);
+    RBAddSearchListKeys(*outer, *searchBar_, *entry_,
+                        {{"Delete", onRow([this](long row) { controller_->performAction("del", row, false, nullptr); })},
+                         {"<Primary>m", onRow([this](long row) {
+                              auto actions = controller_->trailingActions(row, false);
+                              if (actions.size() > 1) controller_->performAction(actions[1], row, false, nullptr);
+                          })}});
 
     reloadData();
     updateFooter();
