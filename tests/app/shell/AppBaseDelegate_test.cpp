@@ -268,23 +268,9 @@ TEST(AppShellProgram, FirstLaunchIsYesThenNo) {
 TEST(AppShellProgram, SecondStartLeavesOneProcess) {
     if (std::system("command -v dbus-run-session >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-run-session";
     const auto home = lunvex::test::makeTempDir("single-home");
-    const auto script = home / "twice.sh";
     // The second start waits for the first to own the name: the news database
     // opens only after the first window maps, which follows the registration.
-    // A loaded machine takes many seconds for either step.
-    const auto feedsDB = home / "Library" / "com.qx.appconfigs" / "feeds" / "feeds.db";
-    std::ofstream(script) << "\"$1\" & pid=$!\n"
-                             "i=0; while [ ! -e \"$2\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
-                             "timeout 60 \"$1\"\necho second=$?\n"
-                             "kill -0 $pid && echo first-alive\nkill $pid\nwait $pid\n";
-    const std::string command = "LUNVEX_HOME='" + home.string() + "' dbus-run-session -- sh '" + script.string() +
-                                "' '" + LUNVEX_PROGRAM + "' '" + feedsDB.string() + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
+    const std::string out = lunvex::shell_test::runSecondStart(LUNVEX_PROGRAM, home);
     EXPECT_NE(out.find("second=0"), std::string::npos) << out;
     EXPECT_NE(out.find("first-alive"), std::string::npos) << out;
 }

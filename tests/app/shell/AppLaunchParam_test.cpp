@@ -22,19 +22,9 @@ using lunvex::shell::AppBaseDelegate;
 using lunvex::shell::AppDelegate;
 
 // Takes application URLs and records each one offered to it.
-class RecordingFn : public lunvex::shell::AppFnProtocol {
+class RecordingFn : public lunvex::shell_test::ReadyAtOnceFn {
 public:
     using AppFnProtocol::window;
-    void APP_WILL_LAUNCH(const pf::Dictionary&) override {}
-    void APP_DID_LAUNCH(const pf::Dictionary&) override {}
-    void APP_TO_BACKGROUND() override {}
-    void APP_TO_FOREGROUND() override {}
-    void APP_TO_TERMINATE() override {}
-    void readyDataOnWindow(std::function<void()>, ReadyFinished finished) override {
-        pf::DispatchQueue::main()->async([this, finished] { finished(*this, true); });
-    }
-    bool reMenuActionHandle(const pf::Value&) override { return false; }
-    bool RegisterBackgroundTask(const std::string&, lunvex::shell::QXAppBgTaskManager&) override { return false; }
     const std::vector<std::string>* APPSCHEMEList() const override { return &schemes; }
     bool window(Gtk::ApplicationWindow* w, const std::string& scheme, const std::string& host, const pf::Dictionary&,
                 const pf::Dictionary&) override {
@@ -118,21 +108,8 @@ TEST(AppLaunchParamProgram, AFeedLinkGivenToASecondProgramReachesTheFirstAndFetc
         return lunvex::test::LoopbackServer::Response{200, {}, "<rss version=\"2.0\"><channel/></rss>"};
     });
     const auto home = lunvex::test::makeTempDir("feedlink-home");
-    const auto script = home / "link.sh";
-    const auto feedsDB = home / "Library" / "com.qx.appconfigs" / "feeds" / "feeds.db";
-    std::ofstream(script) << "\"$1\" & pid=$!\n"
-                             "i=0; while [ ! -e \"$2\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
-                             "timeout 60 \"$1\" \"$3\"\necho second=$?\nsleep 1\n"
-                             "kill -0 $pid && echo first-alive\nkill $pid\nwait $pid\n";
     const std::string link = "feed:" + server.url("/a.xml");
-    const std::string command = "LUNVEX_HOME='" + home.string() + "' dbus-run-session -- sh '" + script.string() +
-                                "' '" + LUNVEX_PROGRAM + "' '" + feedsDB.string() + "' '" + link + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
+    const std::string out = lunvex::shell_test::runSecondStart(LUNVEX_PROGRAM, home, " '" + link + "'", "sleep 1");
     EXPECT_NE(out.find("second=0"), std::string::npos) << out;
     EXPECT_NE(out.find("first-alive"), std::string::npos) << out;
     EXPECT_TRUE(server.requests().empty()) << "the feed is fetched only once the user confirms";

@@ -28,19 +28,9 @@ namespace app_quick_action_test_detail {
 using namespace lunvex::shell;
 
 // Takes every quick action and records it with whether the data was ready.
-class RecordingFn : public AppFnProtocol {
+class RecordingFn : public lunvex::shell_test::ReadyAtOnceFn {
 public:
     using AppFnProtocol::window;
-    void APP_WILL_LAUNCH(const pf::Dictionary&) override {}
-    void APP_DID_LAUNCH(const pf::Dictionary&) override {}
-    void APP_TO_BACKGROUND() override {}
-    void APP_TO_FOREGROUND() override {}
-    void APP_TO_TERMINATE() override {}
-    void readyDataOnWindow(std::function<void()>, ReadyFinished finished) override {
-        pf::DispatchQueue::main()->async([this, finished] { finished(*this, true); });
-    }
-    bool reMenuActionHandle(const pf::Value&) override { return false; }
-    bool RegisterBackgroundTask(const std::string&, QXAppBgTaskManager&) override { return false; }
     bool window(Gtk::ApplicationWindow* w, const ShortcutItem& item, const ShortcutCompletion& completion) override {
         performed.push_back(item.type);
         readyAtPerform.push_back(delegate && delegate->dataReady() && w != nullptr);
@@ -216,20 +206,8 @@ TEST(AppQuickAction, DesktopFileDeclaresTheActions) {
 TEST(AppQuickAction, SecondProgramHandsTheActionToTheFirst) {
     if (std::system("command -v dbus-run-session >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-run-session";
     const auto home = lunvex::test::makeTempDir("quick-home");
-    const auto script = home / "quick.sh";
-    const auto feedsDB = home / "Library" / "com.qx.appconfigs" / "feeds" / "feeds.db";
-    std::ofstream(script) << "\"$1\" & pid=$!\n"
-                             "i=0; while [ ! -e \"$2\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
-                             "timeout 60 \"$1\" --quick-action=app.lunvex.favorite\necho second=$?\n"
-                             "kill -0 $pid && echo first-alive\nkill $pid\nwait $pid\n";
-    const std::string command = "LUNVEX_HOME='" + home.string() + "' dbus-run-session -- sh '" + script.string() +
-                                "' '" + LUNVEX_PROGRAM + "' '" + feedsDB.string() + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
+    const std::string out =
+        lunvex::shell_test::runSecondStart(LUNVEX_PROGRAM, home, " --quick-action=app.lunvex.favorite");
     EXPECT_NE(out.find("second=0"), std::string::npos) << out;
     EXPECT_NE(out.find("first-alive"), std::string::npos) << out;
 }

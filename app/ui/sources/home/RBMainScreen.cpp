@@ -7,14 +7,17 @@
 #include <map>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/sources/RBSourceDialog.h"
 #include "app/feeds/model/QXEModel.h"
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowEntry.h"
+#include "app/ui/sources/cells/RBSourceRowParts.h"
 #include "app/ui/sources/cells/RBSourceRowWidgets.h"
 #include "app/ui/sources/home/RBMainViewController.h"
 #include "app/ui/sources/home/RBSearchScopeView.h"
-#include "app/ui/views/RBbadgeView.h"
+#include "app/ui/sources/home/RBSourceSearchFrame.h"
 
 namespace lunvex::ui {
 
@@ -22,32 +25,12 @@ namespace main_screen_detail {
 
 constexpr int kRowHeight = 64;
 
-// One entry of a store: a source row or an article row of the results.
-class HomeEntry : public Glib::Object {
-public:
-    static Glib::RefPtr<HomeEntry> create(RBRssPtr source, RBMainViewController::ArticlePtr article) {
-        auto e = Glib::make_refptr_for_instance<HomeEntry>(new HomeEntry());
-        e->source = std::move(source), e->article = std::move(article);
-        return e;
-    }
-    RBRssPtr source;
-    RBMainViewController::ArticlePtr article;
-
-protected:
-    HomeEntry() : Glib::ObjectBase(typeid(HomeEntry)) {}
-};
-
-GtkWindow* windowOf(Gtk::Widget* anchor) {
-    GtkRoot* root = anchor ? gtk_widget_get_root(anchor->gobj()) : nullptr;
-    return root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
-}
-
 // A message dialog whose responses are numbered as the list's sheets are:
 // 0 cancel, 1 the destructive entry, 2 onward the others.
 void sheetDialog(Gtk::Widget* anchor, const std::string& heading, const std::string& destructive,
                  const std::vector<std::string>& others, std::function<void(long)> answer,
                  GtkWidget* extra = nullptr, std::function<void(long, GtkWidget*)> withExtra = {}) {
-    GtkWidget* dialog = adw_message_dialog_new(windowOf(anchor), heading.empty() ? nullptr : heading.c_str(), nullptr);
+    GtkWidget* dialog = RBNewSourceDialog(anchor, heading.empty() ? nullptr : heading.c_str());
     auto* dlg = ADW_MESSAGE_DIALOG(dialog);
     adw_message_dialog_add_response(dlg, "0", yw::localized("Cancel").c_str());
     if (!destructive.empty()) {
@@ -59,28 +42,12 @@ void sheetDialog(Gtk::Widget* anchor, const std::string& heading, const std::str
     adw_message_dialog_set_default_response(dlg, "0");
     adw_message_dialog_set_close_response(dlg, "0");
     if (extra) adw_message_dialog_set_extra_child(dlg, extra);
-    struct Held {
-        std::function<void(long)> answer;
-        std::function<void(long, GtkWidget*)> withExtra;
-        GtkWidget* extra;
-    };
-    auto* held = new Held{std::move(answer), std::move(withExtra), extra};
-    using Response = void (*)(AdwMessageDialog*, const char*, gpointer);
-    Response onResponse = [](AdwMessageDialog*, const char* response, gpointer data) {
-        auto* h = static_cast<Held*>(data);
-        const long index = std::strtol(response, nullptr, 10);
-        if (h->withExtra) h->withExtra(index, h->extra);
-        if (h->answer) h->answer(index);
-        h->answer = nullptr;
-        h->withExtra = nullptr;
-    };
-    g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), held,
-                          +[](gpointer data, GClosure*) { delete static_cast<Held*>(data); }, GConnectFlags(0));
-    gtk_window_present(GTK_WINDOW(dialog));
-}
-
-std::string articleTitle(const RBMainViewController::ArticlePtr& article) {
-    return article ? article->showTitle().value_or("") : std::string();
+    RBPresentSourceDialog(dialog, [answer = std::move(answer), withExtra = std::move(withExtra),
+                                   extra](const std::string& response) {
+        const long index = std::strtol(response.c_str(), nullptr, 10);
+        if (withExtra) withExtra(index, extra);
+        if (answer) answer(index);
+    });
 }
 
 }  // namespace main_screen_detail
@@ -170,13 +137,13 @@ public:
 private:
     struct RowWidgets;
     Glib::RefPtr<Gtk::SignalListItemFactory> makeFactory(bool results);
-    void bindRow(RowWidgets& w, const Glib::RefPtr<msd::HomeEntry>& entry, bool last, bool results);
+    void bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, bool last, bool results);
     void showMenu(RowWidgets& row, double x, double y);
     RBRssPtr selectedSource() const;
     void showAddMenu(Gtk::Widget& anchor);
 
     std::shared_ptr<RBMainViewController> controller_;
-    Glib::RefPtr<Gio::ListStore<msd::HomeEntry>> store_, resultStore_;
+    Glib::RefPtr<Gio::ListStore<RBSourceRowEntry>> store_, resultStore_;
     Glib::RefPtr<Gtk::SingleSelection> selection_;
     Gtk::ListView* list_ = nullptr;
     Gtk::ListView* results_ = nullptr;
@@ -195,18 +162,12 @@ private:
     std::map<Gtk::Box*, std::shared_ptr<RowWidgets>> rows_;
 };
 
-struct RBMainScreen::Peer::RowWidgets {
+struct RBMainScreen::Peer::RowWidgets : RBSourceRowParts {
     std::shared_ptr<RBSSCell> cell = std::make_shared<RBSSCell>();
     RBRssPtr source;
     RBMainViewController::ArticlePtr article;
     bool results = false;
-    Gtk::Box* box = nullptr;
-    Gtk::Image* icon = nullptr;
-    Gtk::Label* title = nullptr;
-    Gtk::Label* subtitle = nullptr;
     Gtk::Label* date = nullptr;
-    Gtk::Label* badge = nullptr;
-    Gtk::Box* actions = nullptr;
     Gtk::Button* pin = nullptr;
     Gtk::Button* mark = nullptr;
     Gtk::Button* remove = nullptr;
@@ -214,23 +175,12 @@ struct RBMainScreen::Peer::RowWidgets {
 
     void refresh() {
         if (article) {
-            title->set_text(msd::articleTitle(article));
-            subtitle->set_text(article->readed() ? yw::localized("标记未读") : std::string());
-            subtitle->set_visible(article->readed());
+            RBShowArticleRow(*this, *article);
             date->set_text({});
-            badge->set_visible(false);
-            icon->set_from_icon_name(article->favored() ? "starred-symbolic" : "text-x-generic-symbolic");
             return;
         }
-        title->set_text(cell->titleLabel().text());
-        const auto sub = cell->subTitleLabel().text();
-        subtitle->set_text(sub);
-        subtitle->set_visible(!sub.empty() && !cell->subTitleLabel().isHidden());
+        RBShowSourceRowTexts(*this, *cell);
         date->set_text(cell->dateLabel().text());
-        const auto value = cell->badgeView().badgeValue();
-        const bool shown = value >= 1 && value <= RBbadgeView::kMaxShown;
-        badge->set_visible(shown);
-        if (shown) badge->set_text(std::to_string(value));
         icon->set_from_icon_name(std::dynamic_pointer_cast<RBRssAggregateProtocol>(source) ? "folder-symbolic"
                                                                                           : "application-rss+xml-symbolic");
         if (source && source->isTop())
@@ -267,47 +217,22 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
         item->set_child(*box);
         auto w = std::make_shared<RowWidgets>();
         w->results = results;
-        w->box = box;
         rows_[box] = w;
         // A row's widgets may go without a teardown that names them.
         std::weak_ptr<Peer> peer = weak_from_this();
         box->signal_destroy().connect([peer, box] {
             if (auto p = peer.lock()) p->rows_.erase(box);
         });
-        w->icon = Gtk::make_managed<Gtk::Image>();
-        w->icon->set_pixel_size(32);
-        w->icon->set_margin_start(12);
-        auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
-        texts->set_hexpand(true);
-        texts->set_valign(Gtk::Align::CENTER);
-        w->title = Gtk::make_managed<Gtk::Label>();
-        w->title->set_xalign(0);
-        w->title->set_ellipsize(Pango::EllipsizeMode::END);
-        w->title->add_css_class("rultitle");
-        w->subtitle = Gtk::make_managed<Gtk::Label>();
-        w->subtitle->set_xalign(0);
-        w->subtitle->set_ellipsize(Pango::EllipsizeMode::END);
-        w->subtitle->add_css_class("dim-label");
-        w->subtitle->add_css_class("caption");
-        texts->append(*w->title);
-        texts->append(*w->subtitle);
         w->date = Gtk::make_managed<Gtk::Label>();
         w->date->add_css_class("dim-label");
         w->date->add_css_class("caption");
-        w->badge = Gtk::make_managed<Gtk::Label>();
-        w->badge->add_css_class("rulbadge");
-        w->badge->set_margin_end(12);
-        w->actions = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
         w->pin = Gtk::make_managed<Gtk::Button>();
         w->pin->set_icon_name("view-pin-symbolic");
         w->mark = Gtk::make_managed<Gtk::Button>();
         w->mark->set_icon_name("object-select-symbolic");
         w->remove = Gtk::make_managed<Gtk::Button>();
         w->remove->set_icon_name("user-trash-symbolic");
-        for (auto* b : {w->pin, w->mark, w->remove}) b->add_css_class("flat"), w->actions->append(*b);
-        w->actions->set_visible(false);
-        for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{w->icon, texts, w->date, w->actions, w->badge})
-            box->append(*c);
+        RBBuildSourceRow(*w, *box, {w->pin, w->mark, w->remove}, w->date);
 
         std::weak_ptr<RowWidgets> weak = w;
         auto act = [this, weak](const char* what) {
@@ -336,24 +261,11 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
         w->mark->signal_clicked().connect(act("markRead"));
         w->remove->signal_clicked().connect(act("del"));
         // Hover shows the row's actions; a secondary click its menu.
-        auto motion = Gtk::EventControllerMotion::create();
-        motion->signal_enter().connect([weak](double, double) {
-            if (auto row = weak.lock()) row->actions->set_visible(row->source || row->article);
-        });
-        motion->signal_leave().connect([weak] {
-            if (auto row = weak.lock()) row->actions->set_visible(false);
-        });
-        box->add_controller(motion);
-        auto secondary = Gtk::GestureClick::create();
-        secondary->set_button(GDK_BUTTON_SECONDARY);
-        secondary->signal_pressed().connect([this, weak](int, double x, double y) {
-            if (auto row = weak.lock()) showMenu(*row, x, y);
-        });
-        box->add_controller(secondary);
+        RBWatchSourceRow<RowWidgets>(*box, weak, [this](RowWidgets& row, double x, double y) { showMenu(row, x, y); });
     });
     factory->signal_bind().connect([this, results](const Glib::RefPtr<Gtk::ListItem>& item) {
         auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
-        auto entry = std::dynamic_pointer_cast<msd::HomeEntry>(item->get_item());
+        auto entry = std::dynamic_pointer_cast<RBSourceRowEntry>(item->get_item());
         auto it = box ? rows_.find(box) : rows_.end();
         if (!entry || it == rows_.end()) return;
         const auto& store = results ? resultStore_ : store_;
@@ -370,7 +282,7 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
     return factory;
 }
 
-void RBMainScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<msd::HomeEntry>& entry, bool last, bool results) {
+void RBMainScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, bool last, bool results) {
     w.source = entry->source;
     w.article = entry->article;
     w.results = results;
@@ -421,7 +333,7 @@ std::optional<pf::Data> RBMainScreen::Peer::imageWithCell(pf::ui::TableViewCell&
 
 RBRssPtr RBMainScreen::Peer::selectedSource() const {
     if (!selection_) return nullptr;
-    auto item = std::dynamic_pointer_cast<msd::HomeEntry>(selection_->get_selected_item());
+    auto item = std::dynamic_pointer_cast<RBSourceRowEntry>(selection_->get_selected_item());
     return item ? item->source : nullptr;
 }
 
@@ -443,8 +355,8 @@ void RBMainScreen::Peer::showAddMenu(Gtk::Widget& anchor) {
 }
 
 std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
-    store_ = Gio::ListStore<msd::HomeEntry>::create();
-    resultStore_ = Gio::ListStore<msd::HomeEntry>::create();
+    store_ = Gio::ListStore<RBSourceRowEntry>::create();
+    resultStore_ = Gio::ListStore<RBSourceRowEntry>::create();
     selection_ = Gtk::SingleSelection::create(store_);
     selection_->set_autoselect(false);
     selection_->set_can_unselect(true);
@@ -473,35 +385,16 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
     });
 
     // The search bar with its scope.
-    entry_ = Gtk::make_managed<Gtk::SearchEntry>();
-    entry_->set_hexpand(true);
-    auto* scopeBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 0);
-    scopeBox->add_css_class("linked");
-    const auto& titles = controller_->searchTypeList();
-    for (int i = 0; i < 2; ++i) {
-        scopes_[i] = Gtk::make_managed<Gtk::ToggleButton>(i < static_cast<int>(titles.size()) ? titles[i] : "");
-        scopeBox->append(*scopes_[i]);
-    }
-    scopes_[1]->set_group(*scopes_[0]);
     scope_.segmentsChanged = [this](RBSearchScopeView& view) {
         const long at = view.selected() == 1 ? 1 : 0;
         if (scopes_[at] && !scopes_[at]->get_active()) scopes_[at]->set_active(true);
     };
-    scope_.setScopeChanged([this](RBSearchScopeView&, const std::optional<std::string>&, long index) {
-        if (controller_->searchType() != index) controller_->searchTypeChange(index);
-    });
-    scope_.setScopeTitles(titles, controller_->searchType());
-    for (int i = 0; i < 2; ++i)
-        scopes_[i]->signal_toggled().connect([this, i] {
-            if (scopes_[i]->get_active()) scope_.segmentCtlChanged(i);
-        });
-    auto* searchBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
-    searchBox->append(*entry_);
-    searchBox->append(*scopeBox);
-    searchBar_ = Gtk::make_managed<Gtk::SearchBar>();
-    searchBar_->set_child(*searchBox);
-    searchBar_->connect_entry(*entry_);
-    searchBar_->set_show_close_button(true);
+    RBBuildScopedSearchBar(
+        scope_, controller_->searchTypeList(), controller_->searchType(),
+        [this](long index) {
+            if (controller_->searchType() != index) controller_->searchTypeChange(index);
+        },
+        searchBar_, entry_, scopes_);
     entry_->signal_search_changed().connect([this] {
         if (!clearing_) controller_->updateSearchResults(entry_->get_text());
     });
@@ -516,29 +409,14 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
     });
 
     // The bar: the spinner of a running refresh, search and add.
-    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    bar->set_margin_start(8);
-    bar->set_margin_end(8);
-    bar->set_margin_top(4);
-    bar->set_margin_bottom(4);
-    auto* heading = Gtk::make_managed<Gtk::Label>(controller_->tabBarTitle());
-    heading->add_css_class("title-3");
-    heading->set_hexpand(true);
-    heading->set_xalign(0);
     spinner_ = Gtk::make_managed<Gtk::Spinner>();
     spinner_->set_visible(false);
-    auto* searchButton = Gtk::make_managed<Gtk::ToggleButton>();
-    searchButton->set_icon_name("system-search-symbolic");
-    searchButton->add_css_class("flat");
-    Glib::Binding::bind_property(searchButton->property_active(), searchBar_->property_search_mode_enabled(),
-                                 Glib::Binding::Flags::BIDIRECTIONAL);
     auto* addButton = Gtk::make_managed<Gtk::Button>();
     addButton->set_icon_name("list-add-symbolic");
     addButton->add_css_class("flat");
     addButton->set_tooltip_text(yw::localized("添加订阅源"));
     addButton->signal_clicked().connect([this, addButton] { showAddMenu(*addButton); });
-    for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{heading, spinner_, searchButton, addButton})
-        bar->append(*c);
+    auto* bar = RBMakeSearchListBar(controller_->tabBarTitle(), *searchBar_, {spinner_}, {addButton});
 
     stack_ = Gtk::make_managed<Gtk::Stack>();
     stack_->add(*scroller_, "list");
@@ -548,46 +426,26 @@ std::unique_ptr<Gtk::Widget> RBMainScreen::Peer::build() {
     stack_->set_visible_child("list");
     stack_->set_vexpand(true);
 
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-    column->append(*bar);
-    column->append(*searchBar_);
-    column->append(*stack_);
-    overlay_ = adw_toast_overlay_new();
-    adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(overlay_), GTK_WIDGET(column->gobj()));
-
-    auto outer = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-    outer->set_name("RBMainViewController");
-    gtk_box_append(outer->gobj(), overlay_);
-    gtk_widget_set_vexpand(overlay_, TRUE);
-    searchBar_->set_key_capture_widget(*outer);
+    auto outer = RBMakeSearchListFrame("RBMainViewController", *bar, *searchBar_, *stack_, overlay_);
 
     // Keys act on the selected row.
-    auto keys = Gtk::ShortcutController::create();
-    keys->set_scope(Gtk::ShortcutScope::MANAGED);
     auto onRow = [this](std::function<void(const RBRssPtr&)> fn) {
-        return Gtk::CallbackAction::create([this, fn](Gtk::Widget&, const Glib::VariantBase&) {
+        return [this, fn] {
             auto source = selectedSource();
             if (!source) return false;
             fn(source);
             return true;
-        });
+        };
     };
-    auto add = [&](const char* trigger, Glib::RefPtr<Gtk::ShortcutAction> action) {
-        keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), action));
-    };
-    add("Delete", onRow([this](const RBRssPtr& s) { controller_->performAction("del", s, false, nullptr); }));
-    add("<Primary>m", onRow([this](const RBRssPtr& s) {
-            controller_->performAction(s->canSetReaded() ? "markRead" : "markUnRead", s, false, nullptr);
-        }));
-    add("<Primary>p", onRow([this](const RBRssPtr& s) {
-            controller_->performAction(s->isTop() ? "untop" : "top", s, false, nullptr);
-        }));
-    add("<Primary>f", Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-            searchBar_->set_search_mode(true);
-            entry_->grab_focus();
-            return true;
-        }));
-    outer->add_controller(keys);
+    RBAddSearchListKeys(
+        *outer, *searchBar_, *entry_,
+        {{"Delete", onRow([this](const RBRssPtr& s) { controller_->performAction("del", s, false, nullptr); })},
+         {"<Primary>m", onRow([this](const RBRssPtr& s) {
+              controller_->performAction(s->canSetReaded() ? "markRead" : "markUnRead", s, false, nullptr);
+          })},
+         {"<Primary>p", onRow([this](const RBRssPtr& s) {
+              controller_->performAction(s->isTop() ? "untop" : "top", s, false, nullptr);
+          })}});
 
     reloadData();
     placeholderChanged();
@@ -606,8 +464,8 @@ void RBMainScreen::Peer::reloadData() {
            store_->get_item(shown - 1 - tail)->source == rows[rows.size() - 1 - tail])
         ++tail;
     if (head == shown && head == rows.size()) return;
-    std::vector<Glib::RefPtr<msd::HomeEntry>> entries;
-    for (std::size_t i = head; i < rows.size() - tail; ++i) entries.push_back(msd::HomeEntry::create(rows[i], nullptr));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (std::size_t i = head; i < rows.size() - tail; ++i) entries.push_back(RBSourceRowEntry::create(rows[i], nullptr));
     store_->splice(head, shown - head - tail, entries);
     placeholderChanged();
 }
@@ -661,8 +519,8 @@ void RBMainScreen::Peer::placeholderChanged() {
 
 void RBMainScreen::Peer::searchResultsChanged() {
     if (!resultStore_) return;
-    std::vector<Glib::RefPtr<msd::HomeEntry>> entries;
-    for (const auto& r : controller_->searchResults()) entries.push_back(msd::HomeEntry::create(r.source, r.article));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (const auto& r : controller_->searchResults()) entries.push_back(RBSourceRowEntry::create(r.source, r.article));
     resultStore_->splice(0, resultStore_->get_n_items(), entries);
     scope_.setScopeTitles(controller_->searchTypeList(), controller_->searchType());
 }

@@ -303,23 +303,13 @@ void RBMainViewController::didSelectSearchRow(long row) {
         return;
     }
     // The reader steps through the results by asking the list.
-    std::weak_ptr<RBMainViewController> weak = weak_from_this();
-    RBSourceArticleReader::open(r.article, [weak](const shell::RBReadModelPtr& current, std::int64_t direction,
-                                                  std::function<void(const shell::RBReadModelPtr&)> completion) {
-        auto reply = [completion](const ArticlePtr& next) {
-            if (completion) completion(RBSourceArticleReader::modelOf(next));
-        };
-        const auto nid = current ? current->qxemode() : std::nullopt;
-        corvik::QXDispatch::ASYN_Main([weak, nid, direction, reply] {
-            auto self = weak.lock();
-            if (!self || !nid) return reply(nullptr);
-            ArticlePtr article;
-            for (const auto& result : self->searchResults())
-                if (result.article && RBSourceArticleReader::nidOf(result.article) == nid) article = result.article;
-            self->searchNavigation(article, readerNavigationActionFromDirection(direction),
-                                   [reply](const ArticlePtr& next, std::int64_t) { reply(next); });
-        });
-    });
+    RBSourceArticleReader::open(
+        r.article, RBSourceArticleReader::resultsNavigation<RBMainViewController>(
+                       weak_from_this(), [](RBMainViewController& self, const ArticlePtr& article,
+                                            std::int64_t direction, const RBSourceArticleReader::ArticleReply& reply) {
+                           self.searchNavigation(article, readerNavigationActionFromDirection(direction),
+                                                 [reply](const ArticlePtr& next, std::int64_t) { reply(next); });
+                       }));
 }
 
 namespace {

@@ -317,30 +317,19 @@ void RBComSourcesController::searchNavigation(const ArticlePtr& current, std::in
 }
 
 shell::RBRouter::NavOptions RBComSourcesController::navigationBlock() {
-    std::weak_ptr<RBComSourcesController> weak = weak_from_this();
-    return [weak](const shell::RBReadModelPtr& current, std::int64_t direction,
-                  std::function<void(const shell::RBReadModelPtr&)> completion) {
-        auto reply = [completion](const ArticlePtr& next) {
-            if (completion) completion(RBSourceArticleReader::modelOf(next));
-        };
-        const auto nid = current ? current->qxemode() : std::nullopt;
-        corvik::QXDispatch::ASYN_Main([weak, nid, direction, reply] {
-            auto self = weak.lock();
-            if (!self || !nid) return reply(nullptr);
-            ArticlePtr article;
-            for (const auto& r : self->searchResults())
-                if (r.article && RBSourceArticleReader::nidOf(r.article) == nid) article = r.article;
+    return RBSourceArticleReader::resultsNavigation<RBComSourcesController>(
+        weak_from_this(), [](RBComSourcesController& self, const ArticlePtr& article, std::int64_t direction,
+                             const RBSourceArticleReader::ArticleReply& reply) {
             if (!article) {
                 // Not in the list: a next step loads the next page.
                 if (direction != 1) return reply(nullptr);
-                self->asyn_loadSearchPreOrNext(false, [reply](bool, long added, bool, const ArticlePtr& first) {
+                self.asyn_loadSearchPreOrNext(false, [reply](bool, long added, bool, const ArticlePtr& first) {
                     reply(added > 0 ? first : nullptr);
                 });
                 return;
             }
-            self->searchNavigation(article, direction, reply);
+            self.searchNavigation(article, direction, reply);
         });
-    };
 }
 
 void RBComSourcesController::didSelectSearchRow(long row) {

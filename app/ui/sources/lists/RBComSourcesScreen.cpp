@@ -10,12 +10,15 @@
 #include "app/feeds/model/QXEModel.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/ui/sources/RBSourceDialog.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowEntry.h"
+#include "app/ui/sources/cells/RBSourceRowParts.h"
 #include "app/ui/sources/cells/RBSourceRowWidgets.h"
 #include "app/ui/sources/home/RBSearchScopeView.h"
+#include "app/ui/sources/home/RBSourceSearchFrame.h"
 #include "app/ui/sources/lists/RBComSourcesController.h"
-#include "app/ui/views/RBbadgeView.h"
 
 namespace lunvex::ui {
 
@@ -23,24 +26,9 @@ namespace com_sources_screen_detail {
 
 constexpr int kRowHeight = 64;
 
-class Entry : public Glib::Object {
-public:
-    static Glib::RefPtr<Entry> create(RBRssPtr source, RBComSourcesController::ArticlePtr article) {
-        auto e = Glib::make_refptr_for_instance<Entry>(new Entry());
-        e->source = std::move(source), e->article = std::move(article);
-        return e;
-    }
-    RBRssPtr source;
-    RBComSourcesController::ArticlePtr article;
-
-protected:
-    Entry() : Glib::ObjectBase(typeid(Entry)) {}
-};
-
 // A message dialog numbered as the controller's sheets: 0 cancel, 2 onward the titles.
 void sheetDialog(Gtk::Widget* anchor, const std::vector<std::string>& titles, std::function<void(long)> answer) {
-    GtkRoot* root = anchor ? gtk_widget_get_root(anchor->gobj()) : nullptr;
-    GtkWidget* dialog = adw_message_dialog_new(root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr, nullptr, nullptr);
+    GtkWidget* dialog = RBNewSourceDialog(anchor, nullptr);
     auto* dlg = ADW_MESSAGE_DIALOG(dialog);
     adw_message_dialog_add_response(dlg, "0", yw::localized("Cancel").c_str());
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -49,18 +37,9 @@ void sheetDialog(Gtk::Widget* anchor, const std::vector<std::string>& titles, st
         if (i + 1 == titles.size()) adw_message_dialog_set_response_appearance(dlg, id.c_str(), ADW_RESPONSE_DESTRUCTIVE);
     }
     adw_message_dialog_set_close_response(dlg, "0");
-    auto* held = new std::function<void(long)>(std::move(answer));
-    using Response = void (*)(AdwMessageDialog*, const char*, gpointer);
-    Response onResponse = [](AdwMessageDialog*, const char* response, gpointer data) {
-        auto* a = static_cast<std::function<void(long)>*>(data);
-        auto fn = std::move(*a);
-        *a = nullptr;
-        if (fn) fn(std::strtol(response, nullptr, 10));
-    };
-    g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), held,
-                          +[](gpointer data, GClosure*) { delete static_cast<std::function<void(long)>*>(data); },
-                          GConnectFlags(0));
-    gtk_window_present(GTK_WINDOW(dialog));
+    RBPresentSourceDialog(dialog, [answer = std::move(answer)](const std::string& response) {
+        if (answer) answer(std::strtol(response.c_str(), nullptr, 10));
+    });
 }
 
 }  // namespace com_sources_screen_detail
@@ -127,7 +106,7 @@ private:
             adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(overlay_), adw_toast_new(text.c_str()));
     }
     Glib::RefPtr<Gtk::SignalListItemFactory> makeFactory(bool results);
-    void bindRow(RowWidgets& w, const Glib::RefPtr<csd::Entry>& entry, long position, bool last, bool results);
+    void bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, long position, bool last, bool results);
     void showMenu(RowWidgets& row, double x, double y);
     long positionOf(const RowWidgets& row) const;
     std::optional<long> selectedRow() const;
@@ -135,7 +114,7 @@ private:
 
     std::shared_ptr<RBComSourcesController> controller_;
     std::function<void()> close_;
-    Glib::RefPtr<Gio::ListStore<csd::Entry>> store_, resultStore_;
+    Glib::RefPtr<Gio::ListStore<RBSourceRowEntry>> store_, resultStore_;
     Glib::RefPtr<Gtk::SingleSelection> selection_;
     Gtk::ListView* list_ = nullptr;
     Gtk::ListView* results_ = nullptr;
@@ -150,38 +129,21 @@ private:
     std::map<Gtk::Box*, std::shared_ptr<RowWidgets>> rows_;
 };
 
-struct RBComSourcesScreen::Peer::RowWidgets {
+struct RBComSourcesScreen::Peer::RowWidgets : RBSourceRowParts {
     std::shared_ptr<RBSSCell> cell = std::make_shared<RBSSCell>();
     RBRssPtr source;
     RBComSourcesController::ArticlePtr article;
     bool results = false;
-    Gtk::Box* box = nullptr;
-    Gtk::Image* icon = nullptr;
-    Gtk::Label* title = nullptr;
-    Gtk::Label* subtitle = nullptr;
-    Gtk::Label* badge = nullptr;
-    Gtk::Box* actions = nullptr;
     Gtk::Button* first = nullptr;   // favour for articles, mark read for feeds
     Gtk::Button* remove = nullptr;
     Gtk::PopoverMenu* menu = nullptr;
 
     void refresh() {
         if (article) {
-            title->set_text(article->showTitle().value_or(""));
-            subtitle->set_text(article->readed() ? yw::localized("标记未读") : std::string());
-            subtitle->set_visible(article->readed());
-            badge->set_visible(false);
-            icon->set_from_icon_name(article->favored() ? "starred-symbolic" : "text-x-generic-symbolic");
+            RBShowArticleRow(*this, *article);
             return;
         }
-        title->set_text(cell->titleLabel().text());
-        const auto sub = cell->subTitleLabel().text();
-        subtitle->set_text(sub);
-        subtitle->set_visible(!sub.empty() && !cell->subTitleLabel().isHidden());
-        const auto value = cell->badgeView().badgeValue();
-        const bool shown = value >= 1 && value <= RBbadgeView::kMaxShown;
-        badge->set_visible(shown);
-        if (shown) badge->set_text(std::to_string(value));
+        RBShowSourceRowTexts(*this, *cell);
         icon->set_from_icon_name("application-rss+xml-symbolic");
     }
 };
@@ -221,41 +183,16 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBComSourcesScreen::Peer::makeFactory(b
         item->set_child(*box);
         auto w = std::make_shared<RowWidgets>();
         w->results = results;
-        w->box = box;
         w->cell->setIgnorlTopFlag(true);
         rows_[box] = w;
         std::weak_ptr<Peer> peer = weak_from_this();
         box->signal_destroy().connect([peer, box] {
             if (auto p = peer.lock()) p->rows_.erase(box);
         });
-        w->icon = Gtk::make_managed<Gtk::Image>();
-        w->icon->set_pixel_size(32);
-        w->icon->set_margin_start(12);
-        auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
-        texts->set_hexpand(true);
-        texts->set_valign(Gtk::Align::CENTER);
-        w->title = Gtk::make_managed<Gtk::Label>();
-        w->title->set_xalign(0);
-        w->title->set_ellipsize(Pango::EllipsizeMode::END);
-        w->title->add_css_class("rultitle");
-        w->subtitle = Gtk::make_managed<Gtk::Label>();
-        w->subtitle->set_xalign(0);
-        w->subtitle->set_ellipsize(Pango::EllipsizeMode::END);
-        w->subtitle->add_css_class("dim-label");
-        w->subtitle->add_css_class("caption");
-        texts->append(*w->title);
-        texts->append(*w->subtitle);
-        w->badge = Gtk::make_managed<Gtk::Label>();
-        w->badge->add_css_class("rulbadge");
-        w->badge->set_margin_end(12);
-        w->actions = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
         w->first = Gtk::make_managed<Gtk::Button>();
         w->remove = Gtk::make_managed<Gtk::Button>();
         w->remove->set_icon_name("user-trash-symbolic");
-        for (auto* b : {w->first, w->remove}) b->add_css_class("flat"), w->actions->append(*b);
-        w->actions->set_visible(false);
-        for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{w->icon, texts, w->actions, w->badge})
-            box->append(*c);
+        RBBuildSourceRow(*w, *box, {w->first, w->remove});
 
         std::weak_ptr<RowWidgets> weak = w;
         // The hover buttons run the row's swipe actions: the leading one (or
@@ -278,24 +215,11 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBComSourcesScreen::Peer::makeFactory(b
         };
         w->first->signal_clicked().connect(act(false));
         w->remove->signal_clicked().connect(act(true));
-        auto motion = Gtk::EventControllerMotion::create();
-        motion->signal_enter().connect([weak](double, double) {
-            if (auto row = weak.lock()) row->actions->set_visible(row->source || row->article);
-        });
-        motion->signal_leave().connect([weak] {
-            if (auto row = weak.lock()) row->actions->set_visible(false);
-        });
-        box->add_controller(motion);
-        auto secondary = Gtk::GestureClick::create();
-        secondary->set_button(GDK_BUTTON_SECONDARY);
-        secondary->signal_pressed().connect([this, weak](int, double x, double y) {
-            if (auto row = weak.lock()) showMenu(*row, x, y);
-        });
-        box->add_controller(secondary);
+        RBWatchSourceRow<RowWidgets>(*box, weak, [this](RowWidgets& row, double x, double y) { showMenu(row, x, y); });
     });
     factory->signal_bind().connect([this, results](const Glib::RefPtr<Gtk::ListItem>& item) {
         auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
-        auto entry = std::dynamic_pointer_cast<csd::Entry>(item->get_item());
+        auto entry = std::dynamic_pointer_cast<RBSourceRowEntry>(item->get_item());
         auto it = box ? rows_.find(box) : rows_.end();
         if (!entry || it == rows_.end()) return;
         const auto& store = results ? resultStore_ : store_;
@@ -313,7 +237,7 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBComSourcesScreen::Peer::makeFactory(b
     return factory;
 }
 
-void RBComSourcesScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<csd::Entry>& entry, long position, bool last,
+void RBComSourcesScreen::Peer::bindRow(RowWidgets& w, const Glib::RefPtr<RBSourceRowEntry>& entry, long position, bool last,
                                        bool results) {
     w.source = entry->source;
     w.article = entry->article;
@@ -370,8 +294,8 @@ void RBComSourcesScreen::Peer::updateFooter() {
 }
 
 std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
-    store_ = Gio::ListStore<csd::Entry>::create();
-    resultStore_ = Gio::ListStore<csd::Entry>::create();
+    store_ = Gio::ListStore<RBSourceRowEntry>::create();
+    resultStore_ = Gio::ListStore<RBSourceRowEntry>::create();
     selection_ = Gtk::SingleSelection::create(store_);
     selection_->set_autoselect(false);
     selection_->set_can_unselect(true);
@@ -409,32 +333,12 @@ std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
         if (pos == Gtk::PositionType::BOTTOM && controller_->footerState() == 1) more_->activate();
     });
 
-    entry_ = Gtk::make_managed<Gtk::SearchEntry>();
-    entry_->set_hexpand(true);
-    auto* scopeBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 0);
-    scopeBox->add_css_class("linked");
-    const auto& titles = controller_->searchTypeList();
-    for (int i = 0; i < 2; ++i) {
-        scopes_[i] = Gtk::make_managed<Gtk::ToggleButton>(i < static_cast<int>(titles.size()) ? titles[i] : "");
-        scopeBox->append(*scopes_[i]);
-    }
-    scopes_[1]->set_group(*scopes_[0]);
-    scopes_[0]->set_active(true);
-    scope_.setScopeChanged([this](RBSearchScopeView&, const std::optional<std::string>&, long index) {
-        if (controller_->searchType() != index) controller_->searchTypeChange(index);
-    });
-    scope_.setScopeTitles(titles, controller_->searchType());
-    for (int i = 0; i < 2; ++i)
-        scopes_[i]->signal_toggled().connect([this, i] {
-            if (scopes_[i]->get_active()) scope_.segmentCtlChanged(i);
-        });
-    auto* searchBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
-    searchBox->append(*entry_);
-    searchBox->append(*scopeBox);
-    searchBar_ = Gtk::make_managed<Gtk::SearchBar>();
-    searchBar_->set_child(*searchBox);
-    searchBar_->connect_entry(*entry_);
-    searchBar_->set_show_close_button(true);
+    RBBuildScopedSearchBar(
+        scope_, controller_->searchTypeList(), controller_->searchType(),
+        [this](long index) {
+            if (controller_->searchType() != index) controller_->searchTypeChange(index);
+        },
+        searchBar_, entry_, scopes_);
     entry_->signal_search_changed().connect([this] {
         if (!clearing_) controller_->RB_updateSearchResultsForSearchController(entry_->get_text());
     });
@@ -449,26 +353,12 @@ std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
         }
     });
 
-    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    bar->set_margin_start(8);
-    bar->set_margin_end(8);
-    bar->set_margin_top(4);
-    bar->set_margin_bottom(4);
-    auto* heading = Gtk::make_managed<Gtk::Label>(controller_->navigationTitle());
-    heading->add_css_class("title-3");
-    heading->set_hexpand(true);
-    heading->set_xalign(0);
-    auto* searchButton = Gtk::make_managed<Gtk::ToggleButton>();
-    searchButton->set_icon_name("system-search-symbolic");
-    searchButton->add_css_class("flat");
-    Glib::Binding::bind_property(searchButton->property_active(), searchBar_->property_search_mode_enabled(),
-                                 Glib::Binding::Flags::BIDIRECTIONAL);
     auto* settings = Gtk::make_managed<Gtk::Button>();
     settings->set_icon_name("view-more-symbolic");
     settings->add_css_class("flat");
     settings->set_visible(!controller_->rightNavButtonImage().empty());
     settings->signal_clicked().connect([this] { controller_->rightNavButtonAction(); });
-    for (Gtk::Widget* c : std::initializer_list<Gtk::Widget*>{heading, searchButton, settings}) bar->append(*c);
+    auto* bar = RBMakeSearchListBar(controller_->navigationTitle(), *searchBar_, {}, {settings});
 
     stack_ = Gtk::make_managed<Gtk::Stack>();
     stack_->add(*scroller, "list");
@@ -476,43 +366,22 @@ std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
     stack_->set_visible_child("list");
     stack_->set_vexpand(true);
 
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-    column->append(*bar);
-    column->append(*searchBar_);
-    column->append(*stack_);
-    overlay_ = adw_toast_overlay_new();
-    adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(overlay_), GTK_WIDGET(column->gobj()));
+    auto outer = RBMakeSearchListFrame("RBComSourcesController", *bar, *searchBar_, *stack_, overlay_);
 
-    auto outer = std::make_unique<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-    outer->set_name("RBComSourcesController");
-    gtk_box_append(outer->gobj(), overlay_);
-    gtk_widget_set_vexpand(overlay_, TRUE);
-    searchBar_->set_key_capture_widget(*outer);
-
-    auto keys = Gtk::ShortcutController::create();
-    keys->set_scope(Gtk::ShortcutScope::MANAGED);
     auto onRow = [this](std::function<void(long)> fn) {
-        return Gtk::CallbackAction::create([this, fn](Gtk::Widget&, const Glib::VariantBase&) {
+        return [this, fn] {
             auto row = selectedRow();
             if (!row) return false;
             fn(*row);
             return true;
-        });
+        };
     };
-    auto add = [&](const char* trigger, Glib::RefPtr<Gtk::ShortcutAction> action) {
-        keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), action));
-    };
-    add("Delete", onRow([this](long row) { controller_->performAction("del", row, false, nullptr); }));
-    add("<Primary>m", onRow([this](long row) {
-            auto actions = controller_->trailingActions(row, false);
-            if (actions.size() > 1) controller_->performAction(actions[1], row, false, nullptr);
-        }));
-    add("<Primary>f", Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-            searchBar_->set_search_mode(true);
-            entry_->grab_focus();
-            return true;
-        }));
-    outer->add_controller(keys);
+    RBAddSearchListKeys(*outer, *searchBar_, *entry_,
+                        {{"Delete", onRow([this](long row) { controller_->performAction("del", row, false, nullptr); })},
+                         {"<Primary>m", onRow([this](long row) {
+                              auto actions = controller_->trailingActions(row, false);
+                              if (actions.size() > 1) controller_->performAction(actions[1], row, false, nullptr);
+                          })}});
 
     reloadData();
     updateFooter();
@@ -521,15 +390,15 @@ std::unique_ptr<Gtk::Widget> RBComSourcesScreen::Peer::build() {
 
 void RBComSourcesScreen::Peer::reloadData() {
     if (!store_) return;
-    std::vector<Glib::RefPtr<csd::Entry>> entries;
-    for (const auto& s : controller_->dataSource()) entries.push_back(csd::Entry::create(s, nullptr));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (const auto& s : controller_->dataSource()) entries.push_back(RBSourceRowEntry::create(s, nullptr));
     store_->splice(0, store_->get_n_items(), entries);
 }
 
 void RBComSourcesScreen::Peer::searchResultsChanged() {
     if (!resultStore_) return;
-    std::vector<Glib::RefPtr<csd::Entry>> entries;
-    for (const auto& r : controller_->searchResults()) entries.push_back(csd::Entry::create(r.source, r.article));
+    std::vector<Glib::RefPtr<RBSourceRowEntry>> entries;
+    for (const auto& r : controller_->searchResults()) entries.push_back(RBSourceRowEntry::create(r.source, r.article));
     resultStore_->splice(0, resultStore_->get_n_items(), entries);
     scope_.setScopeTitles(controller_->searchTypeList(), controller_->searchType());
     updateFooter();

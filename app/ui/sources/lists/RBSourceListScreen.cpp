@@ -7,6 +7,7 @@
 #include <map>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/sources/RBSourceDialog.h"
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSourceCell.h"
@@ -47,9 +48,7 @@ std::string indexTitle(const std::string& key) { return key == kUITableViewIndex
 // confirming response was chosen (closing it counts as cancel).
 void askDialog(Gtk::Widget* anchor, const std::string& heading, const std::string& confirm, bool destructive,
                std::function<void(bool)> answer) {
-    GtkRoot* root = anchor ? gtk_widget_get_root(anchor->gobj()) : nullptr;
-    GtkWindow* parent = root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
-    GtkWidget* dialog = adw_message_dialog_new(parent, heading.c_str(), nullptr);
+    GtkWidget* dialog = RBNewSourceDialog(anchor, heading.c_str());
     auto* dlg = ADW_MESSAGE_DIALOG(dialog);
     adw_message_dialog_add_response(dlg, "cancel", yw::localized("Cancel").c_str());
     adw_message_dialog_add_response(dlg, "confirm", confirm.c_str());
@@ -57,17 +56,9 @@ void askDialog(Gtk::Widget* anchor, const std::string& heading, const std::strin
         dlg, "confirm", destructive ? ADW_RESPONSE_DESTRUCTIVE : ADW_RESPONSE_SUGGESTED);
     adw_message_dialog_set_default_response(dlg, "cancel");
     adw_message_dialog_set_close_response(dlg, "cancel");
-    auto* held = new std::function<void(bool)>(std::move(answer));
-    g_signal_connect_data(
-        dialog, "response",
-        G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer data) {
-            auto* fn = static_cast<std::function<void(bool)>*>(data);
-            if (*fn) (*fn)(std::string(response) == "confirm");
-            *fn = nullptr;
-        }),
-        held, +[](gpointer data, GClosure*) { delete static_cast<std::function<void(bool)>*>(data); },
-        GConnectFlags(0));
-    gtk_window_present(GTK_WINDOW(dialog));
+    RBPresentSourceDialog(dialog, [answer = std::move(answer)](const std::string& response) {
+        if (answer) answer(response == "confirm");
+    });
 }
 
 }  // namespace source_list_screen_detail

@@ -105,18 +105,7 @@ protected:
 
 // Downloads the feed from the loopback server and stores its articles as the update engine does.
 std::vector<QXEModelPtr> storeFeed(const reader_test::NewsHome& home, const std::string& url) {
-    auto session = pf::URLSession::create();
-    std::optional<pf::Data> body;
-    bool done = false;
-    pf::URLSessionTaskCallbacks callbacks;
-    callbacks.completion = [&](pf::URLSessionTask&, const std::optional<pf::HTTPURLResponse>&, const pf::Data& data,
-                               const std::optional<pf::Error>& error) {
-        if (!error) body = data;
-        done = true;
-    };
-    auto task = session->dataTask(*pf::URLRequest::withString(url), callbacks);
-    task->resume();
-    lunvex::test::waitFor([&] { return done; }, 20);
+    const auto body = reader_test::fetchBody(url);
     std::vector<QXEModelPtr> items;
     if (!body) return items;
     auto parser = BBSXMLParser::initWithData(*body, url);

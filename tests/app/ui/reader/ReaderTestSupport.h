@@ -87,7 +87,7 @@ inline QXEModelPtr store(const NewsHome& h, const StoredArticle& a, std::int64_t
 }
 
 // The body the address answers with, fetched as a download would.
-inline std::optional<std::string> fetchText(const std::string& url) {
+inline std::optional<pf::Data> fetchBody(const std::string& url) {
     auto session = pf::URLSession::create();
     std::optional<pf::Data> body;
     bool done = false;
@@ -100,6 +100,11 @@ inline std::optional<std::string> fetchText(const std::string& url) {
     auto task = session->dataTask(*pf::URLRequest::withString(url), callbacks);
     task->resume();
     lunvex::test::waitFor([&] { return done; }, 20);
+    return body;
+}
+
+inline std::optional<std::string> fetchText(const std::string& url) {
+    auto body = fetchBody(url);
     if (!body) return std::nullopt;
     return body->toString();
 }

@@ -14,12 +14,14 @@
 
 namespace lunvex::feeds_list_test {
 
-inline std::int64_t addTitledFeed(const std::shared_ptr<QXNewsManager>& mg, const std::string& title, int n) {
+// A subscribed feed of the default group, at "https://<host>/<n>.xml".
+inline std::int64_t addTitledFeed(const std::shared_ptr<QXNewsManager>& mg, const std::string& title, int n,
+                                  const std::string& host = "feeds.example") {
     auto item = std::make_shared<BTDBItem>();
     item->gid = 1000;
     item->cateid = 1000;
     item->conf = 1;
-    item->url = "https://feeds.example/" + std::to_string(n) + ".xml";
+    item->url = "https://" + host + "/" + std::to_string(n) + ".xml";
     item->title = title;
     item->bSubscribe = 1;
     mg->synItemToDB(*item);

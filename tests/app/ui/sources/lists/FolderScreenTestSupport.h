@@ -11,6 +11,7 @@
 
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/ui/sources/lists/RBComSourcesController.h"
+#include "tests/app/ui/sources/lists/FeedsListTestSupport.h"
 #include "tests/app/sources/manager/SourceManagerTestSupport.h"
 
 namespace lunvex::folder_screen_test {
@@ -41,15 +42,7 @@ struct RecordingPeer : ui::RBComSourcesPeer {
 };
 
 inline std::int64_t addTitledFeed(const std::shared_ptr<QXNewsManager>& news, const std::string& title, int n) {
-    auto item = std::make_shared<BTDBItem>();
-    item->gid = 1000;
-    item->cateid = 1000;
-    item->conf = 1;
-    item->url = "https://folder.example/" + std::to_string(n) + ".xml";
-    item->title = title;
-    item->bSubscribe = 1;
-    news->synItemToDB(*item);
-    return item->rid.value_or(0);
+    return feeds_list_test::addTitledFeed(news, title, n, "folder.example");
 }
 
 // count articles of the feed titled "<word> n", newest last.
