@@ -62,8 +62,16 @@ TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) 
     // The carousel: 20 members and the add cell.
     ASSERT_TRUE(screen->headerStrip());
     EXPECT_EQ(screen->headerStrip()->shownCells(), 21);
-    auto pixels = pf::ui::test::snapshotWidget(window->gobj(), std::getenv("LUNVEX_SNAPSHOT_DIR") ? std::string(std::getenv("LUNVEX_SNAPSHOT_DIR")) + "/aggregate.png" : std::string());
-    ASSERT_FALSE(pixels.isEmpty());
+    // Under load the first frame can come after the rows: wait for it.
+    const std::string png =
+        std::getenv("LUNVEX_SNAPSHOT_DIR") ? std::string(std::getenv("LUNVEX_SNAPSHOT_DIR")) + "/aggregate.png" : std::string();
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            pixels = pf::ui::test::snapshotWidget(window->gobj(), png);
+            return !pixels.isEmpty();
+        },
+        20));
     EXPECT_GT(pixels.inkCount(pf::Rect{{0, 0}, {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())}}),
               500)
         << "the snapshot is blank";
