@@ -89,6 +89,15 @@ public:
     // item signals "getUserSetAvatar".
     void setUserSetAvatar(const std::optional<pf::graphics::Image>& image, bool userSet);
     void cleanCache() override;
+    // Drops the record's cached filter set.
+    void sessionListEnd() override;
+    // Told (member, "deleteArticle:fromDB:") when articles of a member were
+    // deleted from the news database; any thread.
+    using ItemNotesValueChangedBlock = std::function<void(const RBRssPtr& member, const std::string& key)>;
+    ItemNotesValueChangedBlock itemNotesValueChangedBlock() const;
+    void setItemNotesValueChangedBlock(ItemNotesValueChangedBlock block);
+    // Articles of source were deleted: a member feed is reported to the block.
+    void itemDeleteArticleNotification(const RBRssPtr& source);
 
     // ---- update interval: the record's ttl in minutes; none or negative is automatic (-1)
     OptText _userTTLStringDesc() const;
@@ -214,6 +223,7 @@ private:
     std::mutex imageCallbacksMutex_;
     std::vector<HeaderImageCallback> imageCallbacks_;
     std::atomic<pf::NotificationCenter*> center_{nullptr};
+    yw::LockedValue<ItemNotesValueChangedBlock> itemNotesBlock_;
 };
 
 // The single in-app news aggregate.

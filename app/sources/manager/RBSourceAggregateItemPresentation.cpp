@@ -246,6 +246,25 @@ std::optional<pf::graphics::Image> RBSourceAggregateItem::hImageCache() const { 
 
 void RBSourceAggregateItem::cleanCache() { hImageCache_.set(std::nullopt); }
 
+void RBSourceAggregateItem::sessionListEnd() {
+    if (auto record = item()) record->cleanCacheFilterStyles();
+}
+
+RBSourceAggregateItem::ItemNotesValueChangedBlock RBSourceAggregateItem::itemNotesValueChangedBlock() const {
+    return itemNotesBlock_.get();
+}
+
+void RBSourceAggregateItem::setItemNotesValueChangedBlock(ItemNotesValueChangedBlock block) {
+    itemNotesBlock_.set(std::move(block));
+}
+
+void RBSourceAggregateItem::itemDeleteArticleNotification(const RBRssPtr& source) {
+    auto feed = std::dynamic_pointer_cast<RBSourceItem>(source);
+    if (!feed || !containsSource(feed)) return;
+    // Copied out: the block may set another one.
+    if (auto block = itemNotesValueChangedBlock()) block(feed, "deleteArticle:fromDB:");
+}
+
 void RBSourceAggregateItem::addHeaderImageLoadBlock(HeaderImageCallback callback) {
     if (callback) {
         std::lock_guard lock(imageCallbacksMutex_);

@@ -75,6 +75,10 @@ void RBSourceItem::setItem(BTDBItemPtr item) {
     if (item) setBsubscribe(item->isSubscribed());
 }
 
+void RBSourceItem::sessionListEnd() {
+    if (auto record = item()) record->cleanCacheFilterStyles();
+}
+
 void RBSourceItem::setChangedSelectorStr(OptText key) {
     auto self = std::static_pointer_cast<RBSourceItem>(shared_from_this());
     auto record = item();

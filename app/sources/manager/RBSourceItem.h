@@ -34,6 +34,8 @@ public:
     BTDBItemPtr item() const;
     // Binds the source to a record; the old record's signals stop reaching it.
     void setItem(BTDBItemPtr item);
+    // Drops the record's cached filter set.
+    void sessionListEnd() override;
 
     std::string title() const override;
     std::string subTitle() const override;

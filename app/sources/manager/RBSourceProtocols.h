@@ -78,6 +78,8 @@ public:
     virtual std::string rssUrl() const { return {}; }
     virtual void sourceItemDidRemove() {}
     virtual void cleanCache() {}
+    // The article list of this source was closed: what it cached for the list goes.
+    virtual void sessionListEnd() {}
     virtual std::int64_t lastUpdateNumber() const { return 0; }
     virtual bool downloading() const { return false; }
     virtual bool downloadAbleInvalid() const { return false; }

@@ -495,12 +495,14 @@ void RBSAggregateListController::viewDidAppear(long earlierAppearances) {
 void RBSAggregateListController::didPopViewControllerAnimated() {
     auto aggregate = getRssSourceAggregate();
     auto* t = table();
-    if (!aggregate || !t || !globalFilterModel()) return;
-    for (auto p : t->visibleRows())
-        if (auto article = articleAt(p)) {
-            aggregate->setListLastSessionId(articleNid(*article));
-            return;
-        }
+    if (aggregate && t && globalFilterModel()) {
+        for (auto p : t->visibleRows())
+            if (auto article = articleAt(p)) {
+                aggregate->setListLastSessionId(articleNid(*article));
+                break;
+            }
+    }
+    if (auto s = source()) s->sessionListEnd();
 }
 
 void RBSAggregateListController::menuRefreshNotification() {

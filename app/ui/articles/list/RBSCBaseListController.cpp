@@ -44,6 +44,15 @@ void RBSCBaseListController::setSource(RBRssPtr source) {
         source_ = source;
     }
     _bindKVO();
+    if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
+        // A member whose articles were deleted is reported from any thread; the list resets it on the main one.
+        auto weak = weakSelf<RBSCBaseListController>();
+        aggregate->setItemNotesValueChangedBlock([weak](const RBRssPtr& member, const std::string&) {
+            pf::DispatchQueue::main()->async([weak, member] {
+                if (auto self = weak.lock()) self->_shouldResetUI(member);
+            });
+        });
+    }
     if (first) {
         locker().lock([&] { loadingOption_ = 0; });
     }

@@ -51,7 +51,10 @@ void RBSCListController::viewDidAppear(long earlierAppearances) {
     _safeCheckSourceState(false);
 }
 
-void RBSCListController::didPopViewControllerAnimated() { saveSourcesetListLastSessionModelNid(); }
+void RBSCListController::didPopViewControllerAnimated() {
+    saveSourcesetListLastSessionModelNid();
+    if (auto s = source()) s->sessionListEnd();
+}
 
 void RBSCListController::menuRefreshNotification() {
     auto* t = table();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../list/ArticleListTestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/rows/RBAggregateMemberRemoval.h"
@@ -330,6 +332,34 @@ TEST(RBSAggregateListChanges, ResetsEmptyTheAggregateOrOneBlock) {
 namespace lunvex::ui {
 
 using namespace aggregate_list_test;
+
+TEST(RBSAggregateListChanges, AMembersDeletedArticlesEmptyItsBlockAndLeavingDropsTheCachedFilterSet) {
+    AggregateList a("agg-notes", 3, 8);
+    a.open();
+    auto feed = std::dynamic_pointer_cast<RBSourceItem>(a.list->_sectionDataAtIndexPath(1)->source());
+    ASSERT_TRUE(feed);
+    auto installed = a.aggregate->itemNotesValueChangedBlock();
+    ASSERT_TRUE(installed) << "the list follows its aggregate's members";
+    std::vector<std::string> keys;
+    a.aggregate->setItemNotesValueChangedBlock([&](const RBRssPtr& member, const std::string& key) {
+        keys.push_back(key);
+        installed(member, key);
+    });
+    // Neither a feed outside the folder nor the folder itself is reported.
+    a.aggregate->itemDeleteArticleNotification(RBSourceItem::make());
+    a.aggregate->itemDeleteArticleNotification(a.aggregate);
+    EXPECT_TRUE(keys.empty());
+    // Reported from a background thread, as the deletions are.
+    std::thread([&] { a.aggregate->itemDeleteArticleNotification(feed); }).join();
+    EXPECT_EQ(keys, std::vector<std::string>{"deleteArticle:fromDB:"});
+    ASSERT_TRUE(test::waitFor([&] { return a.articleCounts() == std::vector<long>{3, 0, 3}; }, 20));
+
+    auto cached = a.aggregate->item()->filterStyles();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(a.aggregate->item()->filterStyles(), cached);
+    a.list->didPopViewControllerAnimated();
+    EXPECT_NE(a.aggregate->item()->filterStyles(), cached) << "read again on the next visit";
+}
 
 TEST(RBSAggregateListSession, TheFlatListRemembersWhereItWasLeftAndTheRightButtonFollowsMembers) {
     AggregateList a("agg-session", 1, 30, true);

@@ -173,6 +173,16 @@ TEST(RBSCListSession, AFilterChangeEmptiesTheListAndLoadsItAgain) {
         << "a subscribed feed with articles loads again";
 }
 
+TEST(RBSCListSession, LeavingDropsTheFeedsCachedFilterSet) {
+    SessionList s("session-end");
+    s.open();
+    auto cached = s.feed->item()->filterStyles();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(s.feed->item()->filterStyles(), cached);
+    s.list->didPopViewControllerAnimated();
+    EXPECT_NE(s.feed->item()->filterStyles(), cached) << "read again on the next visit";
+}
+
 TEST(RBSCListSession, LeavingKeepsTheFirstVisibleArticleForTheNextVisit) {
     SessionList s("session-position");
     s.open();
