@@ -353,6 +353,7 @@ TEST(RBSAggregateListChanges, AMembersDeletedArticlesEmptyItsBlockAndLeavingDrop
     std::thread([&] { a.aggregate->itemDeleteArticleNotification(feed); }).join();
     EXPECT_EQ(keys, std::vector<std::string>{"deleteArticle:fromDB:"});
     ASSERT_TRUE(test::waitFor([&] { return a.articleCounts() == std::vector<long>{3, 0, 3}; }, 20));
+    a.aggregate->setItemNotesValueChangedBlock(installed);
 
     auto cached = a.aggregate->item()->filterStyles();
     ASSERT_TRUE(cached);
