@@ -195,7 +195,20 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
     // 60 pages of 10 came; the fitting keeps about four pages and a first page.
     EXPECT_LE(mostRows, 4 * list->loadNextPageSize() + 2 * list->setPageSize()) << "held rows stay bounded";
     EXPECT_EQ(s.screen->storeItemCount(), s.screen->tableView()->numberOfItems());
-    EXPECT_LT(longest, 100000) << "the main loop waited " << longest / 1000 << " ms";
+    // 100 ms in a plain build. The sanitizers slow every frame several times
+    // over on a loaded 2-core runner, so there the check is for a freeze only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr gint64 kLongestWait = 1000000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    constexpr gint64 kLongestWait = 1000000;
+#else
+    constexpr gint64 kLongestWait = 100000;
+#endif
+#else
+    constexpr gint64 kLongestWait = 100000;
+#endif
+    EXPECT_LT(longest, kLongestWait) << "the main loop waited " << longest / 1000 << " ms";
     Settings::set()->setAutoSizeToFitTableList(false);
 }
 
