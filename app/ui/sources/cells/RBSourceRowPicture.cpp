@@ -2,10 +2,14 @@
 
 #include <gtkmm.h>
 
+#include <functional>
+
 #include "app/sources/manager/RBBaseSource.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
+#include "app/sources/manager/RBSourceCommonItem.h"
 #include "app/ui/images/QXImageLoader.h"
 #include "app/ui/images/UIImageViewWebImage.h"
+#include "corvik/QXDispatch.h"
 #include "foundation/url/URL.h"
 
 namespace lunvex::ui {
@@ -24,6 +28,27 @@ void showTexture(Gtk::Image& view, const pf::graphics::Image& image) {
     g_object_unref(texture);
 }
 
+// An account feed's or folder's stored picture (the user's avatar, the
+// account's icon, the folder's icon): it reads the database, so it runs off
+// the main thread. None for other sources.
+std::function<std::optional<pf::graphics::Image>()> storedImageLookup(const std::shared_ptr<RBRssBaseProtocol>& source) {
+    if (auto common = std::dynamic_pointer_cast<RBSourceCommonItem>(source)) {
+        std::weak_ptr<RBSourceCommonItem> weak = common;
+        return [weak]() -> std::optional<pf::graphics::Image> {
+            auto s = weak.lock();
+            return s ? s->headerImage() : std::nullopt;
+        };
+    }
+    if (auto aggregate = std::dynamic_pointer_cast<RBSourceAggregateItem>(source)) {
+        std::weak_ptr<RBSourceAggregateItem> weak = aggregate;
+        return [weak]() -> std::optional<pf::graphics::Image> {
+            auto s = weak.lock();
+            return s ? s->headerImage() : std::nullopt;
+        };
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 struct RBSourceRowPicture::State {
@@ -34,6 +59,8 @@ struct RBSourceRowPicture::State {
     // Bumped on every new binding; a load answers only its own.
     std::uint64_t generation = 0;
     bool showsImage = false;
+    // The stored picture was asked for in this binding.
+    bool lookedUp = false;
 
     void cancel() {
         if (loadId) QXImageLoader::shared().cancel(loadId);
@@ -89,18 +116,34 @@ void RBSourceRowPicture::show(const std::shared_ptr<RBRssBaseProtocol>& source, 
         return;
     }
     const std::string url = source->headerImageUrl().value_or("");
-    if (sameSource && url == s.url && !url.empty() && (s.loadId || s.showsImage)) return;
+    if (sameSource && url == s.url && (s.loadId || s.showsImage || s.lookedUp)) return;
     s.cancel();
     s.source = source;
     s.url = url;
     s.showsImage = false;
+    s.lookedUp = false;
     s.image->set_from_icon_name(fallbackIcon);
-    if (!loadable(url)) return;
+    std::weak_ptr<State> weak = state_;
+    const auto generation = s.generation;
+    if (!loadable(url)) {
+        auto lookup = storedImageLookup(source);
+        if (!lookup) return;
+        s.lookedUp = true;
+        corvik::QXDispatch::ASYN_Task([lookup, weak, generation] {
+            auto image = lookup();
+            if (!image || image->isNull()) return;
+            corvik::QXDispatch::ASYN_Main([weak, generation, image = *image] {
+                auto state = weak.lock();
+                if (!state || state->generation != generation || !state->image) return;
+                showTexture(*state->image, image);
+                state->showsImage = true;
+            });
+        });
+        return;
+    }
 
     QXImageLoadContext context;
     context.thumbnailPixelSize = {kThumbnailPixels, kThumbnailPixels};
-    std::weak_ptr<State> weak = state_;
-    const auto generation = s.generation;
     s.loadId = QXImageLoader::shared().load(url, kQXImageScaledOptions, context, nullptr,
                                             [weak, generation](const QXImageLoadResult& result) {
                                                 auto state = weak.lock();
@@ -117,6 +160,7 @@ void RBSourceRowPicture::release() {
     s.cancel();
     s.source.reset();
     s.url.clear();
+    s.lookedUp = false;
     if (s.showsImage && s.image) s.image->clear();
     s.showsImage = false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The picture of a source row: the source's cached header image when it has
 // one, else the image behind its header image address, loaded and decoded
-// off the main thread by the shared image loader, else a theme icon (also
-// shown while the load runs and when it fails). A load that ends after the
+// off the main thread by the shared image loader, else (account feeds and
+// folders) their stored picture, read off the main thread, else a theme icon
+// (also shown while a load runs and when it fails). A load that ends after the
 // row was bound to another source or recycled changes nothing. Main thread
 // only.
 #include <cstdint>

@@ -7,6 +7,8 @@
 #include <gtkmm.h>
 
 #include "app/feeds/model/BTDBRecords.h"
+#include "app/feeds/model/QXEAggregate.h"
+#include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/ui/images/QXImageLoader.h"
 #include "app/ui/images/UIImageViewWebImage.h"
@@ -143,6 +145,34 @@ TEST(RBSourceRowPictureGui, AFeedRowShowsTheIconItsRecordNamesAndLetsItGoWhenRec
         EXPECT_EQ(row.parts.icon->get_storage_type(), Gtk::Image::Type::ICON_NAME) << icon.value_or("none");
         EXPECT_EQ(row.parts.icon->get_icon_name(), "application-rss+xml-symbolic");
     }
+}
+
+TEST(RBSourceRowPictureGui, AFolderRowShowsItsStoredIconReadOffTheMainThread) {
+    auto app = Gtk::Application::create("app.lunvex.rowfolder", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    RowWindow row;
+    auto record = std::make_shared<QXEAggregate>();
+    record->name = "Folder";
+    const auto bytes = pngOf(0, 230, 0);
+    record->iconData = pf::Data(std::string_view(bytes));
+    auto folder = RBSourceAggregateItem::make(record);
+    RBShowSourceRowPicture(row.parts, folder);
+    EXPECT_EQ(row.parts.icon->get_icon_name(), "folder-symbolic") << "the theme icon until the picture is read";
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = row.snap("row-picture-folder.png");
+        return row.parts.picture->showsImage() && pixelsOf(pixels, 1) >= 32 * 32 / 2;
+    }, 20));
+    // Once read, the folder keeps it: the next binding shows it at once.
+    RBReleaseSourceRow(row.parts);
+    RBShowSourceRowPicture(row.parts, folder);
+    EXPECT_TRUE(row.parts.picture->showsImage());
+
+    // A folder without a picture keeps the theme icon.
+    RBShowSourceRowPicture(row.parts, RBSourceAggregateItem::make(std::make_shared<QXEAggregate>()));
+    EXPECT_FALSE(row.parts.picture->showsImage());
+    EXPECT_EQ(row.parts.icon->get_icon_name(), "folder-symbolic");
 }
 
 TEST(RBSourceRowPicture, OnlyWebAndFileAddressesAreLoaded) {
