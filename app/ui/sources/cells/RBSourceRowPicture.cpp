@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "app/sources/manager/RBBaseSource.h"
@@ -10,6 +11,7 @@
 #include "app/ui/images/QXImageLoader.h"
 #include "app/ui/images/UIImageViewWebImage.h"
 #include "corvik/QXDispatch.h"
+#include "foundation/files/Folders.h"
 #include "foundation/url/URL.h"
 
 namespace lunvex::ui {
@@ -92,7 +94,21 @@ std::optional<pf::graphics::Image> RBSourceRowPicture::cachedImage(const RBRssBa
 bool RBSourceRowPicture::loadable(const std::string& url) {
     auto parsed = pf::URL::parse(url);
     if (!parsed) return false;
-    if (parsed->isFileURL()) return true;
+    // A source's icon address comes from feeds and imports: a file is read
+    // only from the application's own folders.
+    if (parsed->isFileURL()) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const auto path = fs::weakly_canonical(fs::path(parsed->path()), ec);
+        if (ec) return false;
+        for (const auto& root : {pf::folders::libraryDir(), pf::folders::cachesDir()}) {
+            const auto base = fs::weakly_canonical(fs::path(root), ec);
+            if (ec) continue;
+            auto rel = path.lexically_relative(base);
+            if (!rel.empty() && *rel.begin() != ".." && rel != ".") return true;
+        }
+        return false;
+    }
     const auto scheme = parsed->scheme();
     return scheme && (*scheme == "http" || *scheme == "https");
 }

@@ -41,7 +41,8 @@ public:
 
     // The cached header image of a source (account feeds and folders keep one).
     static std::optional<pf::graphics::Image> cachedImage(const RBRssBaseProtocol& source);
-    // Only addresses the loader reads: http(s) and file URLs.
+    // Only addresses the loader reads: http(s), and file URLs inside the
+    // application's library and cache folders.
     static bool loadable(const std::string& url);
 
 private:

@@ -13,6 +13,7 @@
 #include "app/ui/images/QXImageLoader.h"
 #include "app/ui/images/UIImageViewWebImage.h"
 #include "app/ui/sources/cells/RBSourceRowParts.h"
+#include "foundation/files/Folders.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 #include "ui/test/UITest.h"
@@ -177,11 +178,17 @@ TEST(RBSourceRowPictureGui, AFolderRowShowsItsStoredIconReadOffTheMainThread) {
 
 TEST(RBSourceRowPicture, OnlyWebAndFileAddressesAreLoaded) {
     const std::pair<const char*, bool> cases[] = {
-        {"http://127.0.0.1/a.png", true}, {"https://example.com/i.ico", true}, {"file:///tmp/i.png", true},
+        {"http://127.0.0.1/a.png", true}, {"https://example.com/i.ico", true}, {"file:///etc/i.png", false},
         {"assets://add", false},          {"bundle://i.png", false},           {"javascript:x", false},
         {"", false},                      {"not a url", false},
     };
     for (const auto& [url, loadable] : cases) EXPECT_EQ(RBSourceRowPicture::loadable(url), loadable) << url;
+    // Files: inside the application's folders only, also when the path climbs out.
+    const std::string library = pf::folders::libraryDir(), caches = pf::folders::cachesDir();
+    EXPECT_TRUE(RBSourceRowPicture::loadable("file://" + library + "/icons/a.png"));
+    EXPECT_TRUE(RBSourceRowPicture::loadable("file://" + caches + "/a.png"));
+    EXPECT_FALSE(RBSourceRowPicture::loadable("file://" + library + "/../../x.png"));
+    EXPECT_FALSE(RBSourceRowPicture::loadable("file://" + library));
 }
 
 }  // namespace lunvex::ui
