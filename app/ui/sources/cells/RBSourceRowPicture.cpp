@@ -75,7 +75,15 @@ RBSourceRowPicture::RBSourceRowPicture() : state_(std::make_shared<State>()) {}
 
 RBSourceRowPicture::~RBSourceRowPicture() { state_->cancel(); }
 
-void RBSourceRowPicture::setImage(Gtk::Image* image) { state_->image = image; }
+void RBSourceRowPicture::setImage(Gtk::Image* image) {
+    state_->image = image;
+    if (!image) return;
+    // A late answer must not reach a row whose widgets went first.
+    std::weak_ptr<State> weak = state_;
+    image->signal_destroy().connect([weak, image] {
+        if (auto state = weak.lock(); state && state->image == image) state->image = nullptr, state->cancel();
+    });
+}
 
 bool RBSourceRowPicture::showsImage() const { return state_->showsImage; }
 
