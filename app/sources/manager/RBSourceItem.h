@@ -49,6 +49,8 @@ public:
     bool bsubscribe() const override;
     void setBsubscribe(bool on) override;
     std::string rssUrl() const override;
+    // The record's icon address, none when it has none.
+    std::optional<std::string> headerImageUrl() const override;
     // From the newest of the record's dates: added, published, published as
     // its channel said, read, updated, subscribed.
     std::string dateDes() const override;

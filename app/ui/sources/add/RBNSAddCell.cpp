@@ -4,28 +4,24 @@
 
 #include "app/settings/Settings.h"
 #include "app/ui/framework/theme/ThemeIcons.h"
+#include "app/ui/images/RBImageView.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
 
 namespace lunvex::ui {
 
 RBNSAddCell::RBNSAddCell(pf::ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : pf::ui::TableViewCell(style, std::move(reuseIdentifier)),
-      icon_(std::make_shared<pf::ui::ImageView>()),
-      title_(std::make_shared<pf::ui::Label>()),
+    : RBNormalCell(style, std::move(reuseIdentifier)),
       subTitle_(std::make_shared<pf::ui::Label>()),
       add_(std::make_shared<pf::ui::Button>()),
-      indicator_(std::make_shared<pf::ui::ImageView>()),
-      line_(std::make_shared<pf::ui::View>()) {
-    addStyleClass("ruvcell");
-    title_->addStyleClass("rultitle");
-    subTitle_->addStyleClass("rulstitle");
-    add_->addStyleClass("imgbtnTint");
-    line_->addStyleClass("ruvline");
-    add_->setImageName(ThemeIcons::iconName("rbarbutton_add_yuan"));
+      indicator_(std::make_shared<pf::ui::ImageView>()) {
+    line_.constant = kLineInset;
     indicator_->setImage(ThemeIcons::image(indicatorImageName(Settings::IsRTLLayout())));
     add_->addAction(pf::ui::kControlEventTouchUpInside, [this](pf::ui::Control&) { addAction(); });
-    for (const pf::ui::ViewPtr& v : std::initializer_list<pf::ui::ViewPtr>{icon_, title_, subTitle_, add_, indicator_, line_})
+    for (const pf::ui::ViewPtr& v : std::initializer_list<pf::ui::ViewPtr>{subTitle_, add_, indicator_})
         contentView()->addSubview(v);
+    // The variants' own styles (the icon plate's) apply once a row is bound.
+    setRowStyleClass(*subTitle_, "rulstitle");
+    setRowStyleClass(*add_, "imgbtnTint");
     _up_trail();
 }
 
@@ -35,20 +31,36 @@ void RBNSAddCell::setAdpter(const RBAddOptionPtr& option) {
         return;
     }
     option_ = option;
-    title_->setText(option ? option->title : std::string());
-    const std::string sub = option ? option->subTitle : std::string();
-    subTitle_->setText(sub);
-    if (!headerImageCas().empty()) icon_->addStyleClass(headerImageCas());
-    if (auto menu = std::dynamic_pointer_cast<RBAddSelectOption>(option)) {
-        icon_->setImage(ThemeIcons::image(menu->headerImage));
-    } else if (option && option->className() == "RBAddOptionInnerAppNews") {
-        icon_->setImage(ThemeIcons::image(RBAddOptionInnerAppNews::headerImageDefault));
-    } else {
-        icon_->setImage(ThemeIcons::image("def_avater"));
-    }
-    if (movesTitles()) positions_ = autoSetTitlePostions(!sub.empty(), option && !option->title.empty());
-    mainUpRunStyle();
+    row_ = option ? std::make_shared<RBAddOptionRow>(option) : nullptr;
+    RBNormalCell::setAdpter(row_);
     setNeedsLayout();
+}
+
+void RBNSAddCell::_updateUI() {
+    RBNormalCell::_updateUI();
+    add_->setImageName(ThemeIcons::iconName("rbarbutton_add_yuan"));
+    const std::string sub = row_ ? row_->subTitle() : std::string();
+    subTitle_->setText(sub);
+    if (movesTitles()) positions_ = autoSetTitlePostions(!sub.empty(), row_ && !row_->title().empty());
+    // Menu entries and the in-app news candidate name their own picture.
+    if (auto menu = std::dynamic_pointer_cast<RBAddSelectOption>(option_)) {
+        headerImageView_->setImage(ThemeIcons::image(menu->headerImage));
+    } else if (option_ && option_->className() == "RBAddOptionInnerAppNews") {
+        headerImageView_->setImage(ThemeIcons::image(RBAddOptionInnerAppNews::headerImageDefault));
+    } else {
+        headerImageView_->setImage(ThemeIcons::image(headerImageDefault()));
+    }
+}
+
+void RBNSAddCell::_updateUIStyle() {
+    RBNormalCell::_updateUIStyle();
+    setRowStyleClass(*subTitle_, "rulstitle");
+    setRowStyleClass(*add_, "imgbtnTint");
+}
+
+void RBNSAddCell::_upRunStyle() {
+    RBNormalCell::_upRunStyle();
+    _up_trail();
 }
 
 RBNSAddCell::TitlePositions RBNSAddCell::autoSetTitlePostions(bool hasSubTitle, bool hasTitle) {
@@ -66,9 +78,11 @@ void RBNSAddCell::setEditing(bool editing) {
     _up_trail();
 }
 
-void RBNSAddCell::mainUpRunStyle() { _up_trail(); }
+void RBNSAddCell::mainUpRunStyle() { _upRunStyle(); }
 
 void RBNSAddCell::_up_trail() {
+    // The add pieces are made after the base cell first styles itself.
+    if (!add_ || !indicator_) return;
     const bool subscribed = option_ && option_->isSubscribed();
     if (subscribed || editing_) {
         add_->setHidden(true);
@@ -93,19 +107,20 @@ void RBNSAddCell::layoutSubviews() {
     detailTextLabel().setHidden(true);
     const auto b = bounds();
     const double w = b.size.width, h = b.size.height, mid = h / 2;
-    icon_->setFrame(pf::makeRect(16, mid - 20, 40, 40));
+    headerImageBackView_->setFrame(pf::makeRect(16, mid - 20, 40, 40));
+    headerImageView_->setFrame(pf::makeRect(0, 0, 40, 40));
     const double trailing = positions_.titleTrailing + 36;
     const double textWidth = std::max(0.0, w - 68 - trailing);
     const bool sub = !subTitle_->text().empty() && !subTitle_->isHidden();
     // Nib positions for the variants: title above centre, subtitle below.
     const double titleOffset = movesTitles() ? positions_.titleCenter : (sub ? 12 : 0);
     const double subOffset = movesTitles() ? positions_.subTitleCenter : -12;
-    title_->setFrame(pf::makeRect(68, mid - titleOffset - 11, textWidth, 22));
+    titleLabel_->setFrame(pf::makeRect(68, mid - titleOffset - 11, textWidth, 22));
     subTitle_->setFrame(pf::makeRect(68, mid - subOffset - 9, textWidth, 18));
     add_->setFrame(pf::makeRect(w - 52, mid - 18, 36, 36));
     indicator_->setFrame(pf::makeRect(w - 30, mid - 8, 16, 16));
-    const double inset = endCell_ ? 0 : 68;
-    line_->setFrame(pf::makeRect(inset, h - 1, std::max(0.0, w - inset), 1));
+    const double inset = endCell_ ? 0 : line_.constant;
+    line_.view->setFrame(pf::makeRect(inset, h - 1, std::max(0.0, w - inset), 1));
 }
 
 }  // namespace lunvex::ui

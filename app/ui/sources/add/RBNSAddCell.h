@@ -3,18 +3,20 @@
 // or a disclosure arrow), RBNSAddMenuCell for the add menu and
 // RBNSAddKeywordCell for typed-text candidates and group rows. A cell shows
 // its candidate's subscribed state: a subscribed row, or one in editing,
-// shows neither the add button nor the arrow. Main thread only.
+// shows neither the add button nor the arrow. The cells are plain row cells
+// over the candidate seen as a row (RBAddOptionRow). Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/sources/manager/RBAddOption.h"
+#include "app/ui/sources/add/RBAddOptionRow.h"
+#include "app/ui/sources/cells/RBNormalCell.h"
 #include "ui/Controls.h"
-#include "ui/TableViewCell.h"
 
 namespace lunvex::ui {
 
-class RBNSAddCell : public pf::ui::TableViewCell {
+class RBNSAddCell : public RBNormalCell {
 public:
     explicit RBNSAddCell(pf::ui::TableViewCellStyle style = pf::ui::TableViewCellStyle::Default,
                          std::string reuseIdentifier = ReuseIdentifier());
@@ -22,7 +24,7 @@ public:
     static std::string ReuseIdentifier() { return "RBNSAddCell"; }
     static double DefaultHeight() { return 70.0; }
     // The style class of the icon's backing view (none for the variants).
-    virtual std::string headerImageCas() const { return "rulavatarimg"; }
+    std::string headerImageCas() const override { return "rulavatarimg"; }
     // Whether the cell moves title and subtitle by their texts.
     virtual bool movesTitles() const { return true; }
     // Whether the subtitle hides while editing.
@@ -32,7 +34,12 @@ public:
 
     void setAdpter(const RBAddOptionPtr& option);
     const RBAddOptionPtr& getAdpter() const { return option_; }
-    void updateEndCell(bool end) { endCell_ = end; }
+    // The candidate as the plain cell's row.
+    const std::shared_ptr<RBAddOptionRow>& row() const { return row_; }
+    void updateEndCell(bool end) {
+        endCell_ = end;
+        line_.updateEndCell(end, kLineInset);
+    }
     bool isEndCell() const { return endCell_; }
     std::function<void(RBNSAddCell&)> addActionBlock;
     void addAction();
@@ -52,27 +59,30 @@ public:
     static TitlePositions autoSetTitlePostions(bool hasSubTitle, bool hasTitle);
     const TitlePositions& titlePositions() const { return positions_; }
 
-    pf::ui::Label& titleLabel() { return *title_; }
     pf::ui::Label& subTitleLabel() { return *subTitle_; }
     pf::ui::Button& addButton() { return *add_; }
     pf::ui::ImageView& indicatorImageView() { return *indicator_; }
-    pf::ui::ImageView& headerImageView() { return *icon_; }
 
     void layoutSubviews() override;
     void prepareForReuse() override;
 
+protected:
+    void _updateUI() override;
+    void _updateUIStyle() override;
+    void _upRunStyle() override;
+
 private:
+    static constexpr double kLineInset = 68;
     void _up_trail();
 
     RBAddOptionPtr option_;
+    std::shared_ptr<RBAddOptionRow> row_;
     bool endCell_ = false;
     bool editing_ = false;
     TitlePositions positions_{0, -12, 40};
-    std::shared_ptr<pf::ui::ImageView> icon_;
-    std::shared_ptr<pf::ui::Label> title_, subTitle_;
+    std::shared_ptr<pf::ui::Label> subTitle_;
     std::shared_ptr<pf::ui::Button> add_;
     std::shared_ptr<pf::ui::ImageView> indicator_;
-    std::shared_ptr<pf::ui::View> line_;
 };
 
 class RBNSAddMenuCell : public RBNSAddCell {

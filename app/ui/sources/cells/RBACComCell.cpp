@@ -1,5 +1,6 @@
 #include "app/ui/sources/cells/RBACComCell.h"
 
+#include "app/ui/sources/cells/RBContiansCellMenuAdapter.h"
 #include "app/ui/views/RBbadgeView.h"
 
 namespace lunvex::ui {
@@ -96,5 +97,25 @@ void RBACComCell::updateCas() {
 }
 
 void RBACComCell::willDisplayCell() { updateCas(); }
+
+std::shared_ptr<RBContiansCellMenuAdapter> RBACComCell::itemAdapter() {
+    if (itemAdapter_) return itemAdapter_;
+    auto adapter = std::make_shared<RBContiansCellMenuAdapter>();
+    std::weak_ptr<pf::Object> weakCell = weak_from_this();
+    adapter->getCell = [weakCell]() -> std::shared_ptr<pf::ui::TableViewCell> {
+        return std::static_pointer_cast<pf::ui::TableViewCell>(weakCell.lock());
+    };
+    adapter->getCellData = [weakCell]() -> std::shared_ptr<ANodeAdpter> {
+        auto cell = std::static_pointer_cast<RBACComCell>(weakCell.lock());
+        return cell ? cell->item_ : nullptr;
+    };
+    adapter->didDismiss = [weakCell](RBContiansCellMenuAdapter& dismissed) {
+        auto cell = std::static_pointer_cast<RBACComCell>(weakCell.lock());
+        if (cell && cell->itemAdapter_.get() == &dismissed) cell->itemAdapter_ = nullptr;
+    };
+    adapter->willPop = [](RBContiansCellMenuAdapter&) {};
+    itemAdapter_ = adapter;
+    return adapter;
+}
 
 }  // namespace lunvex::ui

@@ -16,6 +16,7 @@
 namespace lunvex::ui {
 
 class RBbadgeView;
+class RBContiansCellMenuAdapter;
 
 class ANodeAdpter {
 public:
@@ -30,6 +31,10 @@ public:
     virtual bool isUnreadType() const { return false; }
     virtual std::optional<std::string> headerImageUrl() const { return std::nullopt; }
     virtual std::optional<std::string> headerImageSiteUrl() const { return std::nullopt; }
+    // What the row's menu copies and shares (nothing to copy when empty).
+    virtual std::string copyText() const { return {}; }
+    virtual std::string shareTitle() const { return title(); }
+    virtual std::string shareText() const { return {}; }
 };
 
 class RBACComCell : public pf::ui::TableViewCell {
@@ -55,6 +60,8 @@ public:
     void updateCas();
     void willDisplayCell();
     void UnreadCountDidChange(const pf::Notification& notification);
+    // The row's menu adapter, made on first use; a dismissed one is let go.
+    std::shared_ptr<RBContiansCellMenuAdapter> itemAdapter();
 
     pf::ui::Label& titleLabel() const { return *titleLabel_; }
     RBbadgeView& badgeView() const { return *badgeView_; }
@@ -81,6 +88,7 @@ private:
     bool observing_ = false;
     double avatarLeading_ = kDefaultAvatarLeading, titleLeading_ = kDefaultTitleLeading;
     std::optional<std::string> headerImageUrl_;
+    std::shared_ptr<RBContiansCellMenuAdapter> itemAdapter_;
 };
 
 }  // namespace lunvex::ui

@@ -5,8 +5,10 @@
 
 namespace lunvex::ui {
 
-RBNormalCell::RBNormalCell()
-    : pf::ui::TableViewCell(pf::ui::TableViewCellStyle::Default, ReuseIdentifier()),
+RBNormalCell::RBNormalCell() : RBNormalCell(pf::ui::TableViewCellStyle::Default, ReuseIdentifier()) {}
+
+RBNormalCell::RBNormalCell(pf::ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : pf::ui::TableViewCell(style, std::move(reuseIdentifier)),
       titleLabel_(std::make_shared<pf::ui::Label>()),
       headerImageView_(std::make_shared<RBImageView>()),
       headerImageBackView_(std::make_shared<pf::ui::View>()),

@@ -50,6 +50,8 @@ public:
     int headerImageUpdates() const { return headerImageUpdates_; }
 
 protected:
+    // For cells built on this one, with their own style and reuse identifier.
+    RBNormalCell(pf::ui::TableViewCellStyle style, std::string reuseIdentifier);
     virtual void adpterChangeBefore() {}
     virtual void adpterChangeAfter() {}
     virtual void _updateUI();

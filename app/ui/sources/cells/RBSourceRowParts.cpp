@@ -5,6 +5,7 @@
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/feeds/model/QXEModel.h"
 #include "app/ui/sources/cells/RBSSCell.h"
+#include "app/ui/sources/cells/RBSourceRowPicture.h"
 #include "app/ui/views/RBbadgeView.h"
 
 namespace lunvex::ui {
@@ -15,6 +16,8 @@ void RBBuildSourceRow(RBSourceRowParts& parts, Gtk::Box& box, const std::vector<
     parts.icon = Gtk::make_managed<Gtk::Image>();
     parts.icon->set_pixel_size(32);
     parts.icon->set_margin_start(12);
+    parts.picture = std::make_shared<RBSourceRowPicture>();
+    parts.picture->setImage(parts.icon);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     texts->set_hexpand(true);
     texts->set_valign(Gtk::Align::CENTER);
@@ -58,6 +61,7 @@ void RBShowArticleRow(const RBSourceRowParts& parts, const QXEModel& article) {
     parts.subtitle->set_text(article.readed() ? yw::localized("标记未读") : std::string());
     parts.subtitle->set_visible(article.readed());
     parts.badge->set_visible(false);
+    if (parts.picture) parts.picture->release();
     parts.icon->set_from_icon_name(article.favored() ? "starred-symbolic" : "text-x-generic-symbolic");
 }
 
@@ -70,6 +74,16 @@ void RBShowSourceRowTexts(const RBSourceRowParts& parts, RBSSCell& cell) {
     const bool shown = value >= 1 && value <= RBbadgeView::kMaxShown;
     parts.badge->set_visible(shown);
     if (shown) parts.badge->set_text(std::to_string(value));
+}
+
+void RBShowSourceRowPicture(const RBSourceRowParts& parts, const RBRssPtr& source) {
+    if (!parts.picture) return;
+    const bool folder = std::dynamic_pointer_cast<RBRssAggregateProtocol>(source) != nullptr;
+    parts.picture->show(source, folder ? "folder-symbolic" : "application-rss+xml-symbolic");
+}
+
+void RBReleaseSourceRow(const RBSourceRowParts& parts) {
+    if (parts.picture) parts.picture->release();
 }
 
 }  // namespace lunvex::ui

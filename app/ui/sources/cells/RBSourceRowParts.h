@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/sources/manager/RBSourceProtocols.h"
+
 namespace Gtk {
 class Box;
 class Button;
@@ -22,6 +24,7 @@ class QXEModel;
 namespace lunvex::ui {
 
 class RBSSCell;
+class RBSourceRowPicture;
 
 struct RBSourceRowParts {
     Gtk::Box* box = nullptr;
@@ -30,6 +33,8 @@ struct RBSourceRowParts {
     Gtk::Label* subtitle = nullptr;
     Gtk::Label* badge = nullptr;
     Gtk::Box* actions = nullptr;
+    // Fills icon with the row's feed picture (made by RBBuildSourceRow).
+    std::shared_ptr<RBSourceRowPicture> picture;
 };
 
 // Fills the horizontal box: picture, texts, `between` (when given), the
@@ -54,7 +59,11 @@ void RBWatchSourceRow(Gtk::Box& box, std::weak_ptr<Row> weak, std::function<void
 }
 // A found article: its title, the read mark, no badge, its favour picture.
 void RBShowArticleRow(const RBSourceRowParts& parts, const QXEModel& article);
-// A feed: the cell's title, subtitle and unread badge (the picture is the list's).
+// A feed: the cell's title, subtitle and unread badge.
 void RBShowSourceRowTexts(const RBSourceRowParts& parts, RBSSCell& cell);
+// A feed's or folder's picture: its header image, a theme icon meanwhile.
+void RBShowSourceRowPicture(const RBSourceRowParts& parts, const RBRssPtr& source);
+// The row was recycled: its picture load stops and the image is let go.
+void RBReleaseSourceRow(const RBSourceRowParts& parts);
 
 }  // namespace lunvex::ui

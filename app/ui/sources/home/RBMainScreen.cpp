@@ -181,8 +181,7 @@ struct RBMainScreen::Peer::RowWidgets : RBSourceRowParts {
         }
         RBShowSourceRowTexts(*this, *cell);
         date->set_text(cell->dateLabel().text());
-        icon->set_from_icon_name(std::dynamic_pointer_cast<RBRssAggregateProtocol>(source) ? "folder-symbolic"
-                                                                                          : "application-rss+xml-symbolic");
+        RBShowSourceRowPicture(*this, source);
         if (source && source->isTop())
             box->add_css_class("ruvtopcell");
         else
@@ -270,6 +269,10 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBMainScreen::Peer::makeFactory(bool re
         if (!entry || it == rows_.end()) return;
         const auto& store = results ? resultStore_ : store_;
         bindRow(*it->second, entry, item->get_position() + 1 == store->get_n_items(), results);
+    });
+    factory->signal_unbind().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
+        if (auto it = box ? rows_.find(box) : rows_.end(); it != rows_.end()) RBReleaseSourceRow(*it->second);
     });
     factory->signal_teardown().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
         if (auto* box = dynamic_cast<Gtk::Box*>(item->get_child())) {

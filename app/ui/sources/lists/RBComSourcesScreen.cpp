@@ -144,7 +144,7 @@ struct RBComSourcesScreen::Peer::RowWidgets : RBSourceRowParts {
             return;
         }
         RBShowSourceRowTexts(*this, *cell);
-        icon->set_from_icon_name("application-rss+xml-symbolic");
+        RBShowSourceRowPicture(*this, source);
     }
 };
 
@@ -225,6 +225,10 @@ Glib::RefPtr<Gtk::SignalListItemFactory> RBComSourcesScreen::Peer::makeFactory(b
         const auto& store = results ? resultStore_ : store_;
         const auto position = item->get_position();
         bindRow(*it->second, entry, static_cast<long>(position), position + 1 == store->get_n_items(), results);
+    });
+    factory->signal_unbind().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
+        if (auto it = box ? rows_.find(box) : rows_.end(); it != rows_.end()) RBReleaseSourceRow(*it->second);
     });
     factory->signal_teardown().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
         if (auto* box = dynamic_cast<Gtk::Box*>(item->get_child())) {

@@ -11,6 +11,7 @@
 #include "app/ui/sources/cells/BRBaseListEmpty.h"
 #include "app/ui/sources/cells/RBRssCellAdapter.h"
 #include "app/ui/sources/cells/RBSourceCell.h"
+#include "app/ui/sources/cells/RBSourceRowPicture.h"
 #include "app/ui/sources/cells/RBSourceRowWidgets.h"
 #include "app/ui/sources/lists/RBRSViewController.h"
 #include "app/ui/sources/lists/RBSourceListViewController.h"
@@ -143,6 +144,7 @@ struct RBSourceListScreen::Peer::RowWidgets {
     Gtk::Button* remove = nullptr;
     Gtk::PopoverMenu* menu = nullptr;
     Gtk::Label* header = nullptr;
+    RBSourceRowPicture picture;
 
     void refresh() {
         title->set_text(cell->titleLabel().text());
@@ -152,8 +154,7 @@ struct RBSourceListScreen::Peer::RowWidgets {
         if (shown) badge->set_label(std::to_string(value));
         arrow->set_visible(!cell->indicatorImageView().isHidden());
         const auto url = cell->headerImageUrl();
-        icon->set_from_icon_name(url && url->rfind("assets://", 0) == 0 ? "list-add-symbolic"
-                                                                          : "application-rss+xml-symbolic");
+        picture.show(row, url && url->rfind("assets://", 0) == 0 ? "list-add-symbolic" : "application-rss+xml-symbolic");
     }
 };
 
@@ -193,6 +194,7 @@ std::unique_ptr<Gtk::Widget> RBSourceListScreen::Peer::build(bool tab) {
         w->icon = Gtk::make_managed<Gtk::Image>();
         w->icon->set_pixel_size(32);
         w->icon->set_margin_start(16);
+        w->picture.setImage(w->icon);
         w->title = Gtk::make_managed<Gtk::Label>();
         w->title->set_xalign(0);
         w->title->set_hexpand(true);
@@ -262,6 +264,10 @@ std::unique_ptr<Gtk::Widget> RBSourceListScreen::Peer::build(bool tab) {
         const guint next = item->get_position() + 1;
         auto after = next < store_->get_n_items() ? store_->get_item(next) : nullptr;
         bindRow(*box, entry, !after || after->kind == sls::ListEntry::Kind::Header);
+    });
+    factory->signal_unbind().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        auto* box = dynamic_cast<Gtk::Box*>(item->get_child());
+        if (auto it = box ? rows_.find(box) : rows_.end(); it != rows_.end()) it->second->picture.release();
     });
     factory->signal_teardown().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
         if (auto* box = dynamic_cast<Gtk::Box*>(item->get_child())) {
@@ -367,6 +373,7 @@ void RBSourceListScreen::Peer::bindRow(Gtk::Box& box, const Glib::RefPtr<sls::Li
     w.actions->set_visible(false);
     box.set_size_request(-1, header ? (entry->hidden ? 0 : sls::kHeaderHeight) : sls::kRowHeight);
     if (header) {
+        w.picture.release();
         w.header->set_text(entry->key);
         w.row = nullptr;
         w.cell->contentChanged = nullptr;

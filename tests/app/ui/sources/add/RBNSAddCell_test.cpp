@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/sources/add/RBAddOptionFactories.h"
+#include "app/ui/images/RBImageView.h"
+#include "app/ui/sources/cells/RBCellStyle.h"
 #include "ui/test/UITest.h"
 
 namespace lunvex {
@@ -81,6 +83,40 @@ TEST(RBNSAddCells, TheTrailShowsTheAddButtonOnlyForRowsNotYetSubscribed) {
     menu.setAdpter(option);
     menu.setEditing(true);
     EXPECT_FALSE(menu.subTitleLabel().isHidden());
+}
+
+TEST(RBNSAddCells, TheCandidateIsThePlainCellsRowReadWhenAsked) {
+    pf::ui::test::startHeadless();
+    auto option = AddOptionFromWebUrl("https://r.example/feed", "R", "A subtitle");
+    option->headerImageUrl = "https://r.example/icon.png";
+    RBNSAddCell cell;
+    cell.setAdpter(option);
+    ui::RBNormalCell& plain = cell;
+    ASSERT_TRUE(plain.getAdpter());
+    EXPECT_EQ(cell.row(), plain.getAdpter());
+    EXPECT_EQ(cell.row()->option(), option);
+    EXPECT_EQ(plain.titleLabel().text(), "R");
+    EXPECT_EQ(cell.subTitleLabel().text(), "A subtitle");
+    EXPECT_EQ(plain.headerImageUrl(), "https://r.example/icon.png");
+    EXPECT_EQ(ui::rowStyleClass(plain.headerImageBackView()), "rulavatarimg");
+    EXPECT_EQ(ui::rowStyleClass(plain.titleLabel()), "rultitle");
+    EXPECT_EQ(ui::rowStyleClass(cell), "ruvcell");
+
+    // The row answers the candidate as it is now; binding it again restyles.
+    option->setIsSubscribed(true);
+    EXPECT_TRUE(cell.row()->isSubscribed());
+    cell.updateCas();
+    EXPECT_EQ(ui::rowStyleClass(plain.titleLabel()), "rulDistitle");
+    EXPECT_TRUE(cell.addButton().isHidden());
+
+    // No icon address: none; no candidate: no row and empty texts.
+    option->headerImageUrl.clear();
+    EXPECT_FALSE(cell.row()->headerImageUrl());
+    cell.setAdpter(nullptr);
+    EXPECT_FALSE(plain.getAdpter());
+    EXPECT_TRUE(plain.titleLabel().text().empty());
+    EXPECT_TRUE(cell.subTitleLabel().text().empty());
+    EXPECT_FALSE(RBNSAddMenuCell().headerImageBackView().hasStyleClass("rulavatarimg"));
 }
 
 }  // namespace

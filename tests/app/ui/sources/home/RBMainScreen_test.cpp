@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/images/QXImageLoader.h"
 #include "app/ui/sources/home/RBMainViewController.h"
 #include "tests/app/ui/sources/home/HomeListTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 #include "ui/test/UITest.h"
 
 namespace lunvex::ui {
@@ -54,6 +57,51 @@ TEST(RBMainScreenGui, TwoHundredSourcesOfARealDatabasePinTheFourthRowToTheTop) {
     // The source search shows its results under the scope bar.
     screen->showSearch("Feed 19");
     ASSERT_TRUE(waitFor([&] { return screen->shownResultCount() == 11; }, 20)) << screen->shownResultCount();
+
+    window.unset_child();
+}
+
+TEST(RBMainScreenGui, FeedRowsShowTheIconsTheirRecordsName) {
+    auto app = Gtk::Application::create("app.lunvex.homeicons", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    QXImageLoader::shared().clearMemory();
+    lunvex::test::LoopbackServer server;
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16 * 16; ++i) rgba.insert(rgba.end(), {230, 0, 0, 255});
+    const auto png = pf::graphics::Image(16, 16, std::move(rgba)).encode(pf::graphics::ImageFormat::Png).toString();
+    server.handle("/icon.png", [&](const lunvex::test::LoopbackServer::Request&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "image/png"}};
+        r.body = png;
+        return r;
+    });
+    home_list_test::HomeList h("home-icons", 3);
+    for (const auto& source : h.list->dataSourceList())
+        if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) feed->item()->icon = server.url("/icon.png");
+    auto screen = std::make_shared<RBMainScreen>(h.list);
+    Gtk::Window window;
+    window.set_default_size(480, 400);
+    window.set_child(screen->widget());
+    window.present();
+    ASSERT_TRUE(waitFor([&] { return screen->shownTitles().size() >= 3; }, 20));
+
+    // Each feed row draws the served picture (reddish pixels in the window).
+    auto reds = [](const pf::ui::test::Pixels& pixels) {
+        int n = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const auto c = pixels.colorAt(x, y);
+                n += c.red() > 0.8 && c.green() < 0.2 && c.blue() < 0.2;
+            }
+        return n;
+    };
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "home-icons.png");
+        return !pixels.isEmpty() && reds(pixels) >= 3 * 32 * 32 / 2;
+    }, 20)) << reds(pixels);
+    EXPECT_GE(server.hits("/icon.png"), 1);
 
     window.unset_child();
 }

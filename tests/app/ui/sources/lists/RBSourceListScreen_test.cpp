@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "app/sources/manager/RBSourceItem.h"
+#include "app/sources/manager/RBSourceManager.h"
+#include "app/ui/images/QXImageLoader.h"
 #include "app/ui/sources/lists/RBRSViewController.h"
 #include "app/ui/sources/lists/RBSourceListViewController.h"
 #include "tests/app/ui/sources/lists/FeedsListTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 #include "ui/test/UITest.h"
 
 namespace lunvex::ui {
@@ -108,6 +112,60 @@ TEST(RBSourceListScreenGui, TheFeedsTabShowsItsSearchResultsInPlaceOfTheSections
         pixels = pf::ui::test::snapshotWidget(window.gobj());
         return !pixels.isEmpty() && pixels.inkCount({{0, 0}, {double(pixels.width()), double(pixels.height())}}) > 500;
     }, 20));
+    window.unset_child();
+}
+
+TEST(RBSourceListScreenGui, FeedRowsShowTheIconsTheirRecordsName) {
+    auto app = Gtk::Application::create("app.lunvex.feedsicons", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    QXImageLoader::shared().clearMemory();
+    lunvex::test::LoopbackServer server;
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16 * 16; ++i) rgba.insert(rgba.end(), {0, 0, 230, 255});
+    const auto png = pf::graphics::Image(16, 16, std::move(rgba)).encode(pf::graphics::ImageFormat::Png).toString();
+    server.handle("/feed-icon.png", [&](const lunvex::test::LoopbackServer::Request&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "image/png"}};
+        r.body = png;
+        return r;
+    });
+    auto& fx = feeds_list_test::keptFixture("feeds-icons");
+    std::vector<std::int64_t> rids;
+    int n = 0;
+    for (const char* t : {"Alpha", "Beta"}) rids.push_back(feeds_list_test::addTitledFeed(fx.news, t, ++n));
+    fx.mg->loadDataFromDB(true, false);
+    for (auto rid : rids) {
+        auto feed = std::dynamic_pointer_cast<RBSourceItem>(fx.mg->getSourceItemFromRSSRId(rid));
+        ASSERT_TRUE(feed);
+        feed->item()->icon = server.url("/feed-icon.png");
+    }
+    RBSourceListViewController::Environment env;
+    env.manager = fx.mg;
+    env.center = &fx.center;
+    auto controller = RBSourceListViewController::make(env);
+    auto screen = std::make_shared<RBSourceListScreen>(controller);
+    Gtk::Window window;
+    window.set_default_size(480, 720);
+    window.set_child(screen->widget());
+    window.present();
+
+    // The two feed rows draw the served picture; the header rows keep their icons.
+    auto blues = [](const pf::ui::test::Pixels& pixels) {
+        int count = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const auto c = pixels.colorAt(x, y);
+                count += c.blue() > 0.8 && c.red() < 0.2 && c.green() < 0.2;
+            }
+        return count;
+    };
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "feeds-icons.png");
+        return !pixels.isEmpty() && blues(pixels) >= 2 * 32 * 32 / 2;
+    }, 20)) << blues(pixels);
+
     window.unset_child();
 }
 

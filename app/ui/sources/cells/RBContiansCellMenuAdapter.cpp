@@ -1,0 +1,80 @@
+#include "app/ui/sources/cells/RBContiansCellMenuAdapter.h"
+
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/ui/sources/cells/RBACComCell.h"
+#include "ui/Pasteboard.h"
+
+namespace lunvex::ui {
+
+std::shared_ptr<RBSourceMenuHost> RBContiansCellMenuAdapter::host() {
+    if (auto shown = presenttingVc.lock()) return shown;
+    static const auto fallback = std::make_shared<RBSourceMenuHost>();
+    return fallback;
+}
+
+std::optional<std::vector<RBCellMenuItem>> RBContiansCellMenuAdapter::providerMenuChildren() {
+    if (!(getCellData ? getCellData() : nullptr)) return std::nullopt;
+    std::weak_ptr<RBCellMenuAdapter> weak = weak_from_this();
+    RBCellMenuItem::Handler handler = [weak](RBCellMenuAdapter*, const RBCellMenuItem& item, pf::ui::MenuAction&) {
+        auto self = std::static_pointer_cast<RBContiansCellMenuAdapter>(weak.lock());
+        return self ? self->_menuHandleIdentifier(item.identifier) : false;
+    };
+    std::vector<RBCellMenuItem> items;
+    auto add = [&](const char* identifier, const char* title, const char* image) {
+        RBCellMenuItem item;
+        item.identifier = identifier;
+        item.title = yw::localized(title);
+        item.image = image;
+        item.handler = handler;
+        items.push_back(std::move(item));
+    };
+    add("copy", "Copy", "menu-copy");
+    add("share", "Share", "menu-share");
+    return items;
+}
+
+bool RBContiansCellMenuAdapter::_menuHandleIdentifier(const std::string& identifier) {
+    auto node = getCellData ? getCellData() : nullptr;
+    if (!node) return true;
+    if (identifier == "copy") {
+        const std::string text = node->copyText();
+        if (text.empty()) {
+            host()->showTextFail();
+            return true;
+        }
+        pf::ui::Pasteboard::general().setString(text);
+        host()->showSuccess(yw::localized("复制成功"));
+    } else if (identifier == "share") {
+        auto cell = getCell ? getCell() : nullptr;
+        auto image = cell ? host()->imageWithCell(*cell) : std::nullopt;
+        if (!image) {
+            host()->showTextFail();
+            return true;
+        }
+        host()->shareSheet(node->shareTitle(), std::nullopt, node->shareText(), {*image});
+    }
+    return true;
+}
+
+std::vector<std::string> RBContiansCellMenuAdapter::menuIdentifiers() {
+    std::vector<std::string> ids;
+    if (auto items = providerMenuChildren())
+        for (const auto& item : *items) ids.push_back(item.identifier);
+    return ids;
+}
+
+bool RBContiansCellMenuAdapter::chooseItem(const std::string& identifier) {
+    auto items = providerMenuChildren();
+    if (!items) return false;
+    for (const auto& item : *items) {
+        if (item.identifier != identifier) continue;
+        pf::ui::MenuAction action(item.title);
+        if (item.handler && item.handler(this, item, action)) return true;
+        if (customMenuItemsHandlerBlock && customMenuItemsHandlerBlock(this, item, action)) return true;
+        customMenuAction(action, item);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace lunvex::ui
