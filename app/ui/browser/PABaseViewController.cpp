@@ -3,6 +3,7 @@
 #include "app/settings/Settings.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
+#include "ui/NavigationController.h"
 
 namespace lunvex::browser {
 
@@ -178,6 +179,25 @@ void PABaseViewController::_reportStartUrl(const QXURL& url, bool success) {
         auto text = [](const QXURL& u) { return u ? u->absoluteString() : std::string("(null)"); };
         pf::log::write("CurrentUrl:" + text(url) + ",MainURL:" + text(mainURL) + ",RequestURL:" + text(workURL));
     }
+}
+
+void PABaseViewController::webViewUpdateTitle(QXWebKitView& host, const std::optional<std::string>& title) {
+    if (source_ && source_->fixedInitTitle) {
+        if (auto fixed = source_->workWebSource()->title()) {
+            navTitle = fixed;
+            return;
+        }
+    }
+    if (title && !title->empty()) WebViewController::webViewUpdateTitle(host, title);
+}
+
+void PABaseViewController::goBackAndClean() {
+    auto* nav = navigationController();
+    if (nav && nav->viewControllers().size() > 1) {
+        nav->pop(true);
+        return;
+    }
+    WebViewController::goBackAndClean();
 }
 
 std::optional<std::string> PABaseViewController::InitWebJS() {

@@ -72,6 +72,14 @@ public:
     std::optional<std::string> InitWebCss() override;
     std::string defaultWebUseragent() const override;
 
+    // A fixed start title stays; otherwise the page's own, when it has one.
+    void webViewUpdateTitle(QXWebKitView& host, const std::optional<std::string>& title) override;
+    // No history records for source pages.
+    void startRecord() override {}
+    void saveRecord(bool) override {}
+    // Inside a navigation stack the screen pops itself.
+    void goBackAndClean() override;
+
     void viewDidAppear(bool animated) override;
     void webLoadingBeforeViewDidLoad() override;
     void willShouldLoadStartInfo() override;

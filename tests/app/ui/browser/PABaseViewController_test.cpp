@@ -4,6 +4,7 @@
 // GLib buffers the leak tracer cannot unwind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,11 @@ class CountingPage : public PABaseViewController {
 public:
     std::vector<WebSourcePtr> changedTo;
     void cpSourceChangedTo(const WebSourcePtr& source) override { changedTo.push_back(source); }
+    std::vector<std::string> pageTitles;
+    void webViewUpdateTitle(lunvex::QXWebKitView& host, const std::optional<std::string>& title) override {
+        if (title) pageTitles.push_back(*title);
+        PABaseViewController::webViewUpdateTitle(host, title);
+    }
 };
 
 }  // namespace pa_base_view_controller_test
@@ -84,7 +90,9 @@ TEST_F(PABaseViewControllerPage, OpensStartSourceOnceDataIsReadyAndFetchesNeighb
     std::thread([&] { late->deliver(); }).join();
     // Loaded and recorded as loaded by the source.
     ASSERT_TRUE(lunvex::test::waitFor([&] { return late->loadState() == 2; }, 20)) << late->loadState();
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Start page"); }, 10));
+    // The start title was given: it stays over the page's own.
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return std::count(page->pageTitles.begin(), page->pageTitles.end(), "Start page") > 0; }, 10));
+    EXPECT_EQ(page->navTitle, "Start");
     EXPECT_EQ(page->webReadyFinishedLoad, 0);
     EXPECT_EQ(page->startURL, late->url);
     // Appearing again with the page finished loads nothing more.
@@ -127,7 +135,8 @@ TEST_F(PABaseViewControllerPage, OpensStartSourceOnceDataIsReadyAndFetchesNeighb
     ASSERT_EQ(firstAnswers.size(), 1u);
     EXPECT_FALSE(std::get<0>(firstAnswers[0]));
     ASSERT_TRUE(handler);
-    // Made current: the screen hears of it and loads it once.
+    // Made current: the screen hears of it and loads it once; without a
+    // title of its own the page's title shows.
     handler(next, true);
     ASSERT_FALSE(page->changedTo.empty());
     EXPECT_EQ(page->changedTo.back(), next);
