@@ -129,6 +129,9 @@ void QXWebKitView::requestTimedOut() {
         timedOut_ = error;
         realWebView_->stopLoading();
     } else {
+        // The request never reached WebKit (its cookies were still going in):
+        // it fails as the main load it was to be.
+        if (currentRequest) updateMainURL(currentRequest->url, 1);
         onFailure(url, error, true);
     }
 }
