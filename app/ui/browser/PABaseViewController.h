@@ -77,6 +77,8 @@ public:
     // No history records for source pages.
     void startRecord() override {}
     void saveRecord(bool) override {}
+    // A new user agent loads the current source again.
+    void agentChangedWebReload() override { reloadCurrentSource(); }
     // Inside a navigation stack the screen pops itself.
     void goBackAndClean() override;
 

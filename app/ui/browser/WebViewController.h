@@ -208,6 +208,8 @@ public:
     bool didAppearShowAddressTextFieldKeyboard() const;
     // A new user agent: a running load stops, then the page reloads.
     void agentChangedTo(const std::string& agent);
+    // The reload after a new user agent: the page again.
+    virtual void agentChangedWebReload();
     void didReceiveMemoryWarning() override;
 
     // Parking: a page whose tab leaves the screen keeps its content

@@ -14,6 +14,8 @@
 #include "app/ui/browser/PABaseViewController.h"
 #include "tests/app/webview/WebViewTestFixture.h"
 #include "tests/app/webview/WebViewTestSupport.h"
+#include "app/settings/Settings.h"
+#include "foundation/notification/NotificationCenter.h"
 #include "ui/Window.h"
 #include "ui/test/UITest.h"
 
@@ -91,7 +93,13 @@ TEST_F(PABaseViewControllerPage, OpensStartSourceOnceDataIsReadyAndFetchesNeighb
     // Loaded and recorded as loaded by the source.
     ASSERT_TRUE(lunvex::test::waitFor([&] { return late->loadState() == 2; }, 20)) << late->loadState();
     // The start title was given: it stays over the page's own.
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return std::count(page->pageTitles.begin(), page->pageTitles.end(), "Start page") > 0; }, 10));
+    // A source switch while the page still loads would be refused, so wait for the end.
+    ASSERT_TRUE(lunvex::test::waitFor(
+        [&] {
+            return !page->isLoadingFlag() &&
+                   std::count(page->pageTitles.begin(), page->pageTitles.end(), "Start page") > 0;
+        },
+        20));
     EXPECT_EQ(page->navTitle, "Start");
     EXPECT_EQ(page->webReadyFinishedLoad, 0);
     EXPECT_EQ(page->startURL, late->url);
@@ -141,10 +149,27 @@ TEST_F(PABaseViewControllerPage, OpensStartSourceOnceDataIsReadyAndFetchesNeighb
     ASSERT_FALSE(page->changedTo.empty());
     EXPECT_EQ(page->changedTo.back(), next);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return next->loadState() == 2; }, 20)) << next->loadState();
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Next page"); }, 10));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == std::string("Next page") && !page->isLoadingFlag(); }, 20));
     EXPECT_EQ(nextHits.load(), 1);
     EXPECT_EQ(startHits.load(), 1);
     EXPECT_FALSE(source->isLoadingNextSource());
+
+    // A new user agent loads the current source again, with that agent.
+    std::mutex agentMutex;
+    std::string agentSeen;
+    server.handle("/next", [&](const auto& request) {
+        {
+            std::lock_guard lock(agentMutex);
+            agentSeen = request.header("User-Agent");
+        }
+        ++nextHits;
+        return lunvex::test::web::titledPage("Next page");
+    });
+    pf::NotificationCenter::defaultCenter().post(lunvex::kQXSettingsWebUserAgentChanged, nullptr, {{"value", "LunvexTest/2"}});
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return nextHits == 2; }, 20));
+    std::lock_guard lock(agentMutex);
+    EXPECT_EQ(agentSeen.rfind("LunvexTest/2", 0), 0u) << agentSeen;
+    EXPECT_EQ(startHits.load(), 1);
 }
 
 TEST_F(PABaseViewControllerPage, WithoutSourceShowsTheBlankPage) {
