@@ -84,8 +84,10 @@ bool PABaseViewController::isLoadingFlag() const {
 bool PABaseViewController::openWorkWebSource() {
     if (webReadyFinished() && source_ && source_->readyDataFinished(0)) {
         webReadyFinishedLoad = 0;
-        if (isLoadingFlag()) return false;
         auto work = source_->workWebSource();
+        // The page loading is this source's: nothing to do. Another source
+        // (a switch during the load) replaces it, or the switch would be lost.
+        if (isLoadingFlag() && work->webURL() == startURL && work->pageHtml() == startDoc) return false;
         return updateReloadUrl(work->webURL(), work->title(), work->pageHtml(), work->isWebHistory(), nullptr, true);
     }
     ++webReadyFinishedLoad;

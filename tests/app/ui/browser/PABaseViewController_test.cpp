@@ -172,6 +172,35 @@ TEST_F(PABaseViewControllerPage, OpensStartSourceOnceDataIsReadyAndFetchesNeighb
     EXPECT_EQ(startHits.load(), 1);
 }
 
+// Switching to another source while the start page still loads shows the new one.
+TEST_F(PABaseViewControllerPage, SwitchDuringLoadOpensTheNewSource) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/slow", [](const auto&) {
+        auto r = lunvex::test::web::titledPage("slow");
+        r.delayMs = 600000;
+        return r;
+    });
+    server.handle("/other", [](const auto&) { return lunvex::test::web::titledPage("Other"); });
+    auto page = PABaseViewController::NewViewController(pf::URL::parse(server.url("/slow")));
+    auto source = page->source();
+    ASSERT_TRUE(source);
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return server.hits("/slow") == 1; }, 20));
+    ASSERT_TRUE(page->isLoadingFlag());
+    // The same source again while it loads starts nothing.
+    EXPECT_FALSE(page->openWorkWebSource());
+
+    auto other = QXPBaseWebSource::make();
+    other->url = pf::URL::parse(server.url("/other"));
+    source->StartLoad(other);
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return other->loadState() == 2; }, 20)) << other->loadState();
+    EXPECT_EQ(page->startURL, other->url);
+    EXPECT_EQ(server.hits("/other"), 1);
+    EXPECT_EQ(server.hits("/slow"), 1);
+}
+
 TEST_F(PABaseViewControllerPage, WithoutSourceShowsTheBlankPage) {
     auto page = PABaseViewController::NewViewController();
     EXPECT_FALSE(page->source());
