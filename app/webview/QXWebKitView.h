@@ -124,6 +124,7 @@ public:
     bool isHiddenLoader = false;
 
     // Requests.
+    // Seconds a main request may wait for its response before it fails as timed out.
     double requestTimeout = 45.0;
     static int defaultCachePolicy() { return 2; }
     static int revalidatingCachePolicy() { return 7; }
@@ -583,6 +584,13 @@ private:
     bool historyLoading_ = false;
     // The committed page failed certificate pinning; its load is over for us.
     bool trustRefused_ = false;
+    // The request time-out of a main load that has no response yet: WebKit
+    // has none of its own. Its cancel report becomes the time-out.
+    std::uint64_t requestTimerToken_ = 0;
+    std::optional<pf::Error> timedOut_;
+    void startRequestTimer(double seconds);
+    void endRequestTimer() { ++requestTimerToken_; }
+    void requestTimedOut();
     bool enableReaderMode_ = true, initConfigReaderMode_ = true, isShowReader_ = false;
     std::optional<pf::web::UserScript> userReaderModeScript_, userCheckReaderModeScript_;
     // Back items (oldest first) and whether forward items are hidden since clearBackForwardList.

@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/http/URLError.h"
 #include "foundation/log/Log.h"
 
 #include <algorithm>
@@ -85,6 +86,8 @@ bool QXWebKitView::loadRequest(const pf::URLRequest& request, bool history, bool
     isUserLoadHistoryRequest = history;
     (void)oldHistory;
     auto scheme = r.url.scheme().value_or("");
+    timedOut_.reset();
+    if (scheme == "http" || scheme == "https") startRequestTimer(r.timeoutInterval);
     if (notraceModal_ || realWebView_->isEphemeral() || (scheme != "http" && scheme != "https")) {
         realWebView_->load(r);
         return true;
@@ -98,6 +101,39 @@ bool QXWebKitView::loadRequest(const pf::URLRequest& request, bool history, bool
         if (a && *a && realWebView_ && stops == stopCount_) realWebView_->load(r);
     });
     return true;
+}
+
+void QXWebKitView::startRequestTimer(double seconds) {
+    std::uint64_t token = ++requestTimerToken_;
+    if (seconds <= 0) return;
+    std::weak_ptr<bool> alive = alive_;
+    pf::DispatchQueue::main()->after(seconds, [this, alive, token] {
+        auto a = alive.lock();
+        if (a && *a && token == requestTimerToken_) requestTimedOut();
+    });
+}
+
+void QXWebKitView::requestTimedOut() {
+    endRequestTimer();
+    if (!realWebView_) return;
+    std::string url = currentRequest ? currentRequest->url.absoluteString() : realWebView_->url();
+    auto error = pf::makeURLError(pf::URLErrorTimedOut, "The request timed out.", url);
+    pf::log::write("request timed out [" + url + "]");
+    ++stopCount_;
+    for (auto& pending : pendingNavigations_) {
+        if (auto d = pending.lock(); d && !d->answered()) d->ignore();
+    }
+    pendingNavigations_.clear();
+    if (realWebView_->isLoading()) {
+        // WebKit reports the stop as cancelled; that report carries the time-out.
+        timedOut_ = error;
+        realWebView_->stopLoading();
+    } else {
+        // The request never reached WebKit (its cookies were still going in):
+        // it fails as the main load it was to be.
+        if (currentRequest) updateMainURL(currentRequest->url, 1);
+        onFailure(url, error, true);
+    }
 }
 
 bool QXWebKitView::platformLoadsHTML(const std::string& html, const QXURL& base) {
@@ -313,6 +349,7 @@ void QXWebKitView::resetWeb() {
 
 void QXWebKitView::stopLoading() {
     ++stopCount_;
+    endRequestTimer();
     // WebKit keeps loading while a navigation waits for its answer.
     for (auto& pending : pendingNavigations_) {
         if (auto d = pending.lock(); d && !d->answered()) d->ignore();

@@ -261,6 +261,7 @@ void QXWebKitView::onCommit() {
         onFailure(url, pf::makeURLError(pf::URLErrorCancelled, "cancelled", url), true);
         return;
     }
+    endRequestTimer();
     currentMainPageFinished = true;
     if (delegate_) delegate_->webViewDidCommitNavigation(*this, realWebView_->url());
     _loadMainURL(mainURL, BWEBLS_CtxEnd, true, std::nullopt);
@@ -303,6 +304,14 @@ void QXWebKitView::onFinish() {
 
 void QXWebKitView::webViewLoadFailed(pf::web::WebView&, const std::string& url, const pf::Error& error, bool tls, void* certificate) {
     if (trustRefused_) return;
+    if (timedOut_ && error.code == pf::URLErrorCancelled) {
+        pf::Error timedOut = *timedOut_;
+        timedOut_.reset();
+        onFailure(url, timedOut, true);
+        return;
+    }
+    timedOut_.reset();
+    endRequestTimer();
     if (tls && delegate_) {
         // Invalid certificates pass only after the user's decision.
         auto u = pf::URL::parse(url);

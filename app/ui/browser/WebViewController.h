@@ -24,6 +24,7 @@
 #include "app/ui/browser/QXOpenURLWebTask.h"
 #include "app/ui/browser/PluginViewController.h"
 #include "app/ui/browser/QXPluginProtocol.h"
+#include "app/ui/browser/QXWebCommonController.h"
 #include "app/ui/framework/controllers/BaseViewController.h"
 #include "app/ui/tables/QXWebOverView.h"
 #include "app/webview/QXWebKitView.h"
@@ -54,7 +55,7 @@ enum : long { kToolbarNextForward = 0, kToolbarNextReload = 1, kToolbarNextStop 
 // The tag of the mask laid over the tool bar while the page takes the user's input away.
 inline constexpr long kToolbarMaskTag = 9087;
 
-class WebViewController : public ui::BaseViewController,
+class WebViewController : public QXWebCommonController,
                           public QXWebKitViewDelegate,
                           public QXWebKitViewQXEJSBSDKDelegate {
 public:
@@ -130,7 +131,7 @@ public:
     // The cover goes up at once when a start URL is set.
     virtual bool webLoadingBeforeShowWebOverView() const { return startURL.has_value(); }
     // Loads the start document, else the start URL.
-    void willShouldLoadStartInfo();
+    virtual void willShouldLoadStartInfo();
 
     // Open-URL tasks of the start information.
     void checkExecuteStartInfoTask();
@@ -139,7 +140,7 @@ public:
     virtual bool gotoURL(const QXURL& url, const std::optional<std::string>& title, const std::optional<std::string>& doc,
                          bool history, const pf::Dictionary* useInfo);
     // Tells the start task how its URL fared (posted to the main queue).
-    void _reportStartUrl(const QXURL& url, bool success);
+    virtual void _reportStartUrl(const QXURL& url, bool success);
 
     // The cover.
     const std::shared_ptr<ui::QXWebOverView>& overView() const { return overView_; }
@@ -207,6 +208,8 @@ public:
     bool didAppearShowAddressTextFieldKeyboard() const;
     // A new user agent: a running load stops, then the page reloads.
     void agentChangedTo(const std::string& agent);
+    // The reload after a new user agent: the page again.
+    virtual void agentChangedWebReload();
     void didReceiveMemoryWarning() override;
 
     // Parking: a page whose tab leaves the screen keeps its content

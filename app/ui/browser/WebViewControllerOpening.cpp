@@ -257,7 +257,11 @@ void WebViewController::agentChangedTo(const std::string& agent) {
     if (!webView_ || webView_->userAgentString() == yw::addUserAgentSuffix_WEBKIT(agent).value_or(agent)) return;
     if (webView_->isLoading()) webView_->stopLoading();
     webView_->setUserAgentString(agent);
-    webView_->reload();
+    agentChangedWebReload();
+}
+
+void WebViewController::agentChangedWebReload() {
+    if (webView_) webView_->reload();
 }
 
 void WebViewController::didReceiveMemoryWarning() {

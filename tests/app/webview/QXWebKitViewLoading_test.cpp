@@ -4,13 +4,16 @@
 // threads keep GLib buffers the leak tracer cannot unwind.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "WebViewTestFixture.h"
 #include "WebViewTestSupport.h"
 #include "app/webview/QXWebKitView.h"
+#include "foundation/http/URLError.h"
 #include "ui/Application.h"
 #include "ui/test/UITest.h"
 
@@ -124,4 +127,46 @@ TEST_F(QXWebKitViewHistory, StopLoadingEndsALoadAndForgetsTheURLsNotToLoad) {
     EXPECT_TRUE(view->notRedirctURLs.empty());
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !view->realWebView()->isLoading(); }, 15))
         << view->realWebView()->url() << " " << view->estimatedProgress;
+}
+
+namespace {
+namespace qx_web_kit_view_loading_test_detail {
+
+// Keeps each main load state with its error code (0 for none).
+struct StateRecorder : lunvex::QXWebKitViewDelegate {
+    std::vector<std::pair<long, std::int64_t>> states;
+    void webViewLoadMainURLWithState(lunvex::QXWebKitView&, const lunvex::QXURL&, long state, bool,
+                                     const std::optional<pf::Error>& error) override {
+        states.emplace_back(state, error ? error->code : 0);
+    }
+    bool sawState(long state) const {
+        for (auto& [s, code] : states)
+            if (s == state) return true;
+        return false;
+    }
+};
+
+}  // namespace qx_web_kit_view_loading_test_detail
+}  // namespace
+
+// A server that sends nothing: the request time-out ends the main load as
+// failed and timed out, not as cancelled.
+TEST_F(QXWebKitViewHistory, RequestWithoutResponseTimesOut) {
+    qwlt::LoopbackServer server;
+    server.handle("/silent", [](const auto&) {
+        auto r = qwlt::titledPage("late");
+        r.delayMs = 600000;
+        return r;
+    });
+    qwlt::StateRecorder recorder;
+    auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &recorder);
+    view->requestTimeout = 0.4;
+    ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/silent"))));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return recorder.sawState(7) || recorder.sawState(8); }, 20))
+        << ::testing::PrintToString(recorder.states);
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !view->isLoading(); }, 5));
+    EXPECT_FALSE(recorder.sawState(8)) << ::testing::PrintToString(recorder.states);
+    ASSERT_TRUE(view->latestMainError);
+    EXPECT_EQ(view->latestMainError->code, pf::URLErrorTimedOut);
+    EXPECT_EQ(server.hits("/silent"), 1);
 }

@@ -210,6 +210,34 @@ TEST_F(WebViewControllerPage, MarksFeedResponseAndStopsRefusedLoadSilently) {
         << ::testing::PrintToString(page->states) << page->webView()->realWebView()->url();
 }
 
+// A server that never answers: the host's request time-out (short here) ends
+// the load, and the page shows the time-out message once.
+TEST_F(WebViewControllerPage, StalledResponseTimesOut) {
+    lunvex::test::LoopbackServer server;
+    std::atomic<int> hits{0};
+    server.handle("/stall", [&](const auto&) {
+        ++hits;
+        auto r = lunvex::test::web::titledPage("never");
+        r.delayMs = 600000;
+        return r;
+    });
+    auto page = std::make_shared<wvct::RecordingPage>();
+    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 640, 480));
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(page->webView());
+    page->webView()->requestTimeout = 0.5;
+    ASSERT_TRUE(page->gotoURL(pf::URL::parse(server.url("/stall")), std::nullopt, std::nullopt, false, nullptr));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !page->messages.empty(); }, 20)) << ::testing::PrintToString(page->states);
+    EXPECT_EQ(page->messages, std::vector<std::string>{"打开链接超时!"});
+    EXPECT_EQ(hits.load(), 1);
+    EXPECT_TRUE(wvct::inOrder(page->states, {1, 7})) << ::testing::PrintToString(page->states);
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !page->webView()->isLoading(); }, 5));
+    // The cancel that ended the load is not reported on its own.
+    EXPECT_EQ(page->messages.size(), 1u);
+    EXPECT_EQ(std::count(page->states.begin(), page->states.end(), 8), 0) << ::testing::PrintToString(page->states);
+}
+
 TEST_F(WebViewControllerPage, RefreshOpenAndReset) {
     lunvex::test::LoopbackServer server;
     server.handle("/a", [](const auto&) { return lunvex::test::web::titledPage("A"); });
