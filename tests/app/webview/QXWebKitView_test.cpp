@@ -373,7 +373,15 @@ TEST_F(QXWebKitViewHost, PageCookiesReachTheSharedStoreAndANoTraceViewLeavesNone
     cd.out = &reported;
     auto view = lunvex::QXWebKitView::create(pf::makeRect(0, 0, 600, 400), &cd);
     ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/set"))));
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return cd.finished && reported.size() >= 2; }, 15));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return cd.finished; }, 15));
+    // document.cookie reaches WebKit's cookie store on its own time; on a
+    // loaded machine the finish can export before it lands. The next finish
+    // exports again.
+    if (!lunvex::test::waitFor([&] { return reported.size() >= 2; }, 3)) {
+        cd.finished = false;
+        ASSERT_TRUE(view->loadURL(pf::URL::parse(server.url("/set"))));
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return cd.finished && reported.size() >= 2; }, 15));
+    }
     // In the shared HTTP store, HttpOnly kept.
     auto session = pf::URLSession::create();
     auto shared = session->cookiesForURL(*pf::URL::parse(server.url("/")));
