@@ -6,12 +6,6 @@
 
 namespace lunvex::ui {
 
-std::shared_ptr<RBSourceMenuHost> RBContiansCellMenuAdapter::host() {
-    if (auto shown = presenttingVc.lock()) return shown;
-    static const auto fallback = std::make_shared<RBSourceMenuHost>();
-    return fallback;
-}
-
 std::optional<std::vector<RBCellMenuItem>> RBContiansCellMenuAdapter::providerMenuChildren() {
     if (!(getCellData ? getCellData() : nullptr)) return std::nullopt;
     std::weak_ptr<RBCellMenuAdapter> weak = weak_from_this();
@@ -54,27 +48,6 @@ bool RBContiansCellMenuAdapter::_menuHandleIdentifier(const std::string& identif
         host()->shareSheet(node->shareTitle(), std::nullopt, node->shareText(), {*image});
     }
     return true;
-}
-
-std::vector<std::string> RBContiansCellMenuAdapter::menuIdentifiers() {
-    std::vector<std::string> ids;
-    if (auto items = providerMenuChildren())
-        for (const auto& item : *items) ids.push_back(item.identifier);
-    return ids;
-}
-
-bool RBContiansCellMenuAdapter::chooseItem(const std::string& identifier) {
-    auto items = providerMenuChildren();
-    if (!items) return false;
-    for (const auto& item : *items) {
-        if (item.identifier != identifier) continue;
-        pf::ui::MenuAction action(item.title);
-        if (item.handler && item.handler(this, item, action)) return true;
-        if (customMenuItemsHandlerBlock && customMenuItemsHandlerBlock(this, item, action)) return true;
-        customMenuAction(action, item);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace lunvex::ui

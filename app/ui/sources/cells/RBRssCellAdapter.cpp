@@ -78,12 +78,6 @@ void RBSourceMenuHost::activateAccountFeed(const RBRssPtr& source) {
     if (auto manager = RBSourceManager::mg()) manager->activeSubscribedCommonSourceItem(true, false, source);
 }
 
-std::shared_ptr<RBSourceMenuHost> RBRssCellAdapter::host() {
-    if (auto shown = presenttingVc.lock()) return shown;
-    static const auto fallback = std::make_shared<RBSourceMenuHost>();
-    return fallback;
-}
-
 std::optional<std::vector<RBCellMenuItem>> RBRssCellAdapter::providerMenuChildren() {
     auto data = getCellData ? getCellData() : nullptr;
     auto source = std::dynamic_pointer_cast<RBRssProtocol>(data);
@@ -173,27 +167,6 @@ bool RBRssCellAdapter::_menuHandleIdentifier(const std::string& identifier) {
         return false;
     }
     return true;
-}
-
-std::vector<std::string> RBRssCellAdapter::menuIdentifiers() {
-    std::vector<std::string> ids;
-    if (auto items = providerMenuChildren())
-        for (const auto& item : *items) ids.push_back(item.identifier);
-    return ids;
-}
-
-bool RBRssCellAdapter::chooseItem(const std::string& identifier) {
-    auto items = providerMenuChildren();
-    if (!items) return false;
-    for (const auto& item : *items) {
-        if (item.identifier != identifier) continue;
-        pf::ui::MenuAction action(item.title);
-        if (item.handler && item.handler(this, item, action)) return true;
-        if (customMenuItemsHandlerBlock && customMenuItemsHandlerBlock(this, item, action)) return true;
-        customMenuAction(action, item);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace lunvex::ui
