@@ -12,31 +12,11 @@
 #include "app/shell/router/RBRouter.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/articles/aggregate/RBSAggregateListController.h"
+#include "app/ui/articles/list/RBReaderNavigationAnswer.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
-
-namespace agg_nav_detail {
-
-using Answer = std::function<void(const shell::RBReadModelPtr&, std::int64_t)>;
-
-Answer answerOf(RBReaderNavigationCompletion completion) {
-    return [completion](const shell::RBReadModelPtr& m, std::int64_t state) {
-        if (completion) completion(RBReaderNavigationReply{m, state});
-    };
-}
-
-void answerLater(const Answer& answer, shell::RBReadModelPtr m, std::int64_t state) {
-    corvik::QXDispatch::ASYN_Task([answer, m, state] { answer(m, state); });
-}
-
-bool sameNid(const QXEModelPtr& m, std::int64_t nid) {
-    auto n = m ? articleNid(*m) : std::nullopt;
-    return n && *n == nid;
-}
-
-}  // namespace agg_nav_detail
 
 std::optional<RBIndexPath> RBSAggregateListController::indexPathForReadModel(const shell::RBReadModelPtr& model,
                                                                              QXEModelPtr* article,
@@ -46,14 +26,14 @@ std::optional<RBIndexPath> RBSAggregateListController::indexPathForReadModel(con
     std::optional<RBIndexPath> at;
     locker().lock([&] {
         for (std::size_t i = 0; i < flat_.size() && !at; ++i)
-            if (agg_nav_detail::sameNid(flat_[i], *nid)) {
+            if (reader_navigation::hasNid(flat_[i], *nid)) {
                 at = RBIndexPath::make(static_cast<long>(i), 0);
                 if (article) *article = flat_[i];
             }
         for (std::size_t s = 0; s < sections_.size() && !at; ++s) {
             const auto& rows = sections_[s]->sections();
             for (std::size_t i = 0; i < rows.size(); ++i)
-                if (agg_nav_detail::sameNid(rows[i], *nid)) {
+                if (reader_navigation::hasNid(rows[i], *nid)) {
                     at = RBIndexPath::make(static_cast<long>(i) + 1, static_cast<long>(s));
                     if (article) *article = rows[i];
                     if (feed) *feed = sections_[s]->source();
@@ -133,7 +113,7 @@ void RBSAggregateListController::_removeTableView(RBIndexPath indexPath, bool ch
 RBReaderNavigationBlock RBSAggregateListController::readerNavigation() { return listNavigation(globalFilterModel()); }
 
 RBReaderNavigationBlock RBSAggregateListController::listNavigation(bool globalFilter) {
-    using namespace agg_nav_detail;
+    using namespace reader_navigation;
     std::weak_ptr<RBSAggregateListController> weak = weakSelf<RBSAggregateListController>();
     return [weak, globalFilter](const shell::RBReadModelPtr& current, RBReaderNavigationAction action,
                                 RBReaderNavigationCompletion completion) {
@@ -210,7 +190,7 @@ RBReaderNavigationBlock RBSAggregateListController::listNavigation(bool globalFi
 }
 
 RBReaderNavigationBlock RBSAggregateListController::searchReaderNavigation() {
-    using namespace agg_nav_detail;
+    using namespace reader_navigation;
     std::weak_ptr<RBSAggregateListController> weak = weakSelf<RBSAggregateListController>();
     return [weak](const shell::RBReadModelPtr& current, RBReaderNavigationAction action,
                   RBReaderNavigationCompletion completion) {
@@ -229,7 +209,7 @@ RBReaderNavigationBlock RBSAggregateListController::searchReaderNavigation() {
         self->searchLocker().lock([&] {
             for (std::size_t i = 0; i < self->searchResults_.size(); ++i) {
                 auto m = std::dynamic_pointer_cast<QXEModel>(self->searchResults_[i]);
-                if (!agg_nav_detail::sameNid(m, *nid)) continue;
+                if (!reader_navigation::hasNid(m, *nid)) continue;
                 t = static_cast<long>(i);
                 shown = m;
                 if (i > 0) before = std::dynamic_pointer_cast<QXEModel>(self->searchResults_[i - 1]);

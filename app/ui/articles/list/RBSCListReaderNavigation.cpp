@@ -4,30 +4,14 @@
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
+#include "app/ui/articles/list/RBReaderNavigationAnswer.h"
 #include "corvik/QXDispatch.h"
 
 namespace lunvex::ui {
 
 namespace {
 
-bool hasNid(const QXEModelPtr& m, std::int64_t nid) {
-    if (!m) return false;
-    auto n = articleNid(*m);
-    return n && *n == nid;
-}
-
-using Answer = std::function<void(const shell::RBReadModelPtr&, std::int64_t)>;
-
-Answer answerOf(RBReaderNavigationCompletion completion) {
-    return [completion](const shell::RBReadModelPtr& m, std::int64_t state) {
-        if (completion) completion(RBReaderNavigationReply{m, state});
-    };
-}
-
-// Answers that follow a row removal go out on the utility queue.
-void answerLater(const Answer& answer, shell::RBReadModelPtr m, std::int64_t state) {
-    corvik::QXDispatch::ASYN_Task([answer, m, state] { answer(m, state); });
-}
+using namespace reader_navigation;
 
 void followNeighbour(const std::weak_ptr<RBSCListController>& weak, const QXEModelPtr& article, bool updateBurn,
                      bool scrollToRow) {
