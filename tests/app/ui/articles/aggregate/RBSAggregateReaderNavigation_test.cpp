@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "../ReadModelTestSupport.h"
 #include "../list/ArticleListTestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/aggregate/RBSAggregateListController.h"
@@ -13,22 +14,9 @@ namespace lunvex::ui {
 
 using namespace article_list_test;
 using namespace lunvex::source_manager_test;
+using namespace read_model_test;
 
 namespace agg_nav_test {
-
-class AggNavReadModel : public shell::RBReadModel {
-public:
-    explicit AggNavReadModel(std::optional<std::int64_t> nid) : nid_(nid) {}
-    std::string webURL() const override { return {}; }
-    std::int64_t webOpenType() const override { return 0; }
-    std::optional<std::int64_t> qxemode() const override { return nid_; }
-    void tryOption(std::int64_t, OptionResponse) override {}
-
-private:
-    std::optional<std::int64_t> nid_;
-};
-
-std::int64_t aggNavNid(const shell::RBReadModelPtr& m) { return m ? m->qxemode().value_or(-1) : -1; }
 
 class NavBlockTable : public RBArticleListTable {
 public:
@@ -67,7 +55,7 @@ struct NavAggregate {
         if (!flat)
             for (auto& f : feeds) aggregate->addSource(f);
         setArticleReadModelFactory([](const QXEModelPtr& m) {
-            return std::make_shared<AggNavReadModel>(m ? articleNid(*m) : std::nullopt);
+            return std::make_shared<IdReadModel>(m ? articleNid(*m) : std::nullopt);
         });
         list->setTable(&table);
         list->viewDidLoad();
@@ -110,7 +98,7 @@ struct NavAggregate {
         auto answers = std::make_shared<std::atomic<int>>(0);
         auto nav = navigation;
         std::thread([=] {
-            nav(std::make_shared<AggNavReadModel>(nid), action, [=](const RBReaderNavigationReply& r) {
+            nav(std::make_shared<IdReadModel>(nid), action, [=](const RBReaderNavigationReply& r) {
                 std::lock_guard lock(*mutex);
                 *reply = r;
                 ++*answers;
@@ -183,7 +171,7 @@ TEST(RBSAggregateReaderNavigation, EachVariantAnswersTheNeighbourAndStateForEach
         const std::int64_t shown = c.shown == -3 ? 99999 : before[static_cast<std::size_t>(c.shown)];
         auto reply = a.ask(shown, c.action);
         EXPECT_EQ(reply.state, c.state) << c.what;
-        const std::int64_t got = aggNavNid(reply.model);
+        const std::int64_t got = readModelNid(reply.model);
         if (c.answer >= 0) {
             EXPECT_EQ(got, before[static_cast<std::size_t>(c.answer)]) << c.what;
         } else if (c.answer == -2) {

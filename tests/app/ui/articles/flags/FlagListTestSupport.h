@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../../sources/manager/SourceManagerTestSupport.h"
+#include "../ReadModelTestSupport.h"
 #include "app/ui/articles/flags/RBFlagTableViewController.h"
 #include "app/ui/articles/model/RBLMSection.h"
 
@@ -76,21 +77,11 @@ private:
     RBFlagTableViewController& list_;
 };
 
-class IdReadModel : public shell::RBReadModel {
-public:
-    explicit IdReadModel(std::optional<std::int64_t> nid) : nid_(nid) {}
-    std::string webURL() const override { return {}; }
-    std::int64_t webOpenType() const override { return 0; }
-    std::optional<std::int64_t> qxemode() const override { return nid_; }
-    void tryOption(std::int64_t, OptionResponse) override {}
-
-private:
-    std::optional<std::int64_t> nid_;
-};
-
 inline std::int64_t nidOf(const QXEModelPtr& m) { return m ? articleNid(*m).value_or(-1) : -1; }
-inline std::int64_t nidOf(const shell::RBReadModelPtr& m) { return m ? m->qxemode().value_or(-1) : -1; }
-inline shell::RBReadModelPtr readModelOf(std::int64_t nid) { return std::make_shared<IdReadModel>(nid); }
+inline std::int64_t nidOf(const shell::RBReadModelPtr& m) { return read_model_test::readModelNid(m); }
+inline shell::RBReadModelPtr readModelOf(std::int64_t nid) {
+    return std::make_shared<read_model_test::IdReadModel>(nid);
+}
 
 struct FlagList {
     source_manager_test::Fixture fx;

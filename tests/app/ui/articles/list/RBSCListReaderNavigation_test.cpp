@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "../ReadModelTestSupport.h"
 #include "ArticleListTestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
@@ -14,22 +15,9 @@ namespace lunvex::ui {
 
 using namespace article_list_test;
 using namespace lunvex::source_manager_test;
+using namespace read_model_test;
 
 namespace reader_nav_test {
-
-class NavReadModel : public shell::RBReadModel {
-public:
-    explicit NavReadModel(std::optional<std::int64_t> nid) : nid_(nid) {}
-    std::string webURL() const override { return {}; }
-    std::int64_t webOpenType() const override { return 0; }
-    std::optional<std::int64_t> qxemode() const override { return nid_; }
-    void tryOption(std::int64_t, OptionResponse) override {}
-
-private:
-    std::optional<std::int64_t> nid_;
-};
-
-std::int64_t navNid(const shell::RBReadModelPtr& m) { return m ? m->qxemode().value_or(-1) : -1; }
 
 struct NavigatedFeed {
     Fixture fx;
@@ -50,7 +38,7 @@ struct NavigatedFeed {
         if (newestAlone > 0) addArticles(fx.news, rid, newestAlone, newestAlone, 1000);
         fx.mg->loadDataFromDB(true, false);
         setArticleReadModelFactory([](const QXEModelPtr& m) {
-            return std::make_shared<NavReadModel>(m ? articleNid(*m) : std::nullopt);
+            return std::make_shared<IdReadModel>(m ? articleNid(*m) : std::nullopt);
         });
         rows = RBSCListRows::make(list);
         actions = RBSCListRowActions::make(rows, fx.mg);
@@ -77,7 +65,7 @@ struct NavigatedFeed {
         auto mutex = std::make_shared<std::mutex>();
         auto answers = std::make_shared<std::atomic<int>>(0);
         std::thread([=] {
-            navigation(std::make_shared<NavReadModel>(nid), action, [=](const RBReaderNavigationReply& r) {
+            navigation(std::make_shared<IdReadModel>(nid), action, [=](const RBReaderNavigationReply& r) {
                 std::lock_guard lock(*mutex);
                 *reply = r;
                 ++*answers;
@@ -125,15 +113,15 @@ TEST(RBSCListReaderNavigation, FeedListAnswersTheNeighbourAndStateForEachActionA
         NavigatedFeed f("reader-nav", 30, 10, c.newestAlone);
         const auto before = f.table->listCounts();
         auto reply = f.ask(c.shown, c.action);
-        EXPECT_EQ(navNid(reply.model), c.answer) << c.what;
+        EXPECT_EQ(readModelNid(reply.model), c.answer) << c.what;
         EXPECT_EQ(reply.state, c.state) << c.what;
         if (c.burn) {
             EXPECT_TRUE(test::waitFor([&] { return f.list->shouldCheckBurnAfterReadingIndexPath() == c.burn; }, 20))
                 << c.what;
-            EXPECT_EQ(navNid(articleReadModel(f.list->_rowDataAtIndexPath(*c.burn))), c.answer) << c.what;
+            EXPECT_EQ(readModelNid(articleReadModel(f.list->_rowDataAtIndexPath(*c.burn))), c.answer) << c.what;
         }
         if (c.action == A::DeleteAndMove && c.state == kRBReaderNavigationFound) {
-            EXPECT_FALSE(RBSCListReaderNavigation::indexPathForModel(*f.list, std::make_shared<NavReadModel>(c.shown)))
+            EXPECT_FALSE(RBSCListReaderNavigation::indexPathForModel(*f.list, std::make_shared<IdReadModel>(c.shown)))
                 << c.what;
             std::int64_t deleted = -1;
             f.fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
@@ -178,7 +166,7 @@ TEST(RBSCListReaderNavigation, TheRoutersOptionsBecomeActionsAndTheReplyComesBac
             });
         std::int64_t state = 99;
         shell::RBReadModelPtr got;
-        auto shown = std::make_shared<NavReadModel>(7);
+        auto shown = std::make_shared<IdReadModel>(7);
         block(shown, option, [&](const shell::RBReadModelPtr& m, std::int64_t code) {
             got = m;
             state = code;
