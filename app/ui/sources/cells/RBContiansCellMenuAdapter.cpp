@@ -8,19 +8,9 @@ namespace lunvex::ui {
 
 std::optional<std::vector<RBCellMenuItem>> RBContiansCellMenuAdapter::providerMenuChildren() {
     if (!(getCellData ? getCellData() : nullptr)) return std::nullopt;
-    std::weak_ptr<RBCellMenuAdapter> weak = weak_from_this();
-    RBCellMenuItem::Handler handler = [weak](RBCellMenuAdapter*, const RBCellMenuItem& item, pf::ui::MenuAction&) {
-        auto self = std::static_pointer_cast<RBContiansCellMenuAdapter>(weak.lock());
-        return self ? self->_menuHandleIdentifier(item.identifier) : false;
-    };
     std::vector<RBCellMenuItem> items;
     auto add = [&](const char* identifier, const char* title, const char* image) {
-        RBCellMenuItem item;
-        item.identifier = identifier;
-        item.title = yw::localized(title);
-        item.image = image;
-        item.handler = handler;
-        items.push_back(std::move(item));
+        items.push_back(menuItem(identifier, title, image));
     };
     add("copy", "Copy", "menu-copy");
     add("share", "Share", "menu-share");

@@ -89,19 +89,9 @@ std::optional<std::vector<RBCellMenuItem>> RBRssCellAdapter::providerMenuChildre
     const pf::Value* top = userInfo.find("enableTopAction");
     const bool topAction = top && top->isNumber() && top->integerValue() == 1;
 
-    std::weak_ptr<RBCellMenuAdapter> weak = weak_from_this();
-    RBCellMenuItem::Handler handler = [weak](RBCellMenuAdapter*, const RBCellMenuItem& item, pf::ui::MenuAction&) {
-        auto self = std::static_pointer_cast<RBRssCellAdapter>(weak.lock());
-        return self ? self->_menuHandleIdentifier(item.identifier) : false;
-    };
     std::vector<RBCellMenuItem> items;
     auto add = [&](const char* identifier, const char* title, const char* image) {
-        RBCellMenuItem item;
-        item.identifier = identifier;
-        item.title = yw::localized(title);
-        item.image = image;
-        item.handler = handler;
-        items.push_back(std::move(item));
+        items.push_back(menuItem(identifier, title, image));
     };
     add("copy", "Copy", "menu-copy");
     add("screenshot", "Screen Shot", "menu-screen-shot");

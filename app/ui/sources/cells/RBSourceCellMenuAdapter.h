@@ -1,7 +1,7 @@
 #pragma once
 // RBSourceCellMenuAdapter: what the row menus of the source lists share —
 // the row and its data as the screen supplies them, the presenting screen,
-// and choosing an item as the menu would. Self is the menu class (the blocks
+// the items it lists, and choosing an item as the menu would. Self is the menu class (the blocks
 // hear it), Data what a row shows. Main thread only.
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/sources/cells/RBSourceMenuHost.h"
 #include "app/ui/tables/RBCellMenuAdapter.h"
 #include "ui/TableViewCell.h"
@@ -51,6 +52,20 @@ public:
     }
 
 protected:
+    // A listed item (its title localized) that the menu's own command
+    // handler carries out; held weakly, a menu that is gone does nothing.
+    RBCellMenuItem menuItem(const char* identifier, const char* title, const char* image) {
+        std::weak_ptr<RBCellMenuAdapter> weak = weak_from_this();
+        RBCellMenuItem item;
+        item.identifier = identifier;
+        item.title = yw::localized(title);
+        item.image = image;
+        item.handler = [weak](RBCellMenuAdapter*, const RBCellMenuItem& chosen, pf::ui::MenuAction&) {
+            auto self = std::static_pointer_cast<Self>(weak.lock());
+            return self ? self->_menuHandleIdentifier(chosen.identifier) : false;
+        };
+        return item;
+    }
     // The presenting screen, or the application's defaults when it is gone.
     std::shared_ptr<RBSourceMenuHost> host() {
         if (auto shown = presenttingVc.lock()) return shown;
