@@ -93,22 +93,8 @@ struct NavAggregate {
         return out;
     }
     RBReaderNavigationReply ask(std::int64_t nid, RBReaderNavigationAction action) {
-        auto reply = std::make_shared<std::optional<RBReaderNavigationReply>>();
-        auto mutex = std::make_shared<std::mutex>();
-        auto answers = std::make_shared<std::atomic<int>>(0);
-        auto nav = navigation;
-        std::thread([=] {
-            nav(std::make_shared<IdReadModel>(nid), action, [=](const RBReaderNavigationReply& r) {
-                std::lock_guard lock(*mutex);
-                *reply = r;
-                ++*answers;
-            });
-        }).join();
-        EXPECT_TRUE(test::waitFor([&] { return answers->load() > 0 && !list->isloadingOption(); }, 20));
-        test::waitFor([] { return false; }, 0.1);  // no second answer
-        std::lock_guard lock(*mutex);
-        EXPECT_EQ(answers->load(), 1);
-        return reply->value_or(RBReaderNavigationReply{nullptr, 99});
+        // Then a while longer: no second answer.
+        return askNavigation(navigation, nid, action, [this] { return !list->isloadingOption(); }, 0.1);
     }
     std::int64_t deletedFlag(std::int64_t nid) {
         std::int64_t v = -1;

@@ -60,21 +60,7 @@ struct NavigatedFeed {
             });
     }
     RBReaderNavigationReply ask(std::int64_t nid, RBReaderNavigationAction action) {
-        auto navigation = feedList();
-        auto reply = std::make_shared<std::optional<RBReaderNavigationReply>>();
-        auto mutex = std::make_shared<std::mutex>();
-        auto answers = std::make_shared<std::atomic<int>>(0);
-        std::thread([=] {
-            navigation(std::make_shared<IdReadModel>(nid), action, [=](const RBReaderNavigationReply& r) {
-                std::lock_guard lock(*mutex);
-                *reply = r;
-                ++*answers;
-            });
-        }).join();
-        EXPECT_TRUE(test::waitFor([&] { return answers->load() > 0 && !list->isloadingOption(); }, 20));
-        std::lock_guard lock(*mutex);
-        EXPECT_EQ(answers->load(), 1);
-        return reply->value_or(RBReaderNavigationReply{nullptr, 99});
+        return askNavigation(feedList(), nid, action, [this] { return !list->isloadingOption(); });
     }
 };
 
