@@ -17,8 +17,9 @@ std::shared_ptr<QXHTTPRequestSerializer> QXHTTPRequestSerializer::create() {
 
 std::optional<std::string> QXHTTPRequestSerializer::defaultUserAgent() const {
     // Fixed by the first call: agents the registry learns later do not change it.
-    static const std::string agent = QXHttpUserAgent::shareAppUserAgent()->appQXHTTPModalUseragent();
-    return agent;
+    // Never destroyed: a request started on a worker during exit still reads it.
+    static const auto* agent = new std::string(QXHttpUserAgent::shareAppUserAgent()->appQXHTTPModalUseragent());
+    return *agent;
 }
 
 pf::URLRequest& QXHTTPRequestSerializer::compressRequest(pf::URLRequest& request, pf::ErrorOut error) const {
