@@ -169,6 +169,8 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
     // A 10 ms probe on the main loop: the longest wait between its ticks.
     gint64 last = g_get_monotonic_time();
     gint64 longest = 0;
+    // Scoped: a failed step leaves the test early, and the probe must not
+    // outlive the locals it writes.
     auto probe = Glib::signal_timeout().connect(
         [&]() -> bool {
             const gint64 now = g_get_monotonic_time();
@@ -177,10 +179,27 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
             return true;
         },
         10);
+    struct Disconnect {
+        sigc::connection& c;
+        ~Disconnect() { c.disconnect(); }
+    } probeGuard{probe};
 
+    // Under the sanitizers each page costs several times more; 20 pages
+    // still outnumber the rows the fitting keeps many times over.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kPages = 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    constexpr int kPages = 20;
+#else
+    constexpr int kPages = 60;
+#endif
+#else
+    constexpr int kPages = 60;
+#endif
     long pages = 0, mostRows = 0;
     std::int64_t lastShown = -1;
-    for (int step = 0; step < 60; ++step) {
+    for (int step = 0; step < kPages; ++step) {
         const std::int64_t before = list->nextMoreCount();
         s.screen->rows()->scrollToEdge(true, false, false);
         // Each pull-up loads the next page; the fitting after it drops rows from the top.
@@ -192,7 +211,7 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
                 if (idle && list->nextMoreCount() >= before) s.screen->rows()->scrollToEdge(true, false, false);
                 return list->nextMoreCount() < before && idle;
             },
-            20))
+            60))
             << "page " << step;
         ++pages;
         long rows = 0;
@@ -206,7 +225,7 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
         lastShown = articleNid(*lastRow).value_or(-1);
     }
     probe.disconnect();
-    EXPECT_EQ(pages, 60);
+    EXPECT_EQ(pages, kPages);
     EXPECT_GT(list->preMoreCount(), 0) << "rows dropped from the top wait above";
     // 60 pages of 10 came; the fitting keeps about four pages and a first page.
     EXPECT_LE(mostRows, 4 * list->loadNextPageSize() + 2 * list->setPageSize()) << "held rows stay bounded";
