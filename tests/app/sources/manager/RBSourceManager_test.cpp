@@ -253,8 +253,8 @@ TEST(RBSourceManagerRegistry, PrimitivesLookupsAndTheInAppNewsRule) {
     EXPECT_EQ(fx.mg->getSourceItemFromRSSModel(article(-3)), fx.mg->appNewsAggregateItem());
     EXPECT_FALSE(fx.mg->getSourceItemFromRSSModel(article(6000)));
     // 5000 is the first id of the user's own feeds, no longer a built-in one.
-    if (rid != 5000) EXPECT_FALSE(fx.mg->getSourceItemFromRSSModel(article(5000)));
-    else EXPECT_EQ(fx.mg->getSourceItemFromRSSModel(article(5000)), feed);
+    ASSERT_EQ(rid, 5000) << "the first feed takes the first user id";
+    EXPECT_EQ(fx.mg->getSourceItemFromRSSModel(article(5000)), feed);
     EXPECT_FALSE(fx.mg->getSourceItemFromRSSModel(QXEModel::make()));
 
     // Removing a feed takes it out of the folders too.

@@ -159,6 +159,21 @@ TEST(RBSCListScreenShown, TheToastOffersTheWaitingArticlesAndTheBarButtonToggles
 
 namespace lunvex::ui {
 
+// The sanitizers slow every frame several times over on a loaded 2-core
+// runner: there the long scroll is shorter and checks for a freeze only
+// (the plain build checks the 100 ms wait).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndTheLoopResponsive) {
     Settings::set()->setAutoSizeToFitTableList(true);
     sc_list_screen_test::ShownList s("screen-scroll", 10000);
@@ -184,19 +199,8 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
         ~Disconnect() { c.disconnect(); }
     } probeGuard{probe};
 
-    // Under the sanitizers each page costs several times more; 20 pages
-    // still outnumber the rows the fitting keeps many times over.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    constexpr int kPages = 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    constexpr int kPages = 20;
-#else
-    constexpr int kPages = 60;
-#endif
-#else
-    constexpr int kPages = 60;
-#endif
+    // 20 pages still outnumber the rows the fitting keeps many times over.
+    constexpr int kPages = kSanitized ? 20 : 60;
     long pages = 0, mostRows = 0;
     std::int64_t lastShown = -1;
     for (int step = 0; step < kPages; ++step) {
@@ -230,19 +234,7 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
     // 60 pages of 10 came; the fitting keeps about four pages and a first page.
     EXPECT_LE(mostRows, 4 * list->loadNextPageSize() + 2 * list->setPageSize()) << "held rows stay bounded";
     EXPECT_EQ(s.screen->storeItemCount(), s.screen->tableView()->numberOfItems());
-    // 100 ms in a plain build. The sanitizers slow every frame several times
-    // over on a loaded 2-core runner, so there the check is for a freeze only.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    constexpr gint64 kLongestWait = 1000000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    constexpr gint64 kLongestWait = 1000000;
-#else
-    constexpr gint64 kLongestWait = 100000;
-#endif
-#else
-    constexpr gint64 kLongestWait = 100000;
-#endif
+    constexpr gint64 kLongestWait = kSanitized ? 1000000 : 100000;
     EXPECT_LT(longest, kLongestWait) << "the main loop waited " << longest / 1000 << " ms";
     Settings::set()->setAutoSizeToFitTableList(false);
 }
