@@ -124,7 +124,8 @@ endfunction()
 
 # lunvex_labels(<var> <file>): the labels a test file picks with a comment line
 #     // ctest-labels: unit concurrency
-# (default "unit"). "gui" tests run under xvfb-run (see scripts/test).
+# (default "unit"). Each "gui" suite runs on an X server of its own
+# (tests/support/with-display).
 function(lunvex_labels var src)
   file(STRINGS ${src} label_line REGEX "ctest-labels:" LIMIT_COUNT 1)
   set(labels unit)
@@ -185,16 +186,6 @@ function(lunvex_add_tests folder)
         string(REGEX REPLACE ".*ctest-asan-options:[ ]*" "" asan_options "${asan_line}")
         string(STRIP "${asan_options}" asan_options)
       endif()
-      # GTK's stack calls malloc from libraries built without frame
-      # pointers; the fast unwinder stops there, the leak stacks lose the
-      # frames the suppressions name, and the run fails on memory those
-      # libraries keep for good. gui files unwind fully.
-      if("gui" IN_LIST labels AND NOT asan_options MATCHES "fast_unwind_on_malloc")
-        if(asan_options)
-          string(APPEND asan_options ":")
-        endif()
-        string(APPEND asan_options "fast_unwind_on_malloc=0")
-      endif()
     endif()
     file(STRINGS ${src} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\([ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*,")
     foreach(line ${lines})
@@ -235,18 +226,23 @@ function(lunvex_add_tests folder)
   set(all_labels)
   foreach(suite ${suites})
     string(REPLACE ";" ":" filter "${filter_${suite}}")
-    add_test(NAME ${area}.${suite} COMMAND ${program} --gtest_filter=${filter})
     set(environment "LUNVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    if("gui" IN_LIST labels_${suite})
+      # Each gui suite gets an X server of its own, so they run side by side.
+      # GL stays off: the cairo renderer needs none, and the GL driver's
+      # allocations would reach the leak check from an unloaded module.
+      add_test(NAME ${area}.${suite}
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-display ${program} --gtest_filter=${filter})
+      list(APPEND environment "GDK_DEBUG=gl-disable"
+           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/gui-leaks.supp")
+    else()
+      add_test(NAME ${area}.${suite} COMMAND ${program} --gtest_filter=${filter})
+    endif()
     if(asan_${suite})
       list(APPEND environment "ASAN_OPTIONS=${asan_${suite}}")
     endif()
     set_tests_properties(${area}.${suite} PROPERTIES LABELS "${labels_${suite}}" TIMEOUT 300
         ENVIRONMENT "${environment}")
-    if("gui" IN_LIST labels_${suite})
-      # gui suites share the run's one X display and send real key and
-      # pointer events, so they take turns.
-      set_tests_properties(${area}.${suite} PROPERTIES RESOURCE_LOCK x_display)
-    endif()
     list(APPEND all_labels ${labels_${suite}})
   endforeach()
   list(REMOVE_DUPLICATES all_labels)

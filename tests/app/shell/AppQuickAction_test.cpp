@@ -1,5 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: fast_unwind_on_malloc=0
 #include <gtest/gtest.h>
 
 #include <gtkmm.h>

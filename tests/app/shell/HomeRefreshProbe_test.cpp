@@ -1,5 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: fast_unwind_on_malloc=0
 // The program's home refresh over 200 feeds on a loopback server: the main
 // loop keeps answering while every feed is fetched and stored.
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: fast_unwind_on_malloc=0
 // A full unwind lets LeakSanitizer see the library frame of the 16 KiB
 // buffer that a GTK library initialiser keeps (the fast unwind stops in GLib).
 #include "app/ui/offline/QXOfflieVc.h"

@@ -1,5 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: fast_unwind_on_malloc=0
 #include "app/ui/offline/QXOfflineTestScreen.h"
 
 #include <gtest/gtest.h>

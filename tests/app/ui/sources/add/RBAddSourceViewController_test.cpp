@@ -1,5 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: fast_unwind_on_malloc=0
 #include "app/ui/sources/add/RBAddSourceViewController.h"
 
 #include <gtest/gtest.h>

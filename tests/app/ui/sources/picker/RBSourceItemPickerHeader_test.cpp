@@ -1,5 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: fast_unwind_on_malloc=0
 #include <adwaita.h>
 #include <gtest/gtest.h>
 #include <gtkmm.h>
