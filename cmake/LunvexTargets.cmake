@@ -232,7 +232,8 @@ function(lunvex_add_tests folder)
       # GL stays off: the cairo renderer needs none, and the GL driver's
       # allocations would reach the leak check from an unloaded module.
       add_test(NAME ${area}.${suite}
-               COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-display ${program} --gtest_filter=${filter})
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-display $<TARGET_FILE:${program}>
+                       --gtest_filter=${filter})
       list(APPEND environment "GDK_DEBUG=gl-disable"
            "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/gui-leaks.supp")
     else()
