@@ -1,7 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: detect_leaks=0
-// Without LeakSanitizer, as the other web view suites: WebKit's own threads
-// keep GLib buffers the leak tracer cannot unwind. Memory errors are still checked.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,9 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: detect_leaks=0
-// Without LeakSanitizer: WebKit's network and compositor threads keep GLib
-// buffers whose stacks end in GLib (no frame pointers), and a slow unwind
-// through JavaScriptCore's generated code crashes the leak tracer. Memory
-// errors are still checked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,7 +1,4 @@
 // ctest-labels: gui
-// ctest-asan-options: detect_leaks=0
-// Without LeakSanitizer, as the web view suites: WebKit's own threads keep
-// GLib buffers the leak tracer cannot unwind.
 #include <gtest/gtest.h>
 
 #include "LoopbackServer.h"
