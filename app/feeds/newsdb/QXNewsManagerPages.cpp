@@ -78,8 +78,8 @@ std::vector<QXEModelPtr> QXNewsManager::_queryDBModelListForIfid(const QXPageQue
     std::vector<QXEModelPtr> out;
     if (q.pageSize == 0) return out;
     auto o = D::orderFor(q);
-    // List rows carry the article row only: bodies and their lengths are read by the reader,
-    // so scrolling a long list never touches manews_content.
+    // List rows carry the article row only, the description length included: bodies are
+    // read by the reader, so scrolling a long list never touches manews_content.
     std::string sql = "select manews.* " + manewsJoin1(true) + D::selectExtra(q.sqlSelect) + " from manews " +
                       manewsJoin2(true, std::nullopt) + " where ";
     pf::sql::Params p;

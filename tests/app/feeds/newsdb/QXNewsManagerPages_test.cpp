@@ -260,4 +260,39 @@ TEST(QXNewsManagerPages, ListPagesNeverReadTheBodyTable) {
     EXPECT_EQ(got, (std::set<std::int64_t>(likedNids.begin(), likedNids.end())));
 }
 
+// The description length comes with the row itself: with the body table gone the
+// page's rows still know which bodies are long enough to offer their description.
+TEST(QXNewsManagerPages, ListRowsCarryTheDescriptionLengthWithoutTheBodyTable) {
+    namespace T = news_pages_test_detail;
+    auto home = newsdb_test::freshHome("pages-desclen");
+    auto mg = newsdb_test::open(home);
+    auto item = T::storedSource(*mg, 5001);
+    auto nids = T::insertMany(*mg, 5001, 6);
+    const std::vector<std::int64_t> lengths{0, 3, 6, 51, 400, 0};
+    mg->dataDB()->inTransaction([&](pf::sql::Database& db) {
+        for (std::size_t i = 0; i + 1 < nids.size(); ++i) {  // the last row has no body
+            QXEModelContent c;
+            c.setMid(nids[i]);
+            c.setRid(std::int64_t{5001});
+            c.updateContentFrom(std::string("<p>b</p>"));
+            if (lengths[i] > 0) c.updateExContentFrom(std::string(static_cast<std::size_t>(lengths[i]), 'd'));
+            EXPECT_TRUE(mg->private_insertItemContent(c, "manews_content", db));
+            EXPECT_TRUE(db.execute("update manews set ifcontentid=? where nid=?", {*c.idx(), nids[i]}));
+        }
+        return true;
+    });
+    mg->dataDB()->inDatabase([](pf::sql::Database& db) {
+        ASSERT_TRUE(db.execute("DROP TRIGGER IF EXISTS m_c_trigger_niddelete"));
+        ASSERT_TRUE(db.execute("DROP TABLE manews_content"));
+    });
+    std::vector<std::int64_t> got;
+    mg->queryLastDBModelsForItem(item, nullptr, std::nullopt, 0, false, 10, std::nullopt, std::nullopt, false, false,
+                                 false, false, std::nullopt, nullptr,
+                                 [&](const BTDBItemPtr&, const QXEAggregatePtr&, const OptInt&, std::int64_t,
+                                     std::uint64_t, std::vector<QXEModelPtr>& list, std::int64_t, std::int64_t, bool) {
+                                     for (const auto& m : list) got.push_back(m->allDescLength());
+                                 });
+    EXPECT_EQ(got, lengths);
+}
+
 }  // namespace lunvex
