@@ -99,7 +99,7 @@ FilterFragment::FilterFragment(std::string sql, std::vector<FilterValue> values,
 
 FilterFragment FilterFragment::test(const std::string& column, const std::string& op, pf::Value value) {
     if (!pf::sql::Database::isValidIdentifier(column) || !filter_fragment_detail::validOp(op)) return {};
-    // Qualified: the page statements join manews_content, which shares some column names.
+    // Qualified: statements that join manews_content share some column names with it.
     FilterFragment f("and manews." + column + " " + op + " ?", std::vector<pf::Value>{value},
                      {FilterTest{column, op, value}});
     if (!f.empty()) f.testValueIndex_ = {0};

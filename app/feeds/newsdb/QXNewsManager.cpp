@@ -506,6 +506,17 @@ void QXNewsManager::setupDataDB(pf::sql::Database& db) {
         if (!db.columnExists(t, "subscribe") && db.addColumn(t, "subscribe", "integer DEFAULT(1)"))
             _setUpdateKey(std::string("subscribe"));
         if (db.columnExists(t, "alldescLen")) _setUpdateKey(std::string("_delete_alldescLen"));
+        // The description length of the row. An older file's rows are filled by a step; the
+        // mark is written before the column so that a run cut short is taken up again.
+        if (!db.columnExists(t, S::kNewsDescLenColumn)) {
+            if (newsExisted) {
+                defaults_->setBool(true, S::kNewsDescLenFillKey);
+                defaults_->synchronize();
+            }
+            db.addColumn(t, S::kNewsDescLenColumn, S::kNewsDescLenType);
+        }
+        if (db.columnExists(t, S::kNewsDescLenColumn) && defaults_->boolForKey(S::kNewsDescLenFillKey))
+            _setUpdateKey(std::string("manews_desclen"));
         for (const char* c : {"content_type", "type", "nid", "ifid", "uuid", "liked", "ifcontentid", "access", "readed"})
             db.executeScript(fill(S::kNewsIndexTemplate, {c, "manews", c}));
         // A new file gets the count indexes now; an existing one through the
@@ -554,6 +565,10 @@ void QXNewsManager::setupDataDB(pf::sql::Database& db) {
         return false;
     };
     if (!hasTrigger("m_c_trigger_niddelete")) db.executeScript(S::kContentTrigger);
+    if (db.columnExists("manews", S::kNewsDescLenColumn))
+        for (const char* tr : {S::kDescLenContentInsertTrigger, S::kDescLenContentUpdateTrigger, S::kDescLenContentDeleteTrigger,
+                               S::kDescLenNewsInsertTrigger, S::kDescLenNewsLinkTrigger})
+            db.executeScript(tr);
     // initOFFLINE
     if (!db.tableExists("manews_oltask") && !dataDBRebuild) _setUpdateKey(std::string("checkAllModelOLTask"));
     if (db.executeScript(S::kOLTaskTable)) {

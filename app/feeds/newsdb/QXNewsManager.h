@@ -647,6 +647,9 @@ private:
 public:
     static std::string _sqlTableDataNews(const std::string& table);
     bool _create_indexs_at_content_table(pf::sql::Database& db);
+    // Sets every row's description length from its body, `batch` rows a transaction;
+    // false when a batch failed (the rows before it stay filled).
+    bool fillNewsDescLen(pf::sql::DatabaseQueue& data, std::int64_t batch = 2000);
 private:
     bool moveAsideDamaged(const std::string& path);
     void runMigrationSteps();

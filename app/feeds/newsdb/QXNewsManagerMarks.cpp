@@ -66,8 +66,8 @@ std::vector<QXEModelPtr> QXNewsManager::_queryDBModelsFroMark(std::uint64_t mark
     auto info = news_marks_detail::markInfo(mark);
     std::string col = std::string("manews.") + info.timeColumn;
     std::string sql = countFlag ? std::string("select count(*) from manews where ")
-                                : "select manews.* " + manewsJoin1(false) + " from manews " +
-                                      manewsJoin2(false, std::nullopt) + " where ";
+                                : "select manews.* " + manewsJoin1(true) + " from manews " +
+                                      manewsJoin2(true, std::nullopt) + " where ";  // rows only, no bodies
     sql += info.rows;
     pf::sql::Params p;
     if (notNid) {

@@ -239,6 +239,38 @@ void QXNewsManager::runMigrationSteps() {
     // 13. The index the page counts of one source read without touching the rows.
     if (updateFlag("manews_page_index") && data)
         data->inDatabase([](pf::sql::Database& db) { db.executeScript(news_schema::kNewsPageIndex); });
+    // 14. The description length of the rows of an older file, from their bodies. Batches
+    // of their own transactions let the lists' statements in between; the triggers keep
+    // the rows already filled in step. Filling is repeatable, so the mark stays until the
+    // last batch is in and a run cut short or failed starts again on the next launch.
+    if (updateFlag("manews_desclen") && data) {
+        if (fillNewsDescLen(*data)) {
+            defaults_->removeObjectForKey(news_schema::kNewsDescLenFillKey);
+            defaults_->synchronize();
+        }
+        dropKey("manews_desclen");
+    }
+}
+
+bool QXNewsManager::fillNewsDescLen(pf::sql::DatabaseQueue& data, std::int64_t batch) {
+    std::int64_t from = 0;
+    for (;;) {
+        std::optional<std::int64_t> to;
+        bool ok = data.inTransaction([&](pf::sql::Database& db) {
+            auto rs = db.query("select max(nid) from (select nid from manews where nid > ? order by nid limit ?)",
+                               {from, batch});
+            if (!rs) return false;
+            if (rs->next() && !rs->isNull(0)) to = rs->integer(0);
+            rs.reset();
+            return !to || db.execute(news_schema::kDescLenFillBatch, {from, *to});
+        });
+        if (!ok) {
+            pf::log::write("update manews excontentlen ERROR: batch after nid " + std::to_string(from));
+            return false;
+        }
+        if (!to) return true;
+        from = *to;
+    }
 }
 
 }  // namespace lunvex

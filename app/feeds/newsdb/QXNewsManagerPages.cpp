@@ -78,8 +78,10 @@ std::vector<QXEModelPtr> QXNewsManager::_queryDBModelListForIfid(const QXPageQue
     std::vector<QXEModelPtr> out;
     if (q.pageSize == 0) return out;
     auto o = D::orderFor(q);
-    std::string sql = "select manews.* " + manewsJoin1(false) + D::selectExtra(q.sqlSelect) + " from manews " +
-                      manewsJoin2(false, std::nullopt) + " where ";
+    // List rows carry the article row only, the description length included: bodies are
+    // read by the reader, so scrolling a long list never touches manews_content.
+    std::string sql = "select manews.* " + manewsJoin1(true) + D::selectExtra(q.sqlSelect) + " from manews " +
+                      manewsJoin2(true, std::nullopt) + " where ";
     pf::sql::Params p;
     D::appendScope(q, sql, p);
     if (o.op) {

@@ -60,6 +60,26 @@ inline constexpr const char* kContentIndexTemplate =
     R"sql(CREATE INDEX if not exists mc_%@_idx ON manews_content (%@);)sql";
 inline constexpr const char* kContentTrigger =
     R"sql(CREATE TRIGGER IF NOT EXISTS m_c_trigger_niddelete AFTER DELETE ON [manews] BEGIN DELETE FROM manews_content WHERE manews_content.mid = old.nid; END;)sql";
+// The description length rides on the article row so that list pages never
+// read the bodies: these keep it equal to the length of the body the row points
+// at, whichever statement writes the body or moves the pointer.
+inline constexpr const char* kNewsDescLenColumn = "excontentlen";
+inline constexpr const char* kNewsDescLenType = "integer DEFAULT(0)";
+// Settings key, set while rows of an older file still wait for their length.
+inline constexpr const char* kNewsDescLenFillKey = "manews_desclen_fill";
+inline constexpr const char* kDescLenContentInsertTrigger =
+    R"sql(CREATE TRIGGER IF NOT EXISTS m_c_trigger_desclen_insert AFTER INSERT ON [manews_content] BEGIN UPDATE manews SET excontentlen = coalesce(new.excontentlen,0) WHERE manews.ifcontentid = new.idx; END;)sql";
+inline constexpr const char* kDescLenContentUpdateTrigger =
+    R"sql(CREATE TRIGGER IF NOT EXISTS m_c_trigger_desclen_update AFTER UPDATE OF excontentlen ON [manews_content] BEGIN UPDATE manews SET excontentlen = coalesce(new.excontentlen,0) WHERE manews.ifcontentid = new.idx; END;)sql";
+inline constexpr const char* kDescLenContentDeleteTrigger =
+    R"sql(CREATE TRIGGER IF NOT EXISTS m_c_trigger_desclen_delete AFTER DELETE ON [manews_content] BEGIN UPDATE manews SET excontentlen = 0 WHERE manews.ifcontentid = old.idx; END;)sql";
+inline constexpr const char* kDescLenNewsInsertTrigger =
+    R"sql(CREATE TRIGGER IF NOT EXISTS m_trigger_desclen_insert AFTER INSERT ON [manews] WHEN new.ifcontentid > 0 BEGIN UPDATE manews SET excontentlen = coalesce((SELECT excontentlen FROM manews_content WHERE manews_content.idx = new.ifcontentid),0) WHERE manews.nid = new.nid; END;)sql";
+inline constexpr const char* kDescLenNewsLinkTrigger =
+    R"sql(CREATE TRIGGER IF NOT EXISTS m_trigger_desclen_link AFTER UPDATE OF ifcontentid ON [manews] BEGIN UPDATE manews SET excontentlen = coalesce((SELECT excontentlen FROM manews_content WHERE manews_content.idx = new.ifcontentid),0) WHERE manews.nid = new.nid; END;)sql";
+// Fills the length of one batch of existing rows (nid > ?1 and nid <= ?2) from their bodies.
+inline constexpr const char* kDescLenFillBatch =
+    R"sql(UPDATE manews SET excontentlen = coalesce((SELECT excontentlen FROM manews_content WHERE manews_content.idx = manews.ifcontentid),0) WHERE nid > ? AND nid <= ?;)sql";
 inline constexpr const char* kOLTaskTable =
     R"sql(CREATE TABLE IF NOT EXISTS manews_oltask (olidx integer PRIMARY KEY AUTOINCREMENT,contentid integer,mdid integer,mrid integer,olstate integer DEFAULT(-1),dcount integer DEFAULT(0),ecount integer DEFAULT(0),oldisable integer DEFAULT(0), ollevel integer DEFAULT(0),olurl text, olothers text, oludate double,olcdate double );)sql";
 inline constexpr const char* kOLTaskIndexTemplate =

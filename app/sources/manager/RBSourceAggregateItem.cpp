@@ -41,7 +41,27 @@ void RBSourceAggregateItem::setItem(QXEAggregatePtr item) {
         if (old && old->sourceIdString()) center.removeRssSourceFromCSSearch(*old->sourceIdString(), nullptr);
         if (auto uuid = spotlightUUID()) center.addRssSourceToCSSearch(*uuid, title(), subTitle());
     }
+    watchMemberDeletes(item != nullptr);
     if (item) setBsubscribe(item->isSubscribed());
+}
+
+RBSourceAggregateItem::~RBSourceAggregateItem() {
+    if (auto token = memberDeletesToken_.exchange(0)) pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+void RBSourceAggregateItem::watchMemberDeletes(bool on) {
+    auto& center = pf::NotificationCenter::defaultCenter();
+    if (auto token = memberDeletesToken_.exchange(0)) center.removeObserver(token);
+    if (!on) return;
+    std::weak_ptr<RBSourceAggregateItem> weak = std::static_pointer_cast<RBSourceAggregateItem>(shared_from_this());
+    // On the deleting thread: the item-notes block hands the member on to its list.
+    auto token = center.addObserver(kRBSourceItemArticleFitNotification, nullptr, nullptr, [weak](const pf::Notification& n) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto source = std::dynamic_pointer_cast<RBRssProtocol>(n.userInfo.get("object").asObject());
+        if (source) self->itemDeleteArticleNotification(source);
+    });
+    if (auto stale = memberDeletesToken_.exchange(token)) center.removeObserver(stale);
 }
 
 bool RBSourceAggregateItem::isSubscribed() const {

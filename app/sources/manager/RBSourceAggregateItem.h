@@ -197,6 +197,8 @@ public:
     using CountLoader = std::function<void(const RBSourceAggregateItemPtr&)>;
     void setCountLoader(CountLoader loader);
 
+    ~RBSourceAggregateItem() override;
+
 protected:
     RBSourceAggregateItem() = default;
     // Set by the first load that starts; never reset.
@@ -206,6 +208,8 @@ protected:
 
 private:
     bool insertMember(const RBSourceItemPtr& source, std::size_t index);
+    // Follows the feeds' article deletions while a record is bound.
+    void watchMemberDeletes(bool on);
     bool memberIndexLocked(const RBSourceItemPtr& source, std::size_t* index) const;
 
     mutable std::mutex itemMutex_;
@@ -224,6 +228,7 @@ private:
     std::vector<HeaderImageCallback> imageCallbacks_;
     std::atomic<pf::NotificationCenter*> center_{nullptr};
     yw::LockedValue<ItemNotesValueChangedBlock> itemNotesBlock_;
+    std::atomic<pf::NotificationCenter::Token> memberDeletesToken_{0};
 };
 
 // The single in-app news aggregate.

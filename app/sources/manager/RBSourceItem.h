@@ -21,6 +21,7 @@ inline constexpr const char* kRBSourceItemArticleAddedNotification = "__RBSource
 inline constexpr const char* kRBSourceItemNextCountChangedNotification =
     "__RBSourceItemNextCountChangedNotification__";
 inline constexpr const char* kRBSourceItemTitleChangedNotification = "__RBSourceItemTitleChangedNotification__";
+inline constexpr const char* kRBSourceItemArticleFitNotification = "__RBSourceItemArticleFitNotification__";
 
 class RBSourceItem;
 using RBSourceItemPtr = std::shared_ptr<RBSourceItem>;
@@ -125,6 +126,15 @@ public:
     // one runs answers (source, flag, -1, NO).
     using MakeReadBlock = std::function<void(const RBRssPtr&, bool, std::int64_t, bool)>;
     void asynMakeRead(bool readed, MakeReadBlock resultBlock);
+    // (deleted, remaining, unaccessed, unread); a count the database did not report is -1.
+    using DeleteBlock = std::function<void(std::int64_t, std::int64_t, std::int64_t, std::int64_t)>;
+    // Deletes the source's articles chosen by option (0 all, 1 all but favourites, 10 repeated
+    // titles) and answers how many; the source then signals "deleteArticle:fromDB:".
+    std::int64_t deleteArticle(std::int64_t option, const DeleteBlock& block);
+    // The same on a background queue. Articles deleted are announced to the folders and lists
+    // ("__RBSourceItemArticleFitNotification__", then "__RBSourceItemArticleDestoryNotification__");
+    // the block runs on the main queue.
+    void asynDeleteArticle(std::int64_t option, DeleteBlock block);
 
     // "flastAddDate" only posts the article-added notification; the other
     // keys are stored and announced.

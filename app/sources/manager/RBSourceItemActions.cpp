@@ -10,6 +10,7 @@
 #include "app/sources/manager/RSpotlightCenter.h"
 #include "app/update/QXEItem.h"
 #include "corvik/QXDispatch.h"
+#include "foundation/notification/NotificationCenter.h"
 #include "foundation/value/Date.h"
 
 namespace lunvex {
@@ -23,6 +24,8 @@ std::optional<std::vector<QXFConditionEntry>> ownOrOther(const BTDBItemPtr& reco
             if (auto own = set->dbLoadMFilterConditionList(); own && !own->empty()) return own;
     return other;
 }
+// Watched by the article lists, which drop the rows that are gone.
+constexpr const char* kArticleDestroyNotification = "__RBSourceItemArticleDestoryNotification__";
 }  // namespace source_item_actions_detail
 
 namespace sia = source_item_actions_detail;
@@ -202,6 +205,58 @@ void RBSourceItem::asynMakeRead(bool readed, MakeReadBlock resultBlock) {
             if (resultBlock)
                 corvik::QXDispatch::ASYN_Main([resultBlock, source, ok, count, done] { resultBlock(source, ok, count, done); });
         });
+}
+
+std::int64_t RBSourceItem::deleteArticle(std::int64_t option, const DeleteBlock& block) {
+    auto record = item();
+    auto mg = sourceManager();
+    std::shared_ptr<QXNewsManager> news = mg ? mg->news() : nullptr;
+    std::int64_t deleted = -1, remaining = -1, unaccessed = -1, unread = -1;
+    if (record && news) {
+        deleted = news->deleteArticle(option, record,
+                                      [&](std::int64_t, std::int64_t, std::int64_t r, std::int64_t u, std::int64_t a) {
+                                          remaining = r;
+                                          unread = u;
+                                          unaccessed = a;
+                                      });
+        if (deleted > 0) {
+            if (option != 0 && remaining != 0) news->refreshInitItemNextCount(record);
+            else record->sendKVONextMoreCount();
+            setChangedSelectorStr(std::string("deleteArticle:fromDB:"));
+        }
+    }
+    if (block) block(deleted, remaining, unaccessed, unread);
+    return deleted;
+}
+
+void RBSourceItem::asynDeleteArticle(std::int64_t option, DeleteBlock block) {
+    std::weak_ptr<RBSourceItem> weak = std::static_pointer_cast<RBSourceItem>(shared_from_this());
+    corvik::QXDispatch::ASYN_UIBg([weak, option, block = std::move(block)] {
+        std::int64_t deleted = -1, remaining = -1, unaccessed = -1, unread = -1;
+        if (auto self = weak.lock()) {
+            deleted = self->deleteArticle(option, [&](std::int64_t, std::int64_t r, std::int64_t a, std::int64_t u) {
+                remaining = r;
+                unaccessed = a;
+                unread = u;
+            });
+            if (deleted > 0) {
+                pf::Dictionary info{{"object", pf::Value(pf::ObjectPtr(self))},
+                                    {"option", pf::Value(static_cast<long long>(option))},
+                                    {"delCount", pf::Value(static_cast<long long>(deleted))},
+                                    {"remainingCount", pf::Value(static_cast<long long>(remaining))},
+                                    {"unaccess", pf::Value(static_cast<long long>(unaccessed))},
+                                    {"unread", pf::Value(static_cast<long long>(unread))}};
+                pf::NotificationCenter::defaultCenter().post(kRBSourceItemArticleFitNotification, nullptr, info);
+                corvik::QXDispatch::ASYN_Task([info] {
+                    pf::NotificationCenter::defaultCenter().post(sia::kArticleDestroyNotification, nullptr, info);
+                });
+            }
+        }
+        if (block)
+            corvik::QXDispatch::ASYN_Main([block, deleted, remaining, unaccessed, unread] {
+                block(deleted, remaining, unaccessed, unread);
+            });
+    });
 }
 
 }  // namespace lunvex

@@ -220,4 +220,79 @@ TEST(QXNewsManagerPages, KeywordsAreBoundAndConditionsAgreeWithCounts) {
     EXPECT_EQ(counts, (std::vector<std::int64_t>{6}));
 }
 
+// With the body table gone, any list statement that still joined it would fail to prepare
+// and come back empty: feed, aggregate and flag pages must all read the article rows alone.
+TEST(QXNewsManagerPages, ListPagesNeverReadTheBodyTable) {
+    namespace T = news_pages_test_detail;
+    auto home = newsdb_test::freshHome("pages-no-bodies");
+    auto mg = newsdb_test::open(home);
+    auto item = T::storedSource(*mg, 5001);
+    auto nids = T::insertMany(*mg, 5001, 30);
+    auto other = T::insertMany(*mg, 5002, 3);
+    T::Row liked;
+    liked.liked = 1;
+    liked.likedtime = 100;
+    auto likedNids = T::insertMany(*mg, 5001, 2, liked);
+    mg->dataDB()->inDatabase([](pf::sql::Database& db) {
+        ASSERT_TRUE(db.execute("DROP TRIGGER IF EXISTS m_c_trigger_niddelete"));
+        ASSERT_TRUE(db.execute("DROP TABLE manews_content"));
+    });
+
+    auto first = T::run(*mg, item, nullptr, std::nullopt, 0, false, 15, false, false, false);
+    ASSERT_EQ(first.nids, std::vector<std::int64_t>(nids.begin(), nids.begin() + 15));
+    EXPECT_EQ(first.after, 17);
+    auto later = T::run(*mg, item, nullptr, first.nids.back(), 2, false, 15, false, false, false);
+    EXPECT_EQ(later.nids, std::vector<std::int64_t>(nids.begin() + 15, nids.end()));
+
+    auto agg = std::make_shared<QXEAggregate>();
+    agg->aggid = 7;
+    agg->bSubscribe = 1;
+    agg->ids = std::string("s_5001_s,s_5002_s");
+    auto members = T::run(*mg, nullptr, agg, std::nullopt, 0, true, 3, false, false, false);
+    EXPECT_EQ(members.nids, (std::vector<std::int64_t>{likedNids[1], likedNids[0], other[2]}));
+
+    std::vector<QXEModelPtr> favourites;
+    mg->dataReadDB()->inDatabase([&](pf::sql::Database& db) {
+        favourites = mg->_queryDBModelsFroMark(0, std::nullopt, std::nullopt, 10, false, false, db, nullptr);
+    });
+    std::set<std::int64_t> got;
+    for (auto n : T::nidsOf(favourites)) got.insert(n);
+    EXPECT_EQ(got, (std::set<std::int64_t>(likedNids.begin(), likedNids.end())));
+}
+
+// The description length comes with the row itself: with the body table gone the
+// page's rows still know which bodies are long enough to offer their description.
+TEST(QXNewsManagerPages, ListRowsCarryTheDescriptionLengthWithoutTheBodyTable) {
+    namespace T = news_pages_test_detail;
+    auto home = newsdb_test::freshHome("pages-desclen");
+    auto mg = newsdb_test::open(home);
+    auto item = T::storedSource(*mg, 5001);
+    auto nids = T::insertMany(*mg, 5001, 6);
+    const std::vector<std::int64_t> lengths{0, 3, 6, 51, 400, 0};
+    mg->dataDB()->inTransaction([&](pf::sql::Database& db) {
+        for (std::size_t i = 0; i + 1 < nids.size(); ++i) {  // the last row has no body
+            QXEModelContent c;
+            c.setMid(nids[i]);
+            c.setRid(std::int64_t{5001});
+            c.updateContentFrom(std::string("<p>b</p>"));
+            if (lengths[i] > 0) c.updateExContentFrom(std::string(static_cast<std::size_t>(lengths[i]), 'd'));
+            EXPECT_TRUE(mg->private_insertItemContent(c, "manews_content", db));
+            EXPECT_TRUE(db.execute("update manews set ifcontentid=? where nid=?", {*c.idx(), nids[i]}));
+        }
+        return true;
+    });
+    mg->dataDB()->inDatabase([](pf::sql::Database& db) {
+        ASSERT_TRUE(db.execute("DROP TRIGGER IF EXISTS m_c_trigger_niddelete"));
+        ASSERT_TRUE(db.execute("DROP TABLE manews_content"));
+    });
+    std::vector<std::int64_t> got;
+    mg->queryLastDBModelsForItem(item, nullptr, std::nullopt, 0, false, 10, std::nullopt, std::nullopt, false, false,
+                                 false, false, std::nullopt, nullptr,
+                                 [&](const BTDBItemPtr&, const QXEAggregatePtr&, const OptInt&, std::int64_t,
+                                     std::uint64_t, std::vector<QXEModelPtr>& list, std::int64_t, std::int64_t, bool) {
+                                     for (const auto& m : list) got.push_back(m->allDescLength());
+                                 });
+    EXPECT_EQ(got, lengths);
+}
+
 }  // namespace lunvex

@@ -1,9 +1,11 @@
 // ctest-labels: unit asan
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -43,12 +45,17 @@ std::set<std::string> expectedFeeds() {
 std::set<std::string> expectedData() {
     namespace S = news_schema;
     std::set<std::string> e;
-    e.insert(stored(fill(S::kNewsTableTemplate, {"manews"})));
+    // The description length is added to the article table after its CREATE, as to an older file.
+    std::string news = stored(fill(S::kNewsTableTemplate, {"manews"}));
+    news.replace(news.rfind(')'), 1, std::string(", \"") + S::kNewsDescLenColumn + "\" " + S::kNewsDescLenType + ")");
+    e.insert(news);
     for (const char* c : {"content_type", "type", "nid", "ifid", "uuid", "liked", "ifcontentid", "access", "readed"})
         e.insert(stored(fill(S::kNewsIndexTemplate, {c, "manews", c})));
     e.insert(stored(S::kNewsCountIndex));
     e.insert(stored(S::kNewsPageIndex));
-    for (const char* s : {S::kContentTable, S::kContentTrigger, S::kOLTaskTable, S::kOLTaskDeleteTrigger, S::kOLTaskUrlTrigger})
+    for (const char* s : {S::kContentTable, S::kContentTrigger, S::kOLTaskTable, S::kOLTaskDeleteTrigger, S::kOLTaskUrlTrigger,
+                          S::kDescLenContentInsertTrigger, S::kDescLenContentUpdateTrigger, S::kDescLenContentDeleteTrigger,
+                          S::kDescLenNewsInsertTrigger, S::kDescLenNewsLinkTrigger})
         e.insert(stored(s));
     for (const char* c : {"rid", "mid"}) e.insert(stored(fill(S::kContentIndexTemplate, {c, c})));
     for (const char* c : {"mrid", "mdid", "ollevel", "contentid"}) e.insert(stored(fill(S::kOLTaskIndexTemplate, {c, c})));
@@ -521,6 +528,124 @@ TEST(QXNewsManagerMigrations, AFileWithTheOlderCountIndexGetsTheNewIndexesAndKee
     auto again = newsdb_test::open(home);
     EXPECT_FALSE(again->updateDataBaseInfo().contains("manews_count_index"));
     EXPECT_FALSE(again->updateDataBaseInfo().contains("manews_page_index"));
+}
+
+namespace {
+namespace news_desclen_test_detail {
+
+const char* const kTriggers[] = {"m_c_trigger_desclen_insert", "m_c_trigger_desclen_update", "m_c_trigger_desclen_delete",
+                                 "m_trigger_desclen_insert", "m_trigger_desclen_link"};
+
+// Every column of every row (blobs and NULLs quoted), in nid order.
+std::string dumpOf(pf::sql::DatabaseQueue& q, const std::string& table, const std::string& key,
+                   const std::vector<std::string>& columns) {
+    std::string cols;
+    for (const auto& c : columns) cols += (cols.empty() ? "" : "||'|'||") + std::string("quote(\"") + c + "\")";
+    std::string text;
+    q.inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query("select group_concat(" + cols + ", char(10)) from (select * from " + table + " order by " + key + ")");
+        if (rs && rs->next()) text = rs->string(0);
+    });
+    return text;
+}
+
+// nid -> the row's own length, and nid -> the length of the body it points at (0 without one).
+std::map<std::int64_t, std::int64_t> lengths(pf::sql::DatabaseQueue& q, bool own) {
+    std::map<std::int64_t, std::int64_t> out;
+    q.inDatabase([&](pf::sql::Database& db) {
+        auto rs = db.query(own ? "select nid, excontentlen from manews"
+                               : "select manews.nid, coalesce(manews_content.excontentlen,0) from manews left join "
+                                 "manews_content on manews.ifcontentid=manews_content.idx");
+        while (rs && rs->next()) out[rs->integer(0)] = rs->integer(1);
+    });
+    return out;
+}
+
+}  // namespace news_desclen_test_detail
+}  // namespace
+
+TEST(QXNewsManagerMigrations, AnOlderArticleFileGetsTheDescriptionLengthFromItsBodiesAndKeepsItsRows) {
+    namespace D = news_desclen_test_detail;
+    auto home = newsdb_test::freshHome("desclen");
+    home.defaults->setBool(true, "_app_isFirstLaunch");
+    std::vector<std::string> oldColumns, bodyColumns;
+    std::string rowsBefore, bodiesBefore;
+    std::map<std::int64_t, std::int64_t> expected;
+    {
+        auto mg = newsdb_test::open(home);
+        // Bodies with descriptions of many lengths (none, one unit, non-ASCII), and rows without a body.
+        mg->dataDB()->inTransaction([&](pf::sql::Database& db) {
+            for (int i = 0; i < 40; ++i) {
+                auto m = newsdb_test::article(5001, "https://d.example/" + std::to_string(i), "t" + std::to_string(i),
+                                              i % 8 == 7 ? std::nullopt : std::optional<std::string>("<p>body</p>"));
+                if (i % 5 != 0) m->cacheDBObject()->setDbAllDesc(std::string(static_cast<std::size_t>(i * 3), 'x') + "é✓");
+                EXPECT_TRUE(mg->_insertRssModelAndContent(m, nullptr, db));
+            }
+            return true;
+        });
+        expected = D::lengths(*mg->dataDB(), false);
+        ASSERT_EQ(expected.size(), 40u);
+        std::int64_t longest = 0;
+        for (const auto& [nid, len] : expected) longest = std::max(longest, len);
+        ASSERT_GT(longest, 100);
+        EXPECT_EQ(D::lengths(*mg->dataDB(), true), expected) << "a new file fills the rows as bodies are written";
+        // The file as an older release left it: no column, no triggers.
+        mg->dataDB()->inDatabase([&](pf::sql::Database& db) {
+            for (const char* t : D::kTriggers) ASSERT_TRUE(db.executeScript(std::string("DROP TRIGGER ") + t));
+            ASSERT_TRUE(db.dropColumn("manews", "excontentlen"));
+            oldColumns = db.columnsForTable("manews");
+            bodyColumns = db.columnsForTable("manews_content");
+        });
+        rowsBefore = D::dumpOf(*mg->dataDB(), "manews", "nid", oldColumns);
+        bodiesBefore = D::dumpOf(*mg->dataDB(), "manews_content", "idx", bodyColumns);
+    }
+    auto mg = newsdb_test::open(home);
+    EXPECT_TRUE(mg->updateDataBaseInfo().contains("manews_desclen"));
+    auto data = mg->dataDB();
+    std::int64_t failFrom = 0;
+    data->inDatabase([&](pf::sql::Database& db) {
+        EXPECT_TRUE(db.columnExists("manews", "excontentlen"));
+        auto triggers = db.listTriggers();
+        for (const char* t : D::kTriggers) EXPECT_NE(std::find(triggers.begin(), triggers.end(), t), triggers.end()) << t;
+        // A write that fails part way: the statement of any row past the tenth is refused.
+        failFrom = db.longForQuery("select nid from manews order by nid limit 1 offset 10").value_or(0);
+        ASSERT_TRUE(db.executeScript("CREATE TRIGGER test_refuse BEFORE UPDATE OF excontentlen ON manews WHEN new.nid > " +
+                                     std::to_string(failFrom) + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    });
+    for (const auto& [nid, len] : D::lengths(*data, true)) EXPECT_EQ(len, 0) << nid;
+
+    // Batches of 4: the first ones go in, the refused one and those after it stay as they were.
+    EXPECT_FALSE(mg->fillNewsDescLen(*data, 4));
+    std::size_t position = 0;
+    for (const auto& [nid, len] : D::lengths(*data, true)) EXPECT_EQ(len, position++ < 8 ? expected[nid] : 0) << nid;
+    // The runner's failed fill keeps the mark, so the next launch asks again.
+    std::atomic<bool> done{false};
+    mg->backgroundUpdateDB([&](bool) { done = true; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return done.load(); }));
+    EXPECT_EQ(D::dumpOf(*data, "manews", "nid", oldColumns), rowsBefore);
+    mg.reset();
+    data.reset();
+    mg = newsdb_test::open(home);
+    data = mg->dataDB();
+    EXPECT_TRUE(mg->updateDataBaseInfo().contains("manews_desclen"));
+    ASSERT_TRUE(data->updateResult("DROP TRIGGER test_refuse"));
+
+    done = false;
+    mg->backgroundUpdateDB([&](bool) { done = true; });
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return done.load(); }));
+    EXPECT_EQ(D::lengths(*data, true), expected);
+    EXPECT_EQ(D::dumpOf(*data, "manews", "nid", oldColumns), rowsBefore) << "only the new column was written";
+    EXPECT_EQ(D::dumpOf(*data, "manews_content", "idx", bodyColumns), bodiesBefore);
+    // Again, in other batches: the same rows.
+    EXPECT_TRUE(mg->fillNewsDescLen(*data, 3));
+    EXPECT_EQ(D::lengths(*data, true), expected);
+    EXPECT_EQ(D::dumpOf(*data, "manews", "nid", oldColumns), rowsBefore);
+
+    mg.reset();
+    data.reset();
+    auto again = newsdb_test::open(home);
+    EXPECT_FALSE(again->updateDataBaseInfo().contains("manews_desclen"));
+    EXPECT_EQ(D::lengths(*again->dataDB(), true), expected);
 }
 
 }  // namespace lunvex

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <mutex>
 
 #include "SourceManagerTestSupport.h"
 #include "app/feeds/model/QXEModel.h"
@@ -141,6 +142,88 @@ TEST(RBSourceItemActions, ADownloadStateTheEngineDoesNotHoldIsResetAfterOneAnswe
     EXPECT_FALSE(feed->downloading());
     record->setDownloadState(2);
     EXPECT_FALSE(feed->autoDownloadData(false, true, nullptr, nullptr)) << "already under way";
+}
+
+// Deleting a feed's articles in the background answers on the main queue, signals the
+// feed, and tells the folders holding it and the lists; nothing deleted tells no one.
+TEST(RBSourceItemActions, DeletingAFeedsArticlesTellsItsFoldersAndTheLists) {
+    Fixture fx(freshHome("srcitem-delete"));
+    auto member = addFeed(fx.news, "https://items.example/member");
+    auto other = addFeed(fx.news, "https://items.example/other");
+    auto nids = addUnread(fx.news, member, 4);
+    addUnread(fx.news, other, 2);
+    ASSERT_TRUE(fx.news->dataDB()->updateResult("update manews set liked=1 where nid=?", {nids[0]}));
+    addFolder(fx.news, "Folder", sid(member));
+    fx.mg->loadDataFromDB(true, false);
+    auto feed = fx.mg->getSourceItemFromRSSRId(member);
+    auto outside = fx.mg->getSourceItemFromRSSRId(other);
+    RBSourceAggregateItemPtr folder;
+    for (const auto& a : fx.mg->sourceAgItemList())
+        if (a->sourceCount() == 1) folder = a;
+    ASSERT_TRUE(feed && outside && folder);
+
+    std::mutex m;
+    std::vector<std::pair<RBRssPtr, std::string>> told;
+    folder->setItemNotesValueChangedBlock([&](const RBRssPtr& s, const std::string& key) {
+        std::lock_guard lock(m);
+        told.emplace_back(s, key);
+    });
+    auto& center = pf::NotificationCenter::defaultCenter();
+    std::atomic<int> destroyed{0};
+    pf::Dictionary destroyInfo;
+    auto token = center.addObserver("__RBSourceItemArticleDestoryNotification__", nullptr, nullptr,
+                                    [&](const pf::Notification& n) {
+                                        std::lock_guard lock(m);
+                                        destroyInfo = n.userInfo;
+                                        ++destroyed;
+                                    });
+    struct Answer {
+        std::int64_t deleted = -2, remaining = -2;
+        bool onMain = false, done = false;
+    };
+    auto run = [&](const RBSourceItemPtr& source, std::int64_t option) {
+        auto answer = std::make_shared<Answer>();
+        source->asynDeleteArticle(option, [answer](std::int64_t d, std::int64_t r, std::int64_t, std::int64_t) {
+            answer->deleted = d;
+            answer->remaining = r;
+            answer->onMain = pf::DispatchQueue::isMainThread();
+            answer->done = true;
+        });
+        EXPECT_TRUE(test::waitFor([&] { return answer->done; }));
+        return *answer;
+    };
+
+    // All but the favourite.
+    auto kept = run(feed, 1);
+    EXPECT_EQ(kept.deleted, 3);
+    EXPECT_TRUE(kept.onMain);
+    std::int64_t left = -1;
+    fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) {
+        left = db.longForQuery("select count(*) from manews where ifid=?", {member}).value_or(-1);
+    });
+    EXPECT_EQ(left, 1);
+    ASSERT_TRUE(test::waitFor([&] { return destroyed.load() == 1; }));
+    {
+        std::lock_guard lock(m);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, feed);
+        EXPECT_EQ(told[0].second, "deleteArticle:fromDB:");
+        EXPECT_EQ(destroyInfo.get("object").asObject(), feed);
+        EXPECT_EQ(destroyInfo.get("option").integerValue(), 1);
+        EXPECT_EQ(destroyInfo.get("delCount").integerValue(), 3);
+    }
+    // A feed outside the folder is announced to the lists only.
+    EXPECT_EQ(run(outside, 0).deleted, 2);
+    ASSERT_TRUE(test::waitFor([&] { return destroyed.load() == 2; }));
+    // Nothing left to delete but the favourite: no one is told.
+    EXPECT_EQ(run(feed, 1).deleted, 0);
+    EXPECT_EQ(run(feed, 7).deleted, -1) << "an unknown option deletes nothing";
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(told.size(), 1u);
+    }
+    EXPECT_EQ(destroyed.load(), 2);
+    center.removeObserver(token);
 }
 
 }  // namespace lunvex

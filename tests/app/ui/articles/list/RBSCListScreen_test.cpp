@@ -179,6 +179,11 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
     Settings::set()->setAutoSizeToFitTableList(true);
     ASSERT_TRUE(test::waitFor([&] { return s.loaded(); }, 20));
     auto list = s.screen->list();
+    // The article bodies go: a page that still read them would not load.
+    s.fx.news->dataDB()->inDatabase([](pf::sql::Database& db) {
+        ASSERT_TRUE(db.execute("DROP TRIGGER IF EXISTS m_c_trigger_niddelete"));
+        ASSERT_TRUE(db.execute("DROP TABLE manews_content"));
+    });
 
     // A 10 ms probe on the main loop: the longest wait between its ticks.
     gint64 last = g_get_monotonic_time();
