@@ -54,6 +54,8 @@ public:
         opened.push_back({url, title, doc, history, animated, useInfo && useInfo->find("k")});
         return answer;
     }
+    bool pushNewWebViewController(const QXOpenURLWebTaskPtr&) override { return false; }
+    bool pushWebPlugViewController(const std::shared_ptr<WebViewController>&, bool) override { return false; }
 };
 
 }  // namespace pa_source_pages_test

@@ -37,3 +37,26 @@ TEST(QXOpenURLWebTask, FromUserInfoAndValidity) {
     task->dataReady = true;
     EXPECT_TRUE(task->checkTaskReadyFinished());
 }
+
+TEST(QXOpenURLWebTask, MethodAndPreparationMakers) {
+    // (given method, kept method)
+    for (auto [given, kept] : {std::pair<long, long>{5, 0}, {3, 3}, {0, 0}, {-1, 0}, {2, 2}}) {
+        SCOPED_TRACE(given);
+        auto task = QXOpenURLWebTask::initWithTabMetho(given);
+        EXPECT_EQ(task->method, kept);
+        EXPECT_TRUE(task->animated);
+    }
+    auto ready = QXOpenURLWebTask::initWithDataPreparing(false);
+    EXPECT_TRUE(ready->checkTaskReadyFinished());
+    EXPECT_FALSE(ready->isAsynReadyData());
+    auto preparing = QXOpenURLWebTask::initWithDataPreparing(true);
+    EXPECT_FALSE(preparing->checkTaskReadyFinished());
+    // Preparing answers asynchronous whatever the dictionary says.
+    EXPECT_TRUE(preparing->isAsynReadyData());
+    preparing->dataReady = true;
+    EXPECT_TRUE(preparing->checkTaskReadyFinished());
+    EXPECT_EQ(preparing->from, 0);
+    EXPECT_EQ(preparing->webMethod, 0);
+    EXPECT_FALSE(preparing->webAnimated);
+    EXPECT_TRUE(preparing->fromWeb.expired());
+}
