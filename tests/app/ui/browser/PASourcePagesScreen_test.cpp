@@ -3,6 +3,7 @@
 // Without LeakSanitizer, as the web view suites: WebKit's own threads keep
 // GLib buffers the leak tracer cannot unwind.
 #include <gtest/gtest.h>
+#include <gtkmm.h>
 
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "TestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/browser/PA_SMAgreementViewController.h"
+#include "app/shell/router/RBRouter.h"
+#include "app/ui/browser/PASourceRouterScreen.h"
+#include "app/ui/browser/PA_SMViewController.h"
 #include "app/ui/browser/QXMainSiteNavController.h"
 #include "app/ui/framework/controllers/BaseViewController.h"
 #include "foundation/notification/NotificationCenter.h"
@@ -103,4 +107,37 @@ TEST_F(PASourcePagesScreen, SiteDirectoryHidesItsBarWhenLoadedAndReloadsOnANetwo
     ASSERT_TRUE(lunvex::test::waitFor([&] { return server.hits("/nav") == 2; }, 20));
     ASSERT_TRUE(pf::ui::test::waitForFrame(*window));
     EXPECT_FALSE(pf::ui::test::snapshot(*window).isEmpty());
+}
+
+TEST_F(PASourcePagesScreen, RouterShowsThePlainPageForAFileViewerRequest) {
+    lunvex::test::LoopbackServer server;
+    server.handle("/doc", [](const auto&) { return lunvex::test::web::titledPage("Doc page"); });
+    registerBrowserScreens();
+    // Without a URL the router gets a placeholder, not a page.
+    auto none = lunvex::shell::RBRouter::NewViewController("PA_SMViewController", {{"title", "x"}});
+    EXPECT_EQ(dynamic_cast<PASourceRouterScreen*>(none.get()), nullptr);
+
+    pf::Dictionary p{{"url", server.url("/doc")}, {"title", "Doc"}, {"fixedInitTitle", false}};
+    auto screen = lunvex::shell::RBRouter::NewViewController("PA_SMViewController", p);
+    auto* routed = dynamic_cast<PASourceRouterScreen*>(screen.get());
+    ASSERT_NE(routed, nullptr);
+    EXPECT_EQ(screen->className(), "PA_SMViewController");
+    auto page = routed->page();
+    EXPECT_FALSE(page->source()->fixedInitTitle);
+    EXPECT_FALSE(screen->hasWidget());
+    EXPECT_FALSE(page->isViewLoaded());
+
+    auto* gtkWindow = GTK_WINDOW(gtk_window_new());
+    gtk_window_set_default_size(gtkWindow, 800, 600);
+    gtk_window_set_child(gtkWindow, screen->widget().gobj());
+    gtk_window_present(gtkWindow);
+    auto work = page->source()->workWebSource();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return work->loadState() == 2 && !page->isLoadingFlag(); }, 20));
+    // Not fixed: the page's own title replaces the start title.
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return screen->title() == "Doc page"; }, 10)) << screen->title();
+    EXPECT_TRUE(page->cannotOpenOther);
+    EXPECT_GT(page->view()->bounds().size.width, 100);
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return !pf::ui::test::snapshotWidget(screen->widget().gobj()).isEmpty(); }, 10));
+    gtk_window_set_child(gtkWindow, nullptr);
+    gtk_window_destroy(gtkWindow);
 }
