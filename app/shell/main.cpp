@@ -3,7 +3,7 @@
 #include "app/shell/routes/ShellRoutes.h"
 #include "app/ui/articles/ArticleScreens.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
-#include "app/ui/browser/PASourceRouterScreen.h"
+#include "app/ui/browsershell/PASourceRouterScreen.h"
 #include "app/ui/reader/RBReadModel.h"
 #include "app/ui/reader/ReaderScreens.h"
 #include "app/ui/sources/SourceScreens.h"

@@ -18,7 +18,6 @@
 
 #include <vector>
 
-#include "app/shell/popmenu/QXPopMenuHost.h"
 #include "app/ui/browser/QXOpenWebProtocol.h"
 #include "app/ui/browser/QXPSource.h"
 #include "app/ui/browser/WebViewController.h"
@@ -27,9 +26,7 @@
 
 namespace lunvex::browser {
 
-class PABaseViewController : public WebViewController,
-                             public shell::QXPopMenuHost,
-                             public ui::QXToolBarActionsTarget {
+class PABaseViewController : public WebViewController, public ui::QXToolBarActionsTarget {
 public:
     std::string className() const override { return "PABaseViewController"; }
 
@@ -103,7 +100,9 @@ public:
     // Gives the screen its toolbar items once (filled again on a reload).
     void reloadBottomToolBarItems();
     bool toolBarActions(long tag) override;
-    // The pop menu the toolbar's menu item opens; the presenter comes with the shell.
+    // The pop menu the toolbar's menu item opens; the screens that offer one
+    // (the shell's page menu) answer these.
+    virtual bool shouldShowPopMenu() { return true; }
     virtual void pushBottomPopMenu() {}
 
     // Rule lists: the store's ad and content lists and the source's own list.
@@ -113,11 +112,6 @@ public:
     bool loadContentBlockRuleList() const override { return true; }
     bool loadNotImageRuleList() const override { return false; }
     std::vector<QXWContentRuleListPtr> customRuleListArray() const override;
-
-    // Pop menu (the shell's host and the page both know these).
-    bool _haveImageReadMode() override { return WebViewController::_haveImageReadMode(); }
-    bool _haveWebImages() override { return WebViewController::_haveWebImages(); }
-    pf::ui::ViewController* popMenuController() override { return this; }
 
     // Switches of the browser page.
     bool webLoadingBeforeShowWebOverView() const override {

@@ -1,6 +1,8 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/ui/browser/QXBrowserRequest.h"
 #include "app/ui/browser/QXOpenURLWebTask.h"
 
@@ -40,7 +42,8 @@ TEST(QXOpenURLWebTask, FromUserInfoAndValidity) {
 
 TEST(QXOpenURLWebTask, MethodAndPreparationMakers) {
     // (given method, kept method)
-    for (auto [given, kept] : {std::pair<long, long>{5, 0}, {3, 3}, {0, 0}, {-1, 0}, {2, 2}}) {
+    const std::pair<long, long> cases[] = {{5, 0}, {3, 3}, {0, 0}, {-1, 0}, {2, 2}};
+    for (auto [given, kept] : cases) {
         SCOPED_TRACE(given);
         auto task = QXOpenURLWebTask::initWithTabMetho(given);
         EXPECT_EQ(task->method, kept);

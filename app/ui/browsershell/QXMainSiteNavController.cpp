@@ -1,4 +1,4 @@
-#include "app/ui/browser/QXMainSiteNavController.h"
+#include "app/ui/browsershell/QXMainSiteNavController.h"
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/popmenu/QXPopMenuHost.h"
 #include "app/ui/browser/PABaseViewController.h"
 
 namespace lunvex::browser {
 
-class QXMainSiteNavController : public PABaseViewController {
+class QXMainSiteNavController : public PABaseViewController, public shell::QXPopMenuHost {
 public:
     std::string className() const override { return "QXMainSiteNavController"; }
 
@@ -25,6 +26,10 @@ public:
     void web_finished() override;
     std::optional<pf::Array> basePopMenuItems() override { return app_webPluginSitesControllerPopMenuItems(); }
     bool shouldLoadWebRuleList() const override { return false; }
+    bool shouldShowPopMenu() override { return true; }
+    bool _haveImageReadMode() override { return WebViewController::_haveImageReadMode(); }
+    bool _haveWebImages() override { return WebViewController::_haveWebImages(); }
+    pf::ui::ViewController* popMenuController() override { return this; }
 };
 
 }  // namespace lunvex::browser

@@ -1,4 +1,4 @@
-#include "app/ui/browser/PA_SMViewController.h"
+#include "app/ui/browsershell/PA_SMViewController.h"
 
 namespace lunvex::browser {
 

@@ -1,4 +1,4 @@
-#include "app/ui/browser/PA_SMAgreementViewController.h"
+#include "app/ui/browsershell/PA_SMAgreementViewController.h"
 
 #include "ui/NavigationController.h"
 

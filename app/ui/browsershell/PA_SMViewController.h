@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/popmenu/QXPopMenuHost.h"
 #include "app/ui/browser/PABaseViewController.h"
 
 namespace lunvex::browser {
 
-class PA_SMViewController : public PABaseViewController {
+class PA_SMViewController : public PABaseViewController, public shell::QXPopMenuHost {
 public:
     std::string className() const override { return "PA_SMViewController"; }
 
@@ -29,6 +30,10 @@ public:
     bool loadContentBlockRuleList() const override { return false; }
     bool enableDravonPlugin() const override { return false; }
     bool shouldShowPopMenu() override { return !simpleModal; }
+    // The page and the shell's menu host both know these.
+    bool _haveImageReadMode() override { return WebViewController::_haveImageReadMode(); }
+    bool _haveWebImages() override { return WebViewController::_haveWebImages(); }
+    pf::ui::ViewController* popMenuController() override { return this; }
     // The page shown is a local file.
     bool isFileLoad() const;
     std::optional<pf::Array> basePopMenuItems() override;

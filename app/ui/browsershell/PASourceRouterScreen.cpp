@@ -1,9 +1,9 @@
-#include "app/ui/browser/PASourceRouterScreen.h"
+#include "app/ui/browsershell/PASourceRouterScreen.h"
 
 #include <gtkmm.h>
 
 #include "app/shell/router/RBRouter.h"
-#include "app/ui/browser/PA_SMViewController.h"
+#include "app/ui/browsershell/PA_SMViewController.h"
 #include "ui/ViewPeer.h"
 
 namespace lunvex::browser {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
-#include "app/ui/browser/PA_SMAgreementViewController.h"
-#include "app/ui/browser/PA_SMViewController.h"
-#include "app/ui/browser/QXMainSiteNavController.h"
+#include "app/ui/browsershell/PA_SMAgreementViewController.h"
+#include "app/ui/browsershell/PA_SMViewController.h"
+#include "app/ui/browsershell/QXMainSiteNavController.h"
 #include "app/ui/framework/controllers/QXBaseContentViewController.h"
 #include "ui/NavigationController.h"
 

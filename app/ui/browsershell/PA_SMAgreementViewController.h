@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/browser/PA_SMViewController.h"
+#include "app/ui/browsershell/PA_SMViewController.h"
 
 namespace lunvex::browser {
 
