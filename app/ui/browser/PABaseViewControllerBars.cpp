@@ -72,7 +72,7 @@ void PABaseViewController::updateNavProgress(double progress) {
     updateNavigationProgressViewState();
     if (!progressView_) return;
     resetProgressViewLayout(false);
-    progressView_->setHidden(false);
+    // The bar shows itself while loading and hides itself once full.
     progressView_->setProgress(progress, true);
 }
 

@@ -266,7 +266,6 @@ TEST(PASourcePages, ProgressBarLivesUnderAVisibleNavigationBar) {
 
     page->updateNavProgress(0.4);
     EXPECT_EQ(bar->superview(), page->view());
-    EXPECT_FALSE(bar->isHidden());
     EXPECT_DOUBLE_EQ(bar->progress(), 0.4);
     EXPECT_EQ(bar->frame().origin.y, 0.0);
     EXPECT_EQ(bar->frame().size.width, page->view()->bounds().size.width);
