@@ -277,3 +277,20 @@ TEST(PASourcePages, ProgressBarLivesUnderAVisibleNavigationBar) {
     EXPECT_FALSE(page->navigationProgressView());
     EXPECT_FALSE(bar->superview());
 }
+
+TEST(PASourcePages, ToolbarTapsReachThePage) {
+    auto page = PABaseViewController::NewViewController(pf::URL::parse("http://127.0.0.1:1/a"));
+    auto nav = std::make_shared<pf::ui::NavigationController>(std::make_shared<pf::ui::ViewController>());
+    nav->push(page, false);
+    auto items = page->bottomToolBarItems();
+    ASSERT_EQ(past::tags(items), (std::vector<long>{0, lunvex::ui::kQXTagPrev, 0, lunvex::ui::kQXTagMenu, 0,
+                                                     lunvex::ui::kQXTagNext, 0}));
+    // Next and the menu keep the page; an unknown tag is not the page's.
+    EXPECT_TRUE(page->toolBarActions(lunvex::ui::kQXTagNext));
+    EXPECT_TRUE(page->toolBarActions(lunvex::ui::kQXTagMenu));
+    EXPECT_FALSE(page->toolBarActions(12345));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    // Back with no page history to go back to leaves the page, through the item itself.
+    items[1]->sendAction();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
