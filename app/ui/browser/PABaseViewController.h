@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
 #include <vector>
 
 #include "app/ui/browser/QXOpenWebProtocol.h"
@@ -97,7 +96,7 @@ public:
     virtual void configHeaderView();
     virtual void headerViewBackAction();
     virtual std::vector<pf::ui::BarButtonItemPtr> bottomToolBarItems();
-    // Gives the screen its toolbar items once (filled again on a reload).
+    // Gives the screen its toolbar items when it has none yet.
     void reloadBottomToolBarItems();
     bool toolBarActions(long tag) override;
     // The pop menu the toolbar's menu item opens; the screens that offer one
