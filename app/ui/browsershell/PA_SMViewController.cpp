@@ -1,6 +1,17 @@
 #include "app/ui/browsershell/PA_SMViewController.h"
 
+#include <gtkmm.h>
+
+#include "app/shell/popmenu/QXBottomPopMenu.h"
+#include "ui/ViewPeer.h"
+
 namespace lunvex::browser {
+
+void pushPageMenu(pf::ui::ViewController& page, shell::QXPopMenuHost& host) {
+    auto* peer = page.isViewLoaded() ? page.view()->peer() : nullptr;
+    auto* widget = peer ? Glib::wrap(static_cast<GtkWidget*>(peer->widget())) : nullptr;
+    if (widget) shell::pushBottomPopMenu(host, *widget);
+}
 
 void PA_SMViewController::viewDidLoad() {
     cannotOpenOther = true;

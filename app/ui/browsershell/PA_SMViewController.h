@@ -12,6 +12,9 @@
 
 namespace lunvex::browser {
 
+// Opens the host's page menu over the page's view, once the view is on screen.
+void pushPageMenu(pf::ui::ViewController& page, shell::QXPopMenuHost& host);
+
 class PA_SMViewController : public PABaseViewController, public shell::QXPopMenuHost {
 public:
     std::string className() const override { return "PA_SMViewController"; }
@@ -38,6 +41,7 @@ public:
     bool isFileLoad() const;
     std::optional<pf::Array> basePopMenuItems() override;
     std::vector<pf::ui::BarButtonItemPtr> bottomToolBarItems() override;
+    void pushBottomPopMenu() override { pushPageMenu(*this, *this); }
 };
 
 }  // namespace lunvex::browser

@@ -9,6 +9,7 @@
 
 #include "app/shell/popmenu/QXPopMenuHost.h"
 #include "app/ui/browser/PABaseViewController.h"
+#include "app/ui/browsershell/PA_SMViewController.h"
 
 namespace lunvex::browser {
 
@@ -30,6 +31,7 @@ public:
     bool _haveImageReadMode() override { return WebViewController::_haveImageReadMode(); }
     bool _haveWebImages() override { return WebViewController::_haveWebImages(); }
     pf::ui::ViewController* popMenuController() override { return this; }
+    void pushBottomPopMenu() override { pushPageMenu(*this, *this); }
 };
 
 }  // namespace lunvex::browser

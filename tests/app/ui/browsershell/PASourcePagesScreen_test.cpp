@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/browsershell/PA_SMAgreementViewController.h"
+#include "app/shell/popmenu/QXBottomPopMenu.h"
+#include "app/ui/framework/controllers/QXBaseContentViewController.h"
 #include "app/shell/router/RBRouter.h"
 #include "app/ui/browsershell/PASourceRouterScreen.h"
 #include "app/ui/browsershell/PA_SMViewController.h"
@@ -136,6 +138,20 @@ TEST_F(PASourcePagesScreen, RouterShowsThePlainPageForAFileViewerRequest) {
     // Not fixed: the page's own title replaces the start title.
     ASSERT_TRUE(lunvex::test::waitFor([&] { return screen->title() == "Doc page"; }, 10)) << screen->title();
     EXPECT_TRUE(page->cannotOpenOther);
+    // The toolbar's menu item opens the page menu; in simple mode there is none.
+    auto* plain = dynamic_cast<PA_SMViewController*>(page.get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(lunvex::shell::QXBottomPopMenu::openPopups().empty());
+    plain->simpleModal = true;
+    EXPECT_TRUE(page->toolBarActions(lunvex::ui::kQXTagMenu));
+    EXPECT_TRUE(lunvex::shell::QXBottomPopMenu::openPopups().empty());
+    plain->simpleModal = false;
+    EXPECT_TRUE(page->toolBarActions(lunvex::ui::kQXTagMenu));
+    ASSERT_EQ(lunvex::shell::QXBottomPopMenu::openPopups().size(), 1u);
+    auto menu = lunvex::shell::QXBottomPopMenu::openPopups().front();
+    EXPECT_TRUE(menu->belongsTo(*plain));
+    EXPECT_EQ(menu->cells().size(), 4u);
+    lunvex::shell::dismissBottomPopMenu(*plain);
     EXPECT_GT(page->view()->bounds().size.width, 100);
     EXPECT_TRUE(lunvex::test::waitFor([&] { return !pf::ui::test::snapshotWidget(screen->widget().gobj()).isEmpty(); }, 10));
     gtk_window_set_child(gtkWindow, nullptr);
