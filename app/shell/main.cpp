@@ -3,6 +3,7 @@
 #include "app/shell/routes/ShellRoutes.h"
 #include "app/ui/articles/ArticleScreens.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
+#include "app/ui/browsershell/PASourceRouterScreen.h"
 #include "app/ui/reader/RBReadModel.h"
 #include "app/ui/reader/ReaderScreens.h"
 #include "app/ui/sources/SourceScreens.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
             return model;
         });
     lunvex::ui::registerReaderScreens();
+    lunvex::browser::registerBrowserScreens();
     lunvex::shell::installShellRoutes();
     lunvex::QXWContentRuleListStore::installForSites();
     lunvex::shell::AppDelegate delegate;

@@ -152,9 +152,18 @@ void PABaseViewController::webViewLoadMainURLWithState(QXWebKitView& host, const
     WebViewController::webViewLoadMainURLWithState(host, url, state, history, error);
 }
 
+void PABaseViewController::loadWebView() {
+    WebViewController::loadWebView();
+    if (auto host = webView()) {
+        host->allowsLinkPreview = false;
+        host->allowsBackForwardNavigationGestures = false;
+    }
+}
+
 void PABaseViewController::webLoadingBeforeViewDidLoad() {
     if (source_) startURLTitle = source_->workWebSource()->title();
     WebViewController::webLoadingBeforeViewDidLoad();
+    configHeaderView();
     if (!webView() || (!webView()->mainURL && !startLoadAsked_)) updateSource();
 }
 
@@ -187,10 +196,12 @@ void PABaseViewController::webViewUpdateTitle(QXWebKitView& host, const std::opt
     if (source_ && source_->fixedInitTitle) {
         if (auto fixed = source_->workWebSource()->title()) {
             navTitle = fixed;
+            setTitle(*fixed);
             return;
         }
     }
     if (title && !title->empty()) WebViewController::webViewUpdateTitle(host, title);
+    if (navTitle) setTitle(*navTitle);
 }
 
 void PABaseViewController::goBackAndClean() {

@@ -8,16 +8,24 @@
 // webReadyFinishedLoad and served when the data arrives or the screen
 // appears again. Main thread; the source's data reports may come from any
 // thread and are moved to the main one.
+// The screen has no address bar: its title sits on the navigation item, a
+// 1-point progress bar runs under the navigation bar while a page loads,
+// its toolbar holds previous, menu and next, and links chosen from its pop
+// menu open through openWebController.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/ui/browser/QXOpenWebProtocol.h"
 #include "app/ui/browser/QXPSource.h"
 #include "app/ui/browser/WebViewController.h"
+#include "app/ui/framework/controllers/QXBottomToolbarItems.h"
+#include "app/ui/framework/header/QXLoadingProgressView.h"
 
 namespace lunvex::browser {
 
-class PABaseViewController : public WebViewController {
+class PABaseViewController : public WebViewController, public ui::QXToolBarActionsTarget {
 public:
     std::string className() const override { return "PABaseViewController"; }
 
@@ -51,12 +59,58 @@ public:
         (void)option, (void)data, (void)success, (void)userInfo;
     }
 
+    // Opens the pages this screen does not open itself; none by default.
+    std::weak_ptr<QXOpenWebProtocol> openWebController;
+    // Links chosen from the pop menu are not opened.
     bool cannotOpenOther = false;
+    // A link chosen from the pop menu; answers whether a page was opened.
+    bool popMenuAction_GotoURL(const QXURL& url, const std::optional<std::string>& title, bool history,
+                               const pf::Dictionary* useInfo, pf::ui::ViewController* fromVC);
     // Requests to load the source that came before the web view or the data was ready.
     long webReadyFinishedLoad = 0;
 
     // A start load is under way (asked for, or the host loading).
     bool isLoadingFlag() const;
+
+    // The progress bar under the navigation bar, while the screen has one.
+    const std::shared_ptr<ui::QXLoadingProgressView>& navigationProgressView() const { return progressView_; }
+    bool shouldNavigationProgressView();
+    void _setupNavigationProgressView();
+    void resetProgressViewLayout(bool force);
+    void updateNavigationProgressViewState();
+    // The load progress (a fraction) reaches the bar.
+    virtual void updateNavProgress(double progress);
+    void webViewUpdateProgress(QXWebKitView& host, double progress) override;
+    void webViewAbleUpdateProgress(QXWebKitView& host, double progress, bool timeout) override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    void viewDidLayoutSubviews() override;
+    void updateBackground() override;
+
+    // A usable network loads the current source again.
+    void netStateChangedTo(long status) override;
+
+    // Header and toolbar: the start title on the navigation item; the back
+    // action pops the screen; previous, menu and next below the page.
+    bool enableConfigNavigationView() const { return true; }
+    virtual void configHeaderView();
+    virtual void headerViewBackAction();
+    virtual std::vector<pf::ui::BarButtonItemPtr> bottomToolBarItems();
+    // Gives the screen its toolbar items when it has none yet.
+    void reloadBottomToolBarItems();
+    bool toolBarActions(long tag) override;
+    // The pop menu the toolbar's menu item opens; the screens that offer one
+    // (the shell's page menu) answer these.
+    virtual bool shouldShowPopMenu() { return true; }
+    virtual void pushBottomPopMenu() {}
+
+    // Rule lists: the store's ad and content lists and the source's own list.
+    bool handleKVORuleListEvent() const override { return false; }
+    bool shouldLoadWebRuleList() const override { return true; }
+    bool loadAdBlockRuleList() const override { return true; }
+    bool loadContentBlockRuleList() const override { return true; }
+    bool loadNotImageRuleList() const override { return false; }
+    std::vector<QXWContentRuleListPtr> customRuleListArray() const override;
 
     // Switches of the browser page.
     bool webLoadingBeforeShowWebOverView() const override {
@@ -68,6 +122,11 @@ public:
     bool enablePlugWebJsReaderMode() const override { return false; }
     bool plugEnable() const override { return source_ && source_->webPlugEnable; }
     bool enableJSB() const override { return source_ && source_->webEnableJSB; }
+    bool enableWebJSImages() override { return false; }
+    bool enableWebJSWindowScrollEvent() override { return false; }
+    bool enableWebJSCheckInputPWD() override { return false; }
+    std::vector<std::string> webJSScrollEventForXpaths() override { return {}; }
+    std::optional<std::string> webViewInitConfigurationJS(QXWebKitView&, int) override { return std::nullopt; }
     std::optional<std::string> InitWebJS() override;
     std::optional<std::string> InitWebCss() override;
     std::string defaultWebUseragent() const override;
@@ -83,6 +142,8 @@ public:
     void goBackAndClean() override;
 
     void viewDidAppear(bool animated) override;
+    // No link previews and no back and forward swipes on the web view.
+    void loadWebView() override;
     void webLoadingBeforeViewDidLoad() override;
     void willShouldLoadStartInfo() override;
     void webViewLoadMainURLWithState(QXWebKitView& host, const QXURL& url, long state, bool history,
@@ -97,6 +158,7 @@ private:
     std::weak_ptr<PABaseViewController> weakSelf();
     void sourceChanged();
     QXPSourcePtr source_;
+    std::shared_ptr<ui::QXLoadingProgressView> progressView_;
     // A change of the start information waits for its reload.
     bool startInfoPending_ = false;
     bool startLoadAsked_ = false;

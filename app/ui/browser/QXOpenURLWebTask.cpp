@@ -10,6 +10,19 @@ std::shared_ptr<QXOpenURLWebTask> QXOpenURLWebTask::make() {
     return task;
 }
 
+std::shared_ptr<QXOpenURLWebTask> QXOpenURLWebTask::initWithDataPreparing(bool preparing) {
+    auto task = make();
+    task->dataPreparing = preparing;
+    if (!preparing) task->dataReady = true;
+    return task;
+}
+
+std::shared_ptr<QXOpenURLWebTask> QXOpenURLWebTask::initWithTabMetho(std::int64_t method) {
+    auto task = make();
+    task->method = method >= 0 && method <= 3 ? method : 0;
+    return task;
+}
+
 std::shared_ptr<QXOpenURLWebTask> QXOpenURLWebTask::initWithUserInfo(const pf::Dictionary& info) {
     auto task = std::make_shared<QXOpenURLWebTask>();
     task->title = browser_Title(info);
@@ -22,7 +35,7 @@ std::shared_ptr<QXOpenURLWebTask> QXOpenURLWebTask::initWithUserInfo(const pf::D
     return task;
 }
 
-bool QXOpenURLWebTask::isAsynReadyData() const { return browser_AsynData(userInfo); }
+bool QXOpenURLWebTask::isAsynReadyData() const { return dataPreparing || browser_AsynData(userInfo); }
 
 bool QXOpenURLWebTask::valid() const { return url.has_value() || (htmlDoc && !htmlDoc->empty()); }
 

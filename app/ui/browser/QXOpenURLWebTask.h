@@ -14,7 +14,13 @@
 #include "foundation/url/URL.h"
 #include "foundation/value/Value.h"
 
+namespace lunvex {
+class QXWebKitView;
+}  // namespace lunvex
+
 namespace lunvex::browser {
+
+class WebViewController;
 
 class QXOpenURLWebTask : public pf::Object {
 public:
@@ -23,8 +29,17 @@ public:
     using OpenCompletionBlock = std::function<void(const std::optional<pf::URL>& startURL,
                                                    const std::optional<pf::URL>& reportedURL, bool success)>;
 
+    // (page, its current URL, whether it is to be reset) -> whether to reset:
+    // the creator's set-up of the page before it loads.
+    using WebConfigBlock =
+        std::function<bool(WebViewController& page, const std::optional<pf::URL>& currentURL, bool reset)>;
+
     // A fresh task: animated, method 0.
     static std::shared_ptr<QXOpenURLWebTask> make();
+    // A fresh task whose data is prepared later (preparing), or ready now.
+    static std::shared_ptr<QXOpenURLWebTask> initWithDataPreparing(bool preparing);
+    // A fresh task for an open method; one outside 0...3 becomes 0.
+    static std::shared_ptr<QXOpenURLWebTask> initWithTabMetho(std::int64_t method);
     // A task from a browser request dictionary: title, URL, document, method
     // (when not negative), history flag and a copy of the dictionary. It skips
     // the defaults of make(): not animated, method 0 unless one is given.
@@ -39,6 +54,15 @@ public:
     // Open methods: 0 current tab, 1 background tab, 2 new tab in front, 3 next tab.
     std::int64_t method = 0;
     bool animated = false;
+    // Who made the task (1 the router and the article reader); not read by the browser.
+    std::int64_t from = 0;
+    // The web view that asked for the page; the new page takes it as its opener.
+    std::weak_ptr<QXWebKitView> fromWeb;
+    // 0 lets the tab's shown page take the task; any other value pushes a new page.
+    std::int64_t webMethod = 0;
+    // The animation of a tab opening a task that waited on the task stack.
+    bool webAnimated = false;
+    WebConfigBlock webConfigBlock;
     // The task's data is still to be prepared.
     bool dataPreparing = false;
     // The prepared data is ready (meaningful while dataPreparing is set).
@@ -48,7 +72,7 @@ public:
     bool dataWebHandled() const { return dataWebHandled_; }
     void setDataWebHandled(bool handled) { dataWebHandled_ = handled; }
     bool checkTaskReadyFinished() const { return !dataPreparing || dataReady; }
-    // The dictionary says the content comes asynchronously.
+    // The data is still being prepared, or the dictionary says it comes asynchronously.
     bool isAsynReadyData() const;
     // A URL or a non-empty document.
     bool valid() const;

@@ -175,8 +175,9 @@ void changeNextBtnToReload(pf::ui::ViewController& screen, bool reload) {
 }
 
 bool toolBarActions(pf::ui::ViewController& screen, long senderTag) {
-    auto* tn = dynamic_cast<QXTNSubViewController*>(&screen);
-    return tn ? tn->toolBarActions(senderTag) : false;
+    if (auto* tn = dynamic_cast<QXTNSubViewController*>(&screen)) return tn->toolBarActions(senderTag);
+    auto* target = dynamic_cast<QXToolBarActionsTarget*>(&screen);
+    return target ? target->toolBarActions(senderTag) : false;
 }
 
 }  // namespace lunvex::ui

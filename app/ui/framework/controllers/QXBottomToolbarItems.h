@@ -25,6 +25,13 @@ enum QXToolbarItemTag : long {
     kQXTagAgree = 8001,
 };
 
+// A screen outside the content bases that answers its toolbar's taps itself.
+class QXToolBarActionsTarget {
+public:
+    virtual ~QXToolBarActionsTarget() = default;
+    virtual bool toolBarActions(long tag) = 0;
+};
+
 long badgeCount(const pf::ui::ViewController& screen);
 void setBadgeCount(pf::ui::ViewController& screen, long count);
 
@@ -60,7 +67,8 @@ std::vector<pf::ui::BarButtonItemPtr> historyBottomToolBarItems(pf::ui::ViewCont
 // Re-tints the icon of the menu, home or windows item.
 void refreshBBBtnItemImage(pf::ui::ViewController& screen, long tag);
 void changeNextBtnToReload(pf::ui::ViewController& screen, bool reload);
-// The tap target: the screen's own toolBarActions when it has a toolbar, else no.
+// The tap target: the screen's own toolBarActions when it has a toolbar or
+// answers taps itself, else no.
 bool toolBarActions(pf::ui::ViewController& screen, long senderTag);
 
 }  // namespace lunvex::ui

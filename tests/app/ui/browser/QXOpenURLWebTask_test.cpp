@@ -1,6 +1,8 @@
 // ctest-labels: unit
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/ui/browser/QXBrowserRequest.h"
 #include "app/ui/browser/QXOpenURLWebTask.h"
 
@@ -36,4 +38,28 @@ TEST(QXOpenURLWebTask, FromUserInfoAndValidity) {
     EXPECT_FALSE(task->checkTaskReadyFinished());
     task->dataReady = true;
     EXPECT_TRUE(task->checkTaskReadyFinished());
+}
+
+TEST(QXOpenURLWebTask, MethodAndPreparationMakers) {
+    // (given method, kept method)
+    const std::pair<long, long> cases[] = {{5, 0}, {3, 3}, {0, 0}, {-1, 0}, {2, 2}};
+    for (auto [given, kept] : cases) {
+        SCOPED_TRACE(given);
+        auto task = QXOpenURLWebTask::initWithTabMetho(given);
+        EXPECT_EQ(task->method, kept);
+        EXPECT_TRUE(task->animated);
+    }
+    auto ready = QXOpenURLWebTask::initWithDataPreparing(false);
+    EXPECT_TRUE(ready->checkTaskReadyFinished());
+    EXPECT_FALSE(ready->isAsynReadyData());
+    auto preparing = QXOpenURLWebTask::initWithDataPreparing(true);
+    EXPECT_FALSE(preparing->checkTaskReadyFinished());
+    // Preparing answers asynchronous whatever the dictionary says.
+    EXPECT_TRUE(preparing->isAsynReadyData());
+    preparing->dataReady = true;
+    EXPECT_TRUE(preparing->checkTaskReadyFinished());
+    EXPECT_EQ(preparing->from, 0);
+    EXPECT_EQ(preparing->webMethod, 0);
+    EXPECT_FALSE(preparing->webAnimated);
+    EXPECT_TRUE(preparing->fromWeb.expired());
 }
