@@ -193,23 +193,57 @@ void RBSCListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::TableViewCel
 // ---- context menu
 
 std::shared_ptr<RBModelCellAdapter> RBSCListRows::menuAdapterForRow(pf::ui::TableView& table, RBIndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(table.cellForRow(indexPath));
-    if (!cell) return nullptr;
-    const bool search = !isListTable(table);
-    auto adapter = cell->itemAdapter();
-    std::weak_ptr<RBSCListRows> weak = weak_from_this();
-    std::weak_ptr<RBListSectionMiddle> weakCell = cell;
-    adapter->customMenuItemsHandlerBlock = [weak, weakCell, search, indexPath](RBCellMenuAdapter*,
-                                                                               const RBCellMenuItem& item,
-                                                                               pf::ui::MenuAction&) {
-        auto self = weak.lock();
-        if (!self || !self->menuChosen) return false;
-        // The row the cell shows when the item is chosen.
-        auto row = weakCell.lock();
-        const RBIndexPath at = row && row->indexPath() ? *row->indexPath() : indexPath;
-        return self->menuChosen(item.identifier, at, search);
-    };
-    return adapter;
+    return RBArticleRowMenuAdapter(weak_from_this(), table, indexPath, !isListTable(table));
+}
+
+// ---- rows found again and taken out
+
+std::optional<RBIndexPath> RBSCListRows::indexPathOf(bool searchTable, const QXEModelPtr& article) const {
+    if (!article) return std::nullopt;
+    std::optional<RBIndexPath> found;
+    if (searchTable) {
+        auto results = list_->searchResults();
+        for (std::size_t i = 0; i < results.size(); ++i)
+            if (results[i] == article) return RBIndexPath::make(static_cast<long>(i), 0);
+        return std::nullopt;
+    }
+    list_->_synDataSource([&](RBSections& ds) {
+        for (std::size_t s = 0; s < ds.size() && !found; ++s) {
+            const auto& modes = ds[s]->modes;
+            for (std::size_t r = 0; r < modes.size(); ++r)
+                if (modes[r] == article) {
+                    found = RBIndexPath::make(static_cast<long>(r), static_cast<long>(s));
+                    break;
+                }
+        }
+    });
+    return found;
+}
+
+int RBSCListRows::deleteArticleRow(RBIndexPath indexPath) {
+    auto& list = *list_;
+    const long n = list._sectionDataListCountAtIndexPath(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= n) return 0;
+    RBListChanges changes;
+    int answer = 1;
+    if (n == 1) {
+        list._synDataSource([&](RBSections& ds) { ds.erase(ds.begin() + indexPath.section); });
+        changes.deletedSections.insert(indexPath.section);
+        answer = 2;
+    } else {
+        if (auto corner = RBCornerChangeOnDelete(indexPath, n)) changes.corners.push_back(*corner);
+        list._synDataSource([&](RBSections& ds) {
+            auto& modes = ds[static_cast<std::size_t>(indexPath.section)]->modes;
+            modes.erase(modes.begin() + indexPath.row);
+        });
+        changes.deletedRows.push_back(indexPath);
+    }
+    if (auto* table = list.table()) table->applyChanges(changes);
+    return answer;
+}
+
+void RBSCListRows::openRow(bool searchTable, RBIndexPath indexPath) {
+    if (auto* table = tableFor(searchTable)) didSelectRow(*table, indexPath);
 }
 
 // ---- selection
@@ -265,12 +299,7 @@ void RBSCListRows::reloadRows() {
 
 void RBSCListRows::applyChanges(const RBListChanges& c) {
     if (!table_) return;
-    table_->beginUpdates();
-    if (!c.deletedRows.empty()) table_->deleteRows(c.deletedRows, pf::ui::TableViewRowAnimation::Fade);
-    if (!c.deletedSections.empty()) table_->deleteSections(c.deletedSections, pf::ui::TableViewRowAnimation::Fade);
-    if (!c.insertedSections.empty()) table_->insertSections(c.insertedSections, pf::ui::TableViewRowAnimation::Fade);
-    if (!c.insertedRows.empty()) table_->insertRows(c.insertedRows, pf::ui::TableViewRowAnimation::Fade);
-    table_->endUpdates();
+    RBApplyListChanges(*table_, c);
     for (const auto& corner : c.corners) applyCorner(false, corner);
     refreshControlsChanged();
 }
