@@ -18,16 +18,6 @@
 
 namespace lunvex::ui {
 
-namespace aggregate_rows_detail {
-
-std::shared_ptr<pf::ui::TableViewHeaderFooterView> band(const std::string& identifier, double width, double height) {
-    auto view = std::make_shared<pf::ui::TableViewHeaderFooterView>(identifier);
-    view->setFrame(pf::makeRect(0, 0, width, height));
-    return view;
-}
-
-}  // namespace aggregate_rows_detail
-
 RBSAggregateListRowsPtr RBSAggregateListRows::make(RBSAggregateListControllerPtr list) {
     return RBSAggregateListRowsPtr(new RBSAggregateListRows(std::move(list)));
 }
@@ -78,11 +68,11 @@ double RBSAggregateListRows::heightForFooter(pf::ui::TableView&, long) { return 
 
 pf::ui::ViewPtr RBSAggregateListRows::viewForHeader(pf::ui::TableView& table, long section) {
     if (!list_->globalFilterModel() || section != 0) return nullptr;
-    return aggregate_rows_detail::band("_null_theader", table.frame().size.width, kFlatHeaderHeight);
+    return RBPlainBand("_null_theader", table.frame().size.width, kFlatHeaderHeight);
 }
 
 pf::ui::ViewPtr RBSAggregateListRows::viewForFooter(pf::ui::TableView& table, long) {
-    return aggregate_rows_detail::band("_null_theader_f", table.frame().size.width, kFooterHeight);
+    return RBPlainBand("_null_theader_f", table.frame().size.width, kFooterHeight);
 }
 
 // ---- cells
@@ -301,20 +291,10 @@ void RBSAggregateListRows::reloadRows() {
 void RBSAggregateListRows::applyChanges(const RBListChanges& c) {
     if (!table_) return;
     RBApplyListChanges(*table_, c);
-    for (const auto& corner : c.corners)
-        if (auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(table_->cellForRow(corner.row)))
-            cell->setCornerType(corner.cornerType);
 }
 
 std::vector<RBIndexPath> RBSAggregateListRows::visibleRows() const {
-    std::vector<RBIndexPath> out;
-    if (!table_) return out;
-    const double top = table_->contentOffset().y, height = table_->frame().size.height;
-    for (const auto& p : table_->indexPathsForVisibleRows()) {
-        const pf::Rect r = table_->rectForRow(p);
-        if (height <= 0 || (r.origin.y + r.size.height > top && r.origin.y < top + height)) out.push_back(p);
-    }
-    return out;
+    return table_ ? RBRowsInViewport(*table_) : std::vector<RBIndexPath>{};
 }
 
 void RBSAggregateListRows::scrollRowToTop(RBIndexPath row) {

@@ -22,13 +22,8 @@ namespace lunvex::ui {
 class RBSAggregateListRows;
 using RBSAggregateListRowsPtr = std::shared_ptr<RBSAggregateListRows>;
 
-class RBSAggregateListRows : public pf::ui::TableViewDataSource,
-                             public pf::ui::TableViewDelegate,
-                             public RBArticleListTable,
-                             public RBArticleRows,
-                             public std::enable_shared_from_this<RBSAggregateListRows> {
+class RBSAggregateListRows : public RBArticleRowsTable, public std::enable_shared_from_this<RBSAggregateListRows> {
 public:
-    static constexpr double kFooterHeight = 10;
     static constexpr double kFlatHeaderHeight = 8;
     // The context menu's delete waits less than the feed list's.
     static constexpr double kMenuDeleteDelay = 0.5;

@@ -112,12 +112,7 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     table_->setHostWindow(hostWindow_.get());
     rows_->attach(table_);
     std::weak_ptr<RBSAggregateListController> weakList = list_;
-    table_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
-        auto list = weakList.lock();
-        if (!list) return;
-        if (edge == pf::ui::ScrollEdge::Top) list->scrolledToTopEdge();
-        else if (edge == pf::ui::ScrollEdge::Bottom) list->scrolledToBottomEdge();
-    });
+    RBArticleRowsLayer::followEdges(*table_, weakList);
     // The table under its hover buttons, row menu and row keys.
     auto* rowsLayer = layer_.make(table_);
     host_ = layer_.host();

@@ -140,12 +140,7 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     rows_->attach(table_, searchTable_);
     rows_->setScreen(this);
     std::weak_ptr<RBSCListController> weakList = list_;
-    table_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
-        auto list = weakList.lock();
-        if (!list) return;
-        if (edge == pf::ui::ScrollEdge::Top) list->scrolledToTopEdge();
-        else if (edge == pf::ui::ScrollEdge::Bottom) list->scrolledToBottomEdge();
-    });
+    RBArticleRowsLayer::followEdges(*table_, weakList);
     searchTable_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
         auto list = weakList.lock();
         if (!list || edge != pf::ui::ScrollEdge::Bottom || list->searchNextMoreCount() <= 0) return;

@@ -32,6 +32,28 @@ void RBApplyListChanges(pf::ui::TableView& table, const RBListChanges& c) {
     if (!c.insertedSections.empty()) table.insertSections(c.insertedSections, pf::ui::TableViewRowAnimation::Fade);
     if (!c.insertedRows.empty()) table.insertRows(c.insertedRows, pf::ui::TableViewRowAnimation::Fade);
     table.endUpdates();
+    for (const auto& corner : c.corners)
+        if (auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(table.cellForRow(corner.row)))
+            cell->setCornerType(corner.cornerType);
+}
+
+std::shared_ptr<pf::ui::TableViewHeaderFooterView> RBPlainBand(const std::string& identifier, double width,
+                                                               double height) {
+    auto band = std::make_shared<pf::ui::TableViewHeaderFooterView>(identifier);
+    band->setFrame(pf::makeRect(0, 0, width, height));
+    return band;
+}
+
+std::vector<RBIndexPath> RBRowsInViewport(pf::ui::TableView& table) {
+    std::vector<RBIndexPath> out;
+    // The bound rows include the ones a list keeps ready above and below
+    // the viewport: only those that meet it count.
+    const double top = table.contentOffset().y, height = table.frame().size.height;
+    for (const auto& p : table.indexPathsForVisibleRows()) {
+        const pf::Rect r = table.rectForRow(p);
+        if (height <= 0 || (r.origin.y + r.size.height > top && r.origin.y < top + height)) out.push_back(p);
+    }
+    return out;
 }
 
 }  // namespace lunvex::ui

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/feeds/model/QXEModel.h"
+#include "app/ui/articles/list/RBArticleListTable.h"
 #include "app/ui/articles/model/RBListChanges.h"
 #include "ui/TableView.h"
 
@@ -67,6 +68,23 @@ public:
     std::function<bool(const std::string& identifier, RBIndexPath indexPath, bool searchTable)> menuChosen;
 };
 
+// The rows of a list shown in a table: the table's data source and
+// delegate, the table the list hands its merges to and the rows of the row
+// actions, with the 10-point band under each section.
+class RBArticleRowsTable : public pf::ui::TableViewDataSource,
+                           public pf::ui::TableViewDelegate,
+                           public RBArticleListTable,
+                           public RBArticleRows {
+public:
+    static constexpr double kFooterHeight = 10;
+    // visibleRows answers for both sides.
+    std::vector<RBIndexPath> visibleRows() const override = 0;
+};
+
+// A plain header or footer band of a table.
+std::shared_ptr<pf::ui::TableViewHeaderFooterView> RBPlainBand(const std::string& identifier, double width,
+                                                               double height);
+
 // The menu adapter of a shown article row, whose list items go to the rows'
 // menuChosen with the row the cell shows when one is chosen; null for a row
 // that is not shown or holds no article.
@@ -75,7 +93,10 @@ std::shared_ptr<RBModelCellAdapter> RBArticleRowMenuAdapter(const std::weak_ptr<
                                                             bool searchTable);
 
 // Applies one merge to a table as one batch: deletions in the old layout,
-// then insertions in the new.
+// then insertions in the new; then the shown rows whose corners changed get them.
 void RBApplyListChanges(pf::ui::TableView& table, const RBListChanges& changes);
+
+// The bound rows of a table that meet its viewport, top to bottom.
+std::vector<RBIndexPath> RBRowsInViewport(pf::ui::TableView& table);
 
 }  // namespace lunvex::ui

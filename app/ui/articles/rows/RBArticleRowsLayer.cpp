@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
+#include "app/ui/articles/list/RBBaseRefreshTVController.h"
 #include "app/ui/articles/rows/RBTableHostWidget.h"
 
 namespace lunvex::ui {
@@ -43,9 +44,19 @@ void RBArticleRowsLayer::addRowKeys(Gtk::Widget& host, const RBSCListRowActionsP
     host.add_controller(keys);
 }
 
+void RBArticleRowsLayer::followEdges(pf::ui::TableView& table, std::weak_ptr<RBBaseRefreshTVController> weak) {
+    table.setEdgeHandler([weak](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
+        auto list = weak.lock();
+        if (!list) return;
+        if (edge == pf::ui::ScrollEdge::Top) list->scrolledToTopEdge();
+        else if (edge == pf::ui::ScrollEdge::Bottom) list->scrolledToBottomEdge();
+    });
+}
+
 Gtk::Widget* RBArticleRowsLayer::make(std::shared_ptr<pf::ui::TableView> table) {
     table_ = std::move(table);
     host_ = Gtk::make_managed<RBTableHostWidget>(table_);
+    host_->set_name("articleRows");
     addRowKeys(*host_, actions_, false);
 
     layer_ = Gtk::make_managed<Gtk::Overlay>();

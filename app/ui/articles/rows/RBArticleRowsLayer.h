@@ -39,6 +39,8 @@ public:
     bool showRowMenu(RBIndexPath row, double x, double y);
     std::optional<RBIndexPath> rowAt(double y) const;
 
+    // The list's pulls at the top and bottom edges of its table.
+    static void followEdges(pf::ui::TableView& table, std::weak_ptr<class RBBaseRefreshTVController> list);
     // The row keys of a table's host, acting on that table's selected row.
     static void addRowKeys(Gtk::Widget& host, const RBSCListRowActionsPtr& actions, bool searchTable);
 

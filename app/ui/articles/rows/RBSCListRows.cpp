@@ -23,13 +23,6 @@ QXEObjectOptions listOptions() {
     return {s->listNoImage(), s->listNoDesc(), s->listNoSubDesc()};
 }
 
-// The band of a header without text, a footer, and the "Jump to end" band.
-std::shared_ptr<pf::ui::TableViewHeaderFooterView> plainBand(const std::string& identifier, double width, double height) {
-    auto band = std::make_shared<pf::ui::TableViewHeaderFooterView>(identifier);
-    band->setFrame(pf::makeRect(0, 0, width, height));
-    return band;
-}
-
 }  // namespace sc_list_rows_detail
 
 RBSCListRowsPtr RBSCListRows::make(RBSCListControllerPtr list) {
@@ -124,12 +117,12 @@ pf::ui::ViewPtr RBSCListRows::viewForHeader(pf::ui::TableView& table, long secti
     if (s) list_->_synDataSource([&](RBSections&) { desc = s->desc; });
     if (!desc.empty()) {
         // The group's text band, at the section header's height.
-        auto header = sc_list_rows_detail::plainBand(RBListSectionHeaderView::kClassName, width,
+        auto header = RBPlainBand(RBListSectionHeaderView::kClassName, width,
                                                      RBListSectionHeaderView::kDefaultHeight);
         header->textLabel().setText(desc);
         return header;
     }
-    return sc_list_rows_detail::plainBand("_null_theader", width, kPlainHeaderHeight);
+    return RBPlainBand("_null_theader", width, kPlainHeaderHeight);
 }
 
 bool RBSCListRows::showsJumpToEnd(long section) const {
@@ -140,8 +133,8 @@ bool RBSCListRows::showsJumpToEnd(long section) const {
 pf::ui::ViewPtr RBSCListRows::viewForFooter(pf::ui::TableView& table, long section) {
     if (!isListTable(table)) return nullptr;
     const double width = table.frame().size.width;
-    if (!showsJumpToEnd(section)) return sc_list_rows_detail::plainBand("_null_theader_f", width, kFooterHeight);
-    auto band = sc_list_rows_detail::plainBand("RBJumpToEnd", width, kJumpToEndHeight);
+    if (!showsJumpToEnd(section)) return RBPlainBand("_null_theader_f", width, kFooterHeight);
+    auto band = RBPlainBand("RBJumpToEnd", width, kJumpToEndHeight);
     band->textLabel().setText(yw::localized("Jump to end"));
     band->textLabel().setTextAlignment(pf::ui::TextAlignment::Center);
     std::weak_ptr<RBSCListRows> weak = weak_from_this();
@@ -300,7 +293,6 @@ void RBSCListRows::reloadRows() {
 void RBSCListRows::applyChanges(const RBListChanges& c) {
     if (!table_) return;
     RBApplyListChanges(*table_, c);
-    for (const auto& corner : c.corners) applyCorner(false, corner);
     refreshControlsChanged();
 }
 
@@ -312,16 +304,7 @@ void RBSCListRows::applyCorner(bool searchTable, const RBCornerChange& change) {
 }
 
 std::vector<RBIndexPath> RBSCListRows::visibleRows() const {
-    std::vector<RBIndexPath> out;
-    if (!table_) return out;
-    // The bound rows include the ones a list keeps ready above and below
-    // the viewport: only those that meet it count.
-    const double top = table_->contentOffset().y, height = table_->frame().size.height;
-    for (const auto& p : table_->indexPathsForVisibleRows()) {
-        const pf::Rect r = table_->rectForRow(p);
-        if (height <= 0 || (r.origin.y + r.size.height > top && r.origin.y < top + height)) out.push_back(p);
-    }
-    return out;
+    return table_ ? RBRowsInViewport(*table_) : std::vector<RBIndexPath>{};
 }
 
 void RBSCListRows::scrollRowToTop(RBIndexPath row) {

@@ -25,13 +25,8 @@ namespace lunvex::ui {
 class RBSCListRows;
 using RBSCListRowsPtr = std::shared_ptr<RBSCListRows>;
 
-class RBSCListRows : public pf::ui::TableViewDataSource,
-                     public pf::ui::TableViewDelegate,
-                     public RBArticleListTable,
-                     public RBArticleRows,
-                     public std::enable_shared_from_this<RBSCListRows> {
+class RBSCListRows : public RBArticleRowsTable, public std::enable_shared_from_this<RBSCListRows> {
 public:
-    static constexpr double kFooterHeight = 10;
     static constexpr double kPlainHeaderHeight = 44;
     static constexpr double kJumpToEndHeight = 44;
 

@@ -4,16 +4,44 @@
 // on the fixture's source manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../list/ArticleListTestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/aggregate/RBSAggregateListRows.h"
 #include "app/ui/articles/cells/RBListSectionMiddle.h"
+#include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "app/ui/articles/rows/RBSCListRowActions.h"
 
 namespace lunvex::ui::aggregate_rows_test {
 
 using namespace lunvex::ui::article_list_test;
 using namespace lunvex::source_manager_test;
+
+// One stored column of an article.
+inline std::int64_t storedColumn(Fixture& fx, const char* sql, std::int64_t nid) {
+    std::int64_t value = -1;
+    fx.news->dataDB()->inDatabase([&](pf::sql::Database& db) { value = db.longForQuery(sql, {pf::Value(nid)}).value_or(-1); });
+    return value;
+}
+
+inline std::int64_t nidAt(RBSAggregateListController& list, RBIndexPath p) {
+    auto article = list.articleAt(p);
+    return article ? articleNid(*article).value_or(-1) : -1;
+}
+
+// Chooses an item of a row's context menu as the user would; false when the menu has none.
+inline bool chooseMenuItem(RBModelCellAdapter& adapter, const std::string& identifier) {
+    auto menu = adapter.buildMenu();
+    if (!menu) return false;
+    auto found = std::find_if(menu->children.begin(), menu->children.end(), [&](const auto& element) {
+        auto action = std::get_if<std::shared_ptr<pf::ui::MenuAction>>(&element);
+        return action && (*action)->propertyList.asString() == identifier;
+    });
+    if (found == menu->children.end()) return false;
+    std::get<std::shared_ptr<pf::ui::MenuAction>>(*found)->perform();
+    return true;
+}
 
 struct ShownAggregate {
     Fixture fx;
@@ -74,16 +102,8 @@ struct ShownAggregate {
     std::shared_ptr<RBListSectionMiddle> cell(RBIndexPath p) const {
         return std::dynamic_pointer_cast<RBListSectionMiddle>(table->cellForRow(p));
     }
-    std::int64_t column(const char* sql, std::int64_t nid) {
-        std::int64_t value = -1;
-        fx.news->dataDB()->inDatabase(
-            [&](pf::sql::Database& db) { value = db.longForQuery(sql, {pf::Value(nid)}).value_or(-1); });
-        return value;
-    }
-    std::int64_t nid(RBIndexPath p) {
-        auto article = list->articleAt(p);
-        return article ? articleNid(*article).value_or(-1) : -1;
-    }
+    std::int64_t column(const char* sql, std::int64_t nid) { return storedColumn(fx, sql, nid); }
+    std::int64_t nid(RBIndexPath p) { return nidAt(*list, p); }
     // The table's rows agree with the list's, section by section.
     bool tableMatchesList() const {
         auto counts = list->sectionRowCounts();

@@ -76,15 +76,8 @@ TEST(RBSAggregateListRows, StarReadAndDeleteFromTheMenuKeysAndHoverActionsChange
     // Star from the row's context menu.
     auto adapter = a.rows->menuAdapterForRow(*a.table, at);
     ASSERT_TRUE(adapter);
-    auto menu = adapter->buildMenu();
-    ASSERT_TRUE(menu);
-    std::shared_ptr<pf::ui::MenuAction> star;
-    for (const auto& element : menu->children)
-        if (auto action = std::get_if<std::shared_ptr<pf::ui::MenuAction>>(&element))
-            if ((*action)->propertyList.asString() == "favor") star = *action;
-    ASSERT_TRUE(star);
     const long changes = a.table->storeChangeCount();
-    star->perform();
+    ASSERT_TRUE(chooseMenuItem(*adapter, "favor"));
     EXPECT_FALSE(a.rows->userInteractionEnabled()) << "the list waits for the store";
     ASSERT_TRUE(test::waitFor([&] { return a.rows->userInteractionEnabled(); }, 20));
     EXPECT_EQ(a.column("select liked from manews where nid=?", starred), 1);
