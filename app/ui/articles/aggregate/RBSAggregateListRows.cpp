@@ -235,6 +235,13 @@ bool RBSAggregateListRows::performOtherRowAction(const std::string& identifier, 
     return true;
 }
 
+void RBSAggregateListRows::removeMember(const RBSourceItemPtr& feed, std::function<void(bool)> done) {
+    const long n = list_->globalFilterModel() ? 0 : list_->sectionCount();
+    for (long s = 0; s < n; ++s)
+        if (feed && feedOf(s) == feed) return removeFeed(RBIndexPath::make(0, s), std::move(done));
+    if (done) done(false);
+}
+
 void RBSAggregateListRows::removeFeed(RBIndexPath indexPath, std::function<void(bool)> done) {
     auto feed = feedOf(indexPath.section);
     auto aggregate = list_->getRssSourceAggregate();

@@ -71,6 +71,10 @@ public:
     std::vector<RBArticleRowAction> otherRowActions(RBIndexPath indexPath) const override;
     bool performOtherRowAction(const std::string& identifier, RBIndexPath indexPath,
                                std::function<void(bool)> done) override;
+    // Takes a member feed out after the user confirms (its header row's
+    // "del"); done hears whether it went. False at once in global filter
+    // mode or for a feed without a section.
+    void removeMember(const RBSourceItemPtr& feed, std::function<void(bool)> done);
     // A mark-the-feed-read runs.
     bool markingFeedRead() const { return markingFeedRead_; }
 

@@ -97,10 +97,17 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     if (folder && folder->className() == "RBSourceAggregateItem" && !folder->isOnlyFilter()) {
         auto header = RBAggregateHeaderView::make();
         std::weak_ptr<RBSourceAggregateItem> weakFolder = folder;
-        header->selectItem = [weakFolder](RBAggregateHeaderView&, const RBSourceItemPtr& feed, bool add, bool longPress) {
+        std::weak_ptr<RBSAggregateListRows> weakRows = rows_;
+        header->selectItem = [weakFolder, weakRows](RBAggregateHeaderView&, const RBSourceItemPtr& feed, bool add,
+                                                    bool longPress) {
             auto aggregate = weakFolder.lock();
-            if (!aggregate || add || longPress || !feed) return;
-            shell::RBRouter::RouterToRSSContentList(feed, aggregate);
+            if (!aggregate || add || !feed) return;
+            if (!longPress) {
+                shell::RBRouter::RouterToRSSContentList(feed, aggregate);
+                return;
+            }
+            // A long press takes the member out, as its header row's delete does.
+            if (auto rows = weakRows.lock()) rows->removeMember(feed, nullptr);
         };
         strip_ = std::make_unique<RBAggregateHeaderStrip>(header);
         box->append(*strip_->widget());

@@ -210,8 +210,13 @@ TEST(RBSAggregateListRows, AHeaderRowMarksItsFeedReadAndTakesItOutOnlyWhenConfir
     EXPECT_FALSE(a.aggregate->containsSource(second));
     ASSERT_TRUE(test::waitFor([&] { return a.tableMatchesList(); }, 20));
 
+    // The carousel's long press takes the first member out (section 0 goes too).
+    std::optional<bool> gone;
+    a.rows->removeMember(second, [&](bool ok) { gone = ok; });
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(*gone) << "no longer a member";
     outcome = std::nullopt;
-    EXPECT_TRUE(a.actions->performRowAction("del", false, RBIndexPath::make(0, 0), [&](bool ok) { outcome = ok; }));
+    a.rows->removeMember(a.list->_sectionDataAtIndexPath(0)->source(), [&](bool ok) { outcome = ok; });
     ASSERT_TRUE(test::waitFor([&] { return outcome.has_value() && a.list->sectionCount() == 1 && a.list->optionFlag() == 0; }, 20));
     ASSERT_TRUE(test::waitFor([&] { return a.tableMatchesList(); }, 20));
     EXPECT_EQ(a.aggregate->sourceCount(), 1u);
