@@ -104,6 +104,18 @@ TEST(RBSAggregateListRows, StarReadAndDeleteFromTheMenuKeysAndHoverActionsChange
     EXPECT_TRUE(a.actions->keyPressed("k", false));
     EXPECT_EQ(a.table->indexPathForSelectedRow(), RBIndexPath::make(4, 0));
 
+    // Return opens the selected article with its member feed.
+    QXEModelPtr opened;
+    RBSourceItemPtr openedFeed;
+    a.rows->openArticle = [&](const QXEModelPtr& article, const RBSourceItemPtr& feed) {
+        opened = article;
+        openedFeed = feed;
+    };
+    a.table->selectRow(RBIndexPath::make(2, 1), false);
+    EXPECT_TRUE(a.actions->keyPressed("Return", false));
+    EXPECT_EQ(opened, a.list->articleAt(RBIndexPath::make(2, 1)));
+    EXPECT_EQ(openedFeed, a.rows->feedOf(1));
+
     // Delete the starred article with the key: its row goes in one splice.
     a.table->selectRow(at, false);
     const long before = a.table->storeChangeCount();
