@@ -1,7 +1,9 @@
 #pragma once
-// RBSCListRowActions: what the user can do to a row of a feed's article
-// list besides opening it: star or unstar, mark read or unread, delete or
-// restore (removing the row, or the group with its last row). The flags are
+// RBSCListRowActions: what the user can do to a row of an article list (a
+// feed's, or an aggregate's through its rows) besides opening it: star or
+// unstar, mark read or unread, delete or restore (removing the row, or the
+// group with its last row); a row without an article offers what its rows
+// give it (an aggregate's member header: mark the feed read, take it out). The flags are
 // stored through the source manager off the main thread; the row is redrawn
 // or removed when it answers. What the platform showed as swipe actions is
 // offered as the row's actions (context-menu items and hover buttons) and as
