@@ -31,6 +31,7 @@ void RBSAggregateListRows::attach(std::shared_ptr<pf::ui::TableView> table) {
     table_->registerClass<pf::ui::TableViewCell>("UITableViewCell");
     table_->setDataSource(weak_from_this());
     table_->setDelegate(weak_from_this());
+    static_cast<pf::ui::ScrollView&>(*table_).setDelegate(std::weak_ptr<pf::ui::ScrollViewDelegate>(weak_from_this()));
 }
 
 void RBSAggregateListRows::detach() { table_.reset(); }
@@ -111,6 +112,7 @@ pf::ui::TableViewCellPtr RBSAggregateListRows::cellForRow(pf::ui::TableView& tab
 }
 
 void RBSAggregateListRows::willDisplayCell(pf::ui::TableView&, pf::ui::TableViewCell& cell, RBIndexPath indexPath) {
+    if (!list_->globalFilterModel()) sizeFitSections_.shown(indexPath.section);
     if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) {
         row->willDisplayCell(indexPath);
         return;
@@ -126,9 +128,37 @@ void RBSAggregateListRows::willDisplayCell(pf::ui::TableView&, pf::ui::TableView
     });
 }
 
-void RBSAggregateListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::TableViewCell& cell, RBIndexPath) {
+void RBSAggregateListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::TableViewCell& cell, RBIndexPath indexPath) {
     // A row that leaves drops its pictures; the next bind loads them again.
-    if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) row->prepareForReuse();
+    if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) {
+        row->prepareForReuse();
+        return;
+    }
+    // A block's header or more row that leaves may queue the block for trimming.
+    const bool header = dynamic_cast<RBListSectionTop*>(&cell) != nullptr;
+    if ((!header && !dynamic_cast<RBListSectionBottom*>(&cell)) || list_->globalFilterModel()) return;
+    if (auto shown = visibleSections()) sizeFitSections_.left(indexPath.section, header, shown->first, shown->second);
+}
+
+std::optional<std::pair<long, long>> RBSAggregateListRows::visibleSections() const {
+    auto visible = visibleRows();
+    if (visible.empty()) return std::nullopt;
+    return std::make_pair(visible.front().section, visible.back().section);
+}
+
+void RBSAggregateListRows::scrollViewDidEndDragging(pf::ui::ScrollView&, bool decelerate) {
+    if (!decelerate) scrollEndHandleSizeToFits();
+}
+
+void RBSAggregateListRows::scrollViewDidEndDecelerating(pf::ui::ScrollView&) { scrollEndHandleSizeToFits(); }
+
+void RBSAggregateListRows::scrollEndHandleSizeToFits() {
+    if (list_->globalFilterModel()) return;
+    auto shown = visibleSections();
+    if (!shown) return;
+    // Sections that came back into view left the queue already.
+    for (long s : sizeFitSections_.take(shown->first, shown->second))
+        if (auto block = list_->_sectionDataAtIndexPath(s)) block->sizeToFit();
 }
 
 void RBSAggregateListRows::headerShown(const std::weak_ptr<RBListModel>& weakBlock) {

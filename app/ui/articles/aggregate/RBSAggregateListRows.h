@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/articles/aggregate/RBAggregateSizeFitQueue.h"
 #include "app/ui/articles/aggregate/RBSAggregateListController.h"
 #include "app/ui/articles/rows/RBArticleRows.h"
 
@@ -22,7 +23,9 @@ namespace lunvex::ui {
 class RBSAggregateListRows;
 using RBSAggregateListRowsPtr = std::shared_ptr<RBSAggregateListRows>;
 
-class RBSAggregateListRows : public RBArticleRowsTable, public std::enable_shared_from_this<RBSAggregateListRows> {
+class RBSAggregateListRows : public RBArticleRowsTable,
+                             public pf::ui::ScrollViewDelegate,
+                             public std::enable_shared_from_this<RBSAggregateListRows> {
 public:
     static constexpr double kFlatHeaderHeight = 8;
     // The context menu's delete waits less than the feed list's.
@@ -60,6 +63,12 @@ public:
     void didEndDisplayingCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell, RBIndexPath indexPath) override;
     void didSelectRow(pf::ui::TableView& table, RBIndexPath indexPath) override;
 
+    // ---- trimming the blocks that scrolled away, when the scroll ends
+    void scrollViewDidEndDragging(pf::ui::ScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(pf::ui::ScrollView& scrollView) override;
+    void scrollEndHandleSizeToFits();
+    const RBAggregateSizeFitQueue& sizeFitSections() const { return sizeFitSections_; }
+
     // ---- the rows of the row actions
     QXEModelPtr entryAt(bool searchTable, RBIndexPath indexPath) const override;
     pf::ui::TableView* tableFor(bool searchTable) const override { return searchTable ? nullptr : table_.get(); }
@@ -91,11 +100,14 @@ public:
 private:
     explicit RBSAggregateListRows(RBSAggregateListControllerPtr list) : list_(std::move(list)) {}
     void headerShown(const std::weak_ptr<RBListModel>& block);
+    // The sections of the first and the last visible rows; none without rows.
+    std::optional<std::pair<long, long>> visibleSections() const;
     void removeFeed(RBIndexPath indexPath, std::function<void(bool)> done);
 
     RBSAggregateListControllerPtr list_;
     std::shared_ptr<pf::ui::TableView> table_;
     std::shared_ptr<class RBAggregateMemberRemoval> removal_;
+    RBAggregateSizeFitQueue sizeFitSections_;
     bool interaction_ = true;
     bool markingFeedRead_ = false;
 };

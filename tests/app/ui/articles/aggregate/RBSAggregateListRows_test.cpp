@@ -235,3 +235,44 @@ TEST(RBSAggregateListRows, AHeaderRowMarksItsFeedReadAndTakesItOutOnlyWhenConfir
 }
 
 }  // namespace lunvex::ui
+
+namespace lunvex::ui {
+
+TEST(RBSAggregateListRows, BlocksScrolledFarAwayWaitForTheScrollsEndAndLeaveWhenSeenAgain) {
+    ShownAggregate a("agg-rows-fit", 12, 3);
+    a.table->setFrame(pf::makeRect(0, 0, 420, 500));
+    a.open(3);
+    a.table->setContentOffset({0, 0});
+    a.table->layoutSubviews();
+    ASSERT_FALSE(a.rows->visibleRows().empty());
+    EXPECT_EQ(a.rows->visibleRows().front().section, 0);
+    EXPECT_TRUE(a.rows->sizeFitSections().queued().empty());
+
+    // Down to the end a step at a time: the blocks passed leave their rows behind.
+    auto scrollTo = [&](double target) {
+        double y = a.table->contentOffset().y;
+        while (std::abs(y - target) > 0.5) {
+            y = target > y ? std::min(target, y + 60) : std::max(target, y - 60);
+            a.table->setContentOffset({0, y});
+            a.table->layoutSubviews();
+        }
+    };
+    scrollTo(a.table->maximumContentOffset().y);
+    const auto visible = a.rows->visibleRows();
+    ASSERT_FALSE(visible.empty());
+    ASSERT_GT(visible.front().section, 4);
+    const auto queued = a.rows->sizeFitSections().queued();
+    ASSERT_FALSE(queued.empty()) << "no block was queued on the way down";
+    for (long s : queued) {
+        EXPECT_GE(s, 2);
+        EXPECT_LE(s, visible.front().section) << "only blocks whose header went up";
+    }
+    // Back to the top: what comes into view leaves the queue; the end takes the rest.
+    scrollTo(0);
+    for (long s : a.rows->sizeFitSections().queued()) EXPECT_GT(s, a.rows->visibleRows().back().section);
+    a.rows->scrollEndHandleSizeToFits();
+    EXPECT_TRUE(a.rows->sizeFitSections().queued().empty());
+    EXPECT_TRUE(a.tableMatchesList()) << "blocks of one page keep their rows";
+}
+
+}  // namespace lunvex::ui
