@@ -686,6 +686,20 @@ bool RBSAggregateListController::_removeDataAtIndexPath(RBIndexPath path) {
     return removed;
 }
 
+long RBSAggregateListController::_removeDataAtSection(const RBSourceItemPtr& feed) {
+    long section = -1;
+    if (!feed) return section;
+    locker().lock([&] {
+        for (std::size_t s = 0; s < sections_.size(); ++s)
+            if (sections_[s]->source() == feed) {
+                sections_.erase(sections_.begin() + static_cast<long>(s));
+                section = static_cast<long>(s);
+                return;
+            }
+    });
+    return section;
+}
+
 std::optional<RBIndexPath> RBSAggregateListController::_beforeAtIndexPath(RBIndexPath path) {
     auto counts = sectionRowCounts();
     return RBBeforeIndexPath(

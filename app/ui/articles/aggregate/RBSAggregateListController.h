@@ -100,6 +100,8 @@ public:
     QXEModelPtr articleAt(RBIndexPath path);
     RBListModelPtr _sectionListModelFromSource(const RBSourceItemPtr& feed);
     bool _removeDataAtIndexPath(RBIndexPath path);
+    // Drops a member feed's section; answers its number, -1 when there is none.
+    long _removeDataAtSection(const RBSourceItemPtr& feed);
     std::optional<RBIndexPath> _beforeAtIndexPath(RBIndexPath path) override;
     std::optional<RBIndexPath> _afterAtIndexPath(RBIndexPath path) override;
     std::optional<RBIndexPath> indexPathForModel(const QXEModelPtr& article, const RBRssPtr& feed);

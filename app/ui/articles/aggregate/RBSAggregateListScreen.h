@@ -1,40 +1,46 @@
 #pragma once
 // RBSAggregateListScreen: the screen of a folder's or filter set's article
-// list. It makes its widget only when shown: a Gtk::ListView over a
-// Gio::ListStore with one item per table row (a block's header, its
-// articles and its more row; the flat list's articles), and applies the
-// list's row changes as splices of that store, never as a full reload. A
-// block header that comes into view asks for the block's first page when the
-// block is empty. The flat list's newer-articles panel is a toast over the
-// rows. Main thread only.
+// list. It makes its widget only when shown: the members' carousel above
+// the list's rows in a table (a Gtk::ListView over the table's store; each
+// change of the list is one store splice, never a full reload), with the
+// row actions over it: hover buttons, the row menu on a right click and the
+// row keys (s, m, Delete, Return, j, k). A block header that comes into view
+// asks for the block's first page when the block is empty. The flat list's
+// newer-articles panel is a toast over the rows. Main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell/router/RBScreen.h"
 #include "app/ui/articles/aggregate/RBAggregateHeaderStrip.h"
 #include "app/ui/articles/aggregate/RBSAggregateListController.h"
+#include "app/ui/articles/aggregate/RBSAggregateListRows.h"
 #include "app/ui/articles/list/RBListToastPanel.h"
+#include "app/ui/articles/rows/RBArticleRowsLayer.h"
 
 namespace Gtk {
 class Label;
-class ListView;
-class ScrolledWindow;
+}
+
+namespace pf::ui {
+class Window;
 }
 
 namespace lunvex::ui {
 
 class RBSAggregateListScreen : public shell::RBScreen, public RBArticleListTable {
 public:
-    static constexpr double kItemHeight = 56;
-
     explicit RBSAggregateListScreen(pf::Dictionary parameters);
     ~RBSAggregateListScreen() override;
     std::string className() const override { return "RBSAggregateListController"; }
     std::string title() const override;
     const pf::Dictionary& parameters() const override { return parameters_; }
     const RBSAggregateListControllerPtr& list() const { return list_; }
+    const RBSAggregateListRowsPtr& rows() const { return rows_; }
+    const RBSCListRowActionsPtr& actions() const { return actions_; }
+    const std::shared_ptr<pf::ui::TableView>& tableView() const { return table_; }
 
     void reloadRows() override;
     void applyChanges(const RBListChanges& changes) override;
@@ -54,29 +60,39 @@ public:
     const std::string& topPanelText() const { return panel_.text(); }
     void clickTopPanel(int code);
 
+    // The table's rows (headers, articles and more rows) and the store changes made.
     long storeItemCount() const;
+    long storeChangeCount() const;
     // The carousel above the blocks (made with the widget).
     const RBAggregateHeaderStrip* headerStrip() const { return strip_.get(); }
-    long storeChangeCount() const { return storeChanges_; }
+    // The table has its size and shows rows.
+    bool isSettled() const;
+    // Tests: the messages shown so far.
+    const std::vector<std::string>& shownMessages() const { return messages_; }
+    // The hover buttons over a row, or hidden; the row's menu at a point.
+    void showHoverButtons(std::optional<RBIndexPath> row) { layer_.showHoverButtons(row); }
+    std::optional<RBIndexPath> hoverRow() const { return layer_.hoverRow(); }
+    bool showRowMenu(RBIndexPath row, double x, double y) { return layer_.showRowMenu(row, x, y); }
 
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
 
 private:
-    struct Store;
-    long offsetOfSection(long section) const;
-    void headerShown(const std::weak_ptr<RBListModel>& block);
+    void confirmRemoval(const std::string& message, std::function<void(bool)> answer);
 
     pf::Dictionary parameters_;
     RBSAggregateListControllerPtr list_;
-    std::unique_ptr<Store> store_;
-    std::vector<long> counts_;  // rows per section, as the store shows them
-    Gtk::ScrolledWindow* scroller_ = nullptr;
-    Gtk::ListView* listView_ = nullptr;
+    RBSAggregateListRowsPtr rows_;
+    RBSCListRowActionsPtr actions_;
+    RBArticleRowsLayer layer_;
+    // The window model the rows lay out in; it outlives the table and its cells.
+    std::shared_ptr<pf::ui::Window> hostWindow_;
+    std::shared_ptr<pf::ui::TableView> table_;
+    Gtk::Widget* host_ = nullptr;
     Gtk::Label* footerLabel_ = nullptr;
     Gtk::Label* infoLabel_ = nullptr;
+    std::vector<std::string> messages_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    long storeChanges_ = 0;
     long appearances_ = 0;
     std::unique_ptr<RBAggregateHeaderStrip> strip_;
     RBListToastPanel panel_;

@@ -15,58 +15,13 @@
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "app/ui/articles/list/RBEmptySource.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
+#include "app/ui/articles/rows/RBTableHostWidget.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
-#include "ui/ViewPeer.h"
 
 namespace lunvex::ui {
 
 namespace sc_list_screen_detail {
-
-// Holds the table's peer and gives it the widget's whole size; the key
-// presses of the list reach the row actions.
-class TableHostWidget : public Gtk::Widget {
-public:
-    explicit TableHostWidget(std::shared_ptr<pf::ui::TableView> table) : table_(std::move(table)) {
-        set_hexpand(true);
-        set_vexpand(true);
-        set_focusable(true);
-        table_->attachPeers();
-        if (auto* peer = table_->peer()) {
-            child_ = static_cast<GtkWidget*>(peer->widget());
-            gtk_widget_set_parent(child_, gobj());
-        }
-        // The child goes before GTK finalizes this widget.
-        signal_destroy().connect([this] { release(); });
-    }
-    ~TableHostWidget() override { release(); }
-
-    void release() {
-        if (child_) gtk_widget_unparent(child_);
-        child_ = nullptr;
-        table_->detachPeers();
-    }
-
-protected:
-    void measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimumBaseline,
-                       int& naturalBaseline) const override {
-        minimum = 0;
-        natural = 400;
-        minimumBaseline = naturalBaseline = -1;
-    }
-    void size_allocate_vfunc(int width, int height, int baseline) override {
-        table_->setFrame(pf::makeRect(0, 0, width, height));
-        table_->layoutIfNeeded();
-        if (child_) gtk_widget_allocate(child_, width, height, baseline, nullptr);
-    }
-    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override {
-        if (child_) gtk_widget_snapshot_child(gobj(), child_, snapshot->gobj());
-    }
-
-private:
-    std::shared_ptr<pf::ui::TableView> table_;
-    GtkWidget* child_ = nullptr;
-};
 
 // The manager of the source shown: the row actions store their marks through it.
 std::shared_ptr<RBSourceManager> managerOf(const pf::Dictionary& parameters) {
@@ -90,7 +45,8 @@ RBSCListScreen::RBSCListScreen(pf::Dictionary parameters, RBSCListControllerPtr 
       className_(std::move(className)),
       list_(list ? std::move(list) : RBSCListController::make()),
       rows_(RBSCListRows::make(list_)),
-      actions_(RBSCListRowActions::make(rows_, sc_list_screen_detail::managerOf(parameters_))) {
+      actions_(RBSCListRowActions::make(rows_, sc_list_screen_detail::managerOf(parameters_))),
+      layer_(rows_, actions_) {
     rows_->menuChosen = actions_->menuHandler();
     std::weak_ptr<RBSCListController> weakList = list_;
     std::weak_ptr<RBSCListRowActions> weakActions = actions_;
@@ -115,14 +71,12 @@ RBSCListScreen::~RBSCListScreen() {
     if (hasWidget()) list_->didPopViewControllerAnimated();
     dismissTopPanel();
     // The list's widgets call back into this screen: they go while it is whole.
-    if (rowMenu_) rowMenu_->unparent();
-    rowMenu_ = nullptr;
+    layer_.release();
     panel_.setOverlay(nullptr);
     if (overlay_) adw_toast_overlay_set_child(overlay_, nullptr);
     hoverLayer_ = nullptr;
     host_ = searchHost_ = nullptr;
     searchEntry_ = nullptr;
-    hoverBox_ = nullptr;
     titleSpinner_ = spinner_ = nullptr;
     resultButton_ = nullptr;
     buttons_ = nullptr;
@@ -186,81 +140,22 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     rows_->attach(table_, searchTable_);
     rows_->setScreen(this);
     std::weak_ptr<RBSCListController> weakList = list_;
-    table_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
-        auto list = weakList.lock();
-        if (!list) return;
-        if (edge == pf::ui::ScrollEdge::Top) list->scrolledToTopEdge();
-        else if (edge == pf::ui::ScrollEdge::Bottom) list->scrolledToBottomEdge();
-    });
+    RBArticleRowsLayer::followEdges(*table_, weakList);
     searchTable_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
         auto list = weakList.lock();
         if (!list || edge != pf::ui::ScrollEdge::Bottom || list->searchNextMoreCount() <= 0) return;
         list->asyn_loadSearchPreOrNext(false, nullptr);
     });
-    host_ = Gtk::make_managed<TableHostWidget>(table_);
-    searchHost_ = Gtk::make_managed<TableHostWidget>(searchTable_);
+    // The list table under its hover buttons, row menu and row keys.
+    auto* hoverLayer = layer_.make(table_);
+    host_ = layer_.host();
+    searchHost_ = Gtk::make_managed<RBTableHostWidget>(searchTable_);
     searchHost_->set_visible(false);
-    std::weak_ptr<RBSCListRowActions> weakActions = actions_;
-    for (bool search : {false, true}) {
-        auto keys = Gtk::EventControllerKey::create();
-        keys->signal_key_pressed().connect(
-            [weakActions, search](guint keyval, guint, Gdk::ModifierType state) -> bool {
-                auto actions = weakActions.lock();
-                if (!actions) return false;
-                if ((state & (Gdk::ModifierType::CONTROL_MASK | Gdk::ModifierType::ALT_MASK)) != Gdk::ModifierType{})
-                    return false;
-                const char* name = gdk_keyval_name(keyval);
-                return name && actions->keyPressed(name, search);
-            },
-            false);
-        // Before the list view, which would take Return for itself.
-        keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-        (search ? searchHost_ : host_)->add_controller(keys);
-    }
+    RBArticleRowsLayer::addRowKeys(*searchHost_, actions_, true);
     host_->signal_map().connect([this] {
         list_->viewDidAppear(appearances_++);
         list_->autoBeginActivityIndicator();
     });
-
-    // The hover buttons: the row actions of the row under the pointer.
-    auto* hoverLayer = Gtk::make_managed<Gtk::Overlay>();
-    hoverLayer->set_child(*host_);
-    hoverBox_ = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 2);
-    hoverBox_->add_css_class("toolbar");
-    hoverBox_->add_css_class("osd");
-    hoverBox_->set_halign(Gtk::Align::END);
-    hoverBox_->set_valign(Gtk::Align::START);
-    hoverBox_->set_margin_end(12);
-    hoverBox_->set_visible(false);
-    for (const auto& [identifier, icon] : {std::pair<const char*, const char*>{"favor", "starred-symbolic"},
-                                           {"mark", "mail-read-symbolic"},
-                                           {"del", "user-trash-symbolic"}}) {
-        auto* b = Gtk::make_managed<Gtk::Button>();
-        b->set_icon_name(icon);
-        b->set_name(identifier);
-        b->add_css_class("flat");
-        const std::string id = identifier;
-        b->signal_clicked().connect([this, id] {
-            if (hoverRow_) actions_->performRowAction(id, false, *hoverRow_);
-            showHoverButtons(std::nullopt);
-        });
-        hoverBox_->append(*b);
-    }
-    hoverLayer->add_overlay(*hoverBox_);
-    auto motion = Gtk::EventControllerMotion::create();
-    motion->signal_motion().connect([this](double, double y) {
-        auto under = rowAt(y);
-        if (under != hoverRow_) showHoverButtons(under);
-    });
-    motion->signal_leave().connect([this] { showHoverButtons(std::nullopt); });
-    hoverLayer->add_controller(motion);
-    // A right click opens the row's context menu.
-    auto click = Gtk::GestureClick::create();
-    click->set_button(GDK_BUTTON_SECONDARY);
-    click->signal_pressed().connect([this](int, double x, double y) {
-        if (auto row = rowAt(y)) showRowMenu(*row, x, y);
-    });
-    hoverLayer->add_controller(click);
     hoverLayer_ = hoverLayer;
 
     overlay_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
@@ -378,65 +273,6 @@ void RBSCListScreen::barButtonsChanged() {
         });
         buttons_->append(*button);
     }
-}
-
-std::optional<RBIndexPath> RBSCListScreen::rowAt(double y) const {
-    if (!table_) return std::nullopt;
-    const double top = table_->contentOffset().y;
-    for (const auto& p : rows_->visibleRows()) {
-        const pf::Rect r = table_->rectForRow(p);
-        if (y + top >= r.origin.y && y + top < r.origin.y + r.size.height) return p;
-    }
-    return std::nullopt;
-}
-
-bool RBSCListScreen::showRowMenu(RBIndexPath row, double x, double y) {
-    if (!table_ || !hoverLayer_) return false;
-    auto adapter = rows_->menuAdapterForRow(*table_, row);
-    auto items = adapter ? adapter->providerMenuChildren() : std::nullopt;
-    if (!items) return false;
-    if (!rowMenu_) {
-        rowMenu_ = Gtk::make_managed<Gtk::Popover>();
-        rowMenu_->set_parent(*hoverLayer_);
-        rowMenu_->set_has_arrow(false);
-    }
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
-    for (const auto& item : *items) {
-        if (item.identifier.empty() || (item.attributes && (*item.attributes & 4))) continue;
-        auto* b = Gtk::make_managed<Gtk::Button>(item.title);
-        b->set_name("menu-" + item.identifier);
-        b->add_css_class("flat");
-        b->set_sensitive(!(item.attributes && (*item.attributes & 1)));
-        const std::string id = item.identifier;
-        b->signal_clicked().connect([this, adapter, id, row] {
-            if (rowMenu_) rowMenu_->popdown();
-            // The list's items run on its rows; the article's own ones in the adapter.
-            if (id == "mark" || id == "favor" || id == "del" || id == "open") {
-                actions_->contextMenu(id, row, false);
-            } else {
-                adapter->_menuHandleIdentifier(id);
-            }
-        });
-        box->append(*b);
-    }
-    rowMenu_->set_child(*box);
-    Gdk::Rectangle at(static_cast<int>(x), static_cast<int>(y), 1, 1);
-    rowMenu_->set_pointing_to(at);
-    rowMenu_->popup();
-    return true;
-}
-
-void RBSCListScreen::showHoverButtons(std::optional<RBIndexPath> row) {
-    hoverRow_ = row;
-    if (!hoverBox_ || !table_) return;
-    if (!row) {
-        hoverBox_->set_visible(false);
-        return;
-    }
-    const pf::Rect r = table_->rectForRow(*row);
-    const double y = r.origin.y - table_->contentOffset().y;
-    hoverBox_->set_margin_top(static_cast<int>(std::max(0.0, y + 6)));
-    hoverBox_->set_visible(true);
 }
 
 void RBSCListScreen::titleViewChanged() {

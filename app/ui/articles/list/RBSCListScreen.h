@@ -14,6 +14,7 @@
 #include "app/shell/router/RBScreen.h"
 #include "app/ui/articles/list/RBListToastPanel.h"
 #include "app/ui/articles/list/RBSCListController.h"
+#include "app/ui/articles/rows/RBArticleRowsLayer.h"
 #include "app/ui/articles/rows/RBSCListRowActions.h"
 #include "app/ui/articles/rows/RBSCListRows.h"
 
@@ -22,7 +23,6 @@ typedef struct _AdwToastOverlay AdwToastOverlay;
 namespace Gtk {
 class Box;
 class Button;
-class Popover;
 class SearchEntry;
 class Spinner;
 class Widget;
@@ -81,11 +81,11 @@ public:
     void clickTopPanel(int code);
     // The hover buttons (star, read, delete) over a row, or hidden; the
     // pointer shows them over the row under it.
-    void showHoverButtons(std::optional<RBIndexPath> row);
-    std::optional<RBIndexPath> hoverRow() const { return hoverRow_; }
+    void showHoverButtons(std::optional<RBIndexPath> row) { layer_.showHoverButtons(row); }
+    std::optional<RBIndexPath> hoverRow() const { return layer_.hoverRow(); }
     // The row's context menu at a point of the list (a right click there);
     // false for a row that is not shown.
-    bool showRowMenu(RBIndexPath row, double x, double y);
+    bool showRowMenu(RBIndexPath row, double x, double y) { return layer_.showRowMenu(row, x, y); }
     // The search field's text: the feed's articles matching it replace the
     // list while it is not blank.
     void searchTextChanged(const std::string& text);
@@ -96,8 +96,6 @@ protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
 
 private:
-    std::optional<RBIndexPath> rowAt(double y) const;
-
     pf::Dictionary parameters_;
     std::string className_;
     std::string shownTitle_;
@@ -113,11 +111,10 @@ private:
     Gtk::Widget* searchHost_ = nullptr;
     Gtk::SearchEntry* searchEntry_ = nullptr;
     Gtk::Box* buttons_ = nullptr;
-    Gtk::Box* hoverBox_ = nullptr;
+    // The hover buttons, row menu and row keys over the list table.
+    RBArticleRowsLayer layer_;
     Gtk::Widget* hoverLayer_ = nullptr;
-    Gtk::Popover* rowMenu_ = nullptr;
     std::shared_ptr<class RBEmptySource> empty_;
-    std::optional<RBIndexPath> hoverRow_;
     Gtk::Spinner* spinner_ = nullptr;
     Gtk::Spinner* titleSpinner_ = nullptr;
     Gtk::Button* resultButton_ = nullptr;

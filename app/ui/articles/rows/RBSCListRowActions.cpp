@@ -10,7 +10,8 @@
 
 namespace lunvex::ui {
 
-RBSCListRowActionsPtr RBSCListRowActions::make(RBSCListRowsPtr rows, std::shared_ptr<RBSourceManager> manager) {
+RBSCListRowActionsPtr RBSCListRowActions::make(std::shared_ptr<RBArticleRows> rows,
+                                               std::shared_ptr<RBSourceManager> manager) {
     RBSCListRowActionsPtr actions(new RBSCListRowActions(std::move(rows), std::move(manager)));
     actions->rows_->menuChosen = actions->menuHandler();
     return actions;
@@ -21,25 +22,7 @@ std::shared_ptr<RBSourceManager> RBSCListRowActions::manager() const {
 }
 
 std::optional<RBIndexPath> RBSCListRowActions::indexPathOf(bool searchTable, const QXEModelPtr& article) const {
-    if (!article) return std::nullopt;
-    std::optional<RBIndexPath> found;
-    if (searchTable) {
-        auto results = rows_->list()->searchResults();
-        for (std::size_t i = 0; i < results.size(); ++i)
-            if (results[i] == article) return RBIndexPath::make(static_cast<long>(i), 0);
-        return std::nullopt;
-    }
-    rows_->list()->_synDataSource([&](RBSections& ds) {
-        for (std::size_t s = 0; s < ds.size() && !found; ++s) {
-            const auto& modes = ds[s]->modes;
-            for (std::size_t r = 0; r < modes.size(); ++r)
-                if (modes[r] == article) {
-                    found = RBIndexPath::make(static_cast<long>(r), static_cast<long>(s));
-                    break;
-                }
-        }
-    });
-    return found;
+    return rows_->indexPathOf(searchTable, article);
 }
 
 void RBSCListRowActions::later(double seconds, bool searchTable, const QXEModelPtr& article,
@@ -126,27 +109,7 @@ void RBSCListRowActions::_removeTableView(bool searchTable, RBIndexPath indexPat
     mg->trySaveModelDelete(article, !article->deleted(), deletedBlock, handled);
 }
 
-int RBSCListRowActions::_deleteTableViewRow(RBIndexPath indexPath) {
-    auto& list = *rows_->list();
-    const long n = list._sectionDataListCountAtIndexPath(indexPath.section);
-    if (indexPath.row < 0 || indexPath.row >= n) return 0;
-    RBListChanges changes;
-    int answer = 1;
-    if (n == 1) {
-        list._synDataSource([&](RBSections& ds) { ds.erase(ds.begin() + indexPath.section); });
-        changes.deletedSections.insert(indexPath.section);
-        answer = 2;
-    } else {
-        if (auto corner = RBCornerChangeOnDelete(indexPath, n)) changes.corners.push_back(*corner);
-        list._synDataSource([&](RBSections& ds) {
-            auto& modes = ds[static_cast<std::size_t>(indexPath.section)]->modes;
-            modes.erase(modes.begin() + indexPath.row);
-        });
-        changes.deletedRows.push_back(indexPath);
-    }
-    if (auto* table = list.table()) table->applyChanges(changes);
-    return answer;
-}
+int RBSCListRowActions::_deleteTableViewRow(RBIndexPath indexPath) { return rows_->deleteArticleRow(indexPath); }
 
 // ---- row actions
 
@@ -160,7 +123,7 @@ std::vector<RBSCListRowActions::RowAction> RBSCListRowActions::leadingActions(bo
 std::vector<RBSCListRowActions::RowAction> RBSCListRowActions::trailingActions(bool searchTable,
                                                                                 RBIndexPath indexPath) const {
     auto article = rows_->entryAt(searchTable, indexPath);
-    if (!article) return {};
+    if (!article) return searchTable ? std::vector<RowAction>{} : rows_->otherRowActions(indexPath);
     return {{"del", yw::localized(article->deleted() ? "取消删除" : "删除"), true, ""},
             {"mark", yw::localized(article->readed() ? "标记未读" : "标记已读"), false, "$contextualActionBg1"}};
 }
@@ -170,6 +133,8 @@ bool RBSCListRowActions::performRowAction(const std::string& identifier, bool se
     auto markDone = [done](const QXEModelPtr&, RBIndexPath, bool ok) {
         if (done) done(ok);
     };
+    if (!searchTable && !rows_->entryAt(false, indexPath))
+        return rows_->performOtherRowAction(identifier, indexPath, std::move(done));
     if (identifier == "favor") {
         _marksFavorTableView(searchTable, indexPath, markDone);
         return true;
@@ -189,23 +154,23 @@ bool RBSCListRowActions::performRowAction(const std::string& identifier, bool se
 
 // ---- context menu
 
-void RBSCListRowActions::openRow(bool searchTable, RBIndexPath indexPath) {
-    if (auto* table = rows_->tableFor(searchTable)) rows_->didSelectRow(*table, indexPath);
-}
-
 bool RBSCListRowActions::contextMenu(const std::string& identifier, RBIndexPath indexPath, bool searchTable) {
-    if (identifier == "mark") {
+    if (!searchTable && !rows_->entryAt(false, indexPath)) {
+        // A row of another kind acts at once, its own way.
+        if (identifier == "open") rows_->openRow(false, indexPath);
+        else rows_->performOtherRowAction(identifier, indexPath, nullptr);
+    } else if (identifier == "mark") {
         _marksReadmarkTableView(searchTable, indexPath, nullptr);
     } else if (identifier == "favor") {
         _marksFavorTableView(searchTable, indexPath, nullptr);
     } else if (identifier == "del") {
-        later(kMenuDeleteDelay, searchTable, rows_->entryAt(searchTable, indexPath),
+        later(menuDeleteDelay_, searchTable, rows_->entryAt(searchTable, indexPath),
               [searchTable](RBSCListRowActions& self, RBIndexPath path) {
                   self._removeTableView(searchTable, path, false, nullptr, nullptr);
               });
     } else if (identifier == "open") {
         later(kMenuOpenDelay, searchTable, rows_->entryAt(searchTable, indexPath),
-              [searchTable](RBSCListRowActions& self, RBIndexPath path) { self.openRow(searchTable, path); });
+              [searchTable](RBSCListRowActions& self, RBIndexPath path) { self.rows_->openRow(searchTable, path); });
     }
     return true;
 }
@@ -248,7 +213,7 @@ bool RBSCListRowActions::keyPressed(const std::string& key, bool searchTable) {
     auto identifier = RBArticleRowKeyIdentifier(key);
     if (!identifier || !selected) return false;
     if (*identifier == "open") {
-        openRow(searchTable, *selected);
+        rows_->openRow(searchTable, *selected);
         return true;
     }
     return performRowAction(*identifier, searchTable, *selected);

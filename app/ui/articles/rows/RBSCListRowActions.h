@@ -1,7 +1,9 @@
 #pragma once
-// RBSCListRowActions: what the user can do to a row of a feed's article
-// list besides opening it: star or unstar, mark read or unread, delete or
-// restore (removing the row, or the group with its last row). The flags are
+// RBSCListRowActions: what the user can do to a row of an article list (a
+// feed's, or an aggregate's through its rows) besides opening it: star or
+// unstar, mark read or unread, delete or restore (removing the row, or the
+// group with its last row); a row without an article offers what its rows
+// give it (an aggregate's member header: mark the feed read, take it out). The flags are
 // stored through the source manager off the main thread; the row is redrawn
 // or removed when it answers. What the platform showed as swipe actions is
 // offered as the row's actions (context-menu items and hover buttons) and as
@@ -18,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/articles/rows/RBSCListRows.h"
+#include "app/ui/articles/rows/RBArticleRows.h"
 
 namespace lunvex {
 class RBSourceManager;
@@ -36,9 +38,12 @@ public:
     static constexpr double kMenuOpenDelay = 0.5;
 
     // The manager's shared one when null.
-    static RBSCListRowActionsPtr make(RBSCListRowsPtr rows, std::shared_ptr<RBSourceManager> manager = nullptr);
+    static RBSCListRowActionsPtr make(std::shared_ptr<RBArticleRows> rows,
+                                      std::shared_ptr<RBSourceManager> manager = nullptr);
 
-    const RBSCListRowsPtr& rows() const { return rows_; }
+    const std::shared_ptr<RBArticleRows>& rows() const { return rows_; }
+    // The context menu's delete waits this long (the feed list's by default).
+    void setMenuDeleteDelay(double seconds) { menuDeleteDelay_ = seconds; }
 
     // The row of an article now (list table: by its group and place; search
     // table: its place in the results), none when it is gone.
@@ -61,12 +66,8 @@ public:
     int _deleteTableViewRow(RBIndexPath indexPath);
 
     // ---- the row's actions (what were its swipe actions)
-    struct RowAction {
-        std::string identifier;  // "favor", "del", "mark"
-        std::string title;       // localized
-        bool destructive = false;
-        std::string background;  // theme variable, empty for the default
-    };
+    // A row without an article offers what its rows give it.
+    using RowAction = RBArticleRowAction;
     std::vector<RowAction> leadingActions(bool searchTable, RBIndexPath indexPath) const;
     std::vector<RowAction> trailingActions(bool searchTable, RBIndexPath indexPath) const;
     // Runs one of them at once (the hover buttons); done reaches the caller.
@@ -85,7 +86,7 @@ public:
     bool keyPressed(const std::string& key, bool searchTable);
 
 private:
-    RBSCListRowActions(RBSCListRowsPtr rows, std::shared_ptr<RBSourceManager> manager)
+    RBSCListRowActions(std::shared_ptr<RBArticleRows> rows, std::shared_ptr<RBSourceManager> manager)
         : rows_(std::move(rows)), manager_(std::move(manager)) {}
     std::shared_ptr<RBSourceManager> manager() const;
     void mark(bool favor, bool searchTable, RBIndexPath indexPath, MarkCompletion completion);
@@ -93,10 +94,10 @@ private:
     // The row's article, found again later on.
     void later(double seconds, bool searchTable, const QXEModelPtr& article,
                std::function<void(RBSCListRowActions&, RBIndexPath)> step);
-    void openRow(bool searchTable, RBIndexPath indexPath);
 
-    RBSCListRowsPtr rows_;
+    std::shared_ptr<RBArticleRows> rows_;
     std::shared_ptr<RBSourceManager> manager_;
+    double menuDeleteDelay_ = kMenuDeleteDelay;
 };
 
 }  // namespace lunvex::ui

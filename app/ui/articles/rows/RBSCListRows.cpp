@@ -23,13 +23,6 @@ QXEObjectOptions listOptions() {
     return {s->listNoImage(), s->listNoDesc(), s->listNoSubDesc()};
 }
 
-// The band of a header without text, a footer, and the "Jump to end" band.
-std::shared_ptr<pf::ui::TableViewHeaderFooterView> plainBand(const std::string& identifier, double width, double height) {
-    auto band = std::make_shared<pf::ui::TableViewHeaderFooterView>(identifier);
-    band->setFrame(pf::makeRect(0, 0, width, height));
-    return band;
-}
-
 }  // namespace sc_list_rows_detail
 
 RBSCListRowsPtr RBSCListRows::make(RBSCListControllerPtr list) {
@@ -124,12 +117,12 @@ pf::ui::ViewPtr RBSCListRows::viewForHeader(pf::ui::TableView& table, long secti
     if (s) list_->_synDataSource([&](RBSections&) { desc = s->desc; });
     if (!desc.empty()) {
         // The group's text band, at the section header's height.
-        auto header = sc_list_rows_detail::plainBand(RBListSectionHeaderView::kClassName, width,
+        auto header = RBPlainBand(RBListSectionHeaderView::kClassName, width,
                                                      RBListSectionHeaderView::kDefaultHeight);
         header->textLabel().setText(desc);
         return header;
     }
-    return sc_list_rows_detail::plainBand("_null_theader", width, kPlainHeaderHeight);
+    return RBPlainBand("_null_theader", width, kPlainHeaderHeight);
 }
 
 bool RBSCListRows::showsJumpToEnd(long section) const {
@@ -140,8 +133,8 @@ bool RBSCListRows::showsJumpToEnd(long section) const {
 pf::ui::ViewPtr RBSCListRows::viewForFooter(pf::ui::TableView& table, long section) {
     if (!isListTable(table)) return nullptr;
     const double width = table.frame().size.width;
-    if (!showsJumpToEnd(section)) return sc_list_rows_detail::plainBand("_null_theader_f", width, kFooterHeight);
-    auto band = sc_list_rows_detail::plainBand("RBJumpToEnd", width, kJumpToEndHeight);
+    if (!showsJumpToEnd(section)) return RBPlainBand("_null_theader_f", width, kFooterHeight);
+    auto band = RBPlainBand("RBJumpToEnd", width, kJumpToEndHeight);
     band->textLabel().setText(yw::localized("Jump to end"));
     band->textLabel().setTextAlignment(pf::ui::TextAlignment::Center);
     std::weak_ptr<RBSCListRows> weak = weak_from_this();
@@ -193,23 +186,57 @@ void RBSCListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::TableViewCel
 // ---- context menu
 
 std::shared_ptr<RBModelCellAdapter> RBSCListRows::menuAdapterForRow(pf::ui::TableView& table, RBIndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(table.cellForRow(indexPath));
-    if (!cell) return nullptr;
-    const bool search = !isListTable(table);
-    auto adapter = cell->itemAdapter();
-    std::weak_ptr<RBSCListRows> weak = weak_from_this();
-    std::weak_ptr<RBListSectionMiddle> weakCell = cell;
-    adapter->customMenuItemsHandlerBlock = [weak, weakCell, search, indexPath](RBCellMenuAdapter*,
-                                                                               const RBCellMenuItem& item,
-                                                                               pf::ui::MenuAction&) {
-        auto self = weak.lock();
-        if (!self || !self->menuChosen) return false;
-        // The row the cell shows when the item is chosen.
-        auto row = weakCell.lock();
-        const RBIndexPath at = row && row->indexPath() ? *row->indexPath() : indexPath;
-        return self->menuChosen(item.identifier, at, search);
-    };
-    return adapter;
+    return RBArticleRowMenuAdapter(weak_from_this(), table, indexPath, !isListTable(table));
+}
+
+// ---- rows found again and taken out
+
+std::optional<RBIndexPath> RBSCListRows::indexPathOf(bool searchTable, const QXEModelPtr& article) const {
+    if (!article) return std::nullopt;
+    std::optional<RBIndexPath> found;
+    if (searchTable) {
+        auto results = list_->searchResults();
+        for (std::size_t i = 0; i < results.size(); ++i)
+            if (results[i] == article) return RBIndexPath::make(static_cast<long>(i), 0);
+        return std::nullopt;
+    }
+    list_->_synDataSource([&](RBSections& ds) {
+        for (std::size_t s = 0; s < ds.size() && !found; ++s) {
+            const auto& modes = ds[s]->modes;
+            for (std::size_t r = 0; r < modes.size(); ++r)
+                if (modes[r] == article) {
+                    found = RBIndexPath::make(static_cast<long>(r), static_cast<long>(s));
+                    break;
+                }
+        }
+    });
+    return found;
+}
+
+int RBSCListRows::deleteArticleRow(RBIndexPath indexPath) {
+    auto& list = *list_;
+    const long n = list._sectionDataListCountAtIndexPath(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= n) return 0;
+    RBListChanges changes;
+    int answer = 1;
+    if (n == 1) {
+        list._synDataSource([&](RBSections& ds) { ds.erase(ds.begin() + indexPath.section); });
+        changes.deletedSections.insert(indexPath.section);
+        answer = 2;
+    } else {
+        if (auto corner = RBCornerChangeOnDelete(indexPath, n)) changes.corners.push_back(*corner);
+        list._synDataSource([&](RBSections& ds) {
+            auto& modes = ds[static_cast<std::size_t>(indexPath.section)]->modes;
+            modes.erase(modes.begin() + indexPath.row);
+        });
+        changes.deletedRows.push_back(indexPath);
+    }
+    if (auto* table = list.table()) table->applyChanges(changes);
+    return answer;
+}
+
+void RBSCListRows::openRow(bool searchTable, RBIndexPath indexPath) {
+    if (auto* table = tableFor(searchTable)) didSelectRow(*table, indexPath);
 }
 
 // ---- selection
@@ -265,13 +292,7 @@ void RBSCListRows::reloadRows() {
 
 void RBSCListRows::applyChanges(const RBListChanges& c) {
     if (!table_) return;
-    table_->beginUpdates();
-    if (!c.deletedRows.empty()) table_->deleteRows(c.deletedRows, pf::ui::TableViewRowAnimation::Fade);
-    if (!c.deletedSections.empty()) table_->deleteSections(c.deletedSections, pf::ui::TableViewRowAnimation::Fade);
-    if (!c.insertedSections.empty()) table_->insertSections(c.insertedSections, pf::ui::TableViewRowAnimation::Fade);
-    if (!c.insertedRows.empty()) table_->insertRows(c.insertedRows, pf::ui::TableViewRowAnimation::Fade);
-    table_->endUpdates();
-    for (const auto& corner : c.corners) applyCorner(false, corner);
+    RBApplyListChanges(*table_, c);
     refreshControlsChanged();
 }
 
@@ -283,16 +304,7 @@ void RBSCListRows::applyCorner(bool searchTable, const RBCornerChange& change) {
 }
 
 std::vector<RBIndexPath> RBSCListRows::visibleRows() const {
-    std::vector<RBIndexPath> out;
-    if (!table_) return out;
-    // The bound rows include the ones a list keeps ready above and below
-    // the viewport: only those that meet it count.
-    const double top = table_->contentOffset().y, height = table_->frame().size.height;
-    for (const auto& p : table_->indexPathsForVisibleRows()) {
-        const pf::Rect r = table_->rectForRow(p);
-        if (height <= 0 || (r.origin.y + r.size.height > top && r.origin.y < top + height)) out.push_back(p);
-    }
-    return out;
+    return table_ ? RBRowsInViewport(*table_) : std::vector<RBIndexPath>{};
 }
 
 void RBSCListRows::scrollRowToTop(RBIndexPath row) {

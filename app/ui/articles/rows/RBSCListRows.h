@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/ui/articles/list/RBSCListController.h"
+#include "app/ui/articles/rows/RBArticleRows.h"
 #include "ui/TableView.h"
 
 namespace lunvex::ui {
@@ -24,12 +25,8 @@ namespace lunvex::ui {
 class RBSCListRows;
 using RBSCListRowsPtr = std::shared_ptr<RBSCListRows>;
 
-class RBSCListRows : public pf::ui::TableViewDataSource,
-                     public pf::ui::TableViewDelegate,
-                     public RBArticleListTable,
-                     public std::enable_shared_from_this<RBSCListRows> {
+class RBSCListRows : public RBArticleRowsTable, public std::enable_shared_from_this<RBSCListRows> {
 public:
-    static constexpr double kFooterHeight = 10;
     static constexpr double kPlainHeaderHeight = 44;
     static constexpr double kJumpToEndHeight = 44;
 
@@ -47,11 +44,15 @@ public:
     bool isSearchResultTableView(const pf::ui::TableView& table) const {
         return searchTable_ && &table == searchTable_.get();
     }
-    pf::ui::TableView* tableFor(bool searchTable) const { return searchTable ? searchTable_.get() : table_.get(); }
+    pf::ui::TableView* tableFor(bool searchTable) const override { return searchTable ? searchTable_.get() : table_.get(); }
 
     // The article at a row of either table (none out of range) and the count
     // of rows of the card it belongs to.
-    QXEModelPtr entryAt(bool searchTable, RBIndexPath indexPath) const;
+    QXEModelPtr entryAt(bool searchTable, RBIndexPath indexPath) const override;
+    // (list table: by its group and place; search table: its place in the results)
+    std::optional<RBIndexPath> indexPathOf(bool searchTable, const QXEModelPtr& article) const override;
+    int deleteArticleRow(RBIndexPath indexPath) override;
+    void openRow(bool searchTable, RBIndexPath indexPath) override;
     long cardCount(bool searchTable, long section) const;
 
     // Opens an article chosen in a table (the list's reader hand-off); the
@@ -79,8 +80,7 @@ public:
     // The menu of a shown row: its cell's menu adapter, whose list items
     // ("mark", "favor", "del", "open") come back through menuChosen with the
     // row the cell shows then. Null for a row that is not shown.
-    std::shared_ptr<class RBModelCellAdapter> menuAdapterForRow(pf::ui::TableView& table, RBIndexPath indexPath);
-    std::function<bool(const std::string& identifier, RBIndexPath indexPath, bool searchTable)> menuChosen;
+    std::shared_ptr<RBModelCellAdapter> menuAdapterForRow(pf::ui::TableView& table, RBIndexPath indexPath) override;
 
     // ---- "Jump to end"
     bool showsJumpToEnd(long section) const;

@@ -10,6 +10,7 @@
 #include "app/settings/Settings.h"
 #include "app/ui/articles/list/RBArticleReadModels.h"
 #include "app/ui/articles/rows/RBSCListRowActions.h"
+#include "app/ui/articles/rows/RBSCListRows.h"
 
 namespace lunvex::ui {
 

@@ -1,0 +1,360 @@
+#include "app/ui/articles/aggregate/RBSAggregateListRows.h"
+
+#include <algorithm>
+
+#include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
+#include "app/settings/Settings.h"
+#include "app/shell/router/RBRouter.h"
+#include "app/ui/articles/aggregate/RBAggregatePaging.h"
+#include "app/ui/articles/cells/RBListSectionMiddle.h"
+#include "app/ui/articles/cells/RBListSectionTop.h"
+#include "app/ui/articles/rows/RBAggregateMemberRemoval.h"
+#include "app/ui/articles/rows/RBArticleRowGeometry.h"
+#include "app/ui/articles/rows/RBSCListRows.h"
+#include "app/ui/tables/RBListSectionBottom.h"
+#include "foundation/dispatch/DispatchQueue.h"
+#include "foundation/log/Log.h"
+#include "ui/Window.h"
+
+namespace lunvex::ui {
+
+RBSAggregateListRowsPtr RBSAggregateListRows::make(RBSAggregateListControllerPtr list) {
+    return RBSAggregateListRowsPtr(new RBSAggregateListRows(std::move(list)));
+}
+
+void RBSAggregateListRows::attach(std::shared_ptr<pf::ui::TableView> table) {
+    table_ = std::move(table);
+    table_->estimatedRowHeight = table_->estimatedSectionHeaderHeight = table_->estimatedSectionFooterHeight = 0;
+    table_->registerClass<RBListSectionMiddle>(RBListSectionMiddle::ReuseIdentifier());
+    table_->registerClass<RBListSectionTop>(RBListSectionTop::ReuseIdentifier());
+    table_->registerCell(RBListSectionBottom::ReuseIdentifier(), [] { return std::make_shared<RBListSectionBottom>(); });
+    table_->registerClass<pf::ui::TableViewCell>("UITableViewCell");
+    table_->setDataSource(weak_from_this());
+    table_->setDelegate(weak_from_this());
+    static_cast<pf::ui::ScrollView&>(*table_).setDelegate(std::weak_ptr<pf::ui::ScrollViewDelegate>(weak_from_this()));
+}
+
+void RBSAggregateListRows::detach() { table_.reset(); }
+
+RBSourceItemPtr RBSAggregateListRows::feedOf(long section) const {
+    if (list_->globalFilterModel()) return nullptr;
+    auto block = list_->_sectionDataAtIndexPath(section);
+    return block ? block->source() : nullptr;
+}
+
+// ---- counts and heights
+
+long RBSAggregateListRows::numberOfSections(pf::ui::TableView&) { return list_->sectionCount(); }
+
+long RBSAggregateListRows::numberOfRows(pf::ui::TableView&, long section) {
+    auto counts = list_->sectionRowCounts();
+    return section >= 0 && section < static_cast<long>(counts.size()) ? counts[static_cast<std::size_t>(section)] : 0;
+}
+
+double RBSAggregateListRows::heightForRow(pf::ui::TableView& table, RBIndexPath indexPath) {
+    const pf::Value row = list_->_rowDataAtIndexPath(indexPath);
+    if (auto article = row.asObjectOf<QXEModel>()) return RBSCListRows::articleHeight(article, table.frame().size.width);
+    if (row.asObjectOf<RBListModel>()) return RBRowHeightCeil(RBListSectionTop::DefaultHeight());
+    if (row.asObjectOf<RBNumberModel>()) return RBRowHeightCeil(RBListSectionBottom::DefaultHeight());
+    pf::log::write(list_->globalFilterModel() ? "1无效的cell 高" : "无效的cell 高");
+    return kRBAutomaticDimension;
+}
+
+double RBSAggregateListRows::heightForHeader(pf::ui::TableView&, long section) {
+    // The carousel shows above the table; only the flat list keeps a thin band.
+    return list_->globalFilterModel() && section == 0 ? kFlatHeaderHeight : 0;
+}
+
+double RBSAggregateListRows::heightForFooter(pf::ui::TableView&, long) { return kFooterHeight; }
+
+pf::ui::ViewPtr RBSAggregateListRows::viewForHeader(pf::ui::TableView& table, long section) {
+    if (!list_->globalFilterModel() || section != 0) return nullptr;
+    return RBPlainBand("_null_theader", table.frame().size.width, kFlatHeaderHeight);
+}
+
+pf::ui::ViewPtr RBSAggregateListRows::viewForFooter(pf::ui::TableView& table, long) {
+    return RBPlainBand("_null_theader_f", table.frame().size.width, kFooterHeight);
+}
+
+// ---- cells
+
+pf::ui::TableViewCellPtr RBSAggregateListRows::cellForRow(pf::ui::TableView& table, RBIndexPath indexPath) {
+    const pf::Value row = list_->_rowDataAtIndexPath(indexPath);
+    if (auto block = row.asObjectOf<RBListModel>()) {
+        if (auto top = std::dynamic_pointer_cast<RBListSectionTop>(
+                table.dequeueReusableCell(RBListSectionTop::ReuseIdentifier(), indexPath))) {
+            top->setAdpter(block);
+            return top;
+        }
+    } else if (auto more = row.asObjectOf<RBNumberModel>()) {
+        if (auto bottom = std::dynamic_pointer_cast<RBListSectionBottom>(
+                table.dequeueReusableCell(RBListSectionBottom::ReuseIdentifier(), indexPath))) {
+            bottom->setDataItem(more);
+            return bottom;
+        }
+    } else if (auto article = row.asObjectOf<QXEModel>()) {
+        if (auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(
+                table.dequeueReusableCell(RBListSectionMiddle::ReuseIdentifier(), indexPath))) {
+            auto s = Settings::set();
+            cell->setItem(article, {s->listNoImage(), s->listNoDesc(), s->listNoSubDesc()});
+            std::weak_ptr<pf::ui::TableView> weakTable = table_;
+            cell->getVc = [weakTable](NTCell&) -> pf::ui::ViewControllerPtr {
+                auto t = weakTable.lock();
+                auto* window = t ? t->window() : nullptr;
+                return window ? window->rootViewController() : nullptr;
+            };
+            // One card per block: its header row opens it and its more row closes it.
+            cell->setCornerType(RBCornerTypeFor(indexPath.row, numberOfRows(table, indexPath.section)));
+            return cell;
+        }
+    }
+    return table.dequeueReusableCell("UITableViewCell", indexPath);
+}
+
+void RBSAggregateListRows::willDisplayCell(pf::ui::TableView&, pf::ui::TableViewCell& cell, RBIndexPath indexPath) {
+    if (!list_->globalFilterModel()) sizeFitSections_.shown(indexPath.section);
+    if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) {
+        row->willDisplayCell(indexPath);
+        return;
+    }
+    auto* top = dynamic_cast<RBListSectionTop*>(&cell);
+    if (!top) return;
+    top->willDisplayCell();
+    // Not from inside the display: the first page changes the table.
+    std::weak_ptr<RBListModel> block = top->getAdpter();
+    std::weak_ptr<RBSAggregateListRows> weak = weak_from_this();
+    pf::DispatchQueue::main()->async([weak, block] {
+        if (auto self = weak.lock()) self->headerShown(block);
+    });
+}
+
+void RBSAggregateListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::TableViewCell& cell, RBIndexPath indexPath) {
+    // A row that leaves drops its pictures; the next bind loads them again.
+    if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) {
+        row->prepareForReuse();
+        return;
+    }
+    // A block's header or more row that leaves may queue the block for trimming.
+    const bool header = dynamic_cast<RBListSectionTop*>(&cell) != nullptr;
+    if ((!header && !dynamic_cast<RBListSectionBottom*>(&cell)) || list_->globalFilterModel()) return;
+    if (auto shown = visibleSections()) sizeFitSections_.left(indexPath.section, header, shown->first, shown->second);
+}
+
+std::optional<std::pair<long, long>> RBSAggregateListRows::visibleSections() const {
+    auto visible = visibleRows();
+    if (visible.empty()) return std::nullopt;
+    return std::make_pair(visible.front().section, visible.back().section);
+}
+
+void RBSAggregateListRows::scrollViewDidEndDragging(pf::ui::ScrollView&, bool decelerate) {
+    if (!decelerate) scrollEndHandleSizeToFits();
+}
+
+void RBSAggregateListRows::scrollViewDidEndDecelerating(pf::ui::ScrollView&) { scrollEndHandleSizeToFits(); }
+
+void RBSAggregateListRows::scrollEndHandleSizeToFits() {
+    if (list_->globalFilterModel()) return;
+    auto shown = visibleSections();
+    if (!shown) return;
+    // Sections that came back into view left the queue already.
+    for (long s : sizeFitSections_.take(shown->first, shown->second))
+        if (auto block = list_->_sectionDataAtIndexPath(s)) block->sizeToFit();
+}
+
+void RBSAggregateListRows::headerShown(const std::weak_ptr<RBListModel>& weakBlock) {
+    auto block = weakBlock.lock();
+    if (!block || block->dataCount() > 0) return;
+    const long n = list_->sectionCount();
+    for (long s = 0; s < n; ++s)
+        if (list_->_sectionDataAtIndexPath(s) == block) {
+            list_->loadSectionFirstPage(s);
+            return;
+        }
+}
+
+// ---- selection
+
+void RBSAggregateListRows::didSelectRow(pf::ui::TableView&, RBIndexPath indexPath) {
+    const pf::Value row = list_->_rowDataAtIndexPath(indexPath);
+    if (auto article = row.asObjectOf<QXEModel>()) {
+        list_->_updateAndcheckBurnAfterReadingIndexPath(indexPath);
+        auto feed = feedOf(indexPath.section);
+        if (openArticle) openArticle(article, feed);
+        else list_->openInReader(article, feed, false);
+    } else if (auto block = row.asObjectOf<RBListModel>()) {
+        auto feed = block->source();
+        if (!feed) return;
+        if (openFeed) openFeed(feed);
+        else shell::RBRouter::RouterToRSSContentList(feed, list_->getRssSourceAggregate());
+        list_->_updateAndcheckBurnAfterReadingIndexPath(indexPath);
+    } else if (auto more = row.asObjectOf<RBNumberModel>()) {
+        more->startMoreLoding();
+    }
+}
+
+void RBSAggregateListRows::openRow(bool searchTable, RBIndexPath indexPath) {
+    if (!searchTable && table_) didSelectRow(*table_, indexPath);
+}
+
+// ---- the rows of the row actions
+
+QXEModelPtr RBSAggregateListRows::entryAt(bool searchTable, RBIndexPath indexPath) const {
+    return searchTable ? nullptr : list_->articleAt(indexPath);
+}
+
+std::optional<RBIndexPath> RBSAggregateListRows::indexPathOf(bool searchTable, const QXEModelPtr& article) const {
+    if (searchTable || !article) return std::nullopt;
+    if (list_->globalFilterModel()) return list_->indexPathForModel(article, nullptr);
+    const long n = list_->sectionCount();
+    for (long s = 0; s < n; ++s)
+        if (auto block = list_->_sectionDataAtIndexPath(s))
+            if (auto at = list_->indexPathForModel(article, block->source())) return at;
+    return std::nullopt;
+}
+
+int RBSAggregateListRows::deleteArticleRow(RBIndexPath indexPath) {
+    if (!list_->articleAt(indexPath)) return 0;
+    const bool flat = list_->globalFilterModel();
+    const auto counts = list_->sectionRowCounts();
+    const long count = indexPath.section < static_cast<long>(counts.size()) ? counts[static_cast<std::size_t>(indexPath.section)] : 0;
+    if (!list_->_removeDataAtIndexPath(indexPath)) return 0;
+    RBListChanges changes = RBBlockRowsChanges(indexPath.section, indexPath.row, 1, false);
+    // The flat list is one card: its new first or last row takes the corners.
+    if (flat)
+        if (auto corner = RBCornerChangeOnDelete(indexPath, count)) changes.corners.push_back(*corner);
+    if (auto* t = list_->table()) t->applyChanges(changes);
+    return 1;
+}
+
+std::shared_ptr<RBModelCellAdapter> RBSAggregateListRows::menuAdapterForRow(pf::ui::TableView& table,
+                                                                           RBIndexPath indexPath) {
+    return RBArticleRowMenuAdapter(weak_from_this(), table, indexPath, false);
+}
+
+std::vector<RBArticleRowAction> RBSAggregateListRows::otherRowActions(RBIndexPath indexPath) const {
+    if (!list_->_rowDataAtIndexPath(indexPath).asObjectOf<RBListModel>()) return {};
+    return {{"del", yw::localized("删除"), true, ""}, {"mark", yw::localized("标记已读"), false, "$contextualActionBg1"}};
+}
+
+bool RBSAggregateListRows::performOtherRowAction(const std::string& identifier, RBIndexPath indexPath,
+                                                 std::function<void(bool)> done) {
+    auto block = list_->_rowDataAtIndexPath(indexPath).asObjectOf<RBListModel>();
+    if (!block || (identifier != "del" && identifier != "mark")) return false;
+    if (identifier == "del") {
+        removeFeed(indexPath, std::move(done));
+        return true;
+    }
+    if (markingFeedRead_) {
+        if (auto* t = list_->table()) t->showInfo(yw::localized("请稍后..."));
+        if (done) done(true);
+        return true;
+    }
+    auto feed = block->source();
+    if (!feed) {
+        if (done) done(false);
+        return true;
+    }
+    markingFeedRead_ = true;
+    std::weak_ptr<RBSAggregateListRows> weak = weak_from_this();
+    feed->asynMakeRead(true, [weak, done](const RBRssPtr&, bool ok, std::int64_t, bool) {
+        pf::DispatchQueue::main()->async([weak, done, ok] {
+            if (auto self = weak.lock()) self->markingFeedRead_ = false;
+            if (done) done(ok);
+        });
+    });
+    return true;
+}
+
+void RBSAggregateListRows::removeMember(const RBSourceItemPtr& feed, std::function<void(bool)> done) {
+    const long n = list_->globalFilterModel() ? 0 : list_->sectionCount();
+    for (long s = 0; s < n; ++s)
+        if (feed && feedOf(s) == feed) return removeFeed(RBIndexPath::make(0, s), std::move(done));
+    if (done) done(false);
+}
+
+void RBSAggregateListRows::removeFeed(RBIndexPath indexPath, std::function<void(bool)> done) {
+    auto feed = feedOf(indexPath.section);
+    auto aggregate = list_->getRssSourceAggregate();
+    // One member removal at a time.
+    if (!feed || !aggregate || list_->optionFlag() > 0) {
+        if (done) done(false);
+        return;
+    }
+    removal_ = RBAggregateMemberRemoval::make(aggregate, aggregate->sourceManager());
+    std::weak_ptr<RBSAggregateListRows> weak = weak_from_this();
+    removal_->confirm = confirm;
+    // The list does not rebuild its sections on the member-list change meanwhile.
+    removal_->removeSection = [weak](const RBSourceItemPtr& f) -> long {
+        auto self = weak.lock();
+        if (!self) return -1;
+        return self->list_->_removeDataAtSection(f);
+    };
+    removal_->deleteTableSection = [weak](long section) {
+        auto self = weak.lock();
+        if (!self) return;
+        RBListChanges c;
+        c.deletedSections.insert(section);
+        if (auto* t = self->list_->table()) t->applyChanges(c);
+    };
+    // The section is gone from the table already unless it was the first.
+    removal_->reloadTable = [weak] {
+        auto self = weak.lock();
+        if (!self || !self->table_) return;
+        self->list_->setOptionFlag(0);
+        if (self->table_->numberOfSections() > self->list_->sectionCount()) {
+            RBListChanges c;
+            c.deletedSections.insert(0);
+            if (auto* t = self->list_->table()) t->applyChanges(c);
+        }
+    };
+    removal_->setUserInteractionEnabled = [weak](bool on) {
+        if (auto self = weak.lock())
+            if (auto* t = self->list_->table()) t->setUserInteractionEnabled(on);
+    };
+    list_->setOptionFlag(1);
+    removal_->remove(feed, [weak, done](bool removed) {
+        if (auto self = weak.lock())
+            if (!removed) self->list_->setOptionFlag(0);
+        if (done) done(removed);
+    });
+}
+
+// ---- merges
+
+void RBSAggregateListRows::reloadRows() {
+    if (table_) table_->reloadData();
+}
+
+void RBSAggregateListRows::applyChanges(const RBListChanges& c) {
+    if (!table_) return;
+    RBApplyListChanges(*table_, c);
+}
+
+std::vector<RBIndexPath> RBSAggregateListRows::visibleRows() const {
+    return table_ ? RBRowsInViewport(*table_) : std::vector<RBIndexPath>{};
+}
+
+void RBSAggregateListRows::scrollRowToTop(RBIndexPath row) {
+    if (!table_) return;
+    std::weak_ptr<RBSAggregateListRows> weak = weak_from_this();
+    // After the list laid the new rows out, else the offset is clamped.
+    pf::DispatchQueue::main()->async([weak, row] {
+        auto self = weak.lock();
+        if (self && self->table_ && row.section < self->table_->numberOfSections())
+            self->table_->scrollToRow(row, pf::ui::TableViewScrollPosition::Top, false);
+    });
+}
+
+void RBSAggregateListRows::setUserInteractionEnabled(bool on) {
+    interaction_ = on;
+    if (table_) table_->setUserInteractionEnabled(on);
+}
+
+long RBSAggregateListRows::rowCount() const {
+    if (!table_) return 0;
+    long n = 0;
+    for (long s = 0; s < table_->numberOfSections(); ++s) n += table_->numberOfRows(s);
+    return n;
+}
+
+}  // namespace lunvex::ui
