@@ -295,8 +295,9 @@ public:
     // ---- links to other applications ----
     // The navigation decision for links the page does not load itself:
     // telephone, SMS and mail links prompt; dropped, black-listed and unknown
-    // schemes go no further (the page stays). Answers true for those, nothing
-    // for links the web view decides. Any thread; prompts show on the main one.
+    // schemes go no further (the page stays); data, store and file links get
+    // their sheets. Answers true for those, false for links the web view
+    // loads. Any thread; prompts show on the main one.
     std::optional<bool> webViewNavigationActionShouldLoadType(QXWebKitView&, const pf::web::PolicyDecision& action,
                                                               const QXURL& mainURL, const QXURL& currentURL, int loadType) override;
     // Whether the desktop has an application for the URL.

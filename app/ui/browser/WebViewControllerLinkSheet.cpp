@@ -156,8 +156,11 @@ void WebViewController::showWebURLActionOptionURL(const pf::URL& url, const std:
 
 std::optional<pf::Data> WebViewController::we_dataWithScreenshotInPNGFormat() {
     if (!isViewLoaded()) return std::nullopt;
+    // The window's whole content: its root controller's view.
     auto* window = view()->window();
-    const pf::graphics::Image shot = window ? window->snapshotImage() : view()->snapshotImage();
+    auto root = window ? window->rootViewController() : nullptr;
+    pf::graphics::Image shot = root && root->isViewLoaded() ? root->view()->snapshotImage() : pf::graphics::Image();
+    if (shot.isNull()) shot = view()->snapshotImage();
     if (shot.isNull()) return std::nullopt;
     pf::Data png = shot.encode(pf::graphics::ImageFormat::Png);
     if (png.empty()) return std::nullopt;

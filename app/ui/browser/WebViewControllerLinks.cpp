@@ -181,7 +181,7 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
                                                                               const QXURL& mainURL, const QXURL& currentURL,
                                                                               int loadType) {
     // Asked off the main thread; the prompts read the page there.
-    if (!currentURL) return std::nullopt;
+    if (!currentURL) return false;
     const pf::URL link = *currentURL;
     WebLinkSwitches switches;
     switches.whiteSchemesToPage = enableWhiteSiteHandleScheme();
@@ -198,7 +198,8 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
     const QXURL pageURL = host.mainURL ? host.mainURL : host.URL();
     pf::URLRequest request(link);
     switch (decision.action) {
-        case WebLinkAction::WebView: return std::nullopt;
+        // Answered (false), so the host still refuses what the main-page filter refused.
+        case WebLinkAction::WebView: return false;
         case WebLinkAction::Telephone: onMain([link](WebViewController& page) { page.handleWebTelephoneURL(link); }); break;
         case WebLinkAction::SMS: onMain([link](WebViewController& page) { page.handleWebSMSURL(link); }); break;
         case WebLinkAction::Mail: onMain([link](WebViewController& page) { page.handleWebMailURL(link); }); break;
@@ -220,7 +221,7 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
         case WebLinkAction::Drop:
         case WebLinkAction::Ordinary: break;
     }
-    if (!decision.takenOver) return openLinkElsewhere(action, mainURL, currentURL, loadType);
+    if (!decision.takenOver) return openLinkElsewhere(action, mainURL, currentURL, loadType).value_or(false);
     // A link taken over before any page finished.
     if (!initLoadedURLSuccess && !initLoadedURLCancelled) initLoadedURLCancelled = true;
     return true;
