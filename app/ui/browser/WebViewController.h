@@ -423,7 +423,7 @@ public:
     // One image of the whole page from the web engine; nothing when it fails.
     void screenSnapshot(std::function<void(std::optional<pf::graphics::Image>)> completion);
     // The page's title, else the last path component of its URL.
-    std::string extensionWebShareTitle() const;
+    std::string savedPageTitle() const;
     // (folder, saved file, success), on the main queue.
     using SaveCompletion = std::function<void(const std::string& folder, const std::string& path, bool success)>;
     // Writes the image as PNG under a new name from the title in the folder

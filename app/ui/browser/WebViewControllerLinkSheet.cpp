@@ -186,7 +186,7 @@ void WebViewController::screenSnapshot(std::function<void(std::optional<pf::grap
     });
 }
 
-std::string WebViewController::extensionWebShareTitle() const {
+std::string WebViewController::savedPageTitle() const {
     if (webView_ && webView_->showTitle && !webView_->showTitle->empty()) return *webView_->showTitle;
     const QXURL url = webView_ ? webView_->mainURL : std::nullopt;
     return url ? url->lastPathComponent() : std::string();
@@ -223,7 +223,7 @@ void WebViewController::saveOfflineWebpageImage(const pf::graphics::Image& image
 
 void WebViewController::popMenuActionSavePageSnapshot(SaveCompletion completion) {
     if (!webView_) return;
-    const std::string title = extensionWebShareTitle();
+    const std::string title = savedPageTitle();
     screenSnapshot([title, completion](std::optional<pf::graphics::Image> image) {
         // No image fails the save like any other failure.
         saveOfflineWebpageImage(image.value_or(pf::graphics::Image()), title, "png", std::nullopt, completion);

@@ -384,6 +384,20 @@ TEST_F(WebViewControllerPolicy, ARightClickOnALinkShowsTheLinkSheet) {
     s.tap("复制");
     EXPECT_EQ(pf::ui::Pasteboard::general().string(), link);
 
+    // "共享" hands the link and its title to the share centre once the sheet has gone.
+    std::vector<WebViewController::WebShareRequest> shared;
+    WebViewController::webShareHandler() = [&](WebViewController&, const WebViewController::WebShareRequest& r) {
+        shared.push_back(r);
+    };
+    ASSERT_TRUE(wvcpt::rightClick(s.host(), link.c_str(), nullptr, "Other"));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return s.alert() != nullptr; }, 10));
+    s.tap("共享");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return !shared.empty(); }, 10));
+    WebViewController::webShareHandler() = nullptr;
+    EXPECT_EQ(shared[0].url, link);
+    EXPECT_EQ(shared[0].title, "Other");
+    EXPECT_TRUE(shared[0].images.empty());
+
     // Inside a browser window: a new tab in front or behind goes to the window.
     auto main = std::make_shared<wvcpt::FakeMain>();
     page->setMainController(main);
@@ -423,7 +437,7 @@ TEST_F(WebViewControllerPolicy, TheWholePageIsSavedAsAPictureUnderASafeNewName) 
     auto s = wvcpt::show(server.url("/long"));
     ASSERT_TRUE(s.waitShows(server.url("/long")));
     auto& page = *s.page;
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return page.extensionWebShareTitle() == "../up/Report: 1"; }, 10));
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return page.savedPageTitle() == "../up/Report: 1"; }, 10));
 
     std::optional<pf::graphics::Image> whole;
     bool done = false;
