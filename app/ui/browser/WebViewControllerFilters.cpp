@@ -72,7 +72,11 @@ void WebViewController::prefetchViewportException(const QXURL& url) {
         auto page = weak.lock();
         if (!page) return;
         const bool add = page->viewportAnswerFor(url);
-        page->viewportAnswers_.inSyn([&](pf::Dictionary& d) { d.set(key, add); });
+        page->viewportAnswers_.inSyn([&](pf::Dictionary& d) {
+            // A long-lived page keeps the answers of its recent pages only.
+            if (d.size() >= 64) d.clear();
+            d.set(key, add);
+        });
         pf::DispatchQueue::main()->async([page = std::move(page), url, add] {
             // A page that already took its viewport setting gets the exception now.
             auto& host = page->webView_;

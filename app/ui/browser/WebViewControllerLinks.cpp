@@ -177,7 +177,7 @@ std::optional<bool> WebViewController::openLinkElsewhere(const pf::web::PolicyDe
     }
 }
 
-std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXWebKitView& host, const pf::web::PolicyDecision& action,
+std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXWebKitView&, const pf::web::PolicyDecision& action,
                                                                               const QXURL& mainURL, const QXURL& currentURL,
                                                                               int loadType) {
     // Asked off the main thread; the prompts read the page there.
@@ -194,8 +194,9 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
         if (switches.schemePrompt) switches.promptShows = externalOpenURLFlag(link) == -1 || !ui::isPageSheetOpen(*this);
     }
     const WebLinkDecision decision = webLinkDecision(link, switches);
-    // Downloads name the page they came from.
-    const QXURL pageURL = host.mainURL ? host.mainURL : host.URL();
+    // Downloads name the page they came from: the host's main URL, else the
+    // URL it shows (read on the main thread when the host asked).
+    const QXURL pageURL = mainURL;
     pf::URLRequest request(link);
     switch (decision.action) {
         // Answered (false), so the host still refuses what the main-page filter refused.
