@@ -254,6 +254,11 @@ TEST_F(WebViewControllerPolicy, ALinkTakenOverBeforeAnyPageFinishedMarksTheStart
     ASSERT_TRUE(s.waitShows(server.url("/page")));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return s.page->initLoadedURLSuccess.load(); }, 10));
     EXPECT_TRUE(s.page->firstLoadedURL);
+    // A reset page starts its reports afresh; that a load once started stays known.
+    s.page->reset();
+    EXPECT_FALSE(s.page->initLoadedURLSuccess);
+    EXPECT_FALSE(s.page->initLoadedURLCancelled);
+    EXPECT_TRUE(s.page->firstLoadedURL);
 }
 
 TEST_F(WebViewControllerPolicy, FilteredMainPagesAndSubResourcesNeverLoadAndAreCounted) {
