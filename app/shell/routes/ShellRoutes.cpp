@@ -2,6 +2,8 @@
 
 #include "app/shell/RBMainSplitViewController.h"
 #include "app/shell/router/RBRouter.h"
+#include "app/shell/share/QXSShareCenter.h"
+#include "app/ui/browser/WebViewController.h"
 #include "app/ui/reader/RBReadModel.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
 #include "app/ui/sources/home/RBMainScreen.h"
@@ -37,6 +39,10 @@ void installShellRoutes() {
     };
     RBRouter::readModelHooks.setShowAllDesc = [](const RBReadModelPtr& model, bool on) {
         if (auto m = std::dynamic_pointer_cast<reader::RBReadModel>(model)) m->setShowAllDesc(on);
+    };
+    browser::WebViewController::webShareHandler() = [](browser::WebViewController&,
+                                                       const browser::WebViewController::WebShareRequest& r) {
+        QXSShareCenter::shareMenuByTitle(r.title, r.url, r.content, r.images, r.data, true, nullptr, {});
     };
 }
 

@@ -102,6 +102,7 @@ void WebViewController::viewWillAppear(bool animated) {
         observeSettingsValue("webSliderLeft", pf::Value(Settings::set()->webSliderLeft()));
         updateWebViewBackground();
         loadWebView();
+        installLinkActionMenu();
         webLoadingBeforeViewDidLoad();
         willShouldLoadStartInfo();
     } else if (showCount() > 0) {

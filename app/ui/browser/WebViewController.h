@@ -82,6 +82,14 @@ public:
     long hideModal = 0;
     bool reseting = false;
 
+    // Load flags: a provisional load started or a main page finished; a main
+    // page finished; a link was taken over before any page finished.
+    std::atomic<bool> firstLoadedURL{false};
+    std::atomic<bool> initLoadedURLSuccess{false};
+    std::atomic<bool> initLoadedURLCancelled{false};
+    // The start information was asked to load.
+    bool initLoadedURL() const { return webLoaded_; }
+
     // The page's host; made on the first viewWillAppear.
     const QXWebKitViewPtr& webView() const { return webView_; }
     // The host has made its platform web view and can load.
@@ -287,8 +295,9 @@ public:
     // ---- links to other applications ----
     // The navigation decision for links the page does not load itself:
     // telephone, SMS and mail links prompt; dropped, black-listed and unknown
-    // schemes go no further (the page stays). Answers true for those, nothing
-    // for links the web view decides. Any thread; prompts show on the main one.
+    // schemes go no further (the page stays); data, store and file links get
+    // their sheets. Answers true for those, false for links the web view
+    // loads. Any thread; prompts show on the main one.
     std::optional<bool> webViewNavigationActionShouldLoadType(QXWebKitView&, const pf::web::PolicyDecision& action,
                                                               const QXURL& mainURL, const QXURL& currentURL, int loadType) override;
     // Whether the desktop has an application for the URL.
@@ -329,6 +338,100 @@ public:
     // The remembered answers: 1 always, -1 never, 0 ask.
     long externalOpenURLFlag(const pf::URL& url) const;
     bool setExternalOpenURL(const pf::URL& url, long containsFlag, long allow);
+    // Store links: 0 nothing done (nothing opens it, or no application id),
+    // -1 remembered as never, 1 opened or the choice sheet shown.
+    long handleWebItunsURL(const pf::URL& url, long pathType);
+    // The desktop has no store page: the link opens outside.
+    virtual bool innerOpenItunesURL(const pf::URL& url, std::int64_t appId);
+    bool innerSafariOpenURL(const pf::URL& url);
+
+    // ---- downloads the page's links ask for ----
+    virtual bool enableDownloadFiles() const { return true; }
+    // Nothing is presented over the page (asked on the main thread).
+    bool canPresentViewController();
+    // The "Save" sheet for a data:application URL; false when it did not show.
+    bool handleWebDownloadDataURL(const pf::URL& url, const pf::URLRequest& request, const QXURL& mainURL);
+    // The "Download" sheet for a package or an archive; false when it did not show.
+    bool handleWebDownloadOrOpenURL(const pf::URL& url, const pf::URLRequest& request, const QXURL& mainURL, long pathType);
+    // Replaces webDownloadRequest for the downloads the sheets start.
+    using DownloadBlock = std::function<void(const pf::URLRequest& request, const QXURL& mainURL, const pf::Dictionary& userInfo)>;
+    DownloadBlock downloadBlock;
+    // The hand-off of a download (on the task queue): there is no download
+    // manager here, so it answers false (not downloaded) and the page says so.
+    virtual bool webDownloadRequest(const pf::URLRequest& request, const QXURL& mainURL, const pf::Dictionary& userInfo);
+    void startWebDownload(const pf::URLRequest& request, const QXURL& mainURL);
+
+    // ---- filters, the redirect rule, viewport exceptions (the host asks off the main thread) ----
+    // True filters the request out; each refusal counts a blocked URL.
+    virtual bool filerToMainUrl(const QXURL& to, const QXURL& from) {
+        (void)to;
+        (void)from;
+        return false;
+    }
+    virtual bool filerSubUrl(const QXURL& sub, const QXURL& mainURL) {
+        (void)sub;
+        (void)mainURL;
+        return false;
+    }
+    virtual void addBlockUrlCount(std::int64_t n) { (void)n; }
+    std::optional<bool> webViewFromMainURLToMainURL(QXWebKitView&, const QXURL& from, const QXURL& to, bool history) override;
+    std::optional<bool> webViewMainURLShouldLoadSubURL(QXWebKitView&, const QXURL& mainURL, const QXURL& sub) override;
+    std::optional<bool> webViewMainURLShouldAccessSubURLResponse(QXWebKitView&, const QXURL& mainURL, const QXURL& sub) override;
+    // Every redirect moves the main URL except the one refused pair of hosts.
+    std::optional<bool> webViewMainURLRedirctToMainURL(QXWebKitView&, const QXURL& mainURL, const QXURL& to, bool history) override;
+    // Pages listed as viewport exceptions get no viewport element. On the main
+    // thread the answer comes from what was looked up for the URL (true until known).
+    bool shouldAddWebMetaViewportNode(const QXURL& mainURL) override;
+    // The site database's exceptions for the URL (off the main thread).
+    virtual std::optional<pf::Array> viewportExceptionItems(const pf::URL& url);
+    void prefetchViewportException(const QXURL& url);
+
+    // ---- network changes ----
+    bool enableNetworkChangedNotification() const override { return true; }
+    // A usable network (1 cellular, 2 Wi-Fi) reloads the network-error page.
+    void netStateChangedTo(long status) override;
+    // The image-blocking rule list follows the network; none is kept here yet.
+    virtual void private_uploadImageRule() {}
+
+    // ---- the link sheet ----
+    // Right click or long press on a link or an image: true when the page's
+    // sheet replaces the web view's own menu.
+    bool webContextMenu(const std::optional<std::string>& link, const std::optional<std::string>& image,
+                        const std::optional<std::string>& title);
+    // Extras: "data" (data), "desc" (text), "image" (an encoded image), "images" (a list of them).
+    void showWebURLActionOptionURL(const pf::URL& url, const std::optional<std::string>& title, const pf::Dictionary& others);
+    void extern_WebURLActionOptionURL(const pf::URL& url, const std::optional<std::string>& title, const pf::Dictionary& others) {
+        showWebURLActionOptionURL(url, title, others);
+    }
+    virtual bool webOpenURLEnable() const { return true; }
+    // The sheet's other buttons, in order.
+    std::vector<std::string> webURLActionOptions(const pf::URL& url);
+    // What "共享" hands on; the shell installs the handler.
+    struct WebShareRequest {
+        std::optional<std::string> title, content;
+        std::string url;
+        std::vector<pf::Data> images;
+        std::optional<pf::Data> data;
+    };
+    using WebShareHandler = std::function<void(WebViewController& page, const WebShareRequest& request)>;
+    static WebShareHandler& webShareHandler();
+
+    // ---- screenshots ----
+    // The window as PNG (nothing before the view is loaded).
+    std::optional<pf::Data> we_dataWithScreenshotInPNGFormat();
+    pf::graphics::Image we_imageWithScreenshot();
+    // One image of the whole page from the web engine; nothing when it fails.
+    void screenSnapshot(std::function<void(std::optional<pf::graphics::Image>)> completion);
+    // The page's title, else the last path component of its URL.
+    std::string savedPageTitle() const;
+    // (folder, saved file, success), on the main queue.
+    using SaveCompletion = std::function<void(const std::string& folder, const std::string& path, bool success)>;
+    // Writes the image as PNG under a new name from the title in the folder
+    // (the offline pages' folder when none); no title or no image fails.
+    static void saveOfflineWebpageImage(const pf::graphics::Image& image, const std::string& title, const std::string& ext,
+                                        const std::optional<std::string>& folder, SaveCompletion completion);
+    // The whole page saved among the offline pages.
+    void popMenuActionSavePageSnapshot(SaveCompletion completion);
 
     // ---- presentation, no-trace flag, outside schemes ----
     bool webViewPresentedInCurrentNavigation() const;
@@ -593,6 +696,13 @@ private:
     std::shared_ptr<CALLGroup> webCallGroups_;
     std::shared_ptr<pf::ui::ViewController> renderViewController_;
     std::vector<PluginViewControllerPtr> plugins_;
+    // Viewport answers per URL text (true: add the element).
+    yw::QXSAFEMap viewportAnswers_;
+    bool viewportAnswerFor(const pf::URL& url);
+    // The web view's context menu leads to the link sheet.
+    void installLinkActionMenu();
+    bool linkMenuInstalled_ = false;
+    bool webTabEntriesOffered();
     // Installs the edge pan's admission and handler on a stack screen.
     void installPluginPan(PluginViewController& screen);
     // Takes a screen off the page (its view, its parent link) and tells it it closes.

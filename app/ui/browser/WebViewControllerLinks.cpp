@@ -3,10 +3,9 @@
 // browser cannot show away from the page, with their prompts.
 #include <gio/gio.h>
 
-#include <cctype>
-
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/browser/QXEWebExternalURLManager.h"
+#include "app/ui/browser/WebLinkPolicy.h"
 #include "app/ui/browser/WebViewController.h"
 #include "app/ui/common/url/URLClassification.h"
 #include "app/ui/common/url/URLForms.h"
@@ -24,11 +23,6 @@ std::string originOf(const QXWebKitViewPtr& host) {
     const QXURL url = host ? (host->mainURL ? host->mainURL : host->URL()) : std::nullopt;
     if (!url || !url->host()) return "";
     return url->scheme().value_or("") + "://" + *url->host();
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // A localised format with its two "%@" filled in order.
@@ -115,6 +109,48 @@ bool WebViewController::webNotHandleListURL(const pf::URL& url) {
                                });
 }
 
+bool WebViewController::innerSafariOpenURL(const pf::URL& url) {
+    if (!canOpenURL(url)) return false;
+    return openSchemeURL(url);
+}
+
+bool WebViewController::innerOpenItunesURL(const pf::URL& url, std::int64_t appId) {
+    // The desktop has no store page of its own: the link opens outside.
+    (void)appId;
+    if (openSchemeURL(url)) return true;
+    pf::log::write("不能跳转到itunes app 页面" + url.absoluteString());
+    return false;
+}
+
+long WebViewController::handleWebItunsURL(const pf::URL& url, long pathType) {
+    (void)pathType;
+    const auto appId = itunsAppId(url);
+    if (!canOpenURL(url) || !appId) return 0;
+    const long flag = externalOpenURLFlag(url);
+    if (flag == -1) return -1;
+    if (flag == 1) return innerOpenItunesURL(url, *appId) ? 1 : 0;
+    auto weak = weakPage();
+    const std::int64_t id = *appId;
+    const bool shown = ui::showActionSheet(
+        *this, wvclinks::originOf(webView_), wvclinks::filled("选择打开外部链接%@%@", "\n", url.absoluteString()), std::nullopt,
+        yw::localized("Cancel"), yw::localized("自动不再提示"),
+        {yw::localized("一直打开"), yw::localized("此次打开"), yw::localized("在Safari打开")},
+        [weak, url, id](pf::ui::AlertAction&, long index) {
+            auto p = weak.lock();
+            if (!p) return;
+            switch (index) {
+                case 1: p->setExternalOpenURL(url, 0, -1); break;
+                case 2:
+                    if (p->innerOpenItunesURL(url, id)) p->setExternalOpenURL(url, 3, 1);
+                    break;
+                case 3: p->innerOpenItunesURL(url, id); break;
+                case 4: p->innerSafariOpenURL(url); break;
+                default: break;
+            }
+        });
+    return shown ? 1 : 0;
+}
+
 std::optional<bool> WebViewController::openLinkElsewhere(const pf::web::PolicyDecision& action, const QXURL& mainURL,
                                                          const QXURL& url, int loadType) {
     switch (webTabType) {
@@ -145,43 +181,51 @@ std::optional<bool> WebViewController::webViewNavigationActionShouldLoadType(QXW
                                                                               const QXURL& mainURL, const QXURL& currentURL,
                                                                               int loadType) {
     // Asked off the main thread; the prompts read the page there.
-    if (!currentURL) return std::nullopt;
+    if (!currentURL) return false;
     const pf::URL link = *currentURL;
-    // The host's own bundle pages and a page's blobs are the web view's to load.
-    const std::string scheme = wvclinks::lower(link.scheme().value_or(""));
-    if (scheme == kQXBundleScheme || scheme == "blob") return std::nullopt;
+    WebLinkSwitches switches;
+    switches.whiteSchemesToPage = enableWhiteSiteHandleScheme();
+    switches.disableSiteHandleScheme = disableSiteHandleScheme();
     const long type = pathType(link);
-    switch (type) {
-        case 2: onMain([link](WebViewController& page) { page.handleWebTelephoneURL(link); }); return true;
-        case 3: onMain([link](WebViewController& page) { page.handleWebSMSURL(link); }); return true;
-        case 4: onMain([link](WebViewController& page) { page.handleWebMailURL(link); }); return true;
-        // The system's settings and disabled schemes are dropped.
-        case 200:
-        case 206: return true;
-        case 203:
-        case 204:
-            if (enableWhiteSiteHandleScheme()) return openLinkElsewhere(action, mainURL, currentURL, loadType);
-            return true;
-        case 205:
-        case -999: {
-            const bool disabled = disableSiteHandleScheme();
-            // The prompt switch reads the page's render state, which lives on the main thread.
-            bool prompt = false;
-            corvik::QXDispatch::SYN_Main([&] { prompt = enableSiteSchemePrompt(); });
-            if (prompt) {
-                // The sheet shows unless one is open already; a link remembered as never needs none.
-                const bool shown = externalOpenURLFlag(link) == -1 || !ui::isPageSheetOpen(*this);
-                onMain([link, type](WebViewController& page) {
-                    if (type == 205) page.handleWebBlackListURL(link);
-                    else page.webNotHandleListURL(link);
-                });
-                if (shown && !disabled) return true;
-            }
-            if (disabled) return true;
-            return openLinkElsewhere(action, mainURL, currentURL, loadType);
-        }
-        default: return openLinkElsewhere(action, mainURL, currentURL, loadType);
+    if (type == 205 || type == -999) {
+        // The prompt switch reads the page's render state, which lives on the main thread.
+        corvik::QXDispatch::SYN_Main([&] { switches.schemePrompt = enableSiteSchemePrompt(); });
+        // The sheet shows unless one is open already; a link remembered as never needs none.
+        if (switches.schemePrompt) switches.promptShows = externalOpenURLFlag(link) == -1 || !ui::isPageSheetOpen(*this);
     }
+    const WebLinkDecision decision = webLinkDecision(link, switches);
+    // Downloads name the page they came from: the host's main URL, else the
+    // URL it shows (read on the main thread when the host asked).
+    const QXURL pageURL = mainURL;
+    pf::URLRequest request(link);
+    switch (decision.action) {
+        // Answered (false), so the host still refuses what the main-page filter refused.
+        case WebLinkAction::WebView: return false;
+        case WebLinkAction::Telephone: onMain([link](WebViewController& page) { page.handleWebTelephoneURL(link); }); break;
+        case WebLinkAction::SMS: onMain([link](WebViewController& page) { page.handleWebSMSURL(link); }); break;
+        case WebLinkAction::Mail: onMain([link](WebViewController& page) { page.handleWebMailURL(link); }); break;
+        case WebLinkAction::DataDownload:
+            onMain([link, request, pageURL](WebViewController& page) { page.handleWebDownloadDataURL(link, request, pageURL); });
+            break;
+        case WebLinkAction::StoreLink:
+            onMain([link](WebViewController& page) {
+                if (page.handleWebItunsURL(link, 7) == -1) pf::log::write("拦截成功:" + link.absoluteString());
+            });
+            break;
+        case WebLinkAction::DownloadOrOpen:
+            onMain([link, request, pageURL, type](WebViewController& page) {
+                page.handleWebDownloadOrOpenURL(link, request, pageURL, type);
+            });
+            break;
+        case WebLinkAction::BlackListPrompt: onMain([link](WebViewController& page) { page.handleWebBlackListURL(link); }); break;
+        case WebLinkAction::NotHandledPrompt: onMain([link](WebViewController& page) { page.webNotHandleListURL(link); }); break;
+        case WebLinkAction::Drop:
+        case WebLinkAction::Ordinary: break;
+    }
+    if (!decision.takenOver) return openLinkElsewhere(action, mainURL, currentURL, loadType).value_or(false);
+    // A link taken over before any page finished.
+    if (!initLoadedURLSuccess && !initLoadedURLCancelled) initLoadedURLCancelled = true;
+    return true;
 }
 
 }  // namespace lunvex::browser

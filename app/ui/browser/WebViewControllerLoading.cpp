@@ -71,7 +71,10 @@ void WebViewController::webViewUpdateProgress(QXWebKitView& host, double progres
     if (progress >= 1.0 && host.isLoading() && !host.isLoadingNullPage) showWebOverView(false, webView_, true);
 }
 
-void WebViewController::webViewDidStartProvisionalNavigation(QXWebKitView&, const std::string&) { resetMIMEPlugin(); }
+void WebViewController::webViewDidStartProvisionalNavigation(QXWebKitView&, const std::string&) {
+    firstLoadedURL = true;
+    resetMIMEPlugin();
+}
 
 void WebViewController::webViewDidCommitNavigation(QXWebKitView& host, const std::string& url) {
     if (auto* plugin = renderPlugin()) plugin->startLoadWeb();
@@ -257,9 +260,11 @@ void WebViewController::webViewHandleCustomRequestScheme(QXWebKitView&, const pf
     if (isFeedScheme(url)) routeToFeedSubscribe(url);
 }
 
-void WebViewController::webViewMainURLDidChangedToURL(QXWebKitView&, const QXURL&, const QXURL& newURL, bool) {
+void WebViewController::webViewMainURLDidChangedToURL(QXWebKitView& host, const QXURL&, const QXURL& newURL, bool) {
     ui::dismissFVMessage(*this, true);
     navURL = newURL;
+    // The viewport answer is ready before the page asks for it.
+    if (host.webScalesPageToFit() == 1) prefetchViewportException(newURL);
     if (webExtensionEnable()) readyExtension(newURL);
 }
 

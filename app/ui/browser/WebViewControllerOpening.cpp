@@ -128,6 +128,9 @@ bool WebViewController::webRefresh() {
 }
 
 void WebViewController::reset() {
+    // What the next page reports starts afresh; a page has still been asked for.
+    initLoadedURLCancelled = false;
+    initLoadedURLSuccess = false;
     site.reset();
     startPara = pf::Value();
     reseting = false;

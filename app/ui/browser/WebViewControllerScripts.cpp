@@ -148,6 +148,8 @@ void WebViewController::web_docContentReady() {
 void WebViewController::web_windowReady() { private_updateDOCToPlug(1); }
 
 void WebViewController::inner_web_finished() {
+    initLoadedURLSuccess = true;
+    firstLoadedURL = true;
     if (webJSState == 1) webJSState = 2;
     web_finished();
 }

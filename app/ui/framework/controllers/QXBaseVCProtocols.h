@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/notification/NotificationCenter.h"
+#include "foundation/value/Dictionary.h"
 #include "foundation/object/Object.h"
 #include "ui/ViewController.h"
 
@@ -39,6 +40,13 @@ public:
     virtual ~QXMainControllerEvents() = default;
     // Answers whether the event was taken (an object was returned).
     virtual bool openEvent(long tag) = 0;
+    // An event with its user information (1009: open {"url", "OpenUrlMethod"});
+    // false: not taken.
+    virtual bool openEventWithUserInfo(long tag, const pf::Dictionary& userInfo) {
+        (void)tag;
+        (void)userInfo;
+        return false;
+    }
     // The count of open windows (the windows item shows it).
     virtual long numberOfWindows() const { return 1; }
     // The main controller as a controller: screens that ask for the main
