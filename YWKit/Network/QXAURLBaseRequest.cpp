@@ -1001,6 +1001,7 @@ bool QXAURLBaseRequest::startRequest(bool resumeTask) {
     auto task = currentTask();
     if (!task) return false;
     if (resumeTask) {
+        announceStart();
         task->resume();
     } else if (task->state() != pf::URLSessionTask::State::Suspended) {
         task->suspend();
@@ -1025,6 +1026,7 @@ bool QXAURLBaseRequest::suspend() {
 void QXAURLBaseRequest::resume() {
     auto task = currentTask();
     if (!task) return;
+    announceStart();
     task->resume();
     noteTaskState(true);
 }
@@ -1096,6 +1098,13 @@ void QXAURLBaseRequest::cancel() {
 }
 
 // --- Hooks ---------------------------------------------------------------------------------
+
+// Before the task resumes: a quick answer on the session's thread must not
+// reach the listeners ahead of the start.
+void QXAURLBaseRequest::announceStart() {
+    bool expected = false;
+    if (taskStartFlag_.compare_exchange_strong(expected, true)) startEvent();
+}
 
 void QXAURLBaseRequest::startEvent() {
     auto s = self();

@@ -395,6 +395,7 @@ private:
     // A download task's response, once per run, as soon as it is known.
     void noteDownloadResponse();
     void startEvent();
+    void announceStart();
     void noteTaskState(bool resumed);
     void resetRun();
     QXCookieSettings cookieSettings() const;
