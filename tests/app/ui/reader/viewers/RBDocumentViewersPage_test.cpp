@@ -66,6 +66,8 @@ protected:
         return v && v->isString() ? v->asString() : "<none>";
     }
     void expectShotNotEmpty() {
+        // The window may not have drawn since the page changed on a loaded machine.
+        ASSERT_TRUE(pf::ui::test::waitForFrame(*shown.window));
         auto shot = pf::ui::test::snapshot(*shown.window);
         EXPECT_FALSE(shot.isEmpty());
     }
