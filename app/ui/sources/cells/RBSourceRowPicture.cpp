@@ -35,7 +35,7 @@ void showTexture(Gtk::Image& view, const pf::graphics::Image& image) {
 // A feed's, account feed's or folder's stored picture (the user's avatar,
 // the icon found before, the account's icon, the folder's icon): it reads
 // the database, so it runs off the main thread. None for other sources.
-std::function<std::optional<pf::graphics::Image>()> storedImageLookup(const std::shared_ptr<RBRssBaseProtocol>& source) {
+std::function<std::optional<pf::graphics::Image>()> storedImageLookup(const std::shared_ptr<RBRowProtocol>& source) {
     if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
         std::weak_ptr<RBSourceItem> weak = feed;
         return [weak]() -> std::optional<pf::graphics::Image> {
@@ -60,7 +60,7 @@ std::function<std::optional<pf::graphics::Image>()> storedImageLookup(const std:
     return nullptr;
 }
 
-bool storesPicture(const RBRssBaseProtocol& source) {
+bool storesPicture(const RBRowProtocol& source) {
     return dynamic_cast<const RBSourceItem*>(&source) || dynamic_cast<const RBSourceCommonItem*>(&source) ||
            dynamic_cast<const RBSourceAggregateItem*>(&source);
 }
@@ -94,7 +94,7 @@ bool staysInside(const std::string& name, bool folders) {
 
 struct RBSourceRowPicture::State {
     Gtk::Image* image = nullptr;
-    std::weak_ptr<RBRssBaseProtocol> source;
+    std::weak_ptr<RBRowProtocol> source;
     std::string url;
     std::uint64_t loadId = 0;
     // Bumped on every new binding; a load answers only its own.
@@ -128,7 +128,7 @@ bool RBSourceRowPicture::showsImage() const { return state_->showsImage; }
 
 const std::string& RBSourceRowPicture::url() const { return state_->url; }
 
-std::optional<pf::graphics::Image> RBSourceRowPicture::cachedImage(const RBRssBaseProtocol& source) {
+std::optional<pf::graphics::Image> RBSourceRowPicture::cachedImage(const RBRowProtocol& source) {
     std::optional<pf::graphics::Image> image;
     if (auto* head = dynamic_cast<const RBBaseHeadImageSource*>(&source))
         image = head->hImageCache();
@@ -178,7 +178,7 @@ std::optional<RBSourceRowPicture::Resource> RBSourceRowPicture::resourceOf(const
     return std::nullopt;
 }
 
-std::vector<RBSourceRowPicture::Choice> RBSourceRowPicture::choices(const RBRssBaseProtocol& source) {
+std::vector<RBSourceRowPicture::Choice> RBSourceRowPicture::choices(const RBRowProtocol& source) {
     if (cachedImage(source)) return {Choice::Cached};
     std::vector<Choice> out;
     const std::string url = source.headerImageUrl().value_or("");
@@ -190,7 +190,7 @@ std::vector<RBSourceRowPicture::Choice> RBSourceRowPicture::choices(const RBRssB
     return out;
 }
 
-void RBSourceRowPicture::show(const std::shared_ptr<RBRssBaseProtocol>& source, const std::string& fallbackIcon) {
+void RBSourceRowPicture::show(const std::shared_ptr<RBRowProtocol>& source, const std::string& fallbackIcon) {
     auto& s = *state_;
     if (!s.image) return;
     if (!source) {
@@ -231,7 +231,7 @@ void RBSourceRowPicture::show(const std::shared_ptr<RBRssBaseProtocol>& source, 
         auto lookup = storedImageLookup(source);
         s.lookedUp = true;
         const bool siteIcon = order.size() > 1 && order[1] == Choice::SiteIcon;
-        std::weak_ptr<RBRssBaseProtocol> weakSource = source;
+        std::weak_ptr<RBRowProtocol> weakSource = source;
         corvik::QXDispatch::ASYN_Task([lookup, weak, weakSource, generation, siteIcon] {
             auto image = lookup ? lookup() : std::nullopt;
             if (image && image->isNull()) image.reset();
@@ -260,7 +260,7 @@ void RBSourceRowPicture::show(const std::shared_ptr<RBRssBaseProtocol>& source, 
 
     // Remote addresses and the application's resource files: through the loader.
     const std::string loadURL = first == Choice::Bundle ? pf::URL::fileURLWithPath(resourceOf(url)->value).absoluteString() : url;
-    std::weak_ptr<RBRssBaseProtocol> weakSource = source;
+    std::weak_ptr<RBRowProtocol> weakSource = source;
     const std::string fallback = fallbackIcon;
     QXImageLoadContext context;
     context.thumbnailPixelSize = {kThumbnailPixels, kThumbnailPixels};

@@ -1,5 +1,5 @@
 #pragma once
-// The picture of a source row, tried in this order: the source's cached
+// The picture of a source row (or of any row with a header image), tried in this order: the source's cached
 // header image; the image behind its header image address, loaded and
 // decoded off the main thread by the shared image loader, or, for
 // "assets://" and "bundle://" addresses, the application's own icon or
@@ -33,7 +33,7 @@ public:
     // Shows source's picture, with fallbackIcon (a theme icon name) until
     // an image is there. Calling it again for the same source and address
     // starts no second load.
-    void show(const std::shared_ptr<RBRssBaseProtocol>& source, const std::string& fallbackIcon);
+    void show(const std::shared_ptr<RBRowProtocol>& source, const std::string& fallbackIcon);
     // The row was recycled: a running load stops and the image is let go.
     void release();
 
@@ -44,10 +44,10 @@ public:
 
     // Where a row's picture may come from, in the order they are tried.
     enum class Choice { Cached, Remote, Asset, Bundle, Stored, SiteIcon };
-    static std::vector<Choice> choices(const RBRssBaseProtocol& source);
+    static std::vector<Choice> choices(const RBRowProtocol& source);
 
     // The cached header image of a source.
-    static std::optional<pf::graphics::Image> cachedImage(const RBRssBaseProtocol& source);
+    static std::optional<pf::graphics::Image> cachedImage(const RBRowProtocol& source);
     // Only addresses the loader reads: http(s), and file URLs inside the
     // application's library and cache folders.
     static bool loadable(const std::string& url);
