@@ -106,6 +106,8 @@ void RBACComCell::_updateHeaderImage() {
     std::weak_ptr<pf::Object> weakCell = weak_from_this();
     std::weak_ptr<ANodeAdpter> weakNode = imageNode_;
     const auto url = headerImageUrl_;
+    // A reused cell shows nothing of its last node meanwhile.
+    avatarImageView_->setImage({});
     rb_updateImageFromURL(avatarImageView_, url, std::nullopt, [weakCell, weakNode, url](const pf::graphics::Image& image) {
         if (!image.isNull()) return;
         auto cell = std::static_pointer_cast<RBACComCell>(weakCell.lock());
