@@ -78,9 +78,13 @@ std::optional<pf::graphics::Image> RBSourceItem::getUserSetAvatar() {
 
 void RBSourceItem::setUserSetAvatar(const std::optional<pf::graphics::Image>& image, bool userSet) {
     auto self = std::static_pointer_cast<RBSourceItem>(shared_from_this());
-    if (auto mg = sourceManager()) mg->storeUserSetAvatarImage(image, self, userSet);
     hImageCache_.set(image);
     std::weak_ptr<RBSourceItem> weak = self;
+    // Encoded and written off the caller's thread (the main one, for a found icon).
+    if (auto mg = sourceManager())
+        corvik::QXDispatch::ASYN_Task([mg, weak, image, userSet] {
+            if (auto s = weak.lock()) mg->storeUserSetAvatarImage(image, s, userSet);
+        });
     corvik::QXDispatch::ASYN_MainForce([weak] {
         if (auto s = weak.lock()) s->setChangedSelectorStr(std::string("getUserSetAvatar"));
     });

@@ -133,7 +133,7 @@ public:
         takeStyle(title, styles[1], rowStyleClass(cell->titleLabel()));
         takeStyle(subtitle, styles[2], rowStyleClass(cell->subTitleLabel()));
         takeStyle(icon, styles[3], rowStyleClass(cell->headerImageBackView()));
-        takeStyle(add, styles[4], rowStyleClass(cell->addButton()));
+        takeStyle(add, styles[4], cell->addButton().hasStyleClass("imgbtnTint") ? "imgbtnTint" : "");
         const std::string asset = cell->headerImageAsset();
         picture.show(cell->row(), RBAddListView::shownIcon(asset, stockIconOf(asset)));
         title.set_text(cell->titleLabel().text());
@@ -150,7 +150,7 @@ public:
     long index = -1;
     std::shared_ptr<RBNSAddCell> cell;
     RBSourceRowPicture picture;
-    std::string styles[5];
+    std::string styles[5];  // the classes taken from the cell, by view
     Gtk::CheckButton check;
     Gtk::Image icon;
     Gtk::Box texts;
