@@ -221,7 +221,7 @@ TEST(RBSourceRowPictureGui, AFeedWithoutAnIconShowsItsSitesAndALateSiteIconSkips
     // with an icon of its own, and the late site icon does not replace it.
     auto slow = feedAt(blue);
     RBShowSourceRowPicture(row.parts, slow);
-    ASSERT_TRUE(waitFor([&] { return runningIconSearchCount() > 0; }, 20)) << "the site lookup started";
+    ASSERT_TRUE(waitFor([&] { return blue.hits("/") + blue.hits("/favicon.ico") > 0; }, 20)) << "the site lookup started";
     RBReleaseSourceRow(row.parts);
     RBShowSourceRowPicture(row.parts, feedWithIcon("red", blue.url("/red.png")));
     ASSERT_TRUE(waitFor([&] { return slow->hImageCache().has_value(); }, 20));

@@ -160,7 +160,8 @@ TEST(RBMainScreenGui, FeedRowsWithoutAnIconShowTheirSitesIcon) {
     pf::ui::test::Pixels pixels;
     ASSERT_TRUE(waitFor([&] {
         pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "home-site-icons.png");
-        return !pixels.isEmpty() && greens(pixels) >= 3 * 32 * 32 / 2;
+        // More than two rows' worth: every row draws its icon.
+        return !pixels.isEmpty() && greens(pixels) > 2 * 32 * 32 + 256;
     }, 30)) << greens(pixels);
     EXPECT_GE(server.hits("/favicon.ico"), 1);
     // Each feed keeps the icon as its avatar and its record names it now.
