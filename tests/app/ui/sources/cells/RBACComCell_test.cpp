@@ -10,6 +10,7 @@
 #include "app/ui/sources/cells/RBCellStyle.h"
 #include "app/ui/sources/cells/RBObjectIconLoad.h"
 #include "app/ui/views/RBbadgeView.h"
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -113,7 +114,7 @@ TEST(RBACComCell, TheAvatarIsTheNodesImageElseItsSitesIconAndALateAnswerForAnoth
     using lunvex::test::waitFor;
     DUZCenter::shared().resetCachesForTesting();
     resetIconSearchesForTesting();
-    setIconNetworkCheck([] { return true; });
+    lunvex::test::SiteIconsOnline online;
     QXImageLoader::shared().clearMemory();
     QXImageLoader::shared().clearDisk();
     lunvex::test::LoopbackServer server;
@@ -161,7 +162,6 @@ TEST(RBACComCell, TheAvatarIsTheNodesImageElseItsSitesIconAndALateAnswerForAnoth
     unread->unread = 6;
     center.post("UnreadCountDidChange", std::make_shared<FakeAccountObject>());
     EXPECT_EQ(cell->badgeView().badgeValue(), 6);
-    setIconNetworkCheck(nullptr);
 }
 
 }  // namespace lunvex::ui

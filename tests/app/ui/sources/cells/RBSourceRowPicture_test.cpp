@@ -16,6 +16,7 @@
 #include "app/ui/images/UIImageViewWebImage.h"
 #include "app/ui/sources/cells/RBSourceRowParts.h"
 #include "foundation/files/Folders.h"
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 #include "ui/test/UITest.h"
@@ -184,7 +185,7 @@ TEST(RBSourceRowPictureGui, AFeedWithoutAnIconShowsItsSitesAndALateSiteIconSkips
     adw_init();
     DUZCenter::shared().resetCachesForTesting();
     resetIconSearchesForTesting();
-    setIconNetworkCheck([] { return true; });
+    lunvex::test::SiteIconsOnline online;
     QXImageLoader::shared().clearMemory();
     LoopbackServer green, blue;
     for (auto* server : {&green, &blue})
@@ -240,7 +241,6 @@ TEST(RBSourceRowPictureGui, AFeedWithoutAnIconShowsItsSitesAndALateSiteIconSkips
     RBShowSourceRowPicture(row.parts, feedWithIcon("bundle", std::string("bundle://siteicons/siteicon.png")));
     ASSERT_TRUE(waitFor([&] { return row.parts.picture->showsImage(); }, 20));
     EXPECT_EQ(row.parts.icon->get_storage_type(), Gtk::Image::Type::PAINTABLE);
-    setIconNetworkCheck(nullptr);
 }
 
 TEST(RBSourceRowPicture, OnlyWebAndFileAddressesAreLoaded) {

@@ -13,6 +13,7 @@
 #include "app/ui/images/QXImageLoader.h"
 #include "app/ui/sources/home/RBMainViewController.h"
 #include "tests/app/ui/sources/home/HomeListTestSupport.h"
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include "tests/support/LoopbackServer.h"
 #include "ui/test/UITest.h"
 
@@ -115,7 +116,7 @@ TEST(RBMainScreenGui, FeedRowsWithoutAnIconShowTheirSitesIcon) {
     DUZCenter::shared().resetCachesForTesting();
     clearAllUserSetIcons(DUZCenter::shared());
     resetIconSearchesForTesting();
-    setIconNetworkCheck([] { return true; });
+    lunvex::test::SiteIconsOnline online;
     QXImageLoader::shared().clearMemory();
     lunvex::test::LoopbackServer server;
     std::vector<std::uint8_t> rgba;
@@ -173,7 +174,6 @@ TEST(RBMainScreenGui, FeedRowsWithoutAnIconShowTheirSitesIcon) {
 
     window.unset_child();
     clearAllUserSetIcons(DUZCenter::shared());
-    setIconNetworkCheck(nullptr);
 }
 
 }  // namespace lunvex::ui
