@@ -5,6 +5,7 @@
 #include "app/site/center/DUZCenter.h"
 #include "app/site/center/DUZCenterIcons.h"
 #include "app/sources/manager/RBSourceItem.h"
+#include "app/update/QXEItem.h"
 #include "corvik/QXDispatch.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
@@ -69,7 +70,7 @@ TEST_F(FeedSiteIcon, AFeedWithoutAnIconTakesItsSitesOnceForEveryoneWaiting) {
     server.handle("/", [](const LoopbackServer::Request&) { return answer("text/html", "<html><head></head></html>"); });
     // Slow, so the second caller arrives while the first lookup runs.
     server.handle("/favicon.ico", [](const LoopbackServer::Request&) { return answer("image/png", png(0, 200, 0), 200, 300); });
-    auto record = std::make_shared<BTDBItem>();
+    auto record = std::make_shared<QXEItem>();
     record->url = server.url("/feeds/news.xml");
     auto feed = RBSourceItem::make(record);
     EXPECT_EQ(feed->headerImageUrl(), std::nullopt);
@@ -94,6 +95,7 @@ TEST_F(FeedSiteIcon, AFeedWithoutAnIconTakesItsSitesOnceForEveryoneWaiting) {
     ASSERT_TRUE(feed->hImageCache());
     EXPECT_EQ(feed->hImageCache()->rgba(), first->image->rgba());
     EXPECT_EQ(feed->headerImageUrl(), server.url("/favicon.ico"));
+    EXPECT_EQ(record->othersIconUrl(), server.url("/favicon.ico"));
     EXPECT_TRUE(waitFor([&] { return signalled == 1; }, 5));
     feed->removeObserver(token);
 
