@@ -86,6 +86,7 @@ TEST(RBSourceRowPictureResource, AddressesStayInsideTheApplicationsResources) {
         {"bundle:////etc/passwd", false, false, ""},
         {"bundle://siteicons/link.png", false, false, ""},  // a link out of the folder
         {"bundle://out/secret.png", false, false, ""},      // a linked folder out of it
+        {"bundle://%2e%2e/outside/secret.png", false, false, ""},  // taken as it stands, not decoded
         {"bundle://", false, false, ""},
         {"bundle:siteicons/siteicon.png", false, false, ""},
         {"http://127.0.0.1/siteicons/siteicon.png", false, false, ""},
