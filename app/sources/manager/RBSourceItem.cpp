@@ -160,12 +160,6 @@ std::string RBSourceItem::rssUrl() const {
     return r ? r->url.value_or("") : std::string();
 }
 
-std::optional<std::string> RBSourceItem::headerImageUrl() const {
-    auto r = item();
-    if (!r || !r->icon || r->icon->empty()) return std::nullopt;
-    return r->icon;
-}
-
 std::string RBSourceItem::dateDes() const {
     auto r = item();
     if (!r) return {};

@@ -10,6 +10,7 @@
 #include "app/feeds/model/BTDBRecords.h"
 #include "app/feeds/model/RBFilterWrap.h"
 #include "app/sources/manager/RBSourceProtocols.h"
+#include "foundation/url/URL.h"
 
 namespace lunvex {
 
@@ -22,6 +23,7 @@ inline constexpr const char* kRBSourceItemNextCountChangedNotification =
     "__RBSourceItemNextCountChangedNotification__";
 inline constexpr const char* kRBSourceItemTitleChangedNotification = "__RBSourceItemTitleChangedNotification__";
 inline constexpr const char* kRBSourceItemArticleFitNotification = "__RBSourceItemArticleFitNotification__";
+inline constexpr const char* kRBSourceItemImageChangedNotification = "__RBSourceItemImageChangedNotification__";
 
 class RBSourceItem;
 using RBSourceItemPtr = std::shared_ptr<RBSourceItem>;
@@ -50,8 +52,31 @@ public:
     bool bsubscribe() const override;
     void setBsubscribe(bool on) override;
     std::string rssUrl() const override;
-    // The record's icon address, none when it has none.
+    // ---- header image
+    // The record's icon address, else its other icon address, each unless it
+    // was found unusable; none when neither is left.
     std::optional<std::string> headerImageUrl() const override;
+    std::string headerImageDefault() const override { return "def_avater"; }
+    std::optional<pf::graphics::Image> hImageCache() const;
+    // The cached image, else the stored avatar (which then becomes the cached one).
+    std::optional<pf::graphics::Image> headerImage();
+    // (source, a second value that is always none, image)
+    using HeaderImageCallback =
+        std::function<void(const RBRssPtr&, const pf::ObjectPtr&, const std::optional<pf::graphics::Image>&)>;
+    // Looks the site's icon up through the plug-in centre, one lookup at a
+    // time; every callback queued meanwhile hears its answer on the main queue.
+    void addHeaderImageLoadBlock(HeaderImageCallback callback);
+    // A new image becomes the cached one and the stored avatar (not set by the
+    // user), is signalled as "hImageCache" and answers the queued callbacks.
+    void setHeaderImageCache(const std::optional<pf::graphics::Image>& image);
+    // Answers the queued callbacks with the cached image and posts
+    // "__RBSourceItemImageChangedNotification__".
+    void callImageBlocks();
+    // YES when url is the current header address, not marked before.
+    bool setHeaderInvalidImageURL(const std::string& url);
+    std::optional<pf::graphics::Image> getUserSetAvatar();
+    void setUserSetAvatar(const std::optional<pf::graphics::Image>& image, bool userSet);
+    void cleanCache() override;
     // From the newest of the record's dates: added, published, published as
     // its channel said, read, updated, subscribed.
     std::string dateDes() const override;
@@ -153,6 +178,16 @@ private:
     yw::LockedValue<CountLoader> countLoader_;
     yw::LockedValue<std::weak_ptr<RBSourceManager>> manager_;
     std::atomic<bool> bMarkReadedDoing_{false};
+
+    // The site icon lookup's answer (main queue).
+    void headerImageLookupFinished(const std::optional<pf::URL>& iconURL, const std::optional<pf::graphics::Image>& image,
+                                   bool cached);
+    std::atomic<bool> imageChecking_{false};
+    yw::LockedValue<std::optional<pf::graphics::Image>> hImageCache_;
+    std::mutex imageCallbacksMutex_;
+    std::vector<HeaderImageCallback> imageCallbacks_;
+    mutable std::mutex invalidURLsMutex_;
+    std::vector<std::string> inValidURLbacks_;
 };
 
 }  // namespace lunvex

@@ -39,6 +39,13 @@ std::string ThemeIcons::iconName(const std::string& asset) {
     return asset + "-symbolic";
 }
 
+bool ThemeIcons::hasAsset(const std::string& asset) {
+    registerIcons();
+    if (asset.empty() || asset.find('/') != std::string::npos) return false;
+    std::string path = std::string(theme_icons_detail::kIconFolder) + "/scalable/actions/" + asset + "-symbolic.svg";
+    return g_resources_get_info(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr);
+}
+
 pf::graphics::Image ThemeIcons::image(const std::string& asset) {
     registerIcons();
     // Asset names are ours, never outside input; still keep to one folder.

@@ -81,6 +81,8 @@ public:
     static std::string iconName(const std::string& asset);
     // Makes the icons known to the icon theme (done by image and iconName).
     static void registerIcons();
+    // Whether the icons resource has the asset (read without decoding it).
+    static bool hasAsset(const std::string& asset);
 
 #define LUNVEX_DECLARE_PLAIN(op, asset) static pf::graphics::Image op();
     LUNVEX_THEME_PLAIN_ICONS(LUNVEX_DECLARE_PLAIN)

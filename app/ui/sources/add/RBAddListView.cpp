@@ -20,6 +20,8 @@
 #include "app/ui/framework/theme/ThemeIcons.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
 #include "app/ui/sources/add/RBNSAddCell.h"
+#include "app/ui/sources/cells/RBCellStyle.h"
+#include "app/ui/sources/cells/RBSourceRowPicture.h"
 
 namespace lunvex::ui {
 
@@ -47,11 +49,8 @@ double heightOf(Kind kind) {
     return std::ceil(RBNSAddCell::DefaultHeight());
 }
 
-std::string shownIcon(const std::string& asset, const char* fallback) {
-    return RBAddListView::shownIcon(asset, fallback);
-}
-
-std::string iconOf(const RBAddListRow& row) {
+// The stock icon a row shows when the theme has no asset of that name.
+const char* stockIconOf(const std::string& asset) {
     static const std::map<std::string, const char*> stock = {
         {"cellheader_top_source", "starred-symbolic"},
         {"cellheader_Recommend", "emblem-favorite-symbolic"},
@@ -60,22 +59,36 @@ std::string iconOf(const RBAddListRow& row) {
         {"cellheader_account", "avatar-default-symbolic"},
         {"cellheader_sub_gc", "web-browser-symbolic"},
         {"cellheader_custom_feed", "document-edit-symbolic"},
+        {RBAddOptionInnerAppNews::headerImageDefault, "x-office-document-symbolic"},
     };
-    if (auto menu = std::dynamic_pointer_cast<RBAddSelectOption>(row.option)) {
-        auto it = stock.find(menu->headerImage);
-        return shownIcon(menu->headerImage, it == stock.end() ? "application-rss+xml-symbolic" : it->second);
-    }
-    if (row.option && row.option->className() == "RBAddOptionInnerAppNews")
-        return shownIcon(RBAddOptionInnerAppNews::headerImageDefault, "x-office-document-symbolic");
-    return shownIcon("def_avater", "application-rss+xml-symbolic");
+    auto it = stock.find(asset);
+    return it == stock.end() ? "application-rss+xml-symbolic" : it->second;
 }
 
-// The widget of a candidate or menu row: icon, title over subtitle, and an
-// add button or an arrow at the end.
+std::shared_ptr<RBNSAddCell> cellOf(Kind kind) {
+    switch (kind) {
+        case Kind::Menu: return std::make_shared<RBNSAddMenuCell>();
+        case Kind::Keyword: return std::make_shared<RBNSAddKeywordCell>();
+        default: break;
+    }
+    return std::make_shared<RBNSAddCell>();
+}
+
+// Gives the widget the row style class the cell's view carries now.
+void takeStyle(Gtk::Widget& widget, std::string& shown, const std::string& now) {
+    if (shown == now) return;
+    if (!shown.empty()) widget.remove_css_class(shown);
+    if (!now.empty()) widget.add_css_class(now);
+    shown = now;
+}
+
+// The widget of a candidate or menu row: the GTK face of its cell (icon,
+// title over subtitle, an add button or an arrow), showing what the cell
+// shows after each binding.
 class RowWidget : public Gtk::Box {
 public:
-    RowWidget(Kind k, std::function<void(long)> addTapped) : Gtk::Box(Gtk::Orientation::HORIZONTAL, 12), kind(k) {
-        add_css_class("ruvcell");
+    RowWidget(Kind k, std::function<void(long)> addTapped)
+        : Gtk::Box(Gtk::Orientation::HORIZONTAL, 12), kind(k), cell(cellOf(k)) {
         set_margin_start(16);
         set_margin_end(16);
         set_size_request(-1, int(heightOf(kind)));
@@ -83,49 +96,61 @@ public:
         check.set_can_target(false);
         append(check);
         icon.set_pixel_size(36);
-        if (kind == Kind::Add) icon.add_css_class("rulavatarimg");
+        picture.setImage(&icon);
         append(icon);
         texts.set_orientation(Gtk::Orientation::VERTICAL);
         texts.set_valign(Gtk::Align::CENTER);
         texts.set_hexpand(true);
         title.set_xalign(0);
         title.set_ellipsize(Pango::EllipsizeMode::END);
-        title.add_css_class("rultitle");
         subtitle.set_xalign(0);
         subtitle.set_ellipsize(Pango::EllipsizeMode::END);
-        subtitle.add_css_class("rulstitle");
         subtitle.add_css_class("dim-label");
         texts.append(title);
         texts.append(subtitle);
         append(texts);
-        add.set_icon_name(shownIcon("rbarbutton_add_yuan", "list-add-symbolic"));
         add.add_css_class("flat");
-        add.add_css_class("imgbtnTint");
         add.set_valign(Gtk::Align::CENTER);
-        add.signal_clicked().connect([this, addTapped] {
-            if (addTapped) addTapped(index);
-        });
+        add.signal_clicked().connect([this] { cell->addAction(); });
         append(add);
-        arrow.set_from_icon_name(Settings::IsRTLLayout() ? shownIcon("wr_forward_btn_normal_rtl", "go-previous-symbolic")
-                                                          : shownIcon("wr_forward_btn_normal", "go-next-symbolic"));
+        arrow.set_from_icon_name(RBAddListView::shownIcon(
+            RBNSAddCell::indicatorImageName(Settings::IsRTLLayout()),
+            Settings::IsRTLLayout() ? "go-previous-symbolic" : "go-next-symbolic"));
         append(arrow);
+        // Keyword rows have no add action.
+        if (kind != Kind::Keyword)
+            cell->addActionBlock = [this, addTapped](RBNSAddCell&) {
+                if (addTapped) addTapped(index);
+            };
     }
     void fill(const RBAddListRow& row, long position, bool editing, bool selected) {
         index = position;
-        icon.set_from_icon_name(iconOf(row));
-        title.set_text(row.option ? row.option->title : std::string());
-        const std::string sub = row.option ? row.option->subTitle : std::string();
+        cell->setAdpter(row.option);
+        cell->updateEndCell(row.end);
+        cell->setEditing(editing);
+        cell->willDisplay();
+        takeStyle(*this, styles[0], rowStyleClass(*cell));
+        takeStyle(title, styles[1], rowStyleClass(cell->titleLabel()));
+        takeStyle(subtitle, styles[2], rowStyleClass(cell->subTitleLabel()));
+        takeStyle(icon, styles[3], rowStyleClass(cell->headerImageBackView()));
+        takeStyle(add, styles[4], cell->addButton().hasStyleClass("imgbtnTint") ? "imgbtnTint" : "");
+        const std::string asset = cell->headerImageAsset();
+        picture.show(cell->row(), RBAddListView::shownIcon(asset, stockIconOf(asset)));
+        title.set_text(cell->titleLabel().text());
+        const std::string sub = cell->subTitleLabel().text();
         subtitle.set_text(sub);
-        subtitle.set_visible(!sub.empty() && !(kind == Kind::Keyword && editing));
-        const bool subscribed = row.option && row.option->isSubscribed();
-        const bool hasAdd = kind == Kind::Add;
-        add.set_visible(hasAdd && !subscribed && !editing);
-        arrow.set_visible(!hasAdd && !subscribed && !editing);
+        subtitle.set_visible(!sub.empty() && !cell->subTitleLabel().isHidden());
+        add.set_icon_name(RBAddListView::shownIcon("rbarbutton_add_yuan", "list-add-symbolic"));
+        add.set_visible(!cell->addButton().isHidden());
+        arrow.set_visible(!cell->indicatorImageView().isHidden());
         check.set_visible(editing);
         check.set_active(selected);
     }
     Kind kind;
     long index = -1;
+    std::shared_ptr<RBNSAddCell> cell;
+    RBSourceRowPicture picture;
+    std::string styles[5];  // the classes taken from the cell, by view
     Gtk::CheckButton check;
     Gtk::Image icon;
     Gtk::Box texts;

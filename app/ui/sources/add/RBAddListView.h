@@ -2,7 +2,9 @@
 // RBAddListView: the list of the add screens on GTK: a Gtk::ListView over a
 // Gio::ListStore of header and row items. Each row kind (section header,
 // menu entry, keyword candidate, candidate) has its own factory that makes
-// the row's widget when the row is first shown in a slot. Replacing the rows
+// the row's widget when the row is first shown in a slot; a row's widget
+// draws what its add cell (RBNSAddMenuCell, RBNSAddKeywordCell, RBNSAddCell)
+// shows, and its add button runs the cell's add action. Replacing the rows
 // is one splice; a row's state (subscribed, editing, selected) is re-read
 // when the row is refreshed. Main thread only.
 #include <functional>

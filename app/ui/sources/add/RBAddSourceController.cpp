@@ -204,9 +204,9 @@ void RBAddSourceController::didSelectResult(long row) {
     });
 }
 
-void RBAddSourceController::addAction(const RBAddOptionPtr& option) {
+void RBAddSourceController::addAction(const RBAddOptionPtr& option, RBAddOptionCompletion shown) {
     if (!option || option->isSubscribed()) return;
-    optionSubscribe(option, presenter_, env_.manager, {});
+    optionSubscribe(option, presenter_, env_.manager, std::move(shown));
 }
 
 }  // namespace lunvex

@@ -16,6 +16,7 @@
 
 #include "app/sources/manager/RBAddOption.h"
 #include "app/ui/sources/add/RBAddOptionFactories.h"
+#include "app/ui/sources/add/RBAddOptionSubscribe.h"
 #include "app/ui/sources/add/RBAddPresenter.h"
 
 namespace lunvex {
@@ -63,8 +64,9 @@ public:
 
     void didSelectMenuRow(long row);
     void didSelectResult(long row);
-    // The add button of a row's cell: subscribes a candidate not yet subscribed.
-    void addAction(const RBAddOptionPtr& option);
+    // The add button of a row's cell: subscribes a candidate not yet
+    // subscribed; shown (when given) hears how it ended, so the row can show it.
+    void addAction(const RBAddOptionPtr& option, RBAddOptionCompletion shown = {});
 
 private:
     explicit RBAddSourceController(Environment environment);

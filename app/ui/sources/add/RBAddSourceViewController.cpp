@@ -76,7 +76,12 @@ std::unique_ptr<Gtk::Widget> RBAddSourceViewController::makeWidget() {
         else controller_->didSelectResult(row.row);
     };
     list_->addTapped = [this](const RBAddListRow& row) {
-        if (row.kind != RBAddListRow::Kind::Keyword) controller_->addAction(row.option);
+        if (row.kind == RBAddListRow::Kind::Keyword) return;
+        // A subscribed row drops its add button.
+        std::weak_ptr<char> alive = alive_;
+        controller_->addAction(row.option, [this, alive](const RBAddOptionPtr&, bool done) {
+            if (done && alive.lock() && list_) list_->refreshRows();
+        });
     };
     showRows();
     return root;

@@ -43,6 +43,8 @@ private:
     // Owned by the widget.
     Widgets* widgets_ = nullptr;
     RBAddListView* list_ = nullptr;
+    // Gone with the screen: late answers check it first.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace lunvex::ui

@@ -42,14 +42,14 @@ void RBNSAddCell::_updateUI() {
     const std::string sub = row_ ? row_->subTitle() : std::string();
     subTitle_->setText(sub);
     if (movesTitles()) positions_ = autoSetTitlePostions(!sub.empty(), row_ && !row_->title().empty());
+    headerImageView_->setImage(ThemeIcons::image(headerImageAsset()));
+}
+
+std::string RBNSAddCell::headerImageAsset() const {
     // Menu entries and the in-app news candidate name their own picture.
-    if (auto menu = std::dynamic_pointer_cast<RBAddSelectOption>(option_)) {
-        headerImageView_->setImage(ThemeIcons::image(menu->headerImage));
-    } else if (option_ && option_->className() == "RBAddOptionInnerAppNews") {
-        headerImageView_->setImage(ThemeIcons::image(RBAddOptionInnerAppNews::headerImageDefault));
-    } else {
-        headerImageView_->setImage(ThemeIcons::image(headerImageDefault()));
-    }
+    if (auto menu = std::dynamic_pointer_cast<RBAddSelectOption>(option_)) return menu->headerImage;
+    if (option_ && option_->className() == "RBAddOptionInnerAppNews") return RBAddOptionInnerAppNews::headerImageDefault;
+    return headerImageDefault();
 }
 
 void RBNSAddCell::_updateUIStyle() {

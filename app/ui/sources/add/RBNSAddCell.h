@@ -47,6 +47,9 @@ public:
     bool isEditing() const { return editing_; }
     // Re-reads the candidate's subscribed state.
     void mainUpRunStyle();
+    // The asset the icon shows: the menu entry's or the in-app news
+    // candidate's own picture, else the default.
+    std::string headerImageAsset() const;
 
     // The disclosure image by layout direction.
     static std::string indicatorImageName(bool rightToLeft) {

@@ -1,6 +1,10 @@
 #include "app/ui/sources/cells/RBACComCell.h"
 
+#include "app/ui/images/RBImageView.h"
+#include "app/ui/images/UIImageViewWebImage.h"
 #include "app/ui/sources/cells/RBContiansCellMenuAdapter.h"
+#include "app/ui/sources/cells/RBObjectIconLoad.h"
+#include "corvik/QXDispatch.h"
 #include "app/ui/views/RBbadgeView.h"
 
 namespace lunvex::ui {
@@ -13,11 +17,13 @@ RBACComCell::RBACComCell(pf::NotificationCenter* center)
     : pf::ui::TableViewCell(pf::ui::TableViewCellStyle::Default, ReuseIdentifier()),
       center_(center),
       titleLabel_(std::make_shared<pf::ui::Label>()),
+      avatarImageView_(std::make_shared<RBAvatarImageView>()),
       avatarImageBackView_(std::make_shared<pf::ui::View>()),
       selectedBackground_(std::make_shared<pf::ui::View>()),
       badgeView_(std::make_shared<RBbadgeView>()) {
     line_.view = std::make_shared<pf::ui::View>();
     line_.constant = kDefaultLineInset;
+    avatarImageBackView_->addSubview(avatarImageView_);
     for (const auto& v : {avatarImageBackView_, pf::ui::ViewPtr(titleLabel_), pf::ui::ViewPtr(badgeView_), line_.view})
         contentView()->addSubview(v);
     _upRunStyle();
@@ -42,7 +48,8 @@ void RBACComCell::setAdpter(const Item& item) {
 
 void RBACComCell::_bindKVO() {
     auto object = item_ ? item_->representedObject() : nullptr;
-    if (!object) return;
+    // The Unread node follows every count.
+    if (!object && !(item_ && item_->isUnreadType())) return;
     std::weak_ptr<pf::Object> weakCell = weak_from_this();
     // Posted on the main thread for the object behind the node only.
     token_ = center().addObserver(kUnreadCountDidChange, object, nullptr, [weakCell](const pf::Notification& n) {
@@ -58,9 +65,13 @@ void RBACComCell::_unbindKVO() {
 }
 
 void RBACComCell::UnreadCountDidChange(const pf::Notification& notification) {
-    auto object = item_ ? item_->representedObject() : nullptr;
-    if (!object || notification.object != object) return;
-    updateBadge();
+    if (!item_) return;
+    auto object = item_->representedObject();
+    if (!item_->isUnreadType() && (!object || notification.object != object)) return;
+    std::weak_ptr<pf::Object> weakCell = weak_from_this();
+    corvik::QXDispatch::ASYN_Main([weakCell] {
+        if (auto cell = std::static_pointer_cast<RBACComCell>(weakCell.lock())) cell->updateBadge();
+    });
 }
 
 void RBACComCell::_updateUI() {
@@ -89,7 +100,33 @@ void RBACComCell::_updateUIStyle() {
     _upRunStyle();
 }
 
-void RBACComCell::_updateHeaderImage() { headerImageUrl_ = item_ ? item_->headerImageUrl() : std::nullopt; }
+void RBACComCell::_updateHeaderImage() {
+    imageNode_ = item_;
+    headerImageUrl_ = item_ ? item_->headerImageUrl() : std::nullopt;
+    std::weak_ptr<pf::Object> weakCell = weak_from_this();
+    std::weak_ptr<ANodeAdpter> weakNode = imageNode_;
+    const auto url = headerImageUrl_;
+    // A reused cell shows nothing of its last node meanwhile.
+    avatarImageView_->setImage({});
+    rb_updateImageFromURL(avatarImageView_, url, std::nullopt, [weakCell, weakNode, url](const pf::graphics::Image& image) {
+        if (!image.isNull()) return;
+        auto cell = std::static_pointer_cast<RBACComCell>(weakCell.lock());
+        auto node = weakNode.lock();
+        if (!cell || !node || cell->imageNode_ != node) return;
+        auto site = node->headerImageSiteUrl();
+        if (!site || site->empty()) return;
+        // A feed node without a picture of its own shows its site's icon.
+        loadImage(node->representedObject(), url, site, false,
+                  [weakCell, weakNode](const std::optional<pf::graphics::Image>& icon) {
+                      if (!icon) return;
+                      corvik::QXDispatch::ASYN_Main([weakCell, weakNode, icon] {
+                          auto c = std::static_pointer_cast<RBACComCell>(weakCell.lock());
+                          auto n = weakNode.lock();
+                          if (c && n && c->imageNode_ == n) c->avatarImageView_->setImage(*icon);
+                      });
+                  });
+    });
+}
 
 void RBACComCell::updateCas() {
     _upRunStyle();

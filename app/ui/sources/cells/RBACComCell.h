@@ -2,7 +2,8 @@
 // RBACComCell: the row of an account tree (an account, a folder, a feed or a
 // smart node): avatar, title, unread badge, indented by the node's depth. It
 // follows the unread count of the object behind its node through the
-// "UnreadCountDidChange" notification. ANodeAdpter is what the account
+// "UnreadCountDidChange" notification. Its avatar is the node's image
+// address, else the icon of the node's site. ANodeAdpter is what the account
 // screens hand the cell for a node. Main thread only.
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 namespace lunvex::ui {
 
+class RBAvatarImageView;
 class RBbadgeView;
 class RBContiansCellMenuAdapter;
 
@@ -68,6 +70,7 @@ public:
     double avatarImageViewLeading() const { return avatarLeading_; }
     double titleLabelLeading() const { return titleLeading_; }
     const std::optional<std::string>& headerImageUrl() const { return headerImageUrl_; }
+    RBAvatarImageView& avatarImageView() const { return *avatarImageView_; }
 
 private:
     pf::NotificationCenter& center() const;
@@ -80,6 +83,7 @@ private:
 
     pf::NotificationCenter* center_;
     std::shared_ptr<pf::ui::Label> titleLabel_;
+    std::shared_ptr<RBAvatarImageView> avatarImageView_;
     pf::ui::ViewPtr avatarImageBackView_, selectedBackground_;
     std::shared_ptr<RBbadgeView> badgeView_;
     RBCellBottomLine line_;
@@ -88,6 +92,8 @@ private:
     bool observing_ = false;
     double avatarLeading_ = kDefaultAvatarLeading, titleLeading_ = kDefaultTitleLeading;
     std::optional<std::string> headerImageUrl_;
+    // The node whose picture is being loaded.
+    Item imageNode_;
     std::shared_ptr<RBContiansCellMenuAdapter> itemAdapter_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/ui/sources/cells/RBSourceSelectCell.h"
 
+#include "app/ui/views/RBbadgeView.h"
+
 namespace lunvex::ui {
 
 RBSourceSelectCell::RBSourceSelectCell() : RBSourceCell(ReuseIdentifier()) {

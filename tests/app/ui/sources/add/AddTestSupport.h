@@ -2,6 +2,7 @@
 // A "sites.sqlite" feed directory, a source manager over its own news
 // database, and a presenter that records what the add screens show and
 // answers with scripted choices.
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include <filesystem>
 #include <memory>
 #include <mutex>

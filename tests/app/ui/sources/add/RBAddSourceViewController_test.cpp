@@ -66,6 +66,84 @@ struct ShownAddScreen {
     }
 };
 
+// What the shown rows draw: the texts of mapped labels with their classes,
+// and the mapped add buttons.
+struct Drawn {
+    std::vector<std::pair<std::string, bool>> titles;  // (text, drawn as subscribed)
+    std::vector<std::string> subtitles;
+    int addButtons = 0, arrows = 0;
+};
+
+void collect(GtkWidget* w, Drawn& out) {
+    if (!gtk_widget_get_mapped(w)) return;
+    if (GTK_IS_LABEL(w)) {
+        const std::string text = gtk_label_get_text(GTK_LABEL(w));
+        if (gtk_widget_has_css_class(w, "rulstitle"))
+            out.subtitles.push_back(text);
+        else if (gtk_widget_has_css_class(w, "rultitle") || gtk_widget_has_css_class(w, "rulDistitle"))
+            out.titles.emplace_back(text, gtk_widget_has_css_class(w, "rulDistitle"));
+    }
+    if (GTK_IS_BUTTON(w) && gtk_widget_has_css_class(w, "imgbtnTint")) ++out.addButtons;
+    if (GTK_IS_IMAGE(w) && gtk_image_get_storage_type(GTK_IMAGE(w)) == GTK_IMAGE_ICON_NAME) {
+        const char* name = gtk_image_get_icon_name(GTK_IMAGE(w));
+        if (name && (std::string(name).find("forward") != std::string::npos || std::string(name) == "go-next-symbolic"))
+            ++out.arrows;
+    }
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) collect(c, out);
+}
+
+Drawn drawn(Gtk::Widget& root) {
+    Drawn out;
+    collect(GTK_WIDGET(root.gobj()), out);
+    return out;
+}
+
+TEST(RBAddSourceScreenGtk, RowsDrawWhatTheirCellsShowAndASubscribedRowLosesItsAddButton) {
+    ShownAddScreen s("add-gtk-cells");
+    auto* list = s.screen->listView();
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return drawn(s.screen->widget()).titles.size() == 7; }, 20));
+    auto menu = drawn(s.screen->widget());
+    EXPECT_EQ(menu.addButtons, 0) << "menu rows have an arrow, no add button";
+    EXPECT_EQ(menu.arrows, 7);
+    EXPECT_EQ(menu.titles.front().first, list->rows()[1].option->title);
+
+    s.screen->setSearchText("example.com");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return s.kinds().size() == 4; }, 20));
+    Drawn found;
+    ASSERT_TRUE(lunvex::test::waitFor([&] {
+        found = drawn(s.screen->widget());
+        return found.titles.size() == 4;
+    }, 20));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(found.titles[i].first, list->rows()[i].option->title) << i;
+        EXPECT_FALSE(found.titles[i].second) << i;
+    }
+    EXPECT_EQ(found.addButtons, 2) << "keyword rows have no add button, the two matches have";
+    const auto before = (lunvex::test::homeDir() / "add-source-cells-before.png").string();
+    std::size_t coloursBefore = 0;
+    EXPECT_TRUE(lunvex::test::waitFor([&] {
+        coloursBefore = lunvex::shell_test::distinctColours(s.screen->widget(), before);
+        return coloursBefore > 8;
+    }, 20)) << coloursBefore << " " << before;
+
+    list->addTapped(list->rows()[2]);
+    s.answer("r2");
+    ASSERT_TRUE(lunvex::test::waitFor([&] { return s.toasted("订阅成功"); }, 20));
+    ASSERT_TRUE(lunvex::test::waitFor([&] {
+        found = drawn(s.screen->widget());
+        return found.addButtons == 1;
+    }, 20)) << found.addButtons;
+    ASSERT_EQ(found.titles.size(), 4u);
+    EXPECT_TRUE(found.titles[2].second) << "the subscribed match is drawn as subscribed";
+    EXPECT_FALSE(found.titles[3].second);
+    const auto after = (lunvex::test::homeDir() / "add-source-cells-after.png").string();
+    std::size_t coloursAfter = 0;
+    EXPECT_TRUE(lunvex::test::waitFor([&] {
+        coloursAfter = lunvex::shell_test::distinctColours(s.screen->widget(), after);
+        return coloursAfter > 8;
+    }, 20)) << coloursAfter << " " << after;
+}
+
 TEST(RBAddSourceScreenGtk, ShowsTheMenuThenTheCandidatesAndSubscribesFromARow) {
     ShownAddScreen s("add-gtk");
     auto* list = s.screen->listView();

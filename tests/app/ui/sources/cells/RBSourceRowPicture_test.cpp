@@ -8,11 +8,14 @@
 #include "app/feeds/model/BTDBRecords.h"
 #include "app/feeds/model/QXEAggregate.h"
 #include "app/sources/manager/RBSourceAggregateItem.h"
+#include "app/site/center/DUZCenter.h"
+#include "app/site/center/DUZCenterIcons.h"
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/ui/images/QXImageLoader.h"
 #include "app/ui/images/UIImageViewWebImage.h"
 #include "app/ui/sources/cells/RBSourceRowParts.h"
 #include "foundation/files/Folders.h"
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 #include "ui/test/UITest.h"
@@ -173,6 +176,70 @@ TEST(RBSourceRowPictureGui, AFolderRowShowsItsStoredIconReadOffTheMainThread) {
     RBShowSourceRowPicture(row.parts, RBSourceAggregateItem::make(std::make_shared<QXEAggregate>()));
     EXPECT_FALSE(row.parts.picture->showsImage());
     EXPECT_EQ(row.parts.icon->get_icon_name(), "folder-symbolic");
+}
+
+TEST(RBSourceRowPictureGui, AFeedWithoutAnIconShowsItsSitesAndALateSiteIconSkipsARecycledRow) {
+    auto app = Gtk::Application::create("app.lunvex.rowsiteicon", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    DUZCenter::shared().resetCachesForTesting();
+    resetIconSearchesForTesting();
+    lunvex::test::SiteIconsOnline online;
+    QXImageLoader::shared().clearMemory();
+    LoopbackServer green, blue;
+    for (auto* server : {&green, &blue})
+        server->handle("/", [](const LoopbackServer::Request&) {
+            LoopbackServer::Response r;
+            r.headers = {{"Content-Type", "text/html"}};
+            r.body = "<html><head></head></html>";
+            return r;
+        });
+    const auto greenIcon = pngOf(0, 230, 0), blueIcon = pngOf(0, 0, 230), redIcon = pngOf(230, 0, 0);
+    green.handle("/favicon.ico", [&](const LoopbackServer::Request&) { return png(greenIcon); });
+    blue.handle("/favicon.ico", [&](const LoopbackServer::Request&) { return png(blueIcon, 500); });
+    blue.handle("/red.png", [&](const LoopbackServer::Request&) { return png(redIcon); });
+    auto feedAt = [](const LoopbackServer& server) {
+        auto record = std::make_shared<BTDBItem>();
+        record->title = "site";
+        record->url = server.url("/feed.xml");
+        return RBSourceItem::make(record);
+    };
+
+    RowWindow row;
+    auto feed = feedAt(green);
+    RBShowSourceRowPicture(row.parts, feed);
+    EXPECT_FALSE(row.parts.picture->showsImage());
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = row.snap("row-picture-site.png");
+        return row.parts.picture->showsImage() && pixelsOf(pixels, 1) >= 32 * 32 / 2;
+    }, 20)) << pixelsOf(pixels, 1);
+    EXPECT_EQ(green.hits("/favicon.ico"), 1);
+    ASSERT_TRUE(feed->hImageCache()) << "the feed keeps the icon it found";
+
+    // The slow site's lookup is overtaken: the row is recycled for a feed
+    // with an icon of its own, and the late site icon does not replace it.
+    auto slow = feedAt(blue);
+    RBShowSourceRowPicture(row.parts, slow);
+    ASSERT_TRUE(waitFor([&] { return blue.hits("/") + blue.hits("/favicon.ico") > 0; }, 20)) << "the site lookup started";
+    RBReleaseSourceRow(row.parts);
+    RBShowSourceRowPicture(row.parts, feedWithIcon("red", blue.url("/red.png")));
+    ASSERT_TRUE(waitFor([&] { return slow->hImageCache().has_value(); }, 20));
+    waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(waitFor([&] {
+        pixels = row.snap("row-picture-recycled.png");
+        return pixelsOf(pixels, 0) >= 32 * 32 / 2;
+    }, 20));
+    EXPECT_EQ(pixelsOf(pixels, 2), 0) << "the late site icon showed in a recycled row";
+
+    // The application's own icon and resource file.
+    auto asset = feedWithIcon("asset", std::string("assets://rbarbutton_more"));
+    RBShowSourceRowPicture(row.parts, asset);
+    EXPECT_EQ(row.parts.icon->get_icon_name(), "rbarbutton_more-symbolic");
+    EXPECT_TRUE(row.parts.picture->showsImage());
+    RBShowSourceRowPicture(row.parts, feedWithIcon("bundle", std::string("bundle://siteicons/siteicon.png")));
+    ASSERT_TRUE(waitFor([&] { return row.parts.picture->showsImage(); }, 20));
+    EXPECT_EQ(row.parts.icon->get_storage_type(), Gtk::Image::Type::PAINTABLE);
 }
 
 TEST(RBSourceRowPicture, OnlyWebAndFileAddressesAreLoaded) {

@@ -3,6 +3,7 @@
 // with titled feeds on the home session, its source manager, a refresh over
 // a recording host, and a display stand-in that records what the list asked
 // and holds its questions until answered.
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "app/site/center/DUZCenter.h"
+#include "app/site/center/DUZCenterIcons.h"
 #include "app/sources/manager/RBSourceItem.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/images/QXImageLoader.h"
 #include "app/ui/sources/home/RBMainViewController.h"
 #include "tests/app/ui/sources/home/HomeListTestSupport.h"
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include "tests/support/LoopbackServer.h"
 #include "ui/test/UITest.h"
 
@@ -103,6 +106,73 @@ TEST(RBMainScreenGui, FeedRowsShowTheIconsTheirRecordsName) {
     EXPECT_GE(server.hits("/icon.png"), 1);
 
     window.unset_child();
+}
+
+TEST(RBMainScreenGui, FeedRowsWithoutAnIconShowTheirSitesIcon) {
+    auto app = Gtk::Application::create("app.lunvex.homesiteicons", Gio::Application::Flags::NON_UNIQUE);
+    gtk_init();
+    adw_init();
+    DUZCenter::shared().resetCachesForTesting();
+    clearAllUserSetIcons(DUZCenter::shared());
+    resetIconSearchesForTesting();
+    lunvex::test::SiteIconsOnline online;
+    QXImageLoader::shared().clearMemory();
+    lunvex::test::LoopbackServer server;
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16 * 16; ++i) rgba.insert(rgba.end(), {0, 230, 0, 255});
+    const auto png = pf::graphics::Image(16, 16, std::move(rgba)).encode(pf::graphics::ImageFormat::Png).toString();
+    server.handle("/", [&](const lunvex::test::LoopbackServer::Request&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "text/html"}};
+        r.body = "<html><head><title>site</title></head></html>";
+        return r;
+    });
+    server.handle("/favicon.ico", [&](const lunvex::test::LoopbackServer::Request&) {
+        lunvex::test::LoopbackServer::Response r;
+        r.headers = {{"Content-Type", "image/png"}};
+        r.body = png;
+        return r;
+    });
+    home_list_test::HomeList h("home-site-icons", 3);
+    int n = 0;
+    for (const auto& source : h.list->dataSourceList())
+        if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+            feed->item()->icon.reset();
+            feed->item()->url = server.url("/feed-" + std::to_string(n++) + ".xml");
+        }
+    ASSERT_EQ(n, 3);
+    auto screen = std::make_shared<RBMainScreen>(h.list);
+    Gtk::Window window;
+    window.set_default_size(480, 400);
+    window.set_child(screen->widget());
+    window.present();
+    ASSERT_TRUE(waitFor([&] { return screen->shownTitles().size() >= 3; }, 20));
+
+    auto greens = [](const pf::ui::test::Pixels& pixels) {
+        int count = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const auto c = pixels.colorAt(x, y);
+                count += c.green() > 0.8 && c.red() < 0.2 && c.blue() < 0.2;
+            }
+        return count;
+    };
+    pf::ui::test::Pixels pixels;
+    ASSERT_TRUE(waitFor([&] {
+        pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "home-site-icons.png");
+        // More than two rows' worth: every row draws its icon.
+        return !pixels.isEmpty() && greens(pixels) > 2 * 32 * 32 + 256;
+    }, 30)) << greens(pixels);
+    EXPECT_GE(server.hits("/favicon.ico"), 1);
+    // Each feed keeps the icon as its avatar and its record names it now.
+    for (const auto& source : h.list->dataSourceList())
+        if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
+            EXPECT_TRUE(feed->hImageCache());
+            EXPECT_EQ(feed->item()->icon, server.url("/favicon.ico"));
+        }
+
+    window.unset_child();
+    clearAllUserSetIcons(DUZCenter::shared());
 }
 
 }  // namespace lunvex::ui

@@ -2,6 +2,7 @@
 // Fixtures of the feeds list tests: a news database under a fresh
 // LUNVEX_HOME with titled feeds, its source manager, and a display stand-in
 // that records what the list asked and holds its questions until answered.
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include <functional>
 #include <memory>
 #include <string>

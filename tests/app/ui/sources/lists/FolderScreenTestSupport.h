@@ -4,6 +4,7 @@
 // articles of its first feed, the folder's screen controller over that
 // database, and a display stand-in that records what the controller asked
 // and holds its sheets until answered.
+#include "tests/app/ui/sources/SiteIconsOffline.h"
 #include <functional>
 #include <memory>
 #include <string>
