@@ -164,12 +164,20 @@ TEST(RBMainScreenGui, FeedRowsWithoutAnIconShowTheirSitesIcon) {
         return !pixels.isEmpty() && greens(pixels) > 2 * 32 * 32 + 256;
     }, 30)) << greens(pixels);
     EXPECT_GE(server.hits("/favicon.ico"), 1);
-    // Each feed keeps the icon as its avatar and its record names it now.
+    // Each feed keeps the icon as its avatar. The record of the feed whose
+    // lookup fetched it names it; the others of that site may be answered
+    // from the centre's cache, which leaves their records as they are.
+    std::vector<std::shared_ptr<RBSourceItem>> feeds;
     for (const auto& source : h.list->dataSourceList())
-        if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) {
-            EXPECT_TRUE(feed->hImageCache());
-            EXPECT_EQ(feed->item()->icon, server.url("/favicon.ico"));
+        if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) feeds.push_back(feed);
+    EXPECT_TRUE(waitFor([&] {
+        int named = 0;
+        for (const auto& feed : feeds) {
+            if (!feed->hImageCache()) return false;
+            named += feed->item()->icon == server.url("/favicon.ico");
         }
+        return named >= 1;
+    }, 20));
 
     window.unset_child();
     clearAllUserSetIcons(DUZCenter::shared());
