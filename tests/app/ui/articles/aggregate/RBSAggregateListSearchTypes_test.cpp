@@ -129,10 +129,15 @@ TEST(RBSAggregateListSearchTypes, AStaleNextPageIsDroppedByItsSearch) {
     // Hold the news database so the next page's query waits behind the new search.
     std::atomic<bool> holding{false}, release{false};
     std::thread holder([&] {
-        s.fx.news->dataDB()->inDatabase([&](pf::sql::Database&) {
+        auto hold = [&](pf::sql::Database&) {
             holding = true;
             while (!release) std::this_thread::yield();
-        });
+        };
+        // The list's pages are read through the read queue when there is one.
+        auto reader = s.fx.news->dataReadDB();
+        auto writer = s.fx.news->dataDB();
+        if (reader && reader != writer) reader->inDatabase([&](pf::sql::Database&) { writer->inDatabase(hold); });
+        else writer->inDatabase(hold);
     });
     while (!holding) std::this_thread::yield();
     bool done = false;
