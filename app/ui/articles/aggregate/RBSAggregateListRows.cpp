@@ -11,6 +11,7 @@
 #include "app/ui/articles/rows/RBAggregateMemberRemoval.h"
 #include "app/ui/articles/rows/RBArticleRowGeometry.h"
 #include "app/ui/articles/rows/RBSCListRows.h"
+#include "app/ui/sources/cells/RBSSCell.h"
 #include "app/ui/tables/RBListSectionBottom.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
@@ -31,6 +32,7 @@ void RBSAggregateListRows::attach(std::shared_ptr<pf::ui::TableView> table,
         searchTable_->registerClass<RBListSectionMiddle>(RBListSectionMiddle::ReuseIdentifier());
         searchTable_->registerClass<RBListSectionPreMiddle>(RBListSectionPreMiddle::ReuseIdentifier());
         searchTable_->registerClass<pf::ui::TableViewCell>("UITableViewCell");
+        searchTable_->registerCell(RBSSCell::ReuseIdentifier(), [] { return std::make_shared<RBSSCell>(); });
         searchTable_->setDataSource(weak_from_this());
         searchTable_->setDelegate(weak_from_this());
     }
@@ -88,7 +90,7 @@ double RBSAggregateListRows::heightForRow(pf::ui::TableView& table, RBIndexPath 
         auto found = searchEntry(indexPath);
         if (auto article = std::dynamic_pointer_cast<QXEModel>(found))
             return RBSCListRows::articleHeight(article, table.frame().size.width);
-        return RBRowHeightCeil(kFoundFeedHeight);
+        return RBRowHeightCeil(RBSSCell::DefaultHeight());
     }
     const pf::Value row = list_->_rowDataAtIndexPath(indexPath);
     if (auto article = row.asObjectOf<QXEModel>()) return RBSCListRows::articleHeight(article, table.frame().size.width);
@@ -169,8 +171,14 @@ pf::ui::TableViewCellPtr RBSAggregateListRows::searchCell(pf::ui::TableView& tab
                            indexPath.row == 0 ? RBListSectionPreMiddle::ReuseIdentifier()
                                               : RBListSectionMiddle::ReuseIdentifier(),
                            count);
-    auto cell = table.dequeueReusableCell("UITableViewCell", indexPath);
-    if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(found)) cell->textLabel().setText(feed->title());
+    auto feed = std::dynamic_pointer_cast<RBSourceItem>(found);
+    auto cell = feed ? std::dynamic_pointer_cast<RBSSCell>(table.dequeueReusableCell(RBSSCell::ReuseIdentifier(), indexPath))
+                     : nullptr;
+    if (!cell) return table.dequeueReusableCell("UITableViewCell", indexPath);
+    cell->setAdpter(feed);
+    cell->updateEndCell(indexPath.row + 1 == count);
+    cell->setTableView(searchTable_);
+    cell->setIndexPath(indexPath);
     return cell;
 }
 
@@ -270,6 +278,12 @@ void RBSAggregateListRows::didSelectSearchRow(RBIndexPath indexPath) {
     } else if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(found)) {
         if (openFeed) openFeed(feed);
         else shell::RBRouter::RouterToRSSContentList(feed, list_->getRssSourceAggregate());
+        // The member's list is on its way: the search ends a little later.
+        std::weak_ptr<RBSAggregateListRows> weak = weak_from_this();
+        pf::DispatchQueue::main()->after(kEndSearchDelay, [weak] {
+            auto self = weak.lock();
+            if (self && self->endSearch) self->endSearch();
+        });
     }
 }
 

@@ -47,7 +47,9 @@ public:
     }
     // The search table shows the list's results now (a whole new set reloads it).
     void searchResultsChanged();
-    static constexpr double kFoundFeedHeight = 44;
+    // After a found member feed opens, the search ends this much later.
+    static constexpr double kEndSearchDelay = 0.8;
+    std::function<void()> endSearch;
 
     // The member feed of a row's section (none in global filter mode).
     RBSourceItemPtr feedOf(long section) const;

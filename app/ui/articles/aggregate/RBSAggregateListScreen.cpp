@@ -47,6 +47,7 @@ RBSAggregateListScreen::~RBSAggregateListScreen() {
     // The list's widgets call back into this screen: they go while it is whole.
     layer_.release();
     rows_->confirm = nullptr;
+    rows_->endSearch = nullptr;
     rows_->detach();
     host_ = rowsLayer_ = nullptr;
     search_.release();
@@ -170,11 +171,15 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     box->prepend(*searchBar_);
     box->prepend(*RBMakeSearchListBar(title(), *searchBar_, {}, {}));
     RBAddSearchListKeys(*box, *searchBar_, *searchEntry_, {});
+    rows_->endSearch = [this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired() && searchBar_) searchBar_->set_search_mode(false);
+    };
     if (auto source = parameters_.get("source").asObjectOf<RBRssProtocol>()) {
         if (auto aggregate = parameters_.get("betoAggregate").asObjectOf<RBRssProtocol>())
             list_->setBetoAaggregate(aggregate);
         list_->setSource(source);
     }
+    showScopes();
     return box;
 }
 
@@ -192,6 +197,7 @@ void RBSAggregateListScreen::setUserInteractionEnabled(bool on) { rows_->setUser
 
 void RBSAggregateListScreen::refreshControlsChanged() {
     rows_->searchResultsChanged();
+    showScopes();
     if (!footerLabel_) return;
     const auto& footer = list_->footer();
     std::string text = footer.refreshing() ? yw::localized("请稍后...") : footer.subText;
@@ -220,6 +226,11 @@ void RBSAggregateListScreen::searchTextChanged(const std::string& text) {
     if (search_.showFor(text, rowsLayer_)) showHoverButtons(std::nullopt);
     // Cleared: the results went with the text.
     rows_->searchResultsChanged();
+}
+
+void RBSAggregateListScreen::showScopes() {
+    // A filter set without members searches its articles whichever the scope.
+    if (auto* scopes = scopes_[0] ? scopes_[0]->get_parent() : nullptr) scopes->set_visible(!list_->globalFilterModel());
 }
 
 void RBSAggregateListScreen::searchScopeChosen(long index) {

@@ -98,6 +98,7 @@ protected:
 
 private:
     void confirmRemoval(const std::string& message, std::function<void(bool)> answer);
+    void showScopes();
 
     pf::Dictionary parameters_;
     RBSAggregateListControllerPtr list_;

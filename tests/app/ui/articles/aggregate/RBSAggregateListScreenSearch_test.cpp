@@ -8,6 +8,7 @@
 #include "../list/ArticleListTestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/aggregate/RBSAggregateListScreen.h"
+#include "app/ui/sources/cells/RBSSCell.h"
 #include "ui/test/UITest.h"
 
 namespace lunvex::ui {
@@ -64,9 +65,16 @@ TEST(RBSAggregateListScreenShown, TypingInTheSearchBarShowsWhatTheScopeFindsAndO
     auto search = screen->searchTableView();
     ASSERT_TRUE(search);
     ASSERT_TRUE(test::waitFor([&] { return screen->searchShown() && tableRows(*search) == 1; }, 20));
+    auto feedCell = std::dynamic_pointer_cast<RBSSCell>(search->cellForRow(RBIndexPath::make(0, 0)));
+    ASSERT_TRUE(feedCell) << "a found member shows as a source row";
+    EXPECT_EQ(feedCell->getAdpter()->title(), "https://agg.example/search1");
     screen->rows()->openRow(true, RBIndexPath::make(0, 0));
     ASSERT_EQ(openedFeeds.size(), 1u);
     EXPECT_EQ(openedFeeds[0]->title(), "https://agg.example/search1");
+    // The search ends behind the member's list.
+    ASSERT_TRUE(test::waitFor([&] { return !screen->searchBar()->get_search_mode() && !screen->searchShown(); }, 20));
+    EXPECT_TRUE(screen->list()->searchResults().empty());
+    screen->searchBar()->set_search_mode(true);
 
     // The "Article" scope empties the search; typed again it finds articles.
     screen->scopeButton(1)->set_active(true);
