@@ -133,4 +133,38 @@ TEST(RBSAggregateListScreenShown, TypingInTheSearchBarShowsWhatTheScopeFindsAndO
     window->destroy();
 }
 
+TEST(RBSAggregateListScreenShown, AFilterSetWithoutMembersSearchesArticlesWithoutAScope) {
+    Fixture fx(freshHome("aggregate-search-filters"));
+    gtk_init();
+    Gtk::init_gtkmm_internals();
+    Settings::set()->setListReverseOrder(true);
+    Settings::set()->setAutoSizeToFitTableList(false);
+    for (int i = 0; i < 2; ++i) addArticles(fx.news, addFeed(fx.news, "https://agg.example/f" + std::to_string(i)), 12, 12);
+    fx.mg->loadDataFromDB(true, false);
+    auto filters = fx.mg->createNullFilterSourceAggregateName("Search filters");
+    pf::Dictionary p;
+    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(filters)));
+    auto screen = std::make_shared<RBSAggregateListScreen>(p);
+    auto window = std::make_unique<Gtk::Window>();
+    window->set_default_size(480, 640);
+    window->set_child(screen->widget());
+    window->present();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return screen->list()->globalFilterModel() && screen->isSettled() && !screen->list()->isloadingOption(); },
+        20));
+    ASSERT_TRUE(screen->scopeButton(0));
+    EXPECT_FALSE(screen->scopeButton(0)->get_parent()->get_visible()) << "no members: no scope to choose";
+    EXPECT_EQ(screen->list()->searchType(), 0);
+
+    // "Article 0.1" and "0.10", "0.11" of both feeds.
+    screen->searchBar()->set_search_mode(true);
+    screen->searchEntry()->set_text("Article 0.1");
+    auto search = screen->searchTableView();
+    ASSERT_TRUE(test::waitFor([&] { return screen->searchShown() && tableRows(*search) == 6; }, 20));
+    for (long r = 0; r < 6; ++r) EXPECT_TRUE(screen->rows()->entryAt(true, RBIndexPath::make(r, 0)));
+
+    window->unset_child();
+    window->destroy();
+}
+
 }  // namespace lunvex::ui
