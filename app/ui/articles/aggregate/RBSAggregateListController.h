@@ -187,10 +187,14 @@ private:
     Pending pending() const;
 
     bool articleSearch(std::int64_t type) const { return globalFilterModel() || type != 0; }
-    bool isCurrentSearch(std::int64_t type, const std::string& word) const;
+    // Every change of the keyword or the type starts a new search: an answer
+    // for an earlier one is dropped, even when its keyword came back since.
+    bool isCurrentSearch(std::uint64_t generation) const;
+    std::uint64_t searchGeneration() const;
 
     mutable std::mutex keywordMutex_;
     std::optional<std::string> keyword_;
+    std::uint64_t searchGeneration_ = 0;  // under keywordMutex_
     std::atomic<std::int64_t> searchType_{0};
     std::vector<std::string> searchTypeList_;
     std::vector<pf::ObjectPtr> searchResults_;  // under searchLocker()

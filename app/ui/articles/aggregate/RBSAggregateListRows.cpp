@@ -11,6 +11,7 @@
 #include "app/ui/articles/rows/RBAggregateMemberRemoval.h"
 #include "app/ui/articles/rows/RBArticleRowGeometry.h"
 #include "app/ui/articles/rows/RBSCListRows.h"
+#include "app/ui/sources/cells/RBSSCell.h"
 #include "app/ui/tables/RBListSectionBottom.h"
 #include "foundation/dispatch/DispatchQueue.h"
 #include "foundation/log/Log.h"
@@ -22,7 +23,19 @@ RBSAggregateListRowsPtr RBSAggregateListRows::make(RBSAggregateListControllerPtr
     return RBSAggregateListRowsPtr(new RBSAggregateListRows(std::move(list)));
 }
 
-void RBSAggregateListRows::attach(std::shared_ptr<pf::ui::TableView> table) {
+void RBSAggregateListRows::attach(std::shared_ptr<pf::ui::TableView> table,
+                                  std::shared_ptr<pf::ui::TableView> searchTable) {
+    searchTable_ = std::move(searchTable);
+    if (searchTable_) {
+        searchTable_->estimatedRowHeight = searchTable_->estimatedSectionHeaderHeight =
+            searchTable_->estimatedSectionFooterHeight = 0;
+        searchTable_->registerClass<RBListSectionMiddle>(RBListSectionMiddle::ReuseIdentifier());
+        searchTable_->registerClass<RBListSectionPreMiddle>(RBListSectionPreMiddle::ReuseIdentifier());
+        searchTable_->registerClass<pf::ui::TableViewCell>("UITableViewCell");
+        searchTable_->registerCell(RBSSCell::ReuseIdentifier(), [] { return std::make_shared<RBSSCell>(); });
+        searchTable_->setDataSource(weak_from_this());
+        searchTable_->setDelegate(weak_from_this());
+    }
     table_ = std::move(table);
     table_->estimatedRowHeight = table_->estimatedSectionHeaderHeight = table_->estimatedSectionFooterHeight = 0;
     table_->registerClass<RBListSectionMiddle>(RBListSectionMiddle::ReuseIdentifier());
@@ -34,7 +47,25 @@ void RBSAggregateListRows::attach(std::shared_ptr<pf::ui::TableView> table) {
     static_cast<pf::ui::ScrollView&>(*table_).setDelegate(std::weak_ptr<pf::ui::ScrollViewDelegate>(weak_from_this()));
 }
 
-void RBSAggregateListRows::detach() { table_.reset(); }
+void RBSAggregateListRows::detach() {
+    table_.reset();
+    searchTable_.reset();
+    shownSearch_.clear();
+}
+
+void RBSAggregateListRows::searchResultsChanged() {
+    if (!searchTable_) return;
+    auto results = list_->searchResults();
+    if (results == shownSearch_) return;
+    shownSearch_ = std::move(results);
+    searchTable_->reloadData();
+}
+
+pf::ObjectPtr RBSAggregateListRows::searchEntry(RBIndexPath indexPath) const {
+    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= static_cast<long>(shownSearch_.size()))
+        return nullptr;
+    return shownSearch_[static_cast<std::size_t>(indexPath.row)];
+}
 
 RBSourceItemPtr RBSAggregateListRows::feedOf(long section) const {
     if (list_->globalFilterModel()) return nullptr;
@@ -44,14 +75,23 @@ RBSourceItemPtr RBSAggregateListRows::feedOf(long section) const {
 
 // ---- counts and heights
 
-long RBSAggregateListRows::numberOfSections(pf::ui::TableView&) { return list_->sectionCount(); }
+long RBSAggregateListRows::numberOfSections(pf::ui::TableView& table) {
+    return isSearchResultTableView(table) ? 1 : list_->sectionCount();
+}
 
-long RBSAggregateListRows::numberOfRows(pf::ui::TableView&, long section) {
+long RBSAggregateListRows::numberOfRows(pf::ui::TableView& table, long section) {
+    if (isSearchResultTableView(table)) return section == 0 ? static_cast<long>(shownSearch_.size()) : 0;
     auto counts = list_->sectionRowCounts();
     return section >= 0 && section < static_cast<long>(counts.size()) ? counts[static_cast<std::size_t>(section)] : 0;
 }
 
 double RBSAggregateListRows::heightForRow(pf::ui::TableView& table, RBIndexPath indexPath) {
+    if (isSearchResultTableView(table)) {
+        auto found = searchEntry(indexPath);
+        if (auto article = std::dynamic_pointer_cast<QXEModel>(found))
+            return RBSCListRows::articleHeight(article, table.frame().size.width);
+        return RBRowHeightCeil(RBSSCell::DefaultHeight());
+    }
     const pf::Value row = list_->_rowDataAtIndexPath(indexPath);
     if (auto article = row.asObjectOf<QXEModel>()) return RBSCListRows::articleHeight(article, table.frame().size.width);
     if (row.asObjectOf<RBListModel>()) return RBRowHeightCeil(RBListSectionTop::DefaultHeight());
@@ -60,25 +100,30 @@ double RBSAggregateListRows::heightForRow(pf::ui::TableView& table, RBIndexPath 
     return kRBAutomaticDimension;
 }
 
-double RBSAggregateListRows::heightForHeader(pf::ui::TableView&, long section) {
+double RBSAggregateListRows::heightForHeader(pf::ui::TableView& table, long section) {
+    if (isSearchResultTableView(table)) return 0;
     // The carousel shows above the table; only the flat list keeps a thin band.
     return list_->globalFilterModel() && section == 0 ? kFlatHeaderHeight : 0;
 }
 
-double RBSAggregateListRows::heightForFooter(pf::ui::TableView&, long) { return kFooterHeight; }
+double RBSAggregateListRows::heightForFooter(pf::ui::TableView& table, long) {
+    return isSearchResultTableView(table) ? 0 : kFooterHeight;
+}
 
 pf::ui::ViewPtr RBSAggregateListRows::viewForHeader(pf::ui::TableView& table, long section) {
-    if (!list_->globalFilterModel() || section != 0) return nullptr;
+    if (isSearchResultTableView(table) || !list_->globalFilterModel() || section != 0) return nullptr;
     return RBPlainBand("_null_theader", table.frame().size.width, kFlatHeaderHeight);
 }
 
 pf::ui::ViewPtr RBSAggregateListRows::viewForFooter(pf::ui::TableView& table, long) {
+    if (isSearchResultTableView(table)) return nullptr;
     return RBPlainBand("_null_theader_f", table.frame().size.width, kFooterHeight);
 }
 
 // ---- cells
 
 pf::ui::TableViewCellPtr RBSAggregateListRows::cellForRow(pf::ui::TableView& table, RBIndexPath indexPath) {
+    if (isSearchResultTableView(table)) return searchCell(table, indexPath);
     const pf::Value row = list_->_rowDataAtIndexPath(indexPath);
     if (auto block = row.asObjectOf<RBListModel>()) {
         if (auto top = std::dynamic_pointer_cast<RBListSectionTop>(
@@ -93,25 +138,55 @@ pf::ui::TableViewCellPtr RBSAggregateListRows::cellForRow(pf::ui::TableView& tab
             return bottom;
         }
     } else if (auto article = row.asObjectOf<QXEModel>()) {
-        if (auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(
-                table.dequeueReusableCell(RBListSectionMiddle::ReuseIdentifier(), indexPath))) {
-            auto s = Settings::set();
-            cell->setItem(article, {s->listNoImage(), s->listNoDesc(), s->listNoSubDesc()});
-            std::weak_ptr<pf::ui::TableView> weakTable = table_;
-            cell->getVc = [weakTable](NTCell&) -> pf::ui::ViewControllerPtr {
-                auto t = weakTable.lock();
-                auto* window = t ? t->window() : nullptr;
-                return window ? window->rootViewController() : nullptr;
-            };
-            // One card per block: its header row opens it and its more row closes it.
-            cell->setCornerType(RBCornerTypeFor(indexPath.row, numberOfRows(table, indexPath.section)));
-            return cell;
-        }
+        // One card per block: its header row opens it and its more row closes it.
+        return articleCell(table, article, indexPath, RBListSectionMiddle::ReuseIdentifier(),
+                           numberOfRows(table, indexPath.section));
     }
     return table.dequeueReusableCell("UITableViewCell", indexPath);
 }
 
-void RBSAggregateListRows::willDisplayCell(pf::ui::TableView&, pf::ui::TableViewCell& cell, RBIndexPath indexPath) {
+pf::ui::TableViewCellPtr RBSAggregateListRows::articleCell(pf::ui::TableView& table, const QXEModelPtr& article,
+                                                           RBIndexPath indexPath, const std::string& identifier,
+                                                           long count) {
+    auto cell = std::dynamic_pointer_cast<RBListSectionMiddle>(table.dequeueReusableCell(identifier, indexPath));
+    if (!cell) return table.dequeueReusableCell("UITableViewCell", indexPath);
+    auto s = Settings::set();
+    cell->setItem(article, {s->listNoImage(), s->listNoDesc(), s->listNoSubDesc()});
+    std::weak_ptr<pf::ui::TableView> weakTable = table_;
+    cell->getVc = [weakTable](NTCell&) -> pf::ui::ViewControllerPtr {
+        auto t = weakTable.lock();
+        auto* window = t ? t->window() : nullptr;
+        return window ? window->rootViewController() : nullptr;
+    };
+    cell->setCornerType(RBCornerTypeFor(indexPath.row, count));
+    return cell;
+}
+
+pf::ui::TableViewCellPtr RBSAggregateListRows::searchCell(pf::ui::TableView& table, RBIndexPath indexPath) {
+    auto found = searchEntry(indexPath);
+    const long count = static_cast<long>(shownSearch_.size());
+    // The found articles are one card; its first row is the one under the scope bar.
+    if (auto article = std::dynamic_pointer_cast<QXEModel>(found))
+        return articleCell(table, article, indexPath,
+                           indexPath.row == 0 ? RBListSectionPreMiddle::ReuseIdentifier()
+                                              : RBListSectionMiddle::ReuseIdentifier(),
+                           count);
+    auto feed = std::dynamic_pointer_cast<RBSourceItem>(found);
+    auto cell = feed ? std::dynamic_pointer_cast<RBSSCell>(table.dequeueReusableCell(RBSSCell::ReuseIdentifier(), indexPath))
+                     : nullptr;
+    if (!cell) return table.dequeueReusableCell("UITableViewCell", indexPath);
+    cell->setAdpter(feed);
+    cell->updateEndCell(indexPath.row + 1 == count);
+    cell->setTableView(searchTable_);
+    cell->setIndexPath(indexPath);
+    return cell;
+}
+
+void RBSAggregateListRows::willDisplayCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell, RBIndexPath indexPath) {
+    if (isSearchResultTableView(table)) {
+        if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) row->willDisplayCell(indexPath);
+        return;
+    }
     if (!list_->globalFilterModel()) sizeFitSections_.shown(indexPath.section);
     if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) {
         row->willDisplayCell(indexPath);
@@ -128,7 +203,8 @@ void RBSAggregateListRows::willDisplayCell(pf::ui::TableView&, pf::ui::TableView
     });
 }
 
-void RBSAggregateListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::TableViewCell& cell, RBIndexPath indexPath) {
+void RBSAggregateListRows::didEndDisplayingCell(pf::ui::TableView& table, pf::ui::TableViewCell& cell,
+                                                RBIndexPath indexPath) {
     // A row that leaves drops its pictures; the next bind loads them again.
     if (auto* row = dynamic_cast<RBListSectionMiddle*>(&cell)) {
         row->prepareForReuse();
@@ -136,7 +212,7 @@ void RBSAggregateListRows::didEndDisplayingCell(pf::ui::TableView&, pf::ui::Tabl
     }
     // A block's header or more row that leaves may queue the block for trimming.
     const bool header = dynamic_cast<RBListSectionTop*>(&cell) != nullptr;
-    if ((!header && !dynamic_cast<RBListSectionBottom*>(&cell)) || list_->globalFilterModel()) return;
+    if (isSearchResultTableView(table) || (!header && !dynamic_cast<RBListSectionBottom*>(&cell)) || list_->globalFilterModel()) return;
     if (auto shown = visibleSections()) sizeFitSections_.left(indexPath.section, header, shown->first, shown->second);
 }
 
@@ -174,7 +250,8 @@ void RBSAggregateListRows::headerShown(const std::weak_ptr<RBListModel>& weakBlo
 
 // ---- selection
 
-void RBSAggregateListRows::didSelectRow(pf::ui::TableView&, RBIndexPath indexPath) {
+void RBSAggregateListRows::didSelectRow(pf::ui::TableView& table, RBIndexPath indexPath) {
+    if (isSearchResultTableView(table)) return didSelectSearchRow(indexPath);
     const pf::Value row = list_->_rowDataAtIndexPath(indexPath);
     if (auto article = row.asObjectOf<QXEModel>()) {
         list_->_updateAndcheckBurnAfterReadingIndexPath(indexPath);
@@ -192,18 +269,42 @@ void RBSAggregateListRows::didSelectRow(pf::ui::TableView&, RBIndexPath indexPat
     }
 }
 
+void RBSAggregateListRows::didSelectSearchRow(RBIndexPath indexPath) {
+    auto found = searchEntry(indexPath);
+    // A found article steps through the results in the reader; a found member opens its own list.
+    if (auto article = std::dynamic_pointer_cast<QXEModel>(found)) {
+        if (openSearchArticle) openSearchArticle(article);
+        else list_->openInReader(article, nullptr, true);
+    } else if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(found)) {
+        if (openFeed) openFeed(feed);
+        else shell::RBRouter::RouterToRSSContentList(feed, list_->getRssSourceAggregate());
+        // The member's list is on its way: the search ends a little later.
+        std::weak_ptr<RBSAggregateListRows> weak = weak_from_this();
+        pf::DispatchQueue::main()->after(kEndSearchDelay, [weak] {
+            auto self = weak.lock();
+            if (self && self->endSearch) self->endSearch();
+        });
+    }
+}
+
 void RBSAggregateListRows::openRow(bool searchTable, RBIndexPath indexPath) {
-    if (!searchTable && table_) didSelectRow(*table_, indexPath);
+    if (auto* table = tableFor(searchTable)) didSelectRow(*table, indexPath);
 }
 
 // ---- the rows of the row actions
 
 QXEModelPtr RBSAggregateListRows::entryAt(bool searchTable, RBIndexPath indexPath) const {
-    return searchTable ? nullptr : list_->articleAt(indexPath);
+    if (searchTable) return std::dynamic_pointer_cast<QXEModel>(searchEntry(indexPath));
+    return list_->articleAt(indexPath);
 }
 
 std::optional<RBIndexPath> RBSAggregateListRows::indexPathOf(bool searchTable, const QXEModelPtr& article) const {
-    if (searchTable || !article) return std::nullopt;
+    if (!article) return std::nullopt;
+    if (searchTable) {
+        for (std::size_t i = 0; i < shownSearch_.size(); ++i)
+            if (shownSearch_[i] == article) return RBIndexPath::make(static_cast<long>(i), 0);
+        return std::nullopt;
+    }
     if (list_->globalFilterModel()) return list_->indexPathForModel(article, nullptr);
     const long n = list_->sectionCount();
     for (long s = 0; s < n; ++s)

@@ -9,10 +9,12 @@
 // (one store splice), never a reload. For the row actions it gives the
 // article at a row, finds an article's row again and takes it out; a header
 // row's own actions are the feed's: mark every article read, take the feed
-// out of the aggregate. Main thread only.
+// out of the aggregate. The search result table (one section: the found
+// member feeds or articles) is answered here too. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/articles/aggregate/RBAggregateSizeFitQueue.h"
 #include "app/ui/articles/aggregate/RBSAggregateListController.h"
@@ -36,14 +38,26 @@ public:
     const RBSAggregateListControllerPtr& list() const { return list_; }
     // Shows the list in table. The list's own table (what it hands its
     // merges to) is set apart: a screen forwards them here.
-    void attach(std::shared_ptr<pf::ui::TableView> table);
+    void attach(std::shared_ptr<pf::ui::TableView> table, std::shared_ptr<pf::ui::TableView> searchTable = nullptr);
     void detach();
     const std::shared_ptr<pf::ui::TableView>& tableView() const { return table_; }
+    const std::shared_ptr<pf::ui::TableView>& searchResultTableView() const { return searchTable_; }
+    bool isSearchResultTableView(const pf::ui::TableView& table) const {
+        return searchTable_ && &table == searchTable_.get();
+    }
+    // The search table shows the list's results now (a whole new set reloads it).
+    void searchResultsChanged();
+    // After a found member feed opens, the search ends this much later.
+    static constexpr double kEndSearchDelay = 0.8;
+    std::function<void()> endSearch;
 
     // The member feed of a row's section (none in global filter mode).
     RBSourceItemPtr feedOf(long section) const;
     // Opens an article in the reader (the list's hand-off) unless set.
     std::function<void(const QXEModelPtr& article, const RBSourceItemPtr& feed)> openArticle;
+    // Opens an article found by the search in the reader (stepping through
+    // the results) unless set.
+    std::function<void(const QXEModelPtr& article)> openSearchArticle;
     // Opens a member feed's own list in the aggregate unless set.
     std::function<void(const RBSourceItemPtr& feed)> openFeed;
     // Asks whether to take a member feed out (the answer may come later);
@@ -71,7 +85,7 @@ public:
 
     // ---- the rows of the row actions
     QXEModelPtr entryAt(bool searchTable, RBIndexPath indexPath) const override;
-    pf::ui::TableView* tableFor(bool searchTable) const override { return searchTable ? nullptr : table_.get(); }
+    pf::ui::TableView* tableFor(bool searchTable) const override { return searchTable ? searchTable_.get() : table_.get(); }
     std::optional<RBIndexPath> indexPathOf(bool searchTable, const QXEModelPtr& article) const override;
     int deleteArticleRow(RBIndexPath indexPath) override;
     void openRow(bool searchTable, RBIndexPath indexPath) override;
@@ -103,9 +117,16 @@ private:
     // The sections of the first and the last visible rows; none without rows.
     std::optional<std::pair<long, long>> visibleSections() const;
     void removeFeed(RBIndexPath indexPath, std::function<void(bool)> done);
+    pf::ui::TableViewCellPtr articleCell(pf::ui::TableView& table, const QXEModelPtr& article, RBIndexPath indexPath,
+                                         const std::string& identifier, long count);
+    pf::ui::TableViewCellPtr searchCell(pf::ui::TableView& table, RBIndexPath indexPath);
+    void didSelectSearchRow(RBIndexPath indexPath);
+    pf::ObjectPtr searchEntry(RBIndexPath indexPath) const;
 
     RBSAggregateListControllerPtr list_;
     std::shared_ptr<pf::ui::TableView> table_;
+    std::shared_ptr<pf::ui::TableView> searchTable_;
+    std::vector<pf::ObjectPtr> shownSearch_;  // the results the search table shows
     std::shared_ptr<class RBAggregateMemberRemoval> removal_;
     RBAggregateSizeFitQueue sizeFitSections_;
     bool interaction_ = true;

@@ -11,6 +11,7 @@
 #include "app/shell/router/RBRouter.h"
 #include "app/sources/manager/RBSourceManager.h"
 #include "app/ui/sources/RBSourceDialog.h"
+#include "app/ui/sources/home/RBSourceSearchFrame.h"
 #include "ui/Window.h"
 
 namespace lunvex::ui {
@@ -46,8 +47,13 @@ RBSAggregateListScreen::~RBSAggregateListScreen() {
     // The list's widgets call back into this screen: they go while it is whole.
     layer_.release();
     rows_->confirm = nullptr;
+    rows_->endSearch = nullptr;
     rows_->detach();
-    host_ = nullptr;
+    host_ = rowsLayer_ = nullptr;
+    search_.release();
+    searchBar_ = nullptr;
+    searchEntry_ = nullptr;
+    scopes_[0] = scopes_[1] = nullptr;
 }
 
 void RBSAggregateListScreen::confirmRemoval(const std::string& message, std::function<void(bool)> answer) {
@@ -117,15 +123,24 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     table_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
     hostWindow_ = pf::ui::Window::create(pf::makeRect(0, 0, 480, 640));
     table_->setHostWindow(hostWindow_.get());
-    rows_->attach(table_);
+    search_.makeTable(*hostWindow_);
+    rows_->attach(table_, search_.table());
     std::weak_ptr<RBSAggregateListController> weakList = list_;
     RBArticleRowsLayer::followEdges(*table_, weakList);
-    // The table under its hover buttons, row menu and row keys.
-    auto* rowsLayer = layer_.make(table_);
+    // The table under its hover buttons, row menu and row keys; the search results in its place.
+    rowsLayer_ = layer_.make(table_);
+    rowsLayer_->set_vexpand(true);
     host_ = layer_.host();
+    auto* searchHost = search_.makeHost(actions_, [weakList] {
+        auto list = weakList.lock();
+        if (list && list->searchNextMoreCount() > 0) list->asyn_loadSearchPreOrNext(false, nullptr);
+    });
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    content->append(*rowsLayer_);
+    content->append(*searchHost);
     // The newer-articles panel goes over the rows.
     auto* overlay = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
-    adw_toast_overlay_set_child(overlay, GTK_WIDGET(rowsLayer->gobj()));
+    adw_toast_overlay_set_child(overlay, GTK_WIDGET(content->gobj()));
     gtk_widget_set_vexpand(GTK_WIDGET(overlay), TRUE);
     gtk_box_append(box->gobj(), GTK_WIDGET(overlay));
     panel_.setOverlay(overlay);
@@ -140,11 +155,31 @@ std::unique_ptr<Gtk::Widget> RBSAggregateListScreen::makeWidget() {
     host_->signal_map().connect([this] { list_->viewDidAppear(appearances_++); });
     list_->setTable(this);
     list_->viewDidLoad();
+    // The search bar: the scope picks member feeds or articles.
+    RBBuildScopedSearchBar(
+        scope_, list_->searchTypeList(), list_->searchType(), [this](long index) { searchScopeChosen(index); },
+        searchBar_, searchEntry_, scopes_);
+    searchEntry_->set_name("searchEntry");
+    searchEntry_->set_placeholder_text(yw::localized("搜索"));
+    searchEntry_->signal_search_changed().connect([this] { searchTextChanged(searchEntry_->get_text()); });
+    // Closing the bar ends the search.
+    searchBar_->property_search_mode_enabled().signal_changed().connect([this] {
+        if (searchBar_->get_search_mode() || !searchEntry_) return;
+        if (!searchEntry_->get_text().empty()) searchEntry_->set_text("");
+        searchTextChanged("");
+    });
+    box->prepend(*searchBar_);
+    box->prepend(*RBMakeSearchListBar(title(), *searchBar_, {}, {}));
+    RBAddSearchListKeys(*box, *searchBar_, *searchEntry_, {});
+    rows_->endSearch = [this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired() && searchBar_) searchBar_->set_search_mode(false);
+    };
     if (auto source = parameters_.get("source").asObjectOf<RBRssProtocol>()) {
         if (auto aggregate = parameters_.get("betoAggregate").asObjectOf<RBRssProtocol>())
             list_->setBetoAaggregate(aggregate);
         list_->setSource(source);
     }
+    showScopes();
     return box;
 }
 
@@ -161,6 +196,8 @@ void RBSAggregateListScreen::scrollRowToTop(RBIndexPath row) { rows_->scrollRowT
 void RBSAggregateListScreen::setUserInteractionEnabled(bool on) { rows_->setUserInteractionEnabled(on); }
 
 void RBSAggregateListScreen::refreshControlsChanged() {
+    rows_->searchResultsChanged();
+    showScopes();
     if (!footerLabel_) return;
     const auto& footer = list_->footer();
     std::string text = footer.refreshing() ? yw::localized("请稍后...") : footer.subText;
@@ -180,6 +217,26 @@ void RBSAggregateListScreen::showInfo(const std::string& text) {
             if (!alive.expired()) label->set_visible(false);
         },
         2000);
+}
+
+// ---- search
+
+void RBSAggregateListScreen::searchTextChanged(const std::string& text) {
+    list_->updateSearchText(text);
+    if (search_.showFor(text, rowsLayer_)) showHoverButtons(std::nullopt);
+    // Cleared: the results went with the text.
+    rows_->searchResultsChanged();
+}
+
+void RBSAggregateListScreen::showScopes() {
+    // A filter set without members searches its articles whichever the scope.
+    if (auto* scopes = scopes_[0] ? scopes_[0]->get_parent() : nullptr) scopes->set_visible(!list_->globalFilterModel());
+}
+
+void RBSAggregateListScreen::searchScopeChosen(long index) {
+    list_->searchTypeChange(index);
+    if (searchEntry_ && !searchEntry_->get_text().empty()) searchEntry_->set_text("");
+    searchTextChanged("");
 }
 
 bool RBSAggregateListScreen::isVisible() const { return host_ && host_->get_mapped(); }

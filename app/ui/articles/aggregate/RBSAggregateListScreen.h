@@ -6,7 +6,10 @@
 // row actions over it: hover buttons, the row menu on a right click and the
 // row keys (s, m, Delete, Return, j, k). A block header that comes into view
 // asks for the block's first page when the block is empty. The flat list's
-// newer-articles panel is a toast over the rows. Main thread only.
+// newer-articles panel is a toast over the rows. The search bar above the
+// rows searches the member feeds by name or the aggregate's articles, as
+// its scope says; the results take the rows' place while there is text.
+// Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,10 +22,15 @@
 #include "app/ui/articles/aggregate/RBSAggregateListRows.h"
 #include "app/ui/articles/list/RBListToastPanel.h"
 #include "app/ui/articles/rows/RBArticleRowsLayer.h"
+#include "app/ui/articles/rows/RBArticleSearchPane.h"
+#include "app/ui/sources/home/RBSearchScopeView.h"
 
 namespace Gtk {
 class Label;
-}
+class SearchBar;
+class SearchEntry;
+class ToggleButton;
+}  // namespace Gtk
 
 namespace pf::ui {
 class Window;
@@ -74,11 +82,23 @@ public:
     std::optional<RBIndexPath> hoverRow() const { return layer_.hoverRow(); }
     bool showRowMenu(RBIndexPath row, double x, double y) { return layer_.showRowMenu(row, x, y); }
 
+    // ---- search
+    // The search field's text: what matches it replaces the rows while it is not blank.
+    void searchTextChanged(const std::string& text);
+    // The scope bar's pick (0 "Feeds", 1 "Article"): the search starts again, empty.
+    void searchScopeChosen(long index);
+    bool searchShown() const { return search_.shown(); }
+    const std::shared_ptr<pf::ui::TableView>& searchTableView() const { return search_.table(); }
+    Gtk::SearchBar* searchBar() const { return searchBar_; }
+    Gtk::SearchEntry* searchEntry() const { return searchEntry_; }
+    Gtk::ToggleButton* scopeButton(int index) const { return index == 0 || index == 1 ? scopes_[index] : nullptr; }
+
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
 
 private:
     void confirmRemoval(const std::string& message, std::function<void(bool)> answer);
+    void showScopes();
 
     pf::Dictionary parameters_;
     RBSAggregateListControllerPtr list_;
@@ -89,6 +109,12 @@ private:
     std::shared_ptr<pf::ui::Window> hostWindow_;
     std::shared_ptr<pf::ui::TableView> table_;
     Gtk::Widget* host_ = nullptr;
+    Gtk::Widget* rowsLayer_ = nullptr;
+    RBArticleSearchPane search_;
+    RBSearchScopeView scope_;
+    Gtk::SearchBar* searchBar_ = nullptr;
+    Gtk::SearchEntry* searchEntry_ = nullptr;
+    Gtk::ToggleButton* scopes_[2] = {nullptr, nullptr};
     Gtk::Label* footerLabel_ = nullptr;
     Gtk::Label* infoLabel_ = nullptr;
     std::vector<std::string> messages_;

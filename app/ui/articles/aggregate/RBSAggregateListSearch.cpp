@@ -39,9 +39,14 @@ std::optional<std::string> RBSAggregateListController::keyword() const {
     return keyword_;
 }
 
-bool RBSAggregateListController::isCurrentSearch(std::int64_t type, const std::string& word) const {
+bool RBSAggregateListController::isCurrentSearch(std::uint64_t generation) const {
     std::lock_guard lock(keywordMutex_);
-    return keyword_ && *keyword_ == word && searchType_.load() == type;
+    return keyword_ && searchGeneration_ == generation;
+}
+
+std::uint64_t RBSAggregateListController::searchGeneration() const {
+    std::lock_guard lock(keywordMutex_);
+    return searchGeneration_;
 }
 
 std::vector<pf::ObjectPtr> RBSAggregateListController::searchResults() {
@@ -54,6 +59,7 @@ void RBSAggregateListController::searchEndClean() {
     {
         std::lock_guard lock(keywordMutex_);
         keyword_.reset();
+        ++searchGeneration_;
     }
     searchLocker().lock([&] { searchResults_.clear(); });
     setSearchNextMoreCount(0);
@@ -76,19 +82,21 @@ void RBSAggregateListController::updateSearchText(const std::string& text) {
         std::lock_guard lock(keywordMutex_);
         if (keyword_ && *keyword_ == word) return;
         keyword_ = word;
+        ++searchGeneration_;
     }
     const std::int64_t type = searchType_.load();
+    const std::uint64_t generation = searchGeneration();
     auto weak = weakSelf<RBSAggregateListController>();
     searchSiteKeyword(
         word, type,
-        [weak](std::int64_t askedType, const std::string& asked) {
+        [weak, generation](std::int64_t, const std::string&) {
             auto self = weak.lock();
-            return !self || !self->isCurrentSearch(askedType, asked);
+            return !self || !self->isCurrentSearch(generation);
         },
-        [weak](std::int64_t askedType, const std::string& asked, const std::vector<pf::ObjectPtr>& results,
-               std::int64_t further) {
+        [weak, generation](std::int64_t, const std::string&, const std::vector<pf::ObjectPtr>& results,
+                           std::int64_t further) {
             auto self = weak.lock();
-            if (!self || !self->isCurrentSearch(askedType, asked)) return;
+            if (!self || !self->isCurrentSearch(generation)) return;
             self->searchLocker().lock([&] { self->searchResults_ = results; });
             self->setSearchNextMoreCount(further);
             if (auto* t = self->table()) t->refreshControlsChanged();
@@ -109,7 +117,8 @@ void RBSAggregateListController::searchSiteKeyword(const std::string& word, std:
                                                    SearchCompletion completion) {
     auto weak = weakSelf<RBSAggregateListController>();
     const bool reverse = modelListDBReverseOrder();
-    corvik::QXDispatch::ASYN_UIBg([weak, word, type, cancel, completion, reverse] {
+    const std::uint64_t generation = searchGeneration();
+    corvik::QXDispatch::ASYN_UIBg([weak, word, type, cancel, completion, reverse, generation] {
         auto self = weak.lock();
         if (!self) return;
         if (!self->articleSearch(type)) {
@@ -128,7 +137,7 @@ void RBSAggregateListController::searchSiteKeyword(const std::string& word, std:
             ownConditions(aggregate), [cancel, type](const std::string& k) { return cancel && cancel(type, k); },
             [&](const std::string& asked, const RBRssPtr&, const OptInt&, std::uint64_t, std::int64_t,
                 std::vector<QXEModelPtr>& page, std::int64_t, std::int64_t after, bool) {
-                if (asked != word || !self->isCurrentSearch(type, word)) return;
+                if (asked != word || !self->isCurrentSearch(generation)) return;
                 std::vector<pf::ObjectPtr> results(page.begin(), page.end());
                 const std::int64_t further = std::max<std::int64_t>(after, 0);
                 corvik::QXDispatch::ASYN_MainForce([weak, type, word, results, further, completion] {
@@ -156,6 +165,7 @@ void RBSAggregateListController::asyn_loadSearchPreOrNext(bool previous, SearchP
     };
     const auto word = keyword();
     const std::int64_t type = searchType_.load();
+    const std::uint64_t generation = searchGeneration();
     if (previous || searchNextMoreCount_ <= 0 || !word || word->empty() || !articleSearch(type)) return fail();
     OptInt last;
     searchLocker().lock([&] {
@@ -165,7 +175,7 @@ void RBSAggregateListController::asyn_loadSearchPreOrNext(bool previous, SearchP
     if (!last || *last <= 0) return fail();
     auto weak = weakSelf<RBSAggregateListController>();
     const bool reverse = modelListDBReverseOrder();
-    corvik::QXDispatch::ASYN_UIBg([weak, word = *word, type, last, reverse, completion, fail] {
+    corvik::QXDispatch::ASYN_UIBg([weak, word = *word, generation, last, reverse, completion, fail] {
         auto self = weak.lock();
         auto aggregate = self ? self->getRssSourceAggregate() : nullptr;
         auto mg = aggregate ? aggregate->sourceManager() : nullptr;
@@ -173,12 +183,20 @@ void RBSAggregateListController::asyn_loadSearchPreOrNext(bool previous, SearchP
         bool appended = false;
         mg->queryDBModelsKeyword(
             word, aggregate, last, 10, 2, reverse, Settings::set()->getSearchModelsFilters(), ownConditions(aggregate),
-            [weak](const std::string&) { return weak.expired(); },
+            [weak, generation](const std::string&) {
+                auto me = weak.lock();
+                return !me || !me->isCurrentSearch(generation);
+            },
             [&](const std::string& asked, const RBRssPtr&, const OptInt&, std::uint64_t, std::int64_t,
                 std::vector<QXEModelPtr>& page, std::int64_t, std::int64_t after, bool) {
-                if (asked != word || !self->isCurrentSearch(type, word) || page.empty()) return;
-                appended = true;
-                self->searchLocker().lock([&] { self->searchResults_.insert(self->searchResults_.end(), page.begin(), page.end()); });
+                if (asked != word || page.empty()) return;
+                // Checked and appended in one step: a new search empties the results under the same lock.
+                self->searchLocker().lock([&] {
+                    if (!self->isCurrentSearch(generation)) return;
+                    appended = true;
+                    self->searchResults_.insert(self->searchResults_.end(), page.begin(), page.end());
+                });
+                if (!appended) return;
                 const long count = static_cast<long>(page.size());
                 auto first = page.front();
                 const std::int64_t further = std::max<std::int64_t>(after, 0);

@@ -15,7 +15,6 @@
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "app/ui/articles/list/RBEmptySource.h"
 #include "app/ui/articles/list/RBSCListReaderNavigation.h"
-#include "app/ui/articles/rows/RBTableHostWidget.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
@@ -75,7 +74,8 @@ RBSCListScreen::~RBSCListScreen() {
     panel_.setOverlay(nullptr);
     if (overlay_) adw_toast_overlay_set_child(overlay_, nullptr);
     hoverLayer_ = nullptr;
-    host_ = searchHost_ = nullptr;
+    host_ = nullptr;
+    search_.release();
     searchEntry_ = nullptr;
     titleSpinner_ = spinner_ = nullptr;
     resultButton_ = nullptr;
@@ -135,23 +135,18 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     table_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
     hostWindow_ = pf::ui::Window::create(pf::makeRect(0, 0, 480, 640));
     table_->setHostWindow(hostWindow_.get());
-    searchTable_ = std::make_shared<pf::ui::TableView>(pf::makeRect(0, 0, 480, 640), pf::ui::TableViewStyle::Grouped);
-    searchTable_->setHostWindow(hostWindow_.get());
-    rows_->attach(table_, searchTable_);
+    search_.makeTable(*hostWindow_);
+    rows_->attach(table_, search_.table());
     rows_->setScreen(this);
     std::weak_ptr<RBSCListController> weakList = list_;
     RBArticleRowsLayer::followEdges(*table_, weakList);
-    searchTable_->setEdgeHandler([weakList](pf::ui::ScrollView&, pf::ui::ScrollEdge edge, bool) {
-        auto list = weakList.lock();
-        if (!list || edge != pf::ui::ScrollEdge::Bottom || list->searchNextMoreCount() <= 0) return;
-        list->asyn_loadSearchPreOrNext(false, nullptr);
-    });
     // The list table under its hover buttons, row menu and row keys.
     auto* hoverLayer = layer_.make(table_);
     host_ = layer_.host();
-    searchHost_ = Gtk::make_managed<RBTableHostWidget>(searchTable_);
-    searchHost_->set_visible(false);
-    RBArticleRowsLayer::addRowKeys(*searchHost_, actions_, true);
+    auto* searchHost = search_.makeHost(actions_, [weakList] {
+        auto list = weakList.lock();
+        if (list && list->searchNextMoreCount() > 0) list->asyn_loadSearchPreOrNext(false, nullptr);
+    });
     host_->signal_map().connect([this] {
         list_->viewDidAppear(appearances_++);
         list_->autoBeginActivityIndicator();
@@ -162,7 +157,7 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
     hoverLayer->set_vexpand(true);
     content->append(*hoverLayer);
-    content->append(*searchHost_);
+    content->append(*searchHost);
     adw_toast_overlay_set_child(overlay_, GTK_WIDGET(content->gobj()));
     gtk_widget_set_vexpand(GTK_WIDGET(overlay_), TRUE);
     gtk_box_append(box->gobj(), GTK_WIDGET(overlay_));
@@ -202,15 +197,13 @@ std::unique_ptr<Gtk::Widget> RBSCListScreen::makeWidget() {
 
 void RBSCListScreen::searchTextChanged(const std::string& text) {
     list_->updateSearchText(text);
-    const bool on = text.find_first_not_of(" \t\r\n") != std::string::npos;
-    if (hoverLayer_) hoverLayer_->set_visible(on ? false : !emptySource());
-    if (searchHost_) searchHost_->set_visible(on);
+    const bool on = search_.showFor(text, hoverLayer_, !emptySource());
     if (on) showHoverButtons(std::nullopt);
     // Cleared: the results went with the text.
     if (!on) rows_->refreshControlsChanged();
 }
 
-bool RBSCListScreen::searchShown() const { return searchHost_ && searchHost_->get_visible(); }
+bool RBSCListScreen::searchShown() const { return search_.shown(); }
 
 // ---- table
 

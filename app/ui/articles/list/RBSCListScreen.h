@@ -14,6 +14,7 @@
 #include "app/shell/router/RBScreen.h"
 #include "app/ui/articles/list/RBListToastPanel.h"
 #include "app/ui/articles/list/RBSCListController.h"
+#include "app/ui/articles/rows/RBArticleSearchPane.h"
 #include "app/ui/articles/rows/RBArticleRowsLayer.h"
 #include "app/ui/articles/rows/RBSCListRowActions.h"
 #include "app/ui/articles/rows/RBSCListRows.h"
@@ -90,7 +91,7 @@ public:
     // list while it is not blank.
     void searchTextChanged(const std::string& text);
     bool searchShown() const;
-    const std::shared_ptr<pf::ui::TableView>& searchTableView() const { return searchTable_; }
+    const std::shared_ptr<pf::ui::TableView>& searchTableView() const { return search_.table(); }
 
 protected:
     std::unique_ptr<Gtk::Widget> makeWidget() override;
@@ -107,8 +108,7 @@ private:
     RBSCListRowActionsPtr actions_;
     std::shared_ptr<pf::ui::TableView> table_;
     Gtk::Widget* host_ = nullptr;
-    std::shared_ptr<pf::ui::TableView> searchTable_;
-    Gtk::Widget* searchHost_ = nullptr;
+    RBArticleSearchPane search_;
     Gtk::SearchEntry* searchEntry_ = nullptr;
     Gtk::Box* buttons_ = nullptr;
     // The hover buttons, row menu and row keys over the list table.
