@@ -151,7 +151,7 @@ function(lunvex_wanted var)
   set(${var} ${wanted} PARENT_SCOPE)
 endfunction()
 
-# lunvex_add_tests(<folder> LIBS <libs...> [EXCLUDE <subfolders...>])
+# lunvex_add_tests(<folder> LIBS <libs...> [EXCLUDE <subfolders...>] [TSAN_LIBS <libs...>])
 # Every *_test.cpp below <folder> goes into one test program named after the
 # folder (tests/app/feeds -> app_feeds_tests). Each GoogleTest suite becomes
 # one CTest test "<program>.<Suite>" with the labels of its file, so
@@ -160,7 +160,12 @@ endfunction()
 # registered (a suite the scan missed would otherwise never run). EXCLUDE
 # leaves out subfolders that are areas of their own.
 function(lunvex_add_tests folder)
-  cmake_parse_arguments(T "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;EXCLUDE;TSAN_LIBS" ${ARGN})
+  # The ThreadSanitizer build holds only the concurrency tests: TSAN_LIBS
+  # names what those need, so that build skips the area's other libraries.
+  if(LUNVEX_SANITIZE STREQUAL "thread" AND T_TSAN_LIBS)
+    set(T_LIBS ${T_TSAN_LIBS})
+  endif()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   foreach(sub ${T_EXCLUDE})
     list(FILTER tests EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${sub}/")

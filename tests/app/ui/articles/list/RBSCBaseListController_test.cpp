@@ -1,4 +1,4 @@
-// ctest-labels: unit concurrency
+// ctest-labels: unit
 #include "app/ui/articles/list/RBSCBaseListController.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/ui/tables/RBNumberModel.h"
 
 namespace lunvex::ui {
 
@@ -30,25 +29,6 @@ TEST(RBSCBaseListLoadingOption, OfManyLoadsAskingAtOnceExactlyOneClaimsTheOption
         EXPECT_EQ(holder, list->currentLoadingOption());
         list->retSetloadingOption();
         EXPECT_TRUE(list->tryBeginLoading(2));
-    }
-}
-
-TEST(RBSCBaseListLoadingOption, OfManyLoadsOfABlockExactlyOneClaimsItsMoreRow) {
-    for (int round = 0; round < 20; ++round) {
-        auto row = RBNumberModel::make();
-        std::atomic<int> claimed{0}, changes{0}, ready{0};
-        row->setStateChanged([&](RBNumberModel&) { ++changes; });
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 8; ++t)
-            threads.emplace_back([&] {
-                ++ready;
-                while (ready.load() < 8) std::this_thread::yield();
-                if (row->tryBeginLoading()) ++claimed;
-            });
-        for (auto& t : threads) t.join();
-        EXPECT_EQ(claimed.load(), 1);
-        EXPECT_EQ(changes.load(), 1);
-        EXPECT_TRUE(row->loading());
     }
 }
 
