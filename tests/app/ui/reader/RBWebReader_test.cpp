@@ -67,7 +67,7 @@ protected:
     void show(const RBReadModelPtr& model) {
         makeReader();
         putOnScreen();
-        reader->setSource(shell::QXPSource::initStartWebSource(model));
+        reader->setSource(shell::readerSource(model));
     }
     void makeReader() {
         reader = std::make_shared<RBWebViewController>();
@@ -229,7 +229,7 @@ TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     ASSERT_NE(asReader, nullptr);
     auto stored = reader_test::store(home, reader_test::article("https://news.test/routed/1", "<p>" + std::string(80, 'r') + "</p>"));
     auto model = RBReadModel::initWithModel(stored);
-    asReader->setSource(shell::QXPSource::initStartWebSource(model));
+    asReader->setSource(shell::readerSource(model));
     EXPECT_FALSE(screen->hasWidget());
     auto* gtkWindow = GTK_WINDOW(gtk_window_new());
     gtk_window_set_default_size(gtkWindow, 800, 600);
@@ -317,7 +317,7 @@ TEST_F(Reader, APartialFeedIsExtractedOnOpenAndInjectedOnceInEitherOrder) {
 
     // The extraction ends first: the reader is off screen until it has.
     makeReader();
-    reader->setSource(shell::QXPSource::initStartWebSource(open("/a/1")));
+    reader->setSource(shell::readerSource(open("/a/1")));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return reader->extractReady() == 4; }, 20));
     EXPECT_EQ(reader->webHtmlReady(), 0);
     putOnScreen();
