@@ -264,7 +264,8 @@ void RBBaseWebViewController::currentSourceResponseData(long type, const std::op
                                                         const pf::Value&) {
     if (type == 0) {
         extractReady_.store(1);
-        if (auto model = readMode()) askData(model, 2);
+        // Off the main thread possibly, where the source's fields are not read: the model itself.
+        if (auto model = readMode()) model->asynReadyData(true, 2);
         corvik::QXDispatch::ASYN_Main([weak = weakReader()] {
             if (auto self = weak.lock(); self && self->pendingOpen_ && self->isViewLoaded()) self->updateSource();
         });

@@ -190,7 +190,8 @@ private:
     void installMenuAndBrowserRoutes();
     void openPage(const RBReadModelPtr& model, const OptText& page);
     void listenAndAsk(const RBReadModelPtr& model);
-    // A data part of the model: asked of the source when it works with the model.
+    // A data part of the model: asked of the source when it works with the
+    // model (main thread: the source's web sources are main-thread fields).
     void askData(const RBReadModelPtr& model, long part);
     bool dataReady(const RBReadModelPtr& model, long part) const;
     void resetReadiness();

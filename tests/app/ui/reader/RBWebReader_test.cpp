@@ -250,7 +250,12 @@ TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     EXPECT_EQ(v->asString(), std::string(80, 'r'));
     EXPECT_EQ(screen->title(), "Title");
     EXPECT_GT(host.view()->bounds().size.width, 100);
+    // The page may finish before the window's first frame: wait for one.
     auto shot = pf::ui::test::snapshotWidget(screen->widget().gobj());
+    lunvex::test::waitFor([&] {
+        shot = pf::ui::test::snapshotWidget(screen->widget().gobj());
+        return !shot.isEmpty();
+    }, 10);
     EXPECT_FALSE(shot.isEmpty());
     gtk_window_set_child(gtkWindow, nullptr);
     gtk_window_destroy(gtkWindow);
