@@ -15,7 +15,7 @@
 
 #include "app/feeds/model/QXEModel.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
-#include "app/shell/router/QXPSource.h"
+#include "app/shell/router/RBReaderSource.h"
 #include "app/ui/reader/RBBaseWebViewController.h"
 #include "app/ui/reader/RBReadModel.h"
 #include "foundation/defaults/UserDefaults.h"
@@ -123,7 +123,7 @@ void shownArticle(const std::filesystem::path& home) {
         row->setDbOExtractLen(std::int64_t(extract().size()));
         auto model = lunvex::reader::RBReadModel::initWithModel(stored.front());
         auto t0 = Clock::now();
-        reader->resetToSource(lunvex::shell::QXPSource::initStartWebSource(model));
+        reader->resetToSource(lunvex::shell::readerSource(model));
         if (!waitUntil([&] { return reader->webHtmlReady() >= 2; }, 20)) break;
         const double painted = msSince(t0);
         if (!waitUntil([&] { return reader->webHtmlExtractResult() == 2; }, 20)) break;

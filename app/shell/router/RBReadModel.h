@@ -33,6 +33,14 @@ public:
     // and the result.
     using OptionResponse = std::function<void(const RBReadModelPtr& model, std::int64_t option, std::int64_t result)>;
     virtual void tryOption(std::int64_t option, OptionResponse response) = 0;
+    // The data parts of the page a reader shows (0 the content, 1 the
+    // downloaded page, 2 the extracted text): starts a load of a part, answers
+    // whether it is ready and whether the reader should use it. A model
+    // without parts is always ready and has none to use.
+    virtual void asynReadyData(bool asynchronous, std::int64_t part) { (void)asynchronous, (void)part; }
+    virtual bool readyDataFinishedFor(std::int64_t part) const { return (void)part, true; }
+    virtual bool shouldUseOptionData(std::int64_t part) const { return (void)part, false; }
+    virtual bool havePageHtml() const { return false; }
 };
 
 }  // namespace lunvex::shell

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/feeds/model/QXEModel.h"
-#include "app/shell/router/QXPSource.h"
+#include "app/shell/router/RBReaderSource.h"
 #include "app/shell/router/RBNavigation.h"
 #include "app/shell/router/RBPresentation.h"
 #include "app/sources/manager/RBAddOption.h"
@@ -190,7 +190,7 @@ public:
     // What a shown model asks back: (model, the reader's option or -1 when
     // nothing opened, the answer or null).
     using MoreModelsBlock =
-        std::function<void(const pf::ObjectPtr& model, std::int64_t option, QXPSource::Answer answer)>;
+        std::function<void(const pf::ObjectPtr& model, std::int64_t option, RBReaderAnswer answer)>;
     // The reading views' read models of news articles (unset: the article
     // routes open nothing).
     struct ReadModelHooks {

@@ -16,28 +16,27 @@ namespace rb_router_reading_detail {
 // an empty page.
 class RBPlaceholderReader : public RBPlaceholderScreen, public RBReaderScreen {
 public:
-    explicit RBPlaceholderReader(QXPSourcePtr source, const char* className = RBRouter::kReaderClass)
+    explicit RBPlaceholderReader(browser::QXPSourcePtr source, const char* className = RBRouter::kReaderClass)
         : RBPlaceholderScreen(className, titleOf(source), {}, "x-office-document-symbolic"),
           source_(std::move(source)) {}
-    const QXPSourcePtr& source() const override { return source_; }
-    void setSource(QXPSourcePtr source) override { source_ = std::move(source); }
-    void resetToSource(QXPSourcePtr source) override { source_ = std::move(source); }
-    void showTempSource(QXPSourcePtr source) override { source_ = std::move(source); }
+    const browser::QXPSourcePtr& source() const override { return source_; }
+    void setSource(browser::QXPSourcePtr source) override { source_ = std::move(source); }
+    void resetToSource(browser::QXPSourcePtr source) override { source_ = std::move(source); }
+    void showTempSource(browser::QXPSourcePtr source) override { source_ = std::move(source); }
     bool isLoadingFlag() const override { return false; }
 
 private:
-    static std::string titleOf(const QXPSourcePtr& source) {
-        auto model = source ? source->lastReadMode() : nullptr;
+    static std::string titleOf(const browser::QXPSourcePtr& source) {
+        auto model = lastReadMode(source);
         return model && !model->webURL().empty() ? model->webURL() : "Reader";
     }
-    QXPSourcePtr source_;
+    browser::QXPSourcePtr source_;
 };
 
 // A new reader screen: the registered class when it is a reader, else the placeholder.
-RBScreenPtr newReader(const QXPSourcePtr& source, const char* className = RBRouter::kReaderClass) {
-    pf::Dictionary p;
-    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(source)));
-    auto screen = RBRouter::NewViewController(className, p);
+RBScreenPtr newReader(const browser::QXPSourcePtr& source, const char* className = RBRouter::kReaderClass) {
+    // The screen is handed its source once made.
+    auto screen = RBRouter::NewViewController(className, pf::Dictionary{});
     if (auto* reader = dynamic_cast<RBReaderScreen*>(screen.get())) {
         reader->setSource(source);
         return screen;
@@ -45,7 +44,7 @@ RBScreenPtr newReader(const QXPSourcePtr& source, const char* className = RBRout
     return std::make_shared<RBPlaceholderReader>(source, className);
 }
 
-void placeReader(const RBReadModelPtr& model, const QXPSourcePtr& source);
+void placeReader(const RBReadModelPtr& model, const browser::QXPSourcePtr& source);
 
 // The reader, brought to the top of the detail navigation.
 void bringForward(RBNavigation* nav, const RBScreen* reader) {
@@ -70,7 +69,7 @@ bool RBRouter::RouterToRssModelId(std::int64_t articleId, NavOptions navOptions)
 
 RBScreenPtr RBRouter::getRouterVCForReadModel(const RBReadModelPtr& model) {
     if (!model) return nullptr;
-    return rb_router_reading_detail::newReader(QXPSource::initStartWebSource(model), kNormalReaderClass);
+    return rb_router_reading_detail::newReader(readerSource(model), kNormalReaderClass);
 }
 
 RBScreenPtr RBRouter::getRouterVCForModel(const QXEModelPtr& article) {
@@ -108,7 +107,7 @@ void RBRouter::RouterVCForModelAllDetail(const QXEModelPtr& article) {
 bool RBRouter::RouterToRssReadMode(const RBReadModelPtr& model, NavOptions navOptions) {
     if (!model) return false;
     auto list = std::make_shared<NavOptions>(std::move(navOptions));
-    return RouterToShow(model, [list](const pf::ObjectPtr& object, std::int64_t option, QXPSource::Answer answer) {
+    return RouterToShow(model, [list](const pf::ObjectPtr& object, std::int64_t option, RBReaderAnswer answer) {
         auto current = std::dynamic_pointer_cast<RBReadModel>(object);
         if (option == 0 || option == 1) {
             if (!*list) return;
@@ -168,9 +167,9 @@ bool RBRouter::RouterToShow(const pf::ObjectPtr& object, MoreModelsBlock moreMod
 void RBRouter::RouterToReadMode(const RBReadModelPtr& model, MoreModelsBlock moreModels) {
     using namespace rb_router_reading_detail;
     corvik::QXDispatch::ASYN_Main([model, moreModels] {
-        auto source = QXPSource::initStartWebSource(model);
-        source->setOptionWebSource([moreModels](QXPSource& s, std::int64_t option, QXPSource::Answer answer) {
-            if (moreModels) moreModels(s.lastReadMode(), option, std::move(answer));
+        auto source = readerSource(model);
+        setReaderOptions(source, [moreModels](const RBReadModelPtr& shown, std::int64_t option, RBReaderAnswer answer) {
+            if (moreModels) moreModels(shown, option, std::move(answer));
         });
         if (!RootDetailNav()) return;
         // A screen presented over the window goes first: a reader placed into
@@ -186,13 +185,13 @@ void RBRouter::RouterToReadMode(const RBReadModelPtr& model, MoreModelsBlock mor
 
 namespace rb_router_reading_detail {
 
-void placeReader(const RBReadModelPtr& model, const QXPSourcePtr& source) {
+void placeReader(const RBReadModelPtr& model, const browser::QXPSourcePtr& source) {
     auto* nav = RBRouter::RootDetailNav();
     if (!nav) return;
     RBScreen* existing = RBRouter::_getExistControllerFromDetailNav(RBRouter::kReaderClass);
     auto* reader = dynamic_cast<RBReaderScreen*>(existing);
     if (reader) {
-        auto current = reader->source() ? reader->source()->lastReadMode() : nullptr;
+        auto current = lastReadMode(reader->source());
         // The same article still loading: nothing to do.
         if (current && model->qxemode() && current->qxemode() == model->qxemode() && reader->isLoadingFlag())
             return;

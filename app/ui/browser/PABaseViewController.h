@@ -45,10 +45,10 @@ public:
     // A different source takes over and prepares its page data.
     void setSource(QXPSourcePtr source);
     void resetToSource(QXPSourcePtr source) { setSource(std::move(source)); }
-    void updateSource();
+    virtual void updateSource();
     // Loads the work web source when the web view and the data are ready.
     bool openWorkWebSource();
-    bool reloadCurrentSource();
+    virtual bool reloadCurrentSource();
     // Replaces the start information; answers whether it changed or force was given.
     bool updateReloadUrl(const std::optional<pf::URL>& url, const std::optional<std::string>& title,
                          const std::optional<std::string>& doc, bool history, const pf::Dictionary* info, bool force);
@@ -70,7 +70,7 @@ public:
     long webReadyFinishedLoad = 0;
 
     // A start load is under way (asked for, or the host loading).
-    bool isLoadingFlag() const;
+    virtual bool isLoadingFlag() const;
 
     // The progress bar under the navigation bar, while the screen has one.
     const std::shared_ptr<ui::QXLoadingProgressView>& navigationProgressView() const { return progressView_; }
@@ -151,12 +151,13 @@ public:
 
 protected:
     void _reportStartUrl(const QXURL& url, bool success) override;
+    // A new source was set: it prepares its page data and reports to the screen.
+    virtual void sourceChanged();
     // The scheduled reload after a change of the start information.
     void autoReloadStartInfo(bool force);
 
 private:
     std::weak_ptr<PABaseViewController> weakSelf();
-    void sourceChanged();
     QXPSourcePtr source_;
     std::shared_ptr<ui::QXLoadingProgressView> progressView_;
     // A change of the start information waits for its reload.

@@ -61,7 +61,7 @@ RBBaseWebViewController::~RBBaseWebViewController() {
 }
 
 void RBBaseWebViewController::viewDidLoad() {
-    WebViewController::viewDidLoad();
+    PABaseViewController::viewDidLoad();
     InitVCBottomMenu();
     if (deleteObserver_) return;
     deleteObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
@@ -81,7 +81,7 @@ void RBBaseWebViewController::sourceDeleted(const pf::ObjectPtr& source) {
 void RBBaseWebViewController::loadWebView() {
     // Before the first load: the page's scripts come from the scheme.
     RBReaderScheme::registerScheme();
-    WebViewController::loadWebView();
+    PABaseViewController::loadWebView();
 }
 
 std::weak_ptr<RBBaseWebViewController> RBBaseWebViewController::weakReader() {
@@ -97,26 +97,26 @@ bool RBBaseWebViewController::isLoadingFlag() const { return webView() && webVie
 
 // ---- sources
 
-void RBBaseWebViewController::setSource(shell::QXPSourcePtr source) {
-    if (source == source_) return;
+void RBBaseWebViewController::setSource(browser::QXPSourcePtr source) {
+    if (source == this->source()) return;
     if (auto old = readMode()) old->setReadyDataFinished(nullptr);
-    source_ = std::move(source);
     {
         std::lock_guard lock(modelMutex_);
-        currentModel_ = source_ ? std::dynamic_pointer_cast<RBReadModel>(source_->lastReadMode()) : nullptr;
+        currentModel_ = std::dynamic_pointer_cast<RBReadModel>(shell::lastReadMode(source));
     }
-    sourceChanged();
+    // The base keeps the source and hands over to sourceChanged.
+    PABaseViewController::setSource(std::move(source));
 }
 
-void RBBaseWebViewController::resetToSource(shell::QXPSourcePtr source) {
+void RBBaseWebViewController::resetToSource(browser::QXPSourcePtr source) {
     cleanTempSource();
     setSource(std::move(source));
 }
 
-void RBBaseWebViewController::showTempSource(shell::QXPSourcePtr source) {
-    if (source == source_) return;
+void RBBaseWebViewController::showTempSource(browser::QXPSourcePtr source) {
+    if (source == this->source()) return;
     extensionSource_ = source;
-    bkOrginSource_ = source_;
+    bkOrginSource_ = this->source();
     tempSourceModel_.store(source ? 1 : 0);
     setSource(std::move(source));
 }
@@ -164,9 +164,25 @@ void RBBaseWebViewController::listenAndAsk(const RBReadModelPtr& model) {
     // Reports of a model the reader no longer shows are not heard.
     model->setReadyDataFinished([weak = weakReader()](const RBReadModelPtr& from, std::int64_t part, bool success,
                                                       const pf::Dictionary& info) {
-        if (auto self = weak.lock(); self && from == self->readMode()) self->currentSourceResponseData(part, success, info);
+        if (auto self = weak.lock(); self && from == self->readMode())
+            self->currentSourceResponseData(static_cast<long>(part), std::nullopt, success, pf::Value(info));
     });
-    model->asynReadyData(true, 0);
+    askData(model, 0);
+}
+
+void RBBaseWebViewController::askData(const RBReadModelPtr& model, long part) {
+    // The source answers for the model it works with.
+    const auto& src = source();
+    if (src && shell::lastReadMode(src) == model)
+        src->asyn(true, part);
+    else
+        model->asynReadyData(true, part);
+}
+
+bool RBBaseWebViewController::dataReady(const RBReadModelPtr& model, long part) const {
+    const auto& src = source();
+    if (src && shell::lastReadMode(src) == model) return src->readyDataFinished(part);
+    return model->readyDataFinishedFor(part);
 }
 
 void RBBaseWebViewController::sourceChanged() {
@@ -192,6 +208,7 @@ void RBBaseWebViewController::sourceChanged() {
 }
 
 void RBBaseWebViewController::viewDidAppear(bool animated) {
+    // Not the base's: a page still loading is the reader's own, not one to open again.
     WebViewController::viewDidAppear(animated);
     if (pendingOpen_) updateSource();
     std::int64_t due = 1;
@@ -204,7 +221,7 @@ void RBBaseWebViewController::viewDidAppear(bool animated) {
 
 void RBBaseWebViewController::updateSource() {
     auto model = readMode();
-    if (!model || !webReadyFinished() || !model->readyDataFinishedFor(0)) {
+    if (!model || !webReadyFinished() || !dataReady(model, 0)) {
         pendingOpen_ = true;
         return;
     }
@@ -243,9 +260,11 @@ void RBBaseWebViewController::openOrginalURL(const std::string& url) {
     gotoURL(pf::URL::parse(url), std::nullopt, std::nullopt, false, nullptr);
 }
 
-void RBBaseWebViewController::currentSourceResponseData(std::int64_t type, bool success, const pf::Dictionary&) {
+void RBBaseWebViewController::currentSourceResponseData(long type, const std::optional<std::string>&, bool success,
+                                                        const pf::Value&) {
     if (type == 0) {
         extractReady_.store(1);
+        // Off the main thread possibly, where the source's fields are not read: the model itself.
         if (auto model = readMode()) model->asynReadyData(true, 2);
         corvik::QXDispatch::ASYN_Main([weak = weakReader()] {
             if (auto self = weak.lock(); self && self->pendingOpen_ && self->isViewLoaded()) self->updateSource();
@@ -267,7 +286,7 @@ void RBBaseWebViewController::currentSourceResponseData(std::int64_t type, bool 
 }
 
 void RBBaseWebViewController::web_start() {
-    WebViewController::web_start();
+    PABaseViewController::web_start();
     std::lock_guard lock(injectMutex_);
     webHtmlReady_.store(0);
     webHtmlExtractResult_.store(0);
@@ -354,7 +373,7 @@ pf::Value RBBaseWebViewController::jsb_command_handleWindow(bool mainWindow, con
         handled = false;
         return pf::Value();
     }
-    return WebViewController::jsb_command_handleWindow(mainWindow, cmd, param, wantsReturn, handled);
+    return PABaseViewController::jsb_command_handleWindow(mainWindow, cmd, param, wantsReturn, handled);
 }
 
 pf::Dictionary RBBaseWebViewController::_handlePopMenuAddFontAction(bool larger) {
@@ -393,7 +412,7 @@ void RBBaseWebViewController::_webViewNeedReload(double delay) {
 }
 
 void RBBaseWebViewController::updateBackground() {
-    WebViewController::updateBackground();
+    PABaseViewController::updateBackground();
     // The theme's colours are written into the page: a new theme needs a new page.
     if (generatedPage_.load() && webView()) _webViewNeedReload(0.25);
 }
@@ -440,7 +459,7 @@ std::optional<bool> RBBaseWebViewController::webViewDecidePolicyForNavigationAct
     const bool linkClicked = decision->navigationType == pf::web::NavigationType::LinkClicked;
     std::string address;
     const int kind = linkDecision(decision->url, decision->mainFrame, linkClicked, address);
-    if (kind == 0) return WebViewController::webViewDecidePolicyForNavigationAction(view, decision);
+    if (kind == 0) return PABaseViewController::webViewDecidePolicyForNavigationAction(view, decision);
     // Answered here, on the main thread, where the WebKit objects live.
     corvik::QXDispatch::ASYN_Main([weak = weakReader(), decision, kind, address] {
         if (!decision->answered()) decision->ignore();

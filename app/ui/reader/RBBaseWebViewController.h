@@ -1,6 +1,7 @@
 #pragma once
-// RBBaseWebViewController: the article reader. A browser page whose source
-// (QXPSource) holds an article read model: it loads the page the model builds
+// RBBaseWebViewController: the article reader. A source-driven browser page
+// (PABaseViewController) whose page source (QXPSource) has an article read
+// model as its web source: it loads the page the model builds
 // (built off the main thread, loaded at "readerlunvex://app/article"),
 // asks for the extracted text and pushes it into the loaded page once both
 // sides are ready (one injection per page load, whichever side ends last),
@@ -8,6 +9,10 @@
 // web page opened in the reader gets ""), steps the font size, reloads the
 // page coalesced on a theme change, and routes the article links ("safari",
 // "safarib", "readercomment") and every other navigation the page tries.
+// The reader keeps its own loading order over the base's: the source's
+// type-0 readiness opens the generated page, not the web source's address;
+// the base's reactions to network and user-agent changes and its
+// navigation-toolbar mechanism are off (the reader has its own toolbar).
 // Main thread, except the page load levels and the data reports, which may
 // arrive on any thread; the three readiness fields are atomic and the
 // injection's check-and-set is one step under a lock. Deferred blocks hold
@@ -19,13 +24,13 @@
 #include <string>
 
 #include "app/shell/popmenu/QXPopMenuHost.h"
-#include "app/shell/router/QXPSource.h"
-#include "app/ui/browser/WebViewController.h"
+#include "app/shell/router/RBReaderSource.h"
+#include "app/ui/browser/PABaseViewController.h"
 #include "app/ui/reader/RBReadModel.h"
 
 namespace lunvex::reader {
 
-class RBBaseWebViewController : public browser::WebViewController,
+class RBBaseWebViewController : public browser::PABaseViewController,
                                 public shell::RBReaderScreen,
                                 public shell::QXPopMenuHost {
 public:
@@ -34,10 +39,10 @@ public:
     std::string className() const override { return "RBBaseWebViewController"; }
 
     // ---- shell::RBReaderScreen
-    const shell::QXPSourcePtr& source() const override { return source_; }
-    void setSource(shell::QXPSourcePtr source) override;
-    void resetToSource(shell::QXPSourcePtr source) override;
-    void showTempSource(shell::QXPSourcePtr source) override;
+    const browser::QXPSourcePtr& source() const override { return PABaseViewController::source(); }
+    void setSource(browser::QXPSourcePtr source) override;
+    void resetToSource(browser::QXPSourcePtr source) override;
+    void showTempSource(browser::QXPSourcePtr source) override;
     bool isLoadingFlag() const override;
 
     // The read model shown now, or null.
@@ -46,13 +51,15 @@ public:
     void cleanTempSource();
     // The toast that the shown feed switched (when the article's feed has a title).
     void ShowSourceChangedAlert();
-    bool isTempSource() const { return extensionSource_ && extensionSource_ == source_; }
+    bool isTempSource() const { return extensionSource_ && extensionSource_ == source(); }
 
     // ---- loading order
-    void sourceChanged();
-    // Opens the current read model's page once part 0 is ready (else when it reports).
-    void updateSource();
-    void currentSourceResponseData(std::int64_t type, bool success, const pf::Dictionary& info);
+    void sourceChanged() override;
+    // Opens the current read model's page once the source has part 0 ready (else when it reports).
+    void updateSource() override;
+    // A data report of the shown read model (the data itself stays in the model).
+    void currentSourceResponseData(long type, const std::optional<std::string>& data, bool success,
+                                   const pf::Value& info) override;
     void web_start() override;
     void webPageLoadingLevel(long level) override;
     void readyUpdateExtractToHtmPage();
@@ -72,7 +79,10 @@ public:
                                        bool& handled) override;
 
     // ---- reloading
-    bool reloadCurrentSource();
+    bool reloadCurrentSource() override;
+    // Network and user-agent changes leave the article page alone.
+    void netStateChangedTo(long) override {}
+    void agentChangedWebReload() override {}
     void _webViewNeedReload(double delay);
     void willAppearWhiteScreenHandle(bool replace) {
         if (replace) reloadCurrentSource();
@@ -83,8 +93,8 @@ public:
     // hands the rest to the shell.
     std::optional<pf::Array> basePopMenuItems() override { return webPage_basePopMenuItems(); }
     shell::PopMenuReply shouldClosePopMenuDidClick(const pf::Value& action) override;
-    bool _haveImageReadMode() override { return WebViewController::_haveImageReadMode(); }
-    bool _haveWebImages() override { return WebViewController::_haveWebImages(); }
+    bool _haveImageReadMode() override { return PABaseViewController::_haveImageReadMode(); }
+    bool _haveWebImages() override { return PABaseViewController::_haveWebImages(); }
     std::optional<std::string> extensionWebShareTitle() override;
     std::optional<std::string> extensionWebShareURL() override;
     pf::ui::ViewController* popMenuController() override { return this; }
@@ -130,6 +140,13 @@ public:
     bool enableDravonPlugin() const override { return false; }
     bool enableImagePlugin() const override { return true; }
     bool enablePlugWebJsReaderMode() const override { return false; }
+    bool enableWebJSImages() override { return true; }
+    bool loadAdBlockRuleList() const override { return false; }
+    bool loadContentBlockRuleList() const override { return false; }
+    // The page core's configuration scripts, which the base leaves out.
+    std::optional<std::string> webViewInitConfigurationJS(QXWebKitView& host, int stage) override {
+        return browser::WebViewController::webViewInitConfigurationJS(host, stage);
+    }
 
     // ---- toolbar: previous, next, menu, favourite, delete (tags 101 to 105)
     void InitVCBottomMenu();
@@ -173,10 +190,13 @@ private:
     void installMenuAndBrowserRoutes();
     void openPage(const RBReadModelPtr& model, const OptText& page);
     void listenAndAsk(const RBReadModelPtr& model);
+    // A data part of the model: asked of the source when it works with the
+    // model (main thread: the source's web sources are main-thread fields).
+    void askData(const RBReadModelPtr& model, long part);
+    bool dataReady(const RBReadModelPtr& model, long part) const;
     void resetReadiness();
 
-    shell::QXPSourcePtr source_;
-    shell::QXPSourcePtr extensionSource_, bkOrginSource_;
+    browser::QXPSourcePtr extensionSource_, bkOrginSource_;
     std::atomic<std::int64_t> tempSourceModel_{0};
     std::atomic<std::int64_t> extractReady_{0};
     std::atomic<std::int64_t> webHtmlReady_{0};

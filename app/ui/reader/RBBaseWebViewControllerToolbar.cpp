@@ -64,7 +64,10 @@ void RBBaseWebViewController::setVCBottomMenu() {
 }
 
 void RBBaseWebViewController::viewWillAppear(bool animated) {
+    // Not the base's: its navigation toolbar would take the reader's place;
+    // its progress bar stays.
     WebViewController::viewWillAppear(animated);
+    _setupNavigationProgressView();
     setVCBottomMenu();
 }
 
@@ -103,12 +106,29 @@ void showText(const std::function<void(const std::string&)>& hook, const std::st
     else
         ui::hudInfo(text);
 }
+// A fetch's answer as the read model and code the reader reacts to: a busy
+// source answers 2 without a model; a fetched read model becomes the
+// source's current web source on the main queue, anything else ends the fetch.
+using FetchAnswer = std::function<void(const shell::RBReadModelPtr& model, std::int64_t code)>;
+browser::QXPSource::ShowSourceCompletion fetchAnswer(FetchAnswer answer) {
+    return [answer](long, bool busy, long state, const browser::WebSourcePtr& web,
+                    browser::QXPSource::HandleSourceCompletion handler) {
+        auto model = busy ? nullptr : shell::readModelOf(web);
+        if (handler) {
+            if (model)
+                corvik::QXDispatch::ASYN_MainForce([handler, web] { handler(web, true); });
+            else
+                handler(nullptr, false);
+        }
+        answer(model, busy ? browser::QXPSource::kShowSourceBusy : state);
+    };
+}
 }  // namespace
 
 void RBBaseWebViewController::handlePreOrNext(bool previous) {
-    if (!source_) return;
+    if (!source()) return;
     auto weak = weakReader();
-    source_->option(previous ? 0 : 1, [weak](const shell::RBReadModelPtr& model, std::int64_t code) {
+    source()->showSource(previous ? 0 : 1, fetchAnswer([weak](const shell::RBReadModelPtr& model, std::int64_t code) {
         auto self = weak.lock();
         if (!self) return;
         if (code == 2 && !model) {
@@ -127,13 +147,13 @@ void RBBaseWebViewController::handlePreOrNext(bool previous) {
             else
                 showText(reader->showInfo, yw::localized("没有更多了!"), false);
         });
-    });
+    }));
 }
 
 void RBBaseWebViewController::menuToolbarDelAction() {
-    if (!source_) return;
+    if (!source()) return;
     auto weak = weakReader();
-    source_->option(2, [weak](const shell::RBReadModelPtr& model, std::int64_t code) {
+    source()->showSource(2, fetchAnswer([weak](const shell::RBReadModelPtr& model, std::int64_t code) {
         auto self = weak.lock();
         if (!self) return;
         auto next = std::dynamic_pointer_cast<RBReadModel>(model);
@@ -150,16 +170,18 @@ void RBBaseWebViewController::menuToolbarDelAction() {
         } else if (code == -1) {
             showText(self->showInfo, yw::localized("Failure"), false);
         }
-    });
+    }));
 }
 
 void RBBaseWebViewController::_handleNewWebSource(const RBReadModelPtr& model) {
     if (!model) return;
     corvik::QXDispatch::ASYN_MainForce([weak = weakReader(), model] {
         auto self = weak.lock();
-        if (!self || !self->source_) return;
+        if (!self || !self->source()) return;
         if (auto old = self->readMode()) old->setReadyDataFinished(nullptr);
-        self->source_->setLastReadMode(model);
+        // A fetched model is the source's current web source already.
+        if (shell::lastReadMode(self->source()) != model)
+            self->source()->StartLoad(shell::RBReadModelWebSource::make(model));
         {
             std::lock_guard lock(self->modelMutex_);
             self->currentModel_ = model;

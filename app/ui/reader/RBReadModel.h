@@ -102,11 +102,11 @@ public:
     bool isExeCommpand(std::int64_t part) const;
 
     // ---- loading
-    void asynReadyData(bool asynchronous, std::int64_t part);
+    void asynReadyData(bool asynchronous, std::int64_t part) override;
     using Completion = std::function<void(std::int64_t part, bool success, const pf::Dictionary& info)>;
     void synReadyData(bool synchronous, std::int64_t part, Completion completion);
-    bool readyDataFinishedFor(std::int64_t part) const;
-    bool shouldUseOptionData(std::int64_t part) const;
+    bool readyDataFinishedFor(std::int64_t part) const override;
+    bool shouldUseOptionData(std::int64_t part) const override;
 
     // ---- what the page needs
     std::string siteTitle() const;
@@ -115,7 +115,7 @@ public:
     // The sanitised extracted text to push into a loaded page; nothing while it has to be loaded.
     OptText pageExtractHtml() const;
     OptText orginalPageHtml();
-    bool havePageHtml() const;
+    bool havePageHtml() const override;
     bool isWebHistory() const;
     bool contentInValid() const;
     void browsedSetAllowAccess() { lastHtmPageFillTyle_.store(0); }

@@ -6,7 +6,7 @@
 // Main thread only.
 #include <memory>
 
-#include "app/shell/router/QXPSource.h"
+#include "app/shell/router/RBReaderSource.h"
 #include "app/shell/router/RBScreen.h"
 #include "app/ui/reader/RBBaseWebViewController.h"
 
@@ -21,10 +21,10 @@ public:
     std::string title() const override;
     const std::shared_ptr<RBBaseWebViewController>& reader() const { return reader_; }
 
-    const shell::QXPSourcePtr& source() const override { return reader_->source(); }
-    void setSource(shell::QXPSourcePtr source) override { reader_->setSource(std::move(source)); }
-    void resetToSource(shell::QXPSourcePtr source) override { reader_->resetToSource(std::move(source)); }
-    void showTempSource(shell::QXPSourcePtr source) override { reader_->showTempSource(std::move(source)); }
+    const browser::QXPSourcePtr& source() const override { return reader_->source(); }
+    void setSource(browser::QXPSourcePtr source) override { reader_->setSource(std::move(source)); }
+    void resetToSource(browser::QXPSourcePtr source) override { reader_->resetToSource(std::move(source)); }
+    void showTempSource(browser::QXPSourcePtr source) override { reader_->showTempSource(std::move(source)); }
     bool isLoadingFlag() const override { return reader_->isLoadingFlag(); }
 
 protected:

@@ -298,7 +298,7 @@ RBReaderNavigationBlock RBSCListReaderNavigation::feedSearch(std::weak_ptr<RBSCL
 }
 
 shell::RBRouter::MoreModelsBlock RBSCListReaderNavigation::moreModels(RBReaderNavigationBlock navigation) {
-    return [navigation](const pf::ObjectPtr& shown, std::int64_t option, shell::QXPSource::Answer reply) {
+    return [navigation](const pf::ObjectPtr& shown, std::int64_t option, shell::RBReaderAnswer reply) {
         auto current = std::dynamic_pointer_cast<shell::RBReadModel>(shown);
         const RBReaderNavigationAction action = option == 0   ? RBReaderNavigationAction::Previous
                                                 : option == 1 ? RBReaderNavigationAction::Next

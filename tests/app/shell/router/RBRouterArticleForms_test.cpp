@@ -35,7 +35,7 @@ struct Model : RBReadModel {
 
 std::int64_t readerModelId(RBScreen* screen) {
     auto* reader = dynamic_cast<RBReaderScreen*>(screen);
-    auto model = reader && reader->source() ? std::dynamic_pointer_cast<Model>(reader->source()->lastReadMode()) : nullptr;
+    auto model = reader && reader->source() ? std::dynamic_pointer_cast<Model>(lastReadMode(reader->source())) : nullptr;
     return model ? model->id : -1;
 }
 
@@ -112,7 +112,7 @@ TEST(RBRouterArticleForms, DeskLinksAndNewsArticlesOpenTheirReaders) {
             EXPECT_EQ(screen->className(), RBRouter::kNormalReaderClass);
             auto* reader = dynamic_cast<RBReaderScreen*>(screen.get());
             ASSERT_NE(reader, nullptr);
-            EXPECT_TRUE(std::static_pointer_cast<Model>(reader->source()->lastReadMode())->allDesc);
+            EXPECT_TRUE(std::static_pointer_cast<Model>(lastReadMode(reader->source()))->allDesc);
             RBRouter::RouterVCForModelAllDetail(article);
             EXPECT_EQ(detail->stackCount(), 2);
             EXPECT_EQ(detail->topClassName(), RBRouter::kNormalReaderClass);

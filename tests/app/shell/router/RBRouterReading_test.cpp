@@ -18,6 +18,8 @@ namespace {
 namespace rb_router_reading_test_detail {
 
 using namespace lunvex::shell;
+using lunvex::browser::QXPSource;
+using lunvex::browser::QXPSourcePtr;
 using Got = std::pair<std::int64_t, std::int64_t>;
 
 struct Model : RBReadModel {
@@ -56,18 +58,21 @@ public:
 };
 
 std::int64_t idOf(const QXPSourcePtr& s) {
-    auto m = s ? std::dynamic_pointer_cast<Model>(s->lastReadMode()) : nullptr;
+    auto m = std::dynamic_pointer_cast<Model>(lastReadMode(s));
     return m ? m->id : -1;
 }
 
-// (model id or -1, code) of one reader option, answered on a task queue.
+// (model id or -1, code) of one reader option, answered on a task queue;
+// the source stays on its model.
 std::pair<std::int64_t, std::int64_t> ask(QXPSource& source, std::int64_t option) {
     std::mutex m;
     std::optional<std::pair<std::int64_t, std::int64_t>> got;
-    source.option(option, [&](const RBReadModelPtr& next, std::int64_t code) {
-        auto n = std::dynamic_pointer_cast<Model>(next);
+    source.showSource(option, [&](long, bool, long state, const lunvex::browser::WebSourcePtr& web,
+                                  QXPSource::HandleSourceCompletion handler) {
+        auto n = std::dynamic_pointer_cast<Model>(readModelOf(web));
+        if (handler) handler(nullptr, false);
         std::lock_guard l(m);
-        got = std::make_pair(n ? n->id : -1, code);
+        got = std::make_pair(n ? n->id : -1, static_cast<std::int64_t>(state));
     });
     lunvex::test::waitFor([&] {
         std::lock_guard l(m);
@@ -104,7 +109,7 @@ TEST(RBRouterReading, ReadModelsOpenByTypeAndTheReaderIsReusedAndServed) {
                 lunvex::test::waitFor([&] { return delegate.dataReady(); }, 20);
                 lunvex::test::waitFor([&] { return delegate.window() && delegate.window()->get_width() > 0; }, 10);
                 auto* detail = RBRouter::RootDetailNav();
-                auto record = [&](const pf::ObjectPtr&, std::int64_t option, QXPSource::Answer) {
+                auto record = [&](const pf::ObjectPtr&, std::int64_t option, RBReaderAnswer) {
                     callbackCodes.push_back(option);
                 };
                 // Not a read model, and a model that cannot be shown: the callback hears -1.

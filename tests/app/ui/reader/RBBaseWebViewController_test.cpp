@@ -41,7 +41,7 @@ namespace rwru = rb_web_reader_unit_test;
 
 TEST(RBBaseWebViewController, ExtractionFirstInjectsOnceWhenThePageIsReady) {
     auto s = rwru::showPartial("first");
-    s.reader->setSource(shell::QXPSource::initStartWebSource(s.model));
+    s.reader->setSource(shell::readerSource(s.model));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return s.reader->extractReady() == 4; }, 20));
     EXPECT_EQ(s.reader->injectionCount(), 0) << "no page yet";
     s.reader->webPageLoadingLevel(0);
@@ -56,12 +56,12 @@ TEST(RBBaseWebViewController, ExtractionFirstInjectsOnceWhenThePageIsReady) {
 
 TEST(RBBaseWebViewController, PageFirstInjectsWhenTheTextArrives) {
     auto s = rwru::showPartial("page");
-    s.reader->setSource(shell::QXPSource::initStartWebSource(s.model));
+    s.reader->setSource(shell::readerSource(s.model));
     s.reader->webPageLoadingLevel(0);
     s.reader->webPageLoadingLevel(1);
     EXPECT_LE(s.reader->injectionCount(), 1);
     ASSERT_TRUE(lunvex::test::waitFor([&] { return s.reader->injectionCount() == 1; }, 20));
-    s.reader->currentSourceResponseData(2, true, {});
+    s.reader->currentSourceResponseData(2, std::nullopt, true, {});
     s.reader->webPageLoadingLevel(2);
     EXPECT_EQ(s.reader->injectionCount(), 1);
     // A new navigation starts over; the text already extracted goes in again.
@@ -73,7 +73,7 @@ TEST(RBBaseWebViewController, PageFirstInjectsWhenTheTextArrives) {
 
 TEST(RBBaseWebViewController, RacingReportersInjectOnlyOnce) {
     auto s = rwru::showPartial("race");
-    s.reader->setSource(shell::QXPSource::initStartWebSource(s.model));
+    s.reader->setSource(shell::readerSource(s.model));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return s.reader->extractReady() == 4; }, 20));
     for (int round = 0; round < 20; ++round) {
         s.reader->web_start();
@@ -81,7 +81,7 @@ TEST(RBBaseWebViewController, RacingReportersInjectOnlyOnce) {
         std::thread levels([&] {
             for (long level : {0L, 1L, 2L, 3L}) s.reader->webPageLoadingLevel(level);
         });
-        std::thread data([&] { s.reader->currentSourceResponseData(2, true, {}); });
+        std::thread data([&] { s.reader->currentSourceResponseData(2, std::nullopt, true, {}); });
         levels.join();
         data.join();
         EXPECT_EQ(s.reader->injectionCount() - before, 1) << round;
@@ -96,7 +96,7 @@ TEST(RBBaseWebViewController, ShortOrUnwantedTextIsNotInjected) {
         auto model = RBReadModel::initWithModel(stored);
         model->synReadyData(true, 0, [](std::int64_t, bool, const pf::Dictionary&) {});
         auto reader = std::make_shared<RBWebViewController>();
-        reader->setSource(shell::QXPSource::initStartWebSource(model));
+        reader->setSource(shell::readerSource(model));
         ASSERT_TRUE(lunvex::test::waitFor([&] { return reader->extractReady() >= 3; }, 20)) << length;
         reader->webPageLoadingLevel(1);
         EXPECT_EQ(reader->injectionCount(), length == 10 ? 1 : 0) << length;
@@ -176,7 +176,7 @@ TEST(RBBaseWebViewController, DeletingTheArticlesFeedElsewhereClosesTheReader) {
     int closes = 0;
     reader->closeReader = [&] { ++closes; };
     (void)reader->view();
-    reader->setSource(shell::QXPSource::initStartWebSource(model));
+    reader->setSource(shell::readerSource(model));
     EXPECT_EQ(reader->readMode()->siteTitle(), "Feed");
     pf::NotificationCenter::defaultCenter().post(kRSMUserSourceDelNotification, other);
     lunvex::test::waitFor([] { return false; }, 0.2);
@@ -188,9 +188,9 @@ TEST(RBBaseWebViewController, DeletingTheArticlesFeedElsewhereClosesTheReader) {
 
 TEST(RBBaseWebViewController, ATemporaryArticleReturnsToTheSourceShownBefore) {
     auto home = reader_test::freshNews("temp");
-    auto first = shell::QXPSource::initStartWebSource(
+    auto first = shell::readerSource(
         RBReadModel::initWithModel(reader_test::store(home, reader_test::article("https://news.test/t/a"))));
-    auto temp = shell::QXPSource::initStartWebSource(
+    auto temp = shell::readerSource(
         RBReadModel::initWithModel(reader_test::store(home, reader_test::article("https://news.test/t/b"))));
     auto shared = std::make_shared<RBWebViewController>();
     auto& reader = *shared;

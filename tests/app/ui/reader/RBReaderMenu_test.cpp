@@ -46,7 +46,7 @@ std::unique_ptr<Shown> show(const std::string& name, std::int64_t browserType,
         if (done) done(true);
     };
     s->reader->presentBrowser = [raw] { ++raw->browsers; };
-    s->reader->setSource(shell::QXPSource::initStartWebSource(s->model));
+    s->reader->setSource(shell::readerSource(s->model));
     return s;
 }
 

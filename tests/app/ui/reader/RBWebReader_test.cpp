@@ -67,7 +67,7 @@ protected:
     void show(const RBReadModelPtr& model) {
         makeReader();
         putOnScreen();
-        reader->setSource(shell::QXPSource::initStartWebSource(model));
+        reader->setSource(shell::readerSource(model));
     }
     void makeReader() {
         reader = std::make_shared<RBWebViewController>();
@@ -229,7 +229,7 @@ TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     ASSERT_NE(asReader, nullptr);
     auto stored = reader_test::store(home, reader_test::article("https://news.test/routed/1", "<p>" + std::string(80, 'r') + "</p>"));
     auto model = RBReadModel::initWithModel(stored);
-    asReader->setSource(shell::QXPSource::initStartWebSource(model));
+    asReader->setSource(shell::readerSource(model));
     EXPECT_FALSE(screen->hasWidget());
     auto* gtkWindow = GTK_WINDOW(gtk_window_new());
     gtk_window_set_default_size(gtkWindow, 800, 600);
@@ -250,7 +250,12 @@ TEST_F(Reader, TheRoutersReaderScreenShowsTheArticleInItsWidget) {
     EXPECT_EQ(v->asString(), std::string(80, 'r'));
     EXPECT_EQ(screen->title(), "Title");
     EXPECT_GT(host.view()->bounds().size.width, 100);
+    // The page may finish before the window's first frame: wait for one.
     auto shot = pf::ui::test::snapshotWidget(screen->widget().gobj());
+    lunvex::test::waitFor([&] {
+        shot = pf::ui::test::snapshotWidget(screen->widget().gobj());
+        return !shot.isEmpty();
+    }, 10);
     EXPECT_FALSE(shot.isEmpty());
     gtk_window_set_child(gtkWindow, nullptr);
     gtk_window_destroy(gtkWindow);
@@ -317,7 +322,7 @@ TEST_F(Reader, APartialFeedIsExtractedOnOpenAndInjectedOnceInEitherOrder) {
 
     // The extraction ends first: the reader is off screen until it has.
     makeReader();
-    reader->setSource(shell::QXPSource::initStartWebSource(open("/a/1")));
+    reader->setSource(shell::readerSource(open("/a/1")));
     ASSERT_TRUE(lunvex::test::waitFor([&] { return reader->extractReady() == 4; }, 20));
     EXPECT_EQ(reader->webHtmlReady(), 0);
     putOnScreen();
