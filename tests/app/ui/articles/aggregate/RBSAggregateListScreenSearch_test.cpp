@@ -5,7 +5,7 @@
 #include <gtkmm.h>
 #include <gtkmm/init.h>
 
-#include "../list/ArticleListTestSupport.h"
+#include "AggregateScreenTestSupport.h"
 #include "app/settings/Settings.h"
 #include "app/ui/articles/aggregate/RBSAggregateListScreen.h"
 #include "app/ui/sources/cells/RBSSCell.h"
@@ -13,8 +13,7 @@
 
 namespace lunvex::ui {
 
-using namespace article_list_test;
-using namespace lunvex::source_manager_test;
+using namespace aggregate_screen_test_support;
 
 namespace aggregate_screen_search_test {
 
@@ -30,21 +29,10 @@ using namespace aggregate_screen_search_test;
 
 TEST(RBSAggregateListScreenShown, TypingInTheSearchBarShowsWhatTheScopeFindsAndOpensAFoundArticle) {
     Fixture fx(freshHome("aggregate-search-screen"));
-    gtk_init();
-    Gtk::init_gtkmm_internals();
-    Settings::set()->setListReverseOrder(true);
-    Settings::set()->setAutoSizeToFitTableList(false);
+    prepareScreen();
     std::vector<std::int64_t> rids;
-    for (int i = 0; i < 3; ++i) {
-        rids.push_back(addFeed(fx.news, "https://agg.example/search" + std::to_string(i)));
-        addArticles(fx.news, rids.back(), 20, 20);
-    }
-    fx.mg->loadDataFromDB(true, false);
-    auto folder = fx.mg->createNullSourceAggregateName("Search folder");
-    for (auto rid : rids) folder->addSource(fx.mg->getSourceItemFromRSSRId(rid));
-    pf::Dictionary p;
-    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(folder)));
-    auto screen = std::make_shared<RBSAggregateListScreen>(p);
+    auto folder = makeFolder(fx, "Search folder", "https://agg.example/search", 3, 20, rids);
+    auto screen = screenOf(folder);
     std::vector<QXEModelPtr> opened;
     screen->rows()->openSearchArticle = [&](const QXEModelPtr& article) { opened.push_back(article); };
     std::vector<RBSourceItemPtr> openedFeeds;
@@ -135,16 +123,11 @@ TEST(RBSAggregateListScreenShown, TypingInTheSearchBarShowsWhatTheScopeFindsAndO
 
 TEST(RBSAggregateListScreenShown, AFilterSetWithoutMembersSearchesArticlesWithoutAScope) {
     Fixture fx(freshHome("aggregate-search-filters"));
-    gtk_init();
-    Gtk::init_gtkmm_internals();
-    Settings::set()->setListReverseOrder(true);
-    Settings::set()->setAutoSizeToFitTableList(false);
+    prepareScreen();
     for (int i = 0; i < 2; ++i) addArticles(fx.news, addFeed(fx.news, "https://agg.example/f" + std::to_string(i)), 12, 12);
     fx.mg->loadDataFromDB(true, false);
     auto filters = fx.mg->createNullFilterSourceAggregateName("Search filters");
-    pf::Dictionary p;
-    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(filters)));
-    auto screen = std::make_shared<RBSAggregateListScreen>(p);
+    auto screen = screenOf(filters);
     auto window = std::make_unique<Gtk::Window>();
     window->set_default_size(480, 640);
     window->set_child(screen->widget());

@@ -7,14 +7,13 @@
 #include <gtkmm.h>
 #include <gtkmm/init.h>
 
-#include "../list/ArticleListTestSupport.h"
+#include "AggregateScreenTestSupport.h"
 #include "app/settings/Settings.h"
 #include "ui/test/UITest.h"
 
 namespace lunvex::ui {
 
-using namespace article_list_test;
-using namespace lunvex::source_manager_test;
+using namespace aggregate_screen_test_support;
 
 namespace aggregate_screen_test {
 
@@ -29,21 +28,10 @@ Gtk::ScrolledWindow* findScroller(Gtk::Widget& w) {
 
 TEST(RBSAggregateListScreenShown, BlocksShowAndEmptyOnesFillAsTheyComeIntoView) {
     Fixture fx(freshHome("aggregate-screen"));
-    gtk_init();
-    Gtk::init_gtkmm_internals();
-    Settings::set()->setListReverseOrder(true);
-    Settings::set()->setAutoSizeToFitTableList(false);
+    prepareScreen();
     std::vector<std::int64_t> rids;
-    for (int i = 0; i < 20; ++i) {
-        rids.push_back(addFeed(fx.news, "https://agg.example/shown" + std::to_string(i)));
-        addArticles(fx.news, rids.back(), 6, 6);
-    }
-    fx.mg->loadDataFromDB(true, false);
-    auto folder = fx.mg->createNullSourceAggregateName("Shown folder");
-    for (auto rid : rids) folder->addSource(fx.mg->getSourceItemFromRSSRId(rid));
-    pf::Dictionary p;
-    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(folder)));
-    auto screen = std::make_shared<RBSAggregateListScreen>(p);
+    auto folder = makeFolder(fx, "Shown folder", "https://agg.example/shown", 20, 6, rids);
+    auto screen = screenOf(folder);
     auto window = std::make_unique<Gtk::Window>();
     window->set_default_size(480, 640);
     window->set_child(screen->widget());
@@ -98,19 +86,14 @@ namespace lunvex::ui {
 
 TEST(RBSAggregateListScreenShown, AFilterSetsWaitingArticlesShowAsAToastUntilItIsClosed) {
     Fixture fx(freshHome("aggregate-panel"));
-    gtk_init();
-    Gtk::init_gtkmm_internals();
-    Settings::set()->setListReverseOrder(true);
-    Settings::set()->setAutoSizeToFitTableList(false);
+    prepareScreen();
     const auto rid = addFeed(fx.news, "https://agg.example/panel");
     addArticles(fx.news, rid, 30, 30);
     fx.mg->loadDataFromDB(true, false);
     auto filters = fx.mg->createNullFilterSourceAggregateName("Panel filters");
     filters->addSource(fx.mg->getSourceItemFromRSSRId(rid));
     filters->removeAllSources();
-    pf::Dictionary p;
-    p.set("source", pf::Value(std::static_pointer_cast<pf::Object>(filters)));
-    auto screen = std::make_shared<RBSAggregateListScreen>(p);
+    auto screen = screenOf(filters);
     auto window = std::make_unique<Gtk::Window>();
     window->set_default_size(480, 640);
     window->set_child(screen->widget());
