@@ -190,8 +190,10 @@ void RBSourceItem::asynMakeRead(bool readed, MakeReadBlock resultBlock) {
                             const std::optional<std::vector<std::int64_t>>&, const OptInt& more) {
             auto me = weak.lock();
             if (!me) return;
-            me->bMarkReadedDoing_ = false;
-            if (source.get() != me.get()) return;
+            if (source.get() != me.get()) {
+                corvik::QXDispatch::ASYN_Main([me] { me->bMarkReadedDoing_ = false; });
+                return;
+            }
             if (done) {
                 auto record = me->item();
                 if (ok && count > 0) {
@@ -202,8 +204,12 @@ void RBSourceItem::asynMakeRead(bool readed, MakeReadBlock resultBlock) {
                     me->updateNextCountFromDB();
                 }
             }
-            if (resultBlock)
-                corvik::QXDispatch::ASYN_Main([resultBlock, source, ok, count, done] { resultBlock(source, ok, count, done); });
+            // Released with the answer on the main queue: a mark asked before
+            // the answer came is turned away.
+            corvik::QXDispatch::ASYN_Main([me, resultBlock, source, ok, count, done] {
+                me->bMarkReadedDoing_ = false;
+                if (resultBlock) resultBlock(source, ok, count, done);
+            });
         });
 }
 
