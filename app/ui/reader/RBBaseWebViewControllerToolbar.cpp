@@ -103,12 +103,20 @@ void showText(const std::function<void(const std::string&)>& hook, const std::st
     else
         ui::hudInfo(text);
 }
+// Lists answer on any queue. The answer takes the reader on the main queue
+// only: a reader held on a worker thread while its screen lets go of it
+// would be destroyed there, web view and widgets with it.
+shell::QXPSource::Answer answeredOnMain(shell::QXPSource::Answer answer) {
+    return [answer = std::move(answer)](const shell::RBReadModelPtr& model, std::int64_t code) {
+        corvik::QXDispatch::ASYN_Main([answer, model, code] { answer(model, code); });
+    };
+}
 }  // namespace
 
 void RBBaseWebViewController::handlePreOrNext(bool previous) {
     if (!source_) return;
     auto weak = weakReader();
-    source_->option(previous ? 0 : 1, [weak](const shell::RBReadModelPtr& model, std::int64_t code) {
+    source_->option(previous ? 0 : 1, answeredOnMain([weak](const shell::RBReadModelPtr& model, std::int64_t code) {
         auto self = weak.lock();
         if (!self) return;
         if (code == 2 && !model) {
@@ -119,21 +127,17 @@ void RBBaseWebViewController::handlePreOrNext(bool previous) {
             self->_handleNewWebSource(next);
             return;
         }
-        corvik::QXDispatch::ASYN_Main([weak] {
-            auto reader = weak.lock();
-            if (!reader) return;
-            if (reader->isTempSource())
-                reader->endTempSource();
-            else
-                showText(reader->showInfo, yw::localized("没有更多了!"), false);
-        });
-    });
+        if (self->isTempSource())
+            self->endTempSource();
+        else
+            showText(self->showInfo, yw::localized("没有更多了!"), false);
+    }));
 }
 
 void RBBaseWebViewController::menuToolbarDelAction() {
     if (!source_) return;
     auto weak = weakReader();
-    source_->option(2, [weak](const shell::RBReadModelPtr& model, std::int64_t code) {
+    source_->option(2, answeredOnMain([weak](const shell::RBReadModelPtr& model, std::int64_t code) {
         auto self = weak.lock();
         if (!self) return;
         auto next = std::dynamic_pointer_cast<RBReadModel>(model);
@@ -144,13 +148,11 @@ void RBBaseWebViewController::menuToolbarDelAction() {
             // Without a next article the deleted one stays on screen.
             if (next) self->_handleNewWebSource(next);
         } else if (code == -9) {
-            corvik::QXDispatch::ASYN_Main([weak] {
-                if (auto reader = weak.lock(); reader && reader->closeReader) reader->closeReader();
-            });
+            if (self->closeReader) self->closeReader();
         } else if (code == -1) {
             showText(self->showInfo, yw::localized("Failure"), false);
         }
-    });
+    }));
 }
 
 void RBBaseWebViewController::_handleNewWebSource(const RBReadModelPtr& model) {

@@ -317,9 +317,13 @@ void RBSCListController::applyEarlier(PageResult r, const CountBlock& before, co
 void RBSCListController::asyn_loadPreOrNext(bool pre, PageCompletion completion) {
     std::int64_t holder = 0;
     if (!tryBeginLoading(pre ? 2 : 3, &holder)) {
+        // A reload ends both controls itself. A page of either end may have
+        // ended them already (an earlier page keeps its claim while its rows
+        // are fitted), so a refused pull ends its own control: left
+        // refreshing, it would refuse every later pull of both ends.
         if (holder != 1) {
-            if (pre && holder != 2) _endPreMoreRefresh();
-            if (!pre && holder != 3) _endNextMoreRefresh();
+            if (pre) _endPreMoreRefresh();
+            else _endNextMoreRefresh();
         }
         if (completion) completion(false, 0, false);
         return;
@@ -366,7 +370,9 @@ void RBSCListController::finishPage(bool pre, long count, bool changed, const Pa
         if (!self) return;
         self->sizeToFitOffTableView(pre, 4 * self->loadNextPageSize(), self->loadNextPageSize() + 5);
         if (auto* table = self->table()) table->setUserInteractionEnabled(true);
-        self->retSetloadingOption();
+        // A later page gave up its claim above; the claim now may be the next
+        // page's, still loading.
+        if (pre) self->retSetloadingOption();
         if (completion) completion(noMoreShown, count, changed);
     });
 }

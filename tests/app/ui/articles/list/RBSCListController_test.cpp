@@ -119,6 +119,49 @@ TEST(RBSCListLoading, ARequestWhileALoadRunsIsDroppedAndReportsNothing) {
     f.list->retSetloadingOption();
 }
 
+TEST(RBSCListLoading, APullRefusedWhileAnEarlierPageIsFittedLeavesBothEndsFree) {
+    FeedList f("list-refused-pull", 5000);
+    f.open();
+    ASSERT_TRUE(f.list->header().installed);
+    ASSERT_TRUE(f.list->footer().installed);
+    // An earlier page keeps its claim while its rows are fitted, its header
+    // idle again: pulls at both ends come in that window and are refused.
+    ASSERT_TRUE(f.list->tryBeginLoading(2));
+    f.list->scrolledToTopEdge();
+    EXPECT_FALSE(f.list->isPreMoreRefreshing()) << "the refused header pull stays refreshing";
+    f.list->scrolledToBottomEdge();
+    EXPECT_FALSE(f.list->isNextMoreRefreshing()) << "the refused footer pull stays refreshing";
+    f.list->retSetloadingOption();
+    // The fitting done, the next pull at the bottom loads the next page.
+    const std::int64_t before = f.list->nextMoreCount();
+    f.list->scrolledToBottomEdge();
+    EXPECT_TRUE(f.list->isNextMoreRefreshing()) << "the pull started nothing";
+    ASSERT_TRUE(test::waitFor(
+        [&] { return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() && f.list->nextMoreCount() < before; },
+        20));
+    EXPECT_EQ(f.list->nextMoreCount(), before - 10);
+}
+
+TEST(RBSCListFitting, ALaterPagesFittingLeavesTheClaimOfThePageAfterIt) {
+    FeedList f("list-fit-claim", 5000);
+    Settings::set()->setAutoSizeToFitTableList(true);
+    f.open();
+    bool fitted = false;
+    f.list->asyn_loadPreOrNext(false, [&](bool, long, bool) { fitted = true; });
+    ASSERT_TRUE(f.list->isloadingOption());
+    // The page is in and its claim given up; its fitting still waits on the loop.
+    ASSERT_TRUE(test::waitFor([&] { return !f.list->isloadingOption(); }, 20));
+    ASSERT_FALSE(fitted);
+    // The next page claims the list (as its pull would) before that fitting runs.
+    ASSERT_TRUE(f.list->tryBeginLoading(3));
+    ASSERT_TRUE(test::waitFor([&] { return fitted; }, 20));
+    std::int64_t holder = 0;
+    EXPECT_FALSE(f.list->tryBeginLoading(2, &holder)) << "the fitting gave up the next page's claim";
+    EXPECT_EQ(holder, 3);
+    f.list->retSetloadingOption();
+    Settings::set()->setAutoSizeToFitTableList(false);
+}
+
 TEST(RBSCListLoading, JumpsLoadTheLastPageAndAppendWhenItFollowsTheShownRows) {
     FeedList f("list-jump", 30);
     f.open();
