@@ -358,14 +358,17 @@ void RBSCListController::finishPage(bool pre, long count, bool changed, const Pa
             noMoreShown = true;
         }
     }
+    // An empty later page leaves the rows as they were: asking again would only repeat it.
+    const bool mayResume = pre || count > 0;
     if (!Settings::set()->autoSizeToFitTableList()) {
         retSetloadingOption();
         if (completion) completion(noMoreShown, count, changed);
+        if (mayResume) resumeBottomPull();
         return;
     }
     if (t) t->setUserInteractionEnabled(false);
     auto weak = weakSelf<RBSCListController>();
-    pf::DispatchQueue::main()->after(0.5, [weak, pre, noMoreShown, count, changed, completion] {
+    pf::DispatchQueue::main()->after(0.5, [weak, pre, noMoreShown, count, changed, completion, mayResume] {
         auto self = weak.lock();
         if (!self) return;
         self->sizeToFitOffTableView(pre, 4 * self->loadNextPageSize(), self->loadNextPageSize() + 5);
@@ -374,7 +377,18 @@ void RBSCListController::finishPage(bool pre, long count, bool changed, const Pa
         // page's, still loading.
         if (pre) self->retSetloadingOption();
         if (completion) completion(noMoreShown, count, changed);
+        if (mayResume) self->resumeBottomPull();
     });
+}
+
+// The rows report the bottom edge once, as they reach it. Reached while the
+// list was busy (the pull refused, or the rows fitted under a resting view)
+// it started nothing, and rows left at the bottom report it no more: the
+// list, free again, takes that pull itself.
+void RBSCListController::resumeBottomPull() {
+    auto* t = table();
+    if (!t || isloadingOption() || nextMoreCount() <= 0 || !t->isScrolledToBottom()) return;
+    scrolledToBottomEdge();
 }
 
 void RBSCListController::_loadPreMoreAction() {

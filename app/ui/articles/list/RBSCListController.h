@@ -157,6 +157,7 @@ private:
     void applyEarlier(PageResult r, const CountBlock& before, const CountBlock& completion);
     void storeCounts(const PageResult& r);
     void finishPage(bool pre, long count, bool changed, const PageCompletion& completion);
+    void resumeBottomPull();
     bool burnEnabledForSource() const;
 
     mutable std::mutex keywordMutex_;

@@ -142,6 +142,30 @@ TEST(RBSCListLoading, APullRefusedWhileAnEarlierPageIsFittedLeavesBothEndsFree) 
     EXPECT_EQ(f.list->nextMoreCount(), before - 10);
 }
 
+TEST(RBSCListLoading, ABottomPullRefusedWhileAPageLoadsIsTakenOnceTheListIsFree) {
+    FeedList f("list-lost-pull", 5000);
+    f.open();
+    const std::int64_t before = f.list->nextMoreCount();
+    bool earlier = false;
+    f.list->asyn_loadPreOrNext(true, [&](bool, long, bool) { earlier = true; });
+    // The rows reach the bottom while the earlier page loads: the pull is refused,
+    // and rows resting at the bottom report the edge no more.
+    f.table->atBottom = true;
+    f.list->scrolledToBottomEdge();
+    EXPECT_FALSE(f.list->isNextMoreRefreshing());
+    ASSERT_TRUE(test::waitFor([&] { return earlier; }, 20));
+    EXPECT_TRUE(f.list->isNextMoreRefreshing()) << "the refused pull was lost";
+    f.table->atBottom = false;  // the next page grows the rows past the view
+    ASSERT_TRUE(test::waitFor(
+        [&] { return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() && f.list->nextMoreCount() < before; },
+        20));
+    // A view that is not at the bottom asks nothing.
+    const std::int64_t after = f.list->nextMoreCount();
+    f.page(true);
+    EXPECT_FALSE(f.list->isNextMoreRefreshing());
+    EXPECT_EQ(f.list->nextMoreCount(), after);
+}
+
 TEST(RBSCListFitting, ALaterPagesFittingLeavesTheClaimOfThePageAfterIt) {
     FeedList f("list-fit-claim", 5000);
     Settings::set()->setAutoSizeToFitTableList(true);
