@@ -126,3 +126,27 @@ TEST(QXSiteXMLInfoCheck, AUserPatchNeverReachesTheServerAndActiveReportsItsDocum
     info->active([&](const std::shared_ptr<QXSiteXMLInfo>&, bool loaded) { again = loaded; });
     EXPECT_TRUE(again);
 }
+
+TEST(QXSiteXMLInfoCheck, AFetchMadeAsItsOwnerCancelsIsStoppedOnceItExists) {
+    CheckScope scope;
+    auto store = std::make_shared<CheckStore>();
+    auto info = std::make_shared<QXSiteXMLInfo>("newslist", 1, std::nullopt, store);
+    std::atomic<bool> stopped{false};
+    QXSiteXMLInfo* owner = info.get();
+    // The owner ends while the request is being made: there is nothing yet
+    // to stop. The request answers only once it is stopped.
+    info->setServerFetch([owner, &stopped](const std::string&, std::size_t, QXSiteXMLInfo::FetchCompletion done)
+                             -> QXSiteXMLInfo::FetchCancel {
+        owner->cancel();
+        owner->cancelDownloadXMLData();
+        return [&stopped, done] {
+            stopped = true;
+            done(0, std::nullopt);
+        };
+    });
+    Reports reports;
+    ASSERT_TRUE(info->shouldCheck());
+    info->backgroundCheckSiteInfo(true, false, [&](bool ok, bool finished) { reports.add(ok, finished); });
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return reports.finished(); }, 20)) << "the fetch ran on after its owner";
+    EXPECT_TRUE(stopped);
+}
