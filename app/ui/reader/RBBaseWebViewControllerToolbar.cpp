@@ -189,13 +189,16 @@ void RBBaseWebViewController::pv_makeAutoCollection(std::function<void(bool mark
 }
 
 void RBBaseWebViewController::makeAutoCollection() {
+    // The store answers on its own queue: the reader is taken on the main one.
     pv_makeAutoCollection([weak = weakReader()](bool, bool success) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (success)
-            self->updateToolBarItem();
-        else
-            showText(self->showFailure, "", true);
+        corvik::QXDispatch::ASYN_Main([weak, success] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (success)
+                self->updateToolBarItem();
+            else
+                showText(self->showFailure, "", true);
+        });
     });
 }
 

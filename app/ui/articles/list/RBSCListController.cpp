@@ -325,6 +325,7 @@ void RBSCListController::asyn_loadPreOrNext(bool pre, PageCompletion completion)
             if (pre) _endPreMoreRefresh();
             else _endNextMoreRefresh();
         }
+        if (!pre) noteMissedBottomEdge();
         if (completion) completion(false, 0, false);
         return;
     }
@@ -382,12 +383,13 @@ void RBSCListController::finishPage(bool pre, long count, bool changed, const Pa
 }
 
 // The rows report the bottom edge once, as they reach it. Reached while the
-// list was busy (the pull refused, or the rows fitted under a resting view)
-// it started nothing, and rows left at the bottom report it no more: the
-// list, free again, takes that pull itself.
+// list was busy (the pull refused or ignored) it started nothing, and rows
+// left at the bottom report it no more: the list, free again, takes that
+// pull itself while the rows still rest there.
 void RBSCListController::resumeBottomPull() {
     auto* t = table();
-    if (!t || isloadingOption() || nextMoreCount() <= 0 || !t->isScrolledToBottom()) return;
+    if (!t || isloadingOption() || isPreMoreRefreshing() || isNextMoreRefreshing()) return;
+    if (!takeMissedBottomEdge() || nextMoreCount() <= 0 || !t->isScrolledToBottom()) return;
     scrolledToBottomEdge();
 }
 
