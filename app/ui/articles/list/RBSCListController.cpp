@@ -372,7 +372,10 @@ void RBSCListController::finishPage(bool pre, long count, bool changed, const Pa
     pf::DispatchQueue::main()->after(0.5, [weak, pre, noMoreShown, count, changed, completion, mayResume] {
         auto self = weak.lock();
         if (!self) return;
-        self->sizeToFitOffTableView(pre, 4 * self->loadNextPageSize(), self->loadNextPageSize() + 5);
+        // Rows dropped under a view resting near the bottom can leave it at
+        // the bottom with the edge never reported.
+        if (self->sizeToFitOffTableView(pre, 4 * self->loadNextPageSize(), self->loadNextPageSize() + 5))
+            self->noteMissedBottomEdge();
         if (auto* table = self->table()) table->setUserInteractionEnabled(true);
         // A later page gave up its claim above; the claim now may be the next
         // page's, still loading.

@@ -135,7 +135,8 @@ public:
     }
 
     // ---- size-to-fit
-    void sizeToFitOffTableView(bool pre, long attachMax, long cleanMax);
+    // True when it dropped rows from the table.
+    bool sizeToFitOffTableView(bool pre, long attachMax, long cleanMax);
     std::vector<RBIndexPath> notFitIndexPathsForVisibleRows(bool pre);
     bool isSizeToFit() const { return isSizeToFit_; }
 

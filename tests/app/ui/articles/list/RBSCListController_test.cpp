@@ -166,6 +166,30 @@ TEST(RBSCListLoading, ABottomPullRefusedWhileAPageLoadsIsTakenOnceTheListIsFree)
     EXPECT_EQ(f.list->nextMoreCount(), after);
 }
 
+TEST(RBSCListFitting, RowsDroppedUnderAViewLeftAtTheBottomLoadTheNextPage) {
+    FeedList f("list-fit-bottom", 5000);
+    Settings::set()->setAutoSizeToFitTableList(true);
+    f.open();
+    f.page(false);
+    f.page(false);
+    f.table->scrollToEnd();
+    // The fitting after this page drops rows from the top and leaves the view
+    // at the bottom, which the rows do not report as an edge.
+    f.table->atBottom = true;
+    bool fitted = false;
+    f.list->asyn_loadPreOrNext(false, [&](bool, long, bool) { fitted = true; });
+    ASSERT_TRUE(test::waitFor([&] { return fitted; }, 20));
+    EXPECT_GT(f.list->preMoreCount(), 0) << "nothing was fitted";
+    EXPECT_TRUE(f.list->isNextMoreRefreshing()) << "the list stayed at the bottom with no page coming";
+    f.table->atBottom = false;
+    const std::int64_t before = f.list->nextMoreCount();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() && f.list->nextMoreCount() < before; },
+        20));
+    ASSERT_TRUE(test::waitFor([&] { return !f.list->isloadingOption(); }, 20));
+    Settings::set()->setAutoSizeToFitTableList(false);
+}
+
 TEST(RBSCListFitting, ALaterPagesFittingLeavesTheClaimOfThePageAfterIt) {
     FeedList f("list-fit-claim", 5000);
     Settings::set()->setAutoSizeToFitTableList(true);
