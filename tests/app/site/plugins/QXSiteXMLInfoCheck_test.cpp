@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "PlugTestSupport.h"
 #include "TestSupport.h"
@@ -132,16 +133,19 @@ TEST(QXSiteXMLInfoCheck, AFetchMadeAsItsOwnerCancelsIsStoppedOnceItExists) {
     auto store = std::make_shared<CheckStore>();
     auto info = std::make_shared<QXSiteXMLInfo>("newslist", 1, std::nullopt, store);
     std::atomic<bool> stopped{false};
+    QXSiteXMLInfo::FetchCompletion answer;  // the request's, held here: its cancel must not own it
     QXSiteXMLInfo* owner = info.get();
     // The owner ends while the request is being made: there is nothing yet
     // to stop. The request answers only once it is stopped.
-    info->setServerFetch([owner, &stopped](const std::string&, std::size_t, QXSiteXMLInfo::FetchCompletion done)
+    info->setServerFetch([owner, &stopped, &answer](const std::string&, std::size_t, QXSiteXMLInfo::FetchCompletion done)
                              -> QXSiteXMLInfo::FetchCancel {
+        answer = std::move(done);
         owner->cancel();
         owner->cancelDownloadXMLData();
-        return [&stopped, done] {
+        return [&stopped, &answer] {
             stopped = true;
-            done(0, std::nullopt);
+            auto done = std::exchange(answer, nullptr);
+            if (done) done(0, std::nullopt);
         };
     });
     Reports reports;
