@@ -23,28 +23,30 @@ std::int64_t captureInteger(std::string_view agent, std::int64_t capture, std::i
 
 }  // namespace
 
-const std::string& UserAgentSuffix_COMMON() { static const std::string s = QXHttpUserAgent::dravon_useragent_suffix(0); return s; }
-const std::string& UserAgentSuffix_QX() { static const std::string s = QXHttpUserAgent::dravon_useragent_suffix(1); return s; }
-const std::string& UserAgentSuffix_WEB() { static const std::string s = QXHttpUserAgent::dravon_useragent_suffix(2); return s; }
-const std::string& UserAgentSuffix_WEBKIT() { static const std::string s = QXHttpUserAgent::dravon_useragent_suffix(3); return s; }
-const std::string& UserAgentSuffix_WEBSM() { static const std::string s = QXHttpUserAgent::dravon_useragent_suffix(4); return s; }
-const std::string& UserAgentSuffix_DUZEngin() { static const std::string s = QXHttpUserAgent::dravon_useragent_suffix(5); return s; }
-const std::string& UserAgentSuffix_AF() { static const std::string s = QXHttpUserAgent::dravon_useragent_suffix(9); return s; }
+// The agent strings are never destroyed: a request made on a worker as the
+// process exits still reads them.
+const std::string& UserAgentSuffix_COMMON() { static const auto* s = new std::string(QXHttpUserAgent::dravon_useragent_suffix(0)); return *s; }
+const std::string& UserAgentSuffix_QX() { static const auto* s = new std::string(QXHttpUserAgent::dravon_useragent_suffix(1)); return *s; }
+const std::string& UserAgentSuffix_WEB() { static const auto* s = new std::string(QXHttpUserAgent::dravon_useragent_suffix(2)); return *s; }
+const std::string& UserAgentSuffix_WEBKIT() { static const auto* s = new std::string(QXHttpUserAgent::dravon_useragent_suffix(3)); return *s; }
+const std::string& UserAgentSuffix_WEBSM() { static const auto* s = new std::string(QXHttpUserAgent::dravon_useragent_suffix(4)); return *s; }
+const std::string& UserAgentSuffix_DUZEngin() { static const auto* s = new std::string(QXHttpUserAgent::dravon_useragent_suffix(5)); return *s; }
+const std::string& UserAgentSuffix_AF() { static const auto* s = new std::string(QXHttpUserAgent::dravon_useragent_suffix(9)); return *s; }
 
 const std::string& QXUseragentRegex() {
-    static const std::string s = R"(brantolite/(\d{1,5}).(\d{1,5}).(\d{1}).(\d{1,5}))";
-    return s;
+    static const auto* s = new std::string(R"(brantolite/(\d{1,5}).(\d{1,5}).(\d{1}).(\d{1,5}))");
+    return *s;
 }
 std::string QXUseragentRegex(std::int64_t code) {
     return R"(brantolite/(\d{1,5}).)" + std::to_string(code) + R"(.(\d{1}).(\d{1,5}))";
 }
-const std::string& QXUseragentRegexCOMMON() { static const std::string s = QXUseragentRegex(0); return s; }
-const std::string& QXUseragentRegexQX() { static const std::string s = QXUseragentRegex(1); return s; }
-const std::string& QXUseragentRegexWEB() { static const std::string s = QXUseragentRegex(2); return s; }
-const std::string& QXUseragentRegexWEBKIT() { static const std::string s = QXUseragentRegex(3); return s; }
-const std::string& QXUseragentRegexWEBSM() { static const std::string s = QXUseragentRegex(4); return s; }
-const std::string& QXUseragentRegexBBSENG() { static const std::string s = QXUseragentRegex(5); return s; }
-const std::string& QXUseragentRegexAF() { static const std::string s = QXUseragentRegex(9); return s; }
+const std::string& QXUseragentRegexCOMMON() { static const auto* s = new std::string(QXUseragentRegex(0)); return *s; }
+const std::string& QXUseragentRegexQX() { static const auto* s = new std::string(QXUseragentRegex(1)); return *s; }
+const std::string& QXUseragentRegexWEB() { static const auto* s = new std::string(QXUseragentRegex(2)); return *s; }
+const std::string& QXUseragentRegexWEBKIT() { static const auto* s = new std::string(QXUseragentRegex(3)); return *s; }
+const std::string& QXUseragentRegexWEBSM() { static const auto* s = new std::string(QXUseragentRegex(4)); return *s; }
+const std::string& QXUseragentRegexBBSENG() { static const auto* s = new std::string(QXUseragentRegex(5)); return *s; }
+const std::string& QXUseragentRegexAF() { static const auto* s = new std::string(QXUseragentRegex(9)); return *s; }
 
 std::optional<std::string> addUserAgentSuffix_COMMON(std::string_view a) { return QXHttpUserAgent::addDravon_useragent_suffix(a, 0); }
 std::optional<std::string> addUserAgentSuffix_QX(std::string_view a) { return QXHttpUserAgent::addDravon_useragent_suffix(a, 1); }

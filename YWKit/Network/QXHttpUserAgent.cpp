@@ -130,8 +130,9 @@ std::string QXUserAgentItem::description() const {
 // --- Registry ---------------------------------------------------------------------
 
 std::shared_ptr<QXHttpUserAgent> QXHttpUserAgent::shareAppUserAgent() {
-    static std::shared_ptr<QXHttpUserAgent> shared = create();
-    return shared;
+    // Never destroyed: requests made on workers until exit ask it.
+    static const auto* shared = new std::shared_ptr<QXHttpUserAgent>(create());
+    return *shared;
 }
 
 std::shared_ptr<QXHttpUserAgent> QXHttpUserAgent::create() {

@@ -223,11 +223,16 @@ void QXSiteXMLInfo::startServerFetch(const ServerFetch& fetch, bool ruleFile, co
         }
         completion(status, std::move(data));
     });
-    // A fetch that has already answered is not kept.
-    std::lock_guard lock(requestMutex_);
-    if (pending->done) return;
-    pending->cancel = std::move(cancel);
-    (ruleFile ? updateXMLRequest_ : updateVersionRequest_) = pending;
+    {
+        // A fetch that has already answered is not kept.
+        std::lock_guard lock(requestMutex_);
+        if (pending->done) return;
+        pending->cancel = std::move(cancel);
+        (ruleFile ? updateXMLRequest_ : updateVersionRequest_) = pending;
+    }
+    // The owner may have cancelled while the fetch was being made, when there
+    // was no request yet to stop: it stops now, not after the owner is gone.
+    if (isCancelled()) cancelDownloadXMLData();
 }
 
 void QXSiteXMLInfo::cancelDownloadXMLData() {

@@ -120,7 +120,11 @@ browser::QXPSource::ShowSourceCompletion fetchAnswer(FetchAnswer answer) {
             else
                 handler(nullptr, false);
         }
-        answer(model, busy ? browser::QXPSource::kShowSourceBusy : state);
+        // Sources answer on any queue. The answer takes the reader on the main
+        // queue only: a reader held on a worker thread while its screen lets go
+        // of it would be destroyed there, web view and widgets with it.
+        const std::int64_t code = busy ? browser::QXPSource::kShowSourceBusy : state;
+        corvik::QXDispatch::ASYN_Main([answer, model, code] { answer(model, code); });
     };
 }
 }  // namespace
@@ -139,14 +143,10 @@ void RBBaseWebViewController::handlePreOrNext(bool previous) {
             self->_handleNewWebSource(next);
             return;
         }
-        corvik::QXDispatch::ASYN_Main([weak] {
-            auto reader = weak.lock();
-            if (!reader) return;
-            if (reader->isTempSource())
-                reader->endTempSource();
-            else
-                showText(reader->showInfo, yw::localized("没有更多了!"), false);
-        });
+        if (self->isTempSource())
+            self->endTempSource();
+        else
+            showText(self->showInfo, yw::localized("没有更多了!"), false);
     }));
 }
 
@@ -164,9 +164,7 @@ void RBBaseWebViewController::menuToolbarDelAction() {
             // Without a next article the deleted one stays on screen.
             if (next) self->_handleNewWebSource(next);
         } else if (code == -9) {
-            corvik::QXDispatch::ASYN_Main([weak] {
-                if (auto reader = weak.lock(); reader && reader->closeReader) reader->closeReader();
-            });
+            if (self->closeReader) self->closeReader();
         } else if (code == -1) {
             showText(self->showInfo, yw::localized("Failure"), false);
         }
@@ -209,13 +207,16 @@ void RBBaseWebViewController::pv_makeAutoCollection(std::function<void(bool mark
 }
 
 void RBBaseWebViewController::makeAutoCollection() {
+    // The store answers on its own queue: the reader is taken on the main one.
     pv_makeAutoCollection([weak = weakReader()](bool, bool success) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (success)
-            self->updateToolBarItem();
-        else
-            showText(self->showFailure, "", true);
+        corvik::QXDispatch::ASYN_Main([weak, success] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (success)
+                self->updateToolBarItem();
+            else
+                showText(self->showFailure, "", true);
+        });
     });
 }
 

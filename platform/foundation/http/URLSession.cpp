@@ -177,6 +177,10 @@ void URLSession::Impl::run(std::promise<void>& ready) {
     session = glib::adopt(soup_session_new_with_options("max-conns", 32, "max-conns-per-host",
                                                           config.maximumConnectionsPerHost, nullptr));
     soup = session.get();
+    // GIO loads its modules (the proxy resolvers among them) on a first
+    // connection. One made as the process exits would load them then, and a
+    // module starting up during exit aborts the process: they load now.
+    g_proxy_resolver_get_default();
     if (!config.userAgent.empty()) soup_session_set_user_agent(soup, config.userAgent.c_str());
     // Time-outs are ours, per request.
     soup_session_set_timeout(soup, 0);

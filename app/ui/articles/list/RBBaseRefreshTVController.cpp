@@ -181,6 +181,7 @@ void RBBaseRefreshTVController::scrolledToTopEdge() {
 
 void RBBaseRefreshTVController::scrolledToBottomEdge() {
     if (!isPreMoreRefreshing() && footer_.state == RBRefreshControl::State::Idle) _beginNextMoreRefresh();
+    else noteMissedBottomEdge();
 }
 
 void RBBaseRefreshTVController::controlsChanged() {

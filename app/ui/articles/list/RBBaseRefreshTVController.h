@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "YWKit/QXUtils/QXLocker.h"
 #include "app/ui/articles/list/RBArticleListTable.h"
@@ -95,6 +96,10 @@ public:
     void footerPulled(bool longPull);
     void scrolledToTopEdge();
     void scrolledToBottomEdge();
+    // A bottom edge reached while the list could not load: the rows report it
+    // once, so the list takes it up when free (see the feed list).
+    void noteMissedBottomEdge() { bottomEdgeMissed_ = true; }
+    bool takeMissedBottomEdge() { return std::exchange(bottomEdgeMissed_, false); }
 
     // The neighbour rows across sections of the data source.
     virtual std::optional<RBIndexPath> _beforeAtIndexPath(RBIndexPath path) { (void)path; return std::nullopt; }
@@ -116,6 +121,7 @@ private:
     yw::QXLocker searchLocker_;
     RBRefreshControl header_, footer_;
     std::int64_t headerRefreshCount_ = 0;
+    bool bottomEdgeMissed_ = false;
 };
 
 }  // namespace lunvex::ui

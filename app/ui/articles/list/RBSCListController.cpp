@@ -317,10 +317,15 @@ void RBSCListController::applyEarlier(PageResult r, const CountBlock& before, co
 void RBSCListController::asyn_loadPreOrNext(bool pre, PageCompletion completion) {
     std::int64_t holder = 0;
     if (!tryBeginLoading(pre ? 2 : 3, &holder)) {
+        // A reload ends both controls itself. A page of either end may have
+        // ended them already (an earlier page keeps its claim while its rows
+        // are fitted), so a refused pull ends its own control: left
+        // refreshing, it would refuse every later pull of both ends.
         if (holder != 1) {
-            if (pre && holder != 2) _endPreMoreRefresh();
-            if (!pre && holder != 3) _endNextMoreRefresh();
+            if (pre) _endPreMoreRefresh();
+            else _endNextMoreRefresh();
         }
+        if (!pre) noteMissedBottomEdge();
         if (completion) completion(false, 0, false);
         return;
     }
@@ -354,21 +359,41 @@ void RBSCListController::finishPage(bool pre, long count, bool changed, const Pa
             noMoreShown = true;
         }
     }
+    // An empty later page leaves the rows as they were: asking again would only repeat it.
+    const bool mayResume = pre || count > 0;
     if (!Settings::set()->autoSizeToFitTableList()) {
         retSetloadingOption();
         if (completion) completion(noMoreShown, count, changed);
+        if (mayResume) resumeBottomPull();
         return;
     }
     if (t) t->setUserInteractionEnabled(false);
     auto weak = weakSelf<RBSCListController>();
-    pf::DispatchQueue::main()->after(0.5, [weak, pre, noMoreShown, count, changed, completion] {
+    pf::DispatchQueue::main()->after(0.5, [weak, pre, noMoreShown, count, changed, completion, mayResume] {
         auto self = weak.lock();
         if (!self) return;
-        self->sizeToFitOffTableView(pre, 4 * self->loadNextPageSize(), self->loadNextPageSize() + 5);
+        // Rows dropped under a view resting near the bottom can leave it at
+        // the bottom with the edge never reported.
+        if (self->sizeToFitOffTableView(pre, 4 * self->loadNextPageSize(), self->loadNextPageSize() + 5))
+            self->noteMissedBottomEdge();
         if (auto* table = self->table()) table->setUserInteractionEnabled(true);
-        self->retSetloadingOption();
+        // A later page gave up its claim above; the claim now may be the next
+        // page's, still loading.
+        if (pre) self->retSetloadingOption();
         if (completion) completion(noMoreShown, count, changed);
+        if (mayResume) self->resumeBottomPull();
     });
+}
+
+// The rows report the bottom edge once, as they reach it. Reached while the
+// list was busy (the pull refused or ignored) it started nothing, and rows
+// left at the bottom report it no more: the list, free again, takes that
+// pull itself while the rows still rest there.
+void RBSCListController::resumeBottomPull() {
+    auto* t = table();
+    if (!t || isloadingOption() || isPreMoreRefreshing() || isNextMoreRefreshing()) return;
+    if (!takeMissedBottomEdge() || nextMoreCount() <= 0 || !t->isScrolledToBottom()) return;
+    scrolledToBottomEdge();
 }
 
 void RBSCListController::_loadPreMoreAction() {

@@ -135,7 +135,8 @@ public:
     }
 
     // ---- size-to-fit
-    void sizeToFitOffTableView(bool pre, long attachMax, long cleanMax);
+    // True when it dropped rows from the table.
+    bool sizeToFitOffTableView(bool pre, long attachMax, long cleanMax);
     std::vector<RBIndexPath> notFitIndexPathsForVisibleRows(bool pre);
     bool isSizeToFit() const { return isSizeToFit_; }
 
@@ -157,6 +158,7 @@ private:
     void applyEarlier(PageResult r, const CountBlock& before, const CountBlock& completion);
     void storeCounts(const PageResult& r);
     void finishPage(bool pre, long count, bool changed, const PageCompletion& completion);
+    void resumeBottomPull();
     bool burnEnabledForSource() const;
 
     mutable std::mutex keywordMutex_;

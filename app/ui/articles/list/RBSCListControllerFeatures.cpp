@@ -286,8 +286,8 @@ std::vector<RBIndexPath> RBSCListController::notFitIndexPathsForVisibleRows(bool
     return keep;
 }
 
-void RBSCListController::sizeToFitOffTableView(bool pre, long attachMax, long cleanMax) {
-    if (!Settings::set()->autoSizeToFitTableList() || attachMax < cleanMax || isSizeToFit_) return;
+bool RBSCListController::sizeToFitOffTableView(bool pre, long attachMax, long cleanMax) {
+    if (!Settings::set()->autoSizeToFitTableList() || attachMax < cleanMax || isSizeToFit_) return false;
     auto keepList = notFitIndexPathsForVisibleRows(pre);
     const std::set<RBIndexPath> keep(keepList.begin(), keepList.end());
     isSizeToFit_ = true;
@@ -311,6 +311,7 @@ void RBSCListController::sizeToFitOffTableView(bool pre, long attachMax, long cl
         });
     }
     isSizeToFit_ = false;
+    return r.ran && t && !r.changes.empty();
 }
 
 }  // namespace lunvex::ui

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "PlugTestSupport.h"
 #include "TestSupport.h"
@@ -125,4 +126,31 @@ TEST(QXSiteXMLInfoCheck, AUserPatchNeverReachesTheServerAndActiveReportsItsDocum
     bool again = false;
     info->active([&](const std::shared_ptr<QXSiteXMLInfo>&, bool loaded) { again = loaded; });
     EXPECT_TRUE(again);
+}
+
+TEST(QXSiteXMLInfoCheck, AFetchMadeAsItsOwnerCancelsIsStoppedOnceItExists) {
+    CheckScope scope;
+    auto store = std::make_shared<CheckStore>();
+    auto info = std::make_shared<QXSiteXMLInfo>("newslist", 1, std::nullopt, store);
+    std::atomic<bool> stopped{false};
+    QXSiteXMLInfo::FetchCompletion answer;  // the request's, held here: its cancel must not own it
+    QXSiteXMLInfo* owner = info.get();
+    // The owner ends while the request is being made: there is nothing yet
+    // to stop. The request answers only once it is stopped.
+    info->setServerFetch([owner, &stopped, &answer](const std::string&, std::size_t, QXSiteXMLInfo::FetchCompletion done)
+                             -> QXSiteXMLInfo::FetchCancel {
+        answer = std::move(done);
+        owner->cancel();
+        owner->cancelDownloadXMLData();
+        return [&stopped, &answer] {
+            stopped = true;
+            auto done = std::exchange(answer, nullptr);
+            if (done) done(0, std::nullopt);
+        };
+    });
+    Reports reports;
+    ASSERT_TRUE(info->shouldCheck());
+    info->backgroundCheckSiteInfo(true, false, [&](bool ok, bool finished) { reports.add(ok, finished); });
+    EXPECT_TRUE(lunvex::test::waitFor([&] { return reports.finished(); }, 20)) << "the fetch ran on after its owner";
+    EXPECT_TRUE(stopped);
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "ReaderTestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
@@ -195,6 +197,30 @@ TEST_F(Toolbar, BusyFailedAndNotInListAnswers) {
     list.deleteState = ui::kRBReaderNavigationNotInList;
     reader->deleteItem->sendAction();
     EXPECT_TRUE(lunvex::test::waitFor([&] { return closed; }, 20));
+}
+
+TEST_F(Toolbar, AnswersFromTheListsQueuesAreTakenOnTheMainThread) {
+    show(0);
+    ASSERT_TRUE(showsArticle(0));
+    // The list answers on a worker queue. A reader held there while its
+    // screen lets go would be destroyed there, its web view with it.
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::thread::id> threads;
+    reader->showInfo = [this, &threads](const std::string& text) {
+        std::lock_guard lock(infoMutex);
+        threads.push_back(std::this_thread::get_id());
+        infos.push_back(text);
+    };
+    list.busy = true;
+    reader->nextItem->sendAction();
+    EXPECT_TRUE(sawInfo(yw::localized("请稍后...")));
+    list.busy = false;
+    reader->deleteItem->sendAction();
+    EXPECT_TRUE(sawInfo(yw::localized("Succeed")));
+    ASSERT_TRUE(showsArticle(1));
+    std::lock_guard lock(infoMutex);
+    ASSERT_EQ(threads.size(), 2u);
+    for (const auto& t : threads) EXPECT_EQ(t, mainThread) << "an answer was taken on the list's queue";
 }
 
 TEST_F(Toolbar, TheShellsKeysReachTheReaderOnScreen) {

@@ -13,6 +13,8 @@
 #include "TestSupport.h"
 #include "app/feeds/newsdb/QXNewsManager.h"
 #include "app/sources/manager/RBSourceManager.h"
+#include "app/site/center/QXSite.h"
+#include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/update/QXAppSiteMg.h"
 #include "app/update/QXHostGate.h"
 #include "tests/app/update/ClosedEngineRoot.h"
@@ -85,6 +87,17 @@ struct ImportHome {
         return item->rid.value_or(0);
     }
     void load() { mg->loadDataFromDB(true, false); }
+
+    // The engine checks its site plug-in on a worker as soon as it is made;
+    // a check left running would still be making its request at exit.
+    ~ImportHome() {
+        auto site = engine ? engine->site() : nullptr;
+        if (auto plug = site ? site->plug() : nullptr) {
+            EXPECT_TRUE(test::waitFor([&] { return !plug->isChecking(); }, 20)) << "the plug-in check never ended";
+        }
+    }
+    ImportHome(const ImportHome&) = delete;
+    ImportHome& operator=(const ImportHome&) = delete;
 };
 
 }  // namespace lunvex::ui::import_test

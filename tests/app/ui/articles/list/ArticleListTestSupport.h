@@ -77,6 +77,7 @@ public:
         top_ = flat + row.row;
     }
     void showInfo(const std::string& text) override { infos.push_back(text); }
+    bool isScrolledToBottom() const override { return atBottom; }
     void scrollToEnd() { top_ = std::max<long>(0, rowCount() - viewport_); }
 
     long rowCount() const {
@@ -97,6 +98,7 @@ public:
     }
 
     int reloads = 0, batches = 0;
+    bool atBottom = false;
     std::vector<std::string> infos;
 
 private:

@@ -119,6 +119,97 @@ TEST(RBSCListLoading, ARequestWhileALoadRunsIsDroppedAndReportsNothing) {
     f.list->retSetloadingOption();
 }
 
+TEST(RBSCListLoading, APullRefusedWhileAnEarlierPageIsFittedLeavesBothEndsFree) {
+    FeedList f("list-refused-pull", 5000);
+    f.open();
+    ASSERT_TRUE(f.list->header().installed);
+    ASSERT_TRUE(f.list->footer().installed);
+    // An earlier page keeps its claim while its rows are fitted, its header
+    // idle again: pulls at both ends come in that window and are refused.
+    ASSERT_TRUE(f.list->tryBeginLoading(2));
+    f.list->scrolledToTopEdge();
+    EXPECT_FALSE(f.list->isPreMoreRefreshing()) << "the refused header pull stays refreshing";
+    f.list->scrolledToBottomEdge();
+    EXPECT_FALSE(f.list->isNextMoreRefreshing()) << "the refused footer pull stays refreshing";
+    f.list->retSetloadingOption();
+    // The fitting done, the next pull at the bottom loads the next page.
+    const std::int64_t before = f.list->nextMoreCount();
+    f.list->scrolledToBottomEdge();
+    EXPECT_TRUE(f.list->isNextMoreRefreshing()) << "the pull started nothing";
+    ASSERT_TRUE(test::waitFor(
+        [&] { return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() && f.list->nextMoreCount() < before; },
+        20));
+    EXPECT_EQ(f.list->nextMoreCount(), before - 10);
+}
+
+TEST(RBSCListLoading, ABottomPullRefusedWhileAPageLoadsIsTakenOnceTheListIsFree) {
+    FeedList f("list-lost-pull", 5000);
+    f.open();
+    const std::int64_t before = f.list->nextMoreCount();
+    bool earlier = false;
+    f.list->asyn_loadPreOrNext(true, [&](bool, long, bool) { earlier = true; });
+    // The rows reach the bottom while the earlier page loads: the pull is refused,
+    // and rows resting at the bottom report the edge no more.
+    f.table->atBottom = true;
+    f.list->scrolledToBottomEdge();
+    EXPECT_FALSE(f.list->isNextMoreRefreshing());
+    ASSERT_TRUE(test::waitFor([&] { return earlier; }, 20));
+    EXPECT_TRUE(f.list->isNextMoreRefreshing()) << "the refused pull was lost";
+    f.table->atBottom = false;  // the next page grows the rows past the view
+    ASSERT_TRUE(test::waitFor(
+        [&] { return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() && f.list->nextMoreCount() < before; },
+        20));
+    // A view that is not at the bottom asks nothing.
+    const std::int64_t after = f.list->nextMoreCount();
+    f.page(true);
+    EXPECT_FALSE(f.list->isNextMoreRefreshing());
+    EXPECT_EQ(f.list->nextMoreCount(), after);
+}
+
+TEST(RBSCListFitting, RowsDroppedUnderAViewLeftAtTheBottomLoadTheNextPage) {
+    FeedList f("list-fit-bottom", 5000);
+    Settings::set()->setAutoSizeToFitTableList(true);
+    f.open();
+    f.page(false);
+    f.page(false);
+    f.table->scrollToEnd();
+    // The fitting after this page drops rows from the top and leaves the view
+    // at the bottom, which the rows do not report as an edge.
+    f.table->atBottom = true;
+    bool fitted = false;
+    f.list->asyn_loadPreOrNext(false, [&](bool, long, bool) { fitted = true; });
+    ASSERT_TRUE(test::waitFor([&] { return fitted; }, 20));
+    EXPECT_GT(f.list->preMoreCount(), 0) << "nothing was fitted";
+    EXPECT_TRUE(f.list->isNextMoreRefreshing()) << "the list stayed at the bottom with no page coming";
+    f.table->atBottom = false;
+    const std::int64_t before = f.list->nextMoreCount();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() && f.list->nextMoreCount() < before; },
+        20));
+    ASSERT_TRUE(test::waitFor([&] { return !f.list->isloadingOption(); }, 20));
+    Settings::set()->setAutoSizeToFitTableList(false);
+}
+
+TEST(RBSCListFitting, ALaterPagesFittingLeavesTheClaimOfThePageAfterIt) {
+    FeedList f("list-fit-claim", 5000);
+    Settings::set()->setAutoSizeToFitTableList(true);
+    f.open();
+    bool fitted = false;
+    f.list->asyn_loadPreOrNext(false, [&](bool, long, bool) { fitted = true; });
+    ASSERT_TRUE(f.list->isloadingOption());
+    // The page is in and its claim given up; its fitting still waits on the loop.
+    ASSERT_TRUE(test::waitFor([&] { return !f.list->isloadingOption(); }, 20));
+    ASSERT_FALSE(fitted);
+    // The next page claims the list (as its pull would) before that fitting runs.
+    ASSERT_TRUE(f.list->tryBeginLoading(3));
+    ASSERT_TRUE(test::waitFor([&] { return fitted; }, 20));
+    std::int64_t holder = 0;
+    EXPECT_FALSE(f.list->tryBeginLoading(2, &holder)) << "the fitting gave up the next page's claim";
+    EXPECT_EQ(holder, 3);
+    f.list->retSetloadingOption();
+    Settings::set()->setAutoSizeToFitTableList(false);
+}
+
 TEST(RBSCListLoading, JumpsLoadTheLastPageAndAppendWhenItFollowsTheShownRows) {
     FeedList f("list-jump", 30);
     f.open();

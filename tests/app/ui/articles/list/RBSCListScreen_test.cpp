@@ -220,7 +220,11 @@ TEST(RBSCListScreenShown, ScrollingDownAFeedOfTenThousandKeepsTheRowsBoundedAndT
                 return list->nextMoreCount() < before && idle;
             },
             60))
-            << "page " << step;
+            << "page " << step << ": loading " << list->currentLoadingOption() << ", header refreshing "
+            << list->isPreMoreRefreshing() << ", footer state " << static_cast<int>(list->footer().state)
+            << ", footer hidden " << list->footer().hidden << ", next " << list->nextMoreCount() << " (was " << before
+            << "), at the bottom " << s.screen->rows()->isScrolledToBottom() << ", offset "
+            << s.screen->tableView()->contentOffset().y << " of " << s.screen->tableView()->maximumContentOffset().y;
         ++pages;
         long rows = 0;
         list->_synDataSource([&](RBSections& ds) {
