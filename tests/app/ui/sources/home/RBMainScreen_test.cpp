@@ -20,6 +20,36 @@ namespace lunvex::ui {
 
 using lunvex::test::waitFor;
 
+namespace rb_main_screen_test {
+
+// The home screen of a list in a window of its own, once its first rows show.
+struct ShownHome {
+    std::shared_ptr<RBMainScreen> screen;
+    Gtk::Window window;
+    explicit ShownHome(const std::shared_ptr<RBMainViewController>& list) : screen(std::make_shared<RBMainScreen>(list)) {
+        window.set_default_size(480, 400);
+        window.set_child(screen->widget());
+        window.present();
+    }
+};
+
+// The pixels of a snapshot mostly of one pure colour channel (0 red, 1 green).
+int pureChannelPixels(const pf::ui::test::Pixels& pixels, int channel) {
+    int count = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const auto c = pixels.colorAt(x, y);
+            const double strong = channel == 0 ? c.red() : c.green();
+            const double other = channel == 0 ? c.green() : c.red();
+            count += strong > 0.8 && other < 0.2 && c.blue() < 0.2;
+        }
+    return count;
+}
+
+}  // namespace rb_main_screen_test
+
+using namespace rb_main_screen_test;
+
 TEST(RBMainScreenGui, TwoHundredSourcesOfARealDatabasePinTheFourthRowToTheTop) {
     auto app = Gtk::Application::create("app.lunvex.homelist", Gio::Application::Flags::NON_UNIQUE);
     gtk_init();
@@ -81,23 +111,13 @@ TEST(RBMainScreenGui, FeedRowsShowTheIconsTheirRecordsName) {
     home_list_test::HomeList h("home-icons", 3);
     for (const auto& source : h.list->dataSourceList())
         if (auto feed = std::dynamic_pointer_cast<RBSourceItem>(source)) feed->item()->icon = server.url("/icon.png");
-    auto screen = std::make_shared<RBMainScreen>(h.list);
-    Gtk::Window window;
-    window.set_default_size(480, 400);
-    window.set_child(screen->widget());
-    window.present();
+    ShownHome shown(h.list);
+    auto& screen = shown.screen;
+    auto& window = shown.window;
     ASSERT_TRUE(waitFor([&] { return screen->shownTitles().size() >= 3; }, 20));
 
     // Each feed row draws the served picture (reddish pixels in the window).
-    auto reds = [](const pf::ui::test::Pixels& pixels) {
-        int n = 0;
-        for (int y = 0; y < pixels.height(); ++y)
-            for (int x = 0; x < pixels.width(); ++x) {
-                const auto c = pixels.colorAt(x, y);
-                n += c.red() > 0.8 && c.green() < 0.2 && c.blue() < 0.2;
-            }
-        return n;
-    };
+    auto reds = [](const pf::ui::test::Pixels& pixels) { return pureChannelPixels(pixels, 0); };
     pf::ui::test::Pixels pixels;
     ASSERT_TRUE(waitFor([&] {
         pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "home-icons.png");
@@ -141,22 +161,12 @@ TEST(RBMainScreenGui, FeedRowsWithoutAnIconShowTheirSitesIcon) {
             feed->item()->url = server.url("/feed-" + std::to_string(n++) + ".xml");
         }
     ASSERT_EQ(n, 3);
-    auto screen = std::make_shared<RBMainScreen>(h.list);
-    Gtk::Window window;
-    window.set_default_size(480, 400);
-    window.set_child(screen->widget());
-    window.present();
+    ShownHome shown(h.list);
+    auto& screen = shown.screen;
+    auto& window = shown.window;
     ASSERT_TRUE(waitFor([&] { return screen->shownTitles().size() >= 3; }, 20));
 
-    auto greens = [](const pf::ui::test::Pixels& pixels) {
-        int count = 0;
-        for (int y = 0; y < pixels.height(); ++y)
-            for (int x = 0; x < pixels.width(); ++x) {
-                const auto c = pixels.colorAt(x, y);
-                count += c.green() > 0.8 && c.red() < 0.2 && c.blue() < 0.2;
-            }
-        return count;
-    };
+    auto greens = [](const pf::ui::test::Pixels& pixels) { return pureChannelPixels(pixels, 1); };
     pf::ui::test::Pixels pixels;
     ASSERT_TRUE(waitFor([&] {
         pixels = pf::ui::test::snapshotWidget(window.gobj(), ::testing::TempDir() + "home-site-icons.png");
