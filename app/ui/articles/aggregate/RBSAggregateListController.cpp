@@ -303,11 +303,76 @@ void RBSAggregateListController::handleCallbackFromItem(const RBListModelPtr& mo
     };
 }
 
-bool RBSAggregateListController::loadSectionFirstPage(long section) {
-    return gate_->headerWillDisplay(_sectionDataAtIndexPath(section));
+bool RBSAggregateListController::loadSectionFirstPage(long section, bool waitWhileFull) {
+    auto block = _sectionDataAtIndexPath(section);
+    if (!block) return false;
+    bool start = false;
+    locker().lock([&] {
+        if (block->dataCount() != 0 || block->loading()) return;
+        if (options_ < kMaxSectionLoads) {
+            ++options_;
+            start = true;
+            return;
+        }
+        // Its header shows and will not show again while it stays in view.
+        const bool waits = std::any_of(waitingLoads_.begin(), waitingLoads_.end(),
+                                       [&](const std::weak_ptr<RBListModel>& w) { return w.lock() == block; });
+        if (waitWhileFull && !waits) waitingLoads_.push_back(block);
+    });
+    if (start) startSectionFirstPage(block);
+    return start;
 }
 
-long RBSAggregateListController::runningSectionLoads() { return gate_->options(); }
+void RBSAggregateListController::startSectionFirstPage(const RBListModelPtr& block) {
+    auto weak = weakSelf<RBSAggregateListController>();
+    block->asynRLoadListModelDataSource([weak](RBListModel&) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->locker().lock([&] { --self->options_; });
+        corvik::QXDispatch::ASYN_Main([weak] {
+            if (auto me = weak.lock()) me->startWaitingSectionLoads();
+        });
+    });
+}
+
+void RBSAggregateListController::startWaitingSectionLoads() {
+    std::vector<RBListModelPtr> start;
+    locker().lock([&] {
+        while (options_ < kMaxSectionLoads && !waitingLoads_.empty()) {
+            auto block = waitingLoads_.front().lock();
+            waitingLoads_.erase(waitingLoads_.begin());
+            // Gone from the list, filled or loading by its more row meanwhile: nothing to start.
+            if (!block || sectionOf(block.get()) < 0 || block->dataCount() != 0 || block->loading()) continue;
+            ++options_;
+            start.push_back(std::move(block));
+        }
+    });
+    for (const auto& block : start) startSectionFirstPage(block);
+}
+
+void RBSAggregateListController::sectionHeaderLeft(const RBListModelPtr& block) {
+    if (!block) return;
+    locker().lock([&] {
+        waitingLoads_.erase(std::remove_if(waitingLoads_.begin(), waitingLoads_.end(),
+                                           [&](const std::weak_ptr<RBListModel>& w) {
+                                               auto b = w.lock();
+                                               return !b || b == block;
+                                           }),
+                            waitingLoads_.end());
+    });
+}
+
+long RBSAggregateListController::runningSectionLoads() {
+    long n = 0;
+    locker().lock([&] { n = options_; });
+    return n;
+}
+
+long RBSAggregateListController::waitingSectionLoads() {
+    long n = 0;
+    locker().lock([&] { n = static_cast<long>(waitingLoads_.size()); });
+    return n;
+}
 
 void RBSAggregateListController::loadGlobalFiltersModes(std::int64_t mode, CountCompletion completion) {
     auto self = std::static_pointer_cast<RBSAggregateListController>(shared_from_this());

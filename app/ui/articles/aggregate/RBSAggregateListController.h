@@ -20,7 +20,6 @@
 #include "app/sources/manager/RBSourceAggregateItem.h"
 #include "app/ui/articles/aggregate/RBAggregatePaging.h"
 #include "app/ui/articles/list/RBSCBaseListController.h"
-#include "app/ui/articles/rows/RBSectionLoadGate.h"
 #include "app/ui/sources/home/RBReaderNavigation.h"
 
 namespace lunvex::ui {
@@ -69,9 +68,15 @@ public:
     void _loadSkipToEndAction() override;
     bool _autoDownloadData(bool alert);
     // The first page of an empty block whose header came into view; false
-    // when five such loads run already or the block is busy or gone.
-    bool loadSectionFirstPage(long section);
+    // when five such loads run already or the block is busy or gone. With
+    // waitWhileFull a block refused because five run waits, and starts when
+    // one of them ends unless its header left the view meanwhile.
+    static constexpr long kMaxSectionLoads = 5;
+    bool loadSectionFirstPage(long section, bool waitWhileFull = false);
+    // A block's header row left the view: it no longer waits for a load.
+    void sectionHeaderLeft(const RBListModelPtr& block);
     long runningSectionLoads();
+    long waitingSectionLoads();
 
     // ---- appearing, leaving, menu commands and the right button
     // The first appearance records the aggregate as the last session's; a
@@ -179,6 +184,8 @@ private:
         QXEModelPtr article;
     };
     void handleCallbackFromItem(const RBListModelPtr& model);
+    void startSectionFirstPage(const RBListModelPtr& block);
+    void startWaitingSectionLoads();
     void preMoreCountOnMain(std::int64_t n);
     void replaceSections(std::vector<RBListModelPtr> sections, bool switchedToGlobal);
     long sectionOf(const RBListModel* model);  // under locker()
@@ -204,7 +211,8 @@ private:
     bool globalFilterModel_ = false;
     std::vector<RBListModelPtr> sections_;  // under locker(), sectioned mode
     std::vector<QXEModelPtr> flat_;         // under locker(), global filter mode
-    std::shared_ptr<RBSectionLoadGate> gate_ = RBSectionLoadGate::make();  // the first-page loads of shown headers
+    long options_ = 0;  // under locker(): first-page loads of shown headers still running
+    std::vector<std::weak_ptr<RBListModel>> waitingLoads_;  // under locker(): shown headers refused while five ran
     std::atomic<std::int64_t> optionFlag_{0};
     mutable std::mutex pendingMutex_;
     Pending pending_;

@@ -211,8 +211,11 @@ void RBSAggregateListRows::didEndDisplayingCell(pf::ui::TableView& table, pf::ui
         return;
     }
     // A block's header or more row that leaves may queue the block for trimming.
-    const bool header = dynamic_cast<RBListSectionTop*>(&cell) != nullptr;
+    auto* top = dynamic_cast<RBListSectionTop*>(&cell);
+    const bool header = top != nullptr;
     if (isSearchResultTableView(table) || (!header && !dynamic_cast<RBListSectionBottom*>(&cell)) || list_->globalFilterModel()) return;
+    // Out of view, it asks for its first page again when it comes back.
+    if (top) list_->sectionHeaderLeft(top->getAdpter());
     if (auto shown = visibleSections()) sizeFitSections_.left(indexPath.section, header, shown->first, shown->second);
 }
 
@@ -243,7 +246,11 @@ void RBSAggregateListRows::headerShown(const std::weak_ptr<RBListModel>& weakBlo
     const long n = list_->sectionCount();
     for (long s = 0; s < n; ++s)
         if (list_->_sectionDataAtIndexPath(s) == block) {
-            list_->loadSectionFirstPage(s);
+            // A header still in view waits while five first pages load: it does
+            // not come into view again until it has left.
+            auto shown = table_ ? std::dynamic_pointer_cast<RBListSectionTop>(table_->cellForRow(RBIndexPath::make(0, s)))
+                                : nullptr;
+            list_->loadSectionFirstPage(s, shown && shown->getAdpter() == block);
             return;
         }
 }

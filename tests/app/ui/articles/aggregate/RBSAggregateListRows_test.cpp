@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "AggregateRowsTestSupport.h"
 #include "YWKit/Category/NS_Category/NSString+QXLocalized.h"
 #include "app/ui/articles/cells/RBListSectionTop.h"
@@ -10,6 +13,7 @@
 #include "app/ui/articles/rows/RBArticleRowGeometry.h"
 #include "app/ui/articles/rows/RBSCListRows.h"
 #include "app/ui/tables/RBListSectionBottom.h"
+#include "foundation/dispatch/DispatchQueue.h"
 
 namespace lunvex::ui {
 
@@ -273,6 +277,110 @@ TEST(RBSAggregateListRows, BlocksScrolledFarAwayWaitForTheScrollsEndAndLeaveWhen
     a.rows->scrollEndHandleSizeToFits();
     EXPECT_TRUE(a.rows->sizeFitSections().queued().empty());
     EXPECT_TRUE(a.tableMatchesList()) << "blocks of one page keep their rows";
+}
+
+namespace aggregate_rows_wait_test {
+
+// Holds the news database until let go: the first pages asked meanwhile stay running.
+class HeldNewsDatabase {
+public:
+    explicit HeldNewsDatabase(Fixture& fx) {
+        holder_ = std::thread([this, &fx] {
+            auto hold = [this](pf::sql::Database&) {
+                holding_ = true;
+                while (!release_) std::this_thread::yield();
+            };
+            // The blocks' pages are read through the read queue when there is one.
+            auto reader = fx.news->dataReadDB();
+            auto writer = fx.news->dataDB();
+            if (reader && reader != writer) reader->inDatabase([&](pf::sql::Database&) { writer->inDatabase(hold); });
+            else writer->inDatabase(hold);
+        });
+        while (!holding_) std::this_thread::yield();
+    }
+    ~HeldNewsDatabase() { letGo(); }
+    void letGo() {
+        if (!release_.exchange(true)) holder_.join();
+    }
+
+private:
+    std::atomic<bool> holding_{false}, release_{false};
+    std::thread holder_;
+};
+
+// Runs what the main queue holds now (the header rows' first-page asks).
+void drainMainQueue() {
+    bool drained = false;
+    pf::DispatchQueue::main()->async([&] { drained = true; });
+    ASSERT_TRUE(test::waitFor([&] { return drained; }, 20));
+}
+
+long articlesOf(RBSAggregateListController& list, long section) {
+    auto counts = list.sectionRowCounts();
+    return section < static_cast<long>(counts.size()) ? counts[static_cast<std::size_t>(section)] - 2 : -1;
+}
+
+}  // namespace aggregate_rows_wait_test
+
+// The six empty blocks of a folder of 20 show their header rows at once while
+// the news database is held: five first pages start, the sixth waits. When one
+// ends the sixth starts if its header still shows; one that left the view
+// meanwhile is asked again when it comes back.
+TEST(RBSAggregateListRows, AHeaderShownWhileFiveFirstPagesLoadStartsWhenOneEndsIfItStillShows) {
+    using namespace aggregate_rows_wait_test;
+    for (const bool leaves : {false, true}) {
+        SCOPED_TRACE(leaves ? "the waiting header left the view" : "the waiting header stays in view");
+        ShownAggregate a(leaves ? "agg-rows-wait-left" : "agg-rows-wait", 20, 6);
+        // Opened at the top: the empty blocks lie far below.
+        a.table->setFrame(pf::makeRect(0, 0, 420, 400));
+        a.list->setSource(a.aggregate);
+        ASSERT_TRUE(test::waitFor(
+            [&] {
+                return a.list->sectionCount() == 20 && !a.list->isloadingOption() && a.tableMatchesList() &&
+                       a.list->runningSectionLoads() == 0;
+            },
+            20));
+        for (long s = 14; s < 20; ++s) ASSERT_EQ(articlesOf(*a.list, s), 0) << "section " << s;
+
+        HeldNewsDatabase held(a.fx);
+        // Every row in view: the six empty headers show in one layout pass.
+        a.table->setFrame(pf::makeRect(0, 0, 420, 40000));
+        a.table->layoutSubviews();
+        drainMainQueue();
+        for (long s = 14; s < 20; ++s) ASSERT_TRUE(a.table->cellForRow(RBIndexPath::make(0, s))) << "section " << s;
+        EXPECT_EQ(a.list->runningSectionLoads(), 5);
+        EXPECT_EQ(a.list->waitingSectionLoads(), 1);
+        if (leaves) {
+            // Back to the top before any page came: the empty headers leave the view.
+            a.table->setFrame(pf::makeRect(0, 0, 420, 400));
+            a.table->layoutSubviews();
+            ASSERT_FALSE(a.table->cellForRow(RBIndexPath::make(0, 19)));
+            EXPECT_EQ(a.list->waitingSectionLoads(), 0);
+        }
+        held.letGo();
+
+        long most = 0;
+        auto filled = [&] {
+            long n = 0;
+            for (long s = 14; s < 20; ++s) n += articlesOf(*a.list, s) == 3 ? 1 : 0;
+            return n;
+        };
+        const bool settled = test::waitFor(
+            [&] {
+                most = std::max(most, a.list->runningSectionLoads());
+                return a.list->runningSectionLoads() == 0 && filled() == (leaves ? 5 : 6);
+            },
+            20);
+        EXPECT_LE(most, 5) << "more than five first pages ran at once";
+        ASSERT_TRUE(settled) << filled() << " of the six empty blocks filled";
+        EXPECT_TRUE(a.tableMatchesList());
+        if (!leaves) continue;
+        // Nothing started for the header that had gone; shown again, it asks itself.
+        a.table->setFrame(pf::makeRect(0, 0, 420, 40000));
+        a.table->layoutSubviews();
+        ASSERT_TRUE(test::waitFor([&] { return filled() == 6 && a.list->runningSectionLoads() == 0; }, 20));
+        EXPECT_TRUE(a.tableMatchesList());
+    }
 }
 
 }  // namespace lunvex::ui
