@@ -113,7 +113,8 @@ TEST_F(QXWebKitViewSlider, AScrolledLongPageShowsTheThumbOnTheRightAndADragScrol
             back = std::round(strip->geometry().contentOffset().y);
             return back < expected - 500 && std::fabs(qwsl::scrollY(*view) - back) <= 1;
         }, 10)) << back;
-        EXPECT_FALSE(strip->touchDown());
+        // The page may follow the motion before the release reaches the strip.
+        EXPECT_TRUE(lunvex::test::waitFor([&] { return !strip->touchDown(); }, 10));
     } else {
         std::printf("no XTEST: the pointer drag is left out\n");
     }
