@@ -1,6 +1,4 @@
 // ctest-labels: unit
-// Not in the thread checker's run: the engine's own site check is still on the network when
-// the process exits, and under the checker GLib then aborts in its type set-up.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -12,6 +10,7 @@
 #include "app/shell/AppBaseDelegate.h"
 #include "app/shell/RuleListStart.h"
 #include "app/site/center/QXSite.h"
+#include "app/site/plugins/QXSiteXMLInfo.h"
 #include "app/update/QXAppSiteMg.h"
 #include "corvik/QXDispatch.h"
 
@@ -34,6 +33,12 @@ public:
 };
 
 std::shared_ptr<CountingSite> siteOf(lunvex::update_test::UpdateHome& home) {
+    // The engine's own site check ends first: once that site is replaced,
+    // nothing stops its check before the process exits.
+    auto old = home.engine->site();
+    if (auto plug = old ? old->plug() : nullptr) {
+        EXPECT_TRUE(lunvex::test::waitFor([&] { return !plug->isChecking(); }, 20)) << "the site check never ended";
+    }
     auto site = std::make_shared<CountingSite>();
     site->setCustomLoadRule(true);
     site->setUseRule(true);
