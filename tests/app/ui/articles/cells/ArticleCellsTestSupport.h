@@ -72,4 +72,14 @@ struct HostWindow {
     }
 };
 
+// The point of a subview's centre in the cell's coordinates.
+inline pf::Point centreInCell(const pf::ui::View& view, const pf::ui::View& cell) {
+    double x = view.frame().size.width / 2, y = view.frame().size.height / 2;
+    for (const pf::ui::View* v = &view; v && v != &cell; v = v->superview().get()) {
+        x += v->frame().origin.x;
+        y += v->frame().origin.y;
+    }
+    return {x, y};
+}
+
 }  // namespace lunvex::ui::article_cells_test

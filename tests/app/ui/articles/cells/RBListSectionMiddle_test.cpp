@@ -18,15 +18,6 @@ using namespace lunvex::ui::article_cells_test;
 namespace {
 namespace list_section_middle_test_detail {
 
-// The point of a subview's centre in the cell's coordinates.
-pf::Point centreInCell(const pf::ui::View& view, const pf::ui::View& cell) {
-    double x = view.frame().size.width / 2, y = view.frame().size.height / 2;
-    for (const pf::ui::View* v = &view; v && v != &cell; v = v->superview().get()) {
-        x += v->frame().origin.x;
-        y += v->frame().origin.y;
-    }
-    return {x, y};
-}
 
 std::vector<std::string> identifiers(const std::vector<RBCellMenuItem>& items) {
     std::vector<std::string> ids;

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "../cells/ArticleCellsTestSupport.h"
 #include "RowsTestSupport.h"
 #include "app/ui/articles/cells/RBModelCellAdapter.h"
 #include "ui/Application.h"
@@ -16,15 +17,6 @@ using namespace rows_test;
 
 namespace {
 namespace row_description_test {
-
-pf::Point centreInCell(const pf::ui::View& view, const pf::ui::View& cell) {
-    double x = view.frame().size.width / 2, y = view.frame().size.height / 2;
-    for (const pf::ui::View* v = &view; v && v != &cell; v = v->superview().get()) {
-        x += v->frame().origin.x;
-        y += v->frame().origin.y;
-    }
-    return {x, y};
-}
 
 bool offersDescription(RBModelCellAdapter& adapter) {
     auto menu = adapter.buildMenu();
@@ -92,7 +84,7 @@ TEST(RBSCListRowDescription, TheMenuAndTheDescriptionHitFollowTheBodyLengthWitho
                 EXPECT_EQ(menu, length > 5) << f.nid(at);
                 offered += menu;
                 ASSERT_FALSE(cell->objectView()->detailLabel()->isHidden());
-                auto hit = cell->pointContentInformation(D::centreInCell(*cell->objectView()->detailLabel(), *cell));
+                auto hit = cell->pointContentInformation(article_cells_test::centreInCell(*cell->objectView()->detailLabel(), *cell));
                 EXPECT_EQ(hit.has_value(), length > 50) << f.nid(at);
                 if (hit) {
                     EXPECT_EQ((*hit)["type"].integerValue(), 1);
