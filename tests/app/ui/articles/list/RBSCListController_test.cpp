@@ -176,16 +176,21 @@ TEST(RBSCListFitting, RowsDroppedUnderAViewLeftAtTheBottomLoadTheNextPage) {
     // The fitting after this page drops rows from the top and leaves the view
     // at the bottom, which the rows do not report as an edge.
     f.table->atBottom = true;
+    // Counted from before this page: the next one may be in already when the
+    // test looks again on a loaded machine.
+    const std::int64_t before = f.list->nextMoreCount();
     bool fitted = false;
     f.list->asyn_loadPreOrNext(false, [&](bool, long, bool) { fitted = true; });
     ASSERT_TRUE(test::waitFor([&] { return fitted; }, 20));
     EXPECT_GT(f.list->preMoreCount(), 0) << "nothing was fitted";
-    EXPECT_TRUE(f.list->isNextMoreRefreshing()) << "the list stayed at the bottom with no page coming";
     f.table->atBottom = false;
-    const std::int64_t before = f.list->nextMoreCount();
     ASSERT_TRUE(test::waitFor(
-        [&] { return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() && f.list->nextMoreCount() < before; },
-        20));
+        [&] {
+            return !f.list->isloadingOption() && !f.list->isNextMoreRefreshing() &&
+                   f.list->nextMoreCount() <= before - 2 * f.list->loadNextPageSize();
+        },
+        20))
+        << "the list stayed at the bottom with no page coming: " << before - f.list->nextMoreCount() << " came";
     ASSERT_TRUE(test::waitFor([&] { return !f.list->isloadingOption(); }, 20));
     Settings::set()->setAutoSizeToFitTableList(false);
 }
