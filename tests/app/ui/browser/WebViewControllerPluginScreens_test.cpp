@@ -55,28 +55,41 @@ bool centreIs(pf::ui::Window& window, bool red) {
 
 namespace pst = plugin_screens_test;
 
-class WebViewControllerPluginScreens : public lunvex::test::WebViewTest {};
-
-TEST_F(WebViewControllerPluginScreens, ScreensCoverThePageAndTheEdgeDragPopsThem) {
-    auto& registry = QXPluginScreenRegistry::shared();
-    registry.registerScreen("Forum", "BoardScreen",
-                            [] { return std::make_shared<pst::ColourScreen>("BoardScreen", 0, pf::graphics::Color::rgb(0, 0, 1)); });
-    registry.registerScreen("Forum", "PostScreen",
-                            [] { return std::make_shared<pst::ColourScreen>("PostScreen", 4, pf::graphics::Color::rgb(1, 0, 0)); });
-    lunvex::test::LoopbackServer server;
-    server.handle("/forum", [](const auto&) { return lunvex::test::web::titledPage("Forum"); });
-    auto page = std::make_shared<WebViewController>();
-    page->startURL = pf::URL::parse(server.url("/forum"));
-    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
-    window->setRootViewController(page);
-    window->makeKeyAndVisible();
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == "Forum"; }, 20));
-
-    auto show = [&](const char* name) {
+// A forum page on a loopback server with two plug-in screens registered for it.
+class WebViewControllerPluginScreens : public lunvex::test::WebViewTest {
+protected:
+    void openForum() {
+        auto& registry = QXPluginScreenRegistry::shared();
+        registry.registerScreen("Forum", "BoardScreen", [] {
+            return std::make_shared<pst::ColourScreen>("BoardScreen", 0, pf::graphics::Color::rgb(0, 0, 1));
+        });
+        registry.registerScreen("Forum", "PostScreen", [] {
+            return std::make_shared<pst::ColourScreen>("PostScreen", 4, pf::graphics::Color::rgb(1, 0, 0));
+        });
+        server.handle("/forum", [](const auto&) { return lunvex::test::web::titledPage("Forum"); });
+        page = std::make_shared<WebViewController>();
+        page->startURL = pf::URL::parse(server.url("/forum"));
+        window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == "Forum"; }, 20));
+    }
+    // Pushes the named plug-in screen over the page; none for an unknown name.
+    std::shared_ptr<pf::ui::ViewController> show(const char* name) {
         auto screen = page->loadPlugin(pf::Dictionary{{"storyboard", "Forum"}, {"controller", name}}, true);
         if (screen) page->setRenderViewController(screen);
         return screen;
-    };
+    }
+
+    lunvex::test::LoopbackServer server;
+    std::shared_ptr<WebViewController> page;
+    std::shared_ptr<pf::ui::Window> window;
+};
+
+TEST_F(WebViewControllerPluginScreens, ScreensCoverThePageAndTheEdgeDragPopsThem) {
+    ASSERT_NO_FATAL_FAILURE(openForum());
+    auto& registry = QXPluginScreenRegistry::shared();
+
     auto board = show("BoardScreen");
     auto post = show("PostScreen");
     ASSERT_TRUE(board && post);
@@ -102,24 +115,8 @@ TEST_F(WebViewControllerPluginScreens, ScreensCoverThePageAndTheEdgeDragPopsThem
 }
 
 TEST_F(WebViewControllerPluginScreens, AltLeftAndEscapePopTheTopScreen) {
+    ASSERT_NO_FATAL_FAILURE(openForum());
     auto& registry = QXPluginScreenRegistry::shared();
-    registry.registerScreen("Forum", "BoardScreen",
-                            [] { return std::make_shared<pst::ColourScreen>("BoardScreen", 0, pf::graphics::Color::rgb(0, 0, 1)); });
-    registry.registerScreen("Forum", "PostScreen",
-                            [] { return std::make_shared<pst::ColourScreen>("PostScreen", 4, pf::graphics::Color::rgb(1, 0, 0)); });
-    lunvex::test::LoopbackServer server;
-    server.handle("/forum", [](const auto&) { return lunvex::test::web::titledPage("Forum"); });
-    auto page = std::make_shared<WebViewController>();
-    page->startURL = pf::URL::parse(server.url("/forum"));
-    auto window = pf::ui::Window::create(pf::makeRect(0, 0, 600, 400));
-    window->setRootViewController(page);
-    window->makeKeyAndVisible();
-    ASSERT_TRUE(lunvex::test::waitFor([&] { return page->navTitle == "Forum"; }, 20));
-    auto show = [&](const char* name) {
-        auto screen = page->loadPlugin(pf::Dictionary{{"storyboard", "Forum"}, {"controller", name}}, true);
-        if (screen) page->setRenderViewController(screen);
-        return screen;
-    };
     auto board = show("BoardScreen");
     auto post = show("PostScreen");
     ASSERT_TRUE(board && post);
